@@ -1,0 +1,58 @@
+#include "common/host.h"
+
+#include <cstring>
+
+namespace brix {
+namespace {
+
+class NullHost final : public Host {
+public:
+  void AppendLog(std::string_view) override {}
+  void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
+};
+
+NullHost nullHost;
+thread_local Host* currentHost = nullptr;
+
+}  // namespace
+
+Host& CurrentHost() { return currentHost ? *currentHost : nullHost; }
+
+ScopedHost::ScopedHost(Host& host) : previous_(currentHost) { currentHost = &host; }
+ScopedHost::~ScopedHost() { currentHost = previous_; }
+
+void AppendLog(std::string_view text) { CurrentHost().AppendLog(text); }
+
+void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
+  CurrentHost().ShowMessage(caption, text, icon);
+}
+
+std::string SystemErrorText(int errorCode) {
+  // strerror_r in its GNU or XSI form, whichever the C library provides.
+  char buffer[512] = {};
+  auto pick = [&](auto result) -> const char* {
+    if constexpr (std::is_same_v<decltype(result), char*>) {
+      return result;
+    } else {
+      return result == 0 ? buffer : "";
+    }
+  };
+  std::string text = pick(strerror_r(errorCode, buffer, sizeof buffer));
+  if (text.size() > 512) text.resize(512);
+  return text;
+}
+
+void ShowFileError(int errorCode, std::string_view path) {
+  if (errorCode == 0) return;
+  std::string text = "File: ";
+  text.append(path);
+  text.append("\nError: ");
+  text.append(SystemErrorText(errorCode));
+  if (text.size() > 2047) text.resize(2047);
+  ShowMessage("File Error", text, MessageIcon::Error);
+}
+
+WaitCursor::WaitCursor() : host_(CurrentHost()) { host_.BeginWaitCursor(); }
+WaitCursor::~WaitCursor() { host_.EndWaitCursor(); }
+
+}  // namespace brix

@@ -1,0 +1,178 @@
+#include "common/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "common/host.h"
+#include "common/path.h"
+
+namespace brix {
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+std::string TempNameFor(const std::string& path) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  PathParts parts = SplitPath(path);
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string suffix;
+  std::uint64_t bits = random();
+  for (int i = 0; i < 10; ++i) {
+    suffix.push_back(digits[bits % 36]);
+    bits /= 36;
+  }
+  return parts.drive + parts.directory + "." + parts.name + parts.extension + "." + suffix + ".tmp";
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { Discard(); }
+
+Status OutputFile::Open(const std::string& path, FileMode mode) {
+  Discard();
+  path_ = path;
+  mode_ = mode;
+  error_ = 0;
+  buffer_.clear();
+  buffer_.reserve(kBufferSize);
+
+  // The target must be a file we may replace: refuse a folder, or a file
+  // that we could not have opened for writing.
+  struct stat info;
+  int openError = 0;
+  if (path.empty() || EndsWithSeparator(path)) {
+    openError = EISDIR;
+  } else if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) openError = EISDIR;
+    else if (::access(path.c_str(), W_OK) != 0) openError = errno;
+  }
+  if (openError == 0) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      tempPath_ = TempNameFor(path);
+      fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ >= 0 || errno != EEXIST) break;
+    }
+    if (fd_ < 0) openError = errno;
+  }
+  if (openError != 0) {
+    tempPath_.clear();
+    ShowFileError(openError, path);
+    return E_ACCESSDENIED;
+  }
+  return S_OK;
+}
+
+void OutputFile::Flush() {
+  std::size_t done = 0;
+  while (error_ == 0 && done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+    } else if (n == 0) {
+      error_ = EIO;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  buffer_.clear();
+}
+
+void OutputFile::Append(const char* data, std::size_t size) {
+  if (fd_ < 0 || error_ != 0) return;
+  while (size > 0) {
+    std::size_t room = kBufferSize - buffer_.size();
+    std::size_t take = size < room ? size : room;
+    buffer_.insert(buffer_.end(), data, data + take);
+    data += take;
+    size -= take;
+    if (buffer_.size() == kBufferSize) {
+      Flush();
+      if (error_ != 0) return;
+    }
+  }
+}
+
+void OutputFile::Write(const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  if (mode_ == FileMode::Binary) {
+    Append(bytes, size);
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\n') {
+      Append(bytes + start, i - start);
+      Append("\r\n", 2);
+      start = i + 1;
+    }
+  }
+  Append(bytes + start, size - start);
+}
+
+void OutputFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+
+void OutputFile::WriteU8(std::uint8_t value) { Write(&value, 1); }
+
+void OutputFile::WriteU32(std::uint32_t value) {
+  unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+  Write(bytes, 4);
+}
+
+void OutputFile::WriteI32(std::int32_t value) { WriteU32(static_cast<std::uint32_t>(value)); }
+
+void OutputFile::WriteF32(float value) { WriteU32(std::bit_cast<std::uint32_t>(value)); }
+
+void OutputFile::WriteZeros(std::size_t count) {
+  static const char zeros[64] = {};
+  while (count > 0) {
+    std::size_t take = count < sizeof zeros ? count : sizeof zeros;
+    Write(zeros, take);
+    count -= take;
+  }
+}
+
+Status OutputFile::Commit() {
+  if (fd_ < 0) return E_FAIL;
+  Flush();
+  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  if (error_ == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0) error_ = errno;
+  if (error_ != 0) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    ShowFileError(error_, path_);
+    return E_FAIL;
+  }
+  tempPath_.clear();
+  return S_OK;
+}
+
+void OutputFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!tempPath_.empty()) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+  }
+  buffer_.clear();
+}
+
+Status WriteWholeFile(const std::string& path, std::string_view contents, FileMode mode) {
+  OutputFile file;
+  Status status = file.Open(path, mode);
+  if (Failed(status)) return status;
+  file.Write(contents);
+  return file.Commit();
+}
+
+}  // namespace brix

@@ -1,0 +1,68 @@
+// Output files of every run. Everything goes to a temporary file beside the
+// target, which replaces the target only once all of it was written: a failed
+// write leaves an earlier file of that name untouched and nothing half-written
+// behind. Errors are shown with ShowFileError where they happen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/status.h"
+
+namespace brix {
+
+enum class FileMode {
+  Binary,
+  Text,  // every "\n" is stored as CR LF, as the engine reads its text files
+};
+
+class OutputFile {
+public:
+  OutputFile() = default;
+  ~OutputFile();  // an uncommitted file is removed
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Prepares the file. When it cannot be created: ShowFileError with the
+  // target path, nothing left behind, E_ACCESSDENIED.
+  Status Open(const std::string& path, FileMode mode);
+
+  // Appends bytes (translated in text mode). After the first failed write the
+  // remaining writes are skipped; Commit reports it.
+  void Write(std::string_view bytes);
+  void Write(const void* data, std::size_t size);
+  // Little-endian binary values.
+  void WriteU8(std::uint8_t value);
+  void WriteI32(std::int32_t value);
+  void WriteU32(std::uint32_t value);
+  void WriteF32(float value);
+  void WriteZeros(std::size_t count);
+
+  bool failed() const { return error_ != 0; }
+
+  // Writes what is buffered and puts the file in place. On failure:
+  // ShowFileError, the temporary file removed, E_FAIL.
+  Status Commit();
+
+  // Drops the file without touching the target.
+  void Discard();
+
+private:
+  void Flush();
+  void Append(const char* data, std::size_t size);
+
+  std::string path_;
+  std::string tempPath_;
+  FileMode mode_ = FileMode::Binary;
+  int fd_ = -1;
+  int error_ = 0;
+  std::vector<char> buffer_;
+};
+
+// Writes a whole text or binary file in one go through OutputFile.
+Status WriteWholeFile(const std::string& path, std::string_view contents, FileMode mode);
+
+}  // namespace brix

@@ -1,0 +1,62 @@
+#include "common/path.h"
+
+#include <cctype>
+
+namespace brix {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool EndsWithSeparator(std::string_view path) { return !path.empty() && IsSeparator(path.back()); }
+
+PathParts SplitPath(std::string_view path) {
+  PathParts parts;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    parts.drive = std::string(path.substr(0, 2));
+    path.remove_prefix(2);
+  }
+  size_t slash = path.find_last_of("/\\");
+  std::string_view file = path;
+  if (slash != std::string_view::npos) {
+    parts.directory = std::string(path.substr(0, slash + 1));
+    file = path.substr(slash + 1);
+  }
+  size_t dot = file.rfind('.');
+  if (dot != std::string_view::npos) {
+    parts.name = std::string(file.substr(0, dot));
+    parts.extension = std::string(file.substr(dot));
+  } else {
+    parts.name = std::string(file);
+  }
+  return parts;
+}
+
+std::string BaseName(std::string_view path) { return SplitPath(path).name; }
+
+std::string DirectoryOf(std::string_view path) {
+  PathParts parts = SplitPath(path);
+  return parts.drive + parts.directory;
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  std::string result(directory);
+  if (!result.empty() && !EndsWithSeparator(result)) result.push_back(kPathSeparator);
+  result.append(name);
+  return result;
+}
+
+std::string WithFinalSeparator(std::string_view directory) {
+  std::string result(directory);
+  if (!result.empty() && !EndsWithSeparator(result)) result.push_back(kPathSeparator);
+  return result;
+}
+
+bool IsSafeName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (IsSeparator(c) || u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace brix

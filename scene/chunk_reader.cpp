@@ -1,0 +1,85 @@
+#include "scene/chunk_reader.h"
+
+#include <bit>
+#include <cstring>
+
+namespace brix {
+
+bool ByteCursor::Need(std::size_t n) {
+  if (!ok_ || n > end_ - pos_) {
+    ok_ = false;
+    return false;
+  }
+  return true;
+}
+
+std::uint16_t ByteCursor::U16() {
+  if (!Need(2)) return 0;
+  auto b = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+  pos_ += 2;
+  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+std::uint32_t ByteCursor::U32() {
+  if (!Need(4)) return 0;
+  auto b = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+  pos_ += 4;
+  return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+         (std::uint32_t(b[3]) << 24);
+}
+
+float ByteCursor::F32() { return std::bit_cast<float>(U32()); }
+
+std::string ByteCursor::CString() {
+  if (!ok_) return {};
+  const void* zero = std::memchr(bytes_.data() + pos_, 0, end_ - pos_);
+  if (!zero) {
+    ok_ = false;
+    return {};
+  }
+  std::size_t length = static_cast<const char*>(zero) - (bytes_.data() + pos_);
+  std::string text(bytes_.substr(pos_, length));
+  pos_ += length + 1;
+  return text;
+}
+
+bool ByteCursor::Skip(std::size_t count, std::size_t itemSize) {
+  if (!ok_) return false;
+  if (itemSize != 0 && count > (end_ - pos_) / itemSize) {
+    ok_ = false;
+    return false;
+  }
+  pos_ += count * itemSize;
+  return true;
+}
+
+bool ReadChunkAt(std::string_view bytes, std::size_t offset, std::size_t limit, ChunkSpan& out) {
+  if (limit > bytes.size() || offset > limit || limit - offset < 6) return false;
+  ByteCursor cursor(bytes, offset, limit);
+  out.id = cursor.U16();
+  std::uint32_t length = cursor.U32();
+  if (length < 6 || length > limit - offset) return false;
+  out.begin = offset;
+  out.end = offset + length;
+  return true;
+}
+
+bool ReadChunkList(std::string_view bytes, std::size_t begin, std::size_t end, std::vector<ChunkSpan>& out) {
+  out.clear();
+  std::size_t pos = begin;
+  while (pos < end) {
+    ChunkSpan span;
+    if (!ReadChunkAt(bytes, pos, end, span)) return false;
+    out.push_back(span);
+    pos = span.end;
+  }
+  return pos == end;
+}
+
+const ChunkSpan* FindChunk(const std::vector<ChunkSpan>& chunks, std::uint16_t id) {
+  for (const ChunkSpan& c : chunks)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+}  // namespace brix

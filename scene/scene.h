@@ -1,0 +1,89 @@
+// Access to one 3DS scene: its triangle meshes in file order, its materials
+// by name and the object hierarchy of its keyframer. The file is untrusted:
+// every chunk is checked before anything reads it, and no input can make an
+// operation crash, hang, allocate without bound or disturb a later one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/vector3.h"
+
+namespace brix {
+
+struct SourceFace {
+  std::uint16_t indices[3] = {0, 0, 0};
+};
+
+struct TexCoord {
+  float u = 0.0f;
+  float v = 0.0f;
+};
+
+// One triangle mesh exactly as stored: the scene's frame, z up; the mesh
+// matrix is neither applied nor read.
+struct SourceMesh {
+  std::string name;                  // the named object 0x4000
+  std::vector<Vector3> vertices;     // point array 0x4110
+  std::vector<SourceFace> faces;     // face array 0x4120
+  std::vector<TexCoord> texCoords;   // texture vertices 0x4140
+  std::string materialName;          // first material group 0x4130, or empty
+};
+
+struct SourceMaterial {
+  std::string name;                  // 0xA000
+  float diffuse[3] = {0, 0, 0};      // 0xA020: 0x0012 when present, else 0x0011
+  std::string textureMap;            // 0xA300 inside 0xA200, or empty
+};
+
+struct ObjectNode {
+  std::string name;        // object name of the node header 0xB010
+  std::string parentName;  // "%s.%s" with an instance name; empty without parent
+};
+
+struct Scene;
+
+void CloseScene(Scene* scene);
+void ReleaseMesh(SourceMesh* mesh);
+void ReleaseMaterial(SourceMaterial* material);
+
+struct SceneCloser { void operator()(Scene* scene) const { CloseScene(scene); } };
+struct MeshReleaser { void operator()(SourceMesh* mesh) const { ReleaseMesh(mesh); } };
+struct MaterialReleaser { void operator()(SourceMaterial* material) const { ReleaseMaterial(material); } };
+
+using ScenePtr = std::unique_ptr<Scene, SceneCloser>;
+using SourceMeshPtr = std::unique_ptr<SourceMesh, MeshReleaser>;
+using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
+
+enum class OpenResult {
+  Ok,
+  OpenFailed,  // the file cannot be opened for reading (missing, a folder, no permission)
+  ReadFailed,  // it opened, but its chunk structure cannot be read
+};
+
+enum class FetchResult {
+  Ok,
+  None,    // no such mesh or material; no failure
+  Failed,  // its data cannot be read
+};
+
+// Opens and reads the file. A first chunk that is no 3DS scene, project or
+// material library gives an empty scene.
+OpenResult OpenScene(const std::string& path, ScenePtr& scene);
+
+int CountMeshes(const Scene& scene);
+
+// The mesh at a 0-based index of the file order. An index outside the count
+// gives None. A mesh whose data is malformed (counts past their chunk, face
+// indexes not below the vertex count) gives Failed and a log line naming it.
+FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh);
+
+// The first material whose name equals the given one byte for byte.
+FetchResult GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material);
+
+std::vector<ObjectNode> ListObjectNodes(const Scene& scene);
+
+}  // namespace brix

@@ -1,0 +1,114 @@
+// Writes 3DS chunk trees byte by byte, sound or deliberately malformed, for
+// the tests, the benchmarks, the fuzz seeds and the examples.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scene/chunk_builder.h"
+#include "scene/scene.h"
+
+namespace brix::test {
+
+// Chunk ids of the 3DS format used by the builder.
+namespace chunk {
+inline constexpr std::uint16_t kMain = 0x4D4D, kProject = 0xC23D, kMaterialLibrary = 0x3DAA;
+inline constexpr std::uint16_t kVersion = 0x0002, kMeshData = 0x3D3D, kMeshVersion = 0x3D3E;
+inline constexpr std::uint16_t kNamedObject = 0x4000, kTriMesh = 0x4100, kPoints = 0x4110,
+                               kFaces = 0x4120, kMaterialGroup = 0x4130, kTexVerts = 0x4140,
+                               kSmoothGroup = 0x4150, kMeshMatrix = 0x4160, kCamera = 0x4700,
+                               kLight = 0x4600;
+inline constexpr std::uint16_t kMaterial = 0xAFFF, kMatName = 0xA000, kDiffuse = 0xA020,
+                               kTexMap = 0xA200, kMapName = 0xA300, kColor24 = 0x0011,
+                               kLinColor24 = 0x0012;
+inline constexpr std::uint16_t kKeyframer = 0xB000, kObjectNode = 0xB002, kCameraNode = 0xB003,
+                               kTargetNode = 0xB004, kLightNode = 0xB005, kLightTargetNode = 0xB006,
+                               kSpotNode = 0xB007, kNodeHeader = 0xB010, kInstanceName = 0xB011,
+                               kNodeId = 0xB030, kPivot = 0xB013, kPosTrack = 0xB020;
+}  // namespace chunk
+
+using ChunkWriter = ChunkBuilder;
+
+struct MeshSpec {
+  std::string name;
+  std::vector<Vector3> points;
+  std::vector<std::array<std::uint16_t, 3>> faces;
+  std::vector<TexCoord> texCoords;
+  // Material groups in file order: name and face indexes.
+  std::vector<std::pair<std::string, std::vector<std::uint16_t>>> groups;
+  std::optional<std::array<float, 12>> matrix;  // mesh matrix 0x4160
+  bool writePoints = true;                       // false: no 0x4110 chunk
+  bool writeFaces = true;                        // false: no 0x4120 chunk
+};
+
+struct MaterialSpec {
+  std::string name;
+  std::optional<std::array<std::uint8_t, 3>> color24;     // 0x0011
+  std::optional<std::array<std::uint8_t, 3>> linColor24;  // 0x0012
+  std::optional<std::string> textureMap;                  // 0xA200 with 0xA300
+};
+
+struct NodeSpec {
+  std::uint16_t kind = chunk::kObjectNode;
+  std::string name;
+  std::uint16_t parentId = 0xFFFF;
+  std::optional<std::uint16_t> nodeId;
+  std::string instance;  // 0xB011 when not empty
+};
+
+// A whole scene: 0x4D4D { version, 0x3D3D { materials and named objects in
+// the order added }, 0xB000 { nodes } }.
+class SceneBuilder {
+public:
+  SceneBuilder& Mesh(const MeshSpec& mesh);
+  SceneBuilder& Camera(const std::string& name);
+  SceneBuilder& Light(const std::string& name);
+  SceneBuilder& Material(const MaterialSpec& material);
+  SceneBuilder& Node(const NodeSpec& node);
+  // A chunk inside 0x3D3D written as given (for malformed scenes).
+  SceneBuilder& RawObject(const std::string& chunkBytes);
+  SceneBuilder& WithoutKeyframer();
+
+  std::string Build(std::uint16_t topId = chunk::kMain) const;
+
+  static std::string MeshChunk(const MeshSpec& mesh);  // the 0x4000 chunk alone
+  static std::string MaterialChunk(const MaterialSpec& material);
+  static std::string NodeChunk(const NodeSpec& node);
+
+private:
+  std::vector<std::string> objects_;
+  std::vector<std::string> nodes_;
+  bool keyframer_ = true;
+};
+
+// An axis-aligned box from min to max: 8 points, 12 triangles wound outwards.
+MeshSpec BoxMesh(const std::string& name, Vector3 min, Vector3 max);
+// One triangle.
+MeshSpec TriangleMesh(const std::string& name, Vector3 a, Vector3 b, Vector3 c);
+// Four points and the two faces given.
+MeshSpec QuadMesh(const std::string& name, std::array<Vector3, 4> points,
+                  std::array<std::uint16_t, 3> f0 = {0, 1, 2}, std::array<std::uint16_t, 3> f1 = {2, 3, 0});
+
+// A temporary directory removed with everything in it.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }  // ends in "/"
+  std::string File(const std::string& name) const { return path_ + name; }
+
+private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);  // empty when missing
+bool FileExists(const std::string& path);
+
+}  // namespace brix::test
