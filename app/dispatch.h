@@ -1,0 +1,58 @@
+// One conversion: the request of the main dialog, its settings stored, and
+// exactly one of the four runs, with the closing log line. Plain C++: the
+// dialog and brix-convert both use it, and tests drive it with a fake dialog.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/status.h"
+#include "writers/joint_descs.h"
+
+namespace brix {
+
+// The ten values of the main dialog that feed one run.
+struct ConversionRequest {
+  std::string inputPath;
+  std::string outputDir;
+  std::string namePrefix;
+  std::string soulClass;
+  bool genSrf = false;
+  bool genTemplate = false;
+  bool useJointInfo = false;
+  bool muscleMode = false;
+  bool genFurn = false;
+  bool genBldg = false;
+};
+
+// What the dispatch needs of the main dialog.
+class DispatchDialog {
+public:
+  virtual ~DispatchDialog() = default;
+  // Copies every control's value into its field (the request and the log).
+  virtual void ReadControls() = 0;
+  // Copies every field into its control, leaving a control whose text
+  // already equals its field untouched.
+  virtual void WriteControls() = 0;
+  virtual void ScrollLogToEnd() = 0;
+  virtual ConversionRequest& fields() = 0;
+  virtual std::string& logText() = 0;
+  virtual const JointDescList& jointDescs() const = 0;
+};
+
+// The "Create!" command: reads the controls, stores the eight settings,
+// runs one conversion and logs its closing line. Returns the run's status.
+Status RunConversion(DispatchDialog& dialog);
+
+// Appends a log text to the dialog: read the controls, append, write the
+// controls back, scroll the log to its end.
+void AppendLogToDialog(DispatchDialog& dialog, std::string_view text);
+
+// Chooses and calls exactly one run for the request (Muscle Mode, else
+// furniture, else building, else the general import) and logs
+// ">>Import or creation FAILED!\r\n" or ">>Import & creation successful\r\n"
+// from the sign of its status. jointDescs is handed to the general import
+// only when request.useJointInfo is set. Shared with brix-convert.
+Status DispatchRun(const ConversionRequest& request, const JointDescList* jointDescs);
+
+}  // namespace brix

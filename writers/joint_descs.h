@@ -1,0 +1,31 @@
+// Joint descriptions: names, axes and angle ranges for the joints of a
+// figure, one per line of JointInfo.txt.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brix {
+
+struct JointDesc {
+  std::string parentName;  // at most 64 characters
+  std::string childName;   // at most 64 characters
+  std::string jointName;   // at most 256 characters
+  bool negateX = false;
+  bool negateY = false;
+  bool negateZ = false;
+  double ranges[6] = {0, 0, 0, 0, 0, 0};
+};
+
+using JointDescList = std::vector<JointDesc>;
+
+// Empties list, then fills it from the file at path. A missing or unreadable
+// file leaves it empty; the first line of fewer than twelve fields ends it.
+void LoadJointDescs(JointDescList& list, const std::string& path);
+
+// The first description of the joint between the two parts, names compared
+// without regard to letter case; nullptr when there is none.
+const JointDesc* FindJointDesc(const JointDescList& list, std::string_view parentName, std::string_view childName);
+
+}  // namespace brix

@@ -1,0 +1,31 @@
+#include "writers/scene_names.h"
+
+#include <string>
+
+#include "common/host.h"
+#include "common/path.h"
+
+namespace brix {
+
+bool AcceptSceneName(std::string_view name, std::string_view what) {
+  if (IsSafeName(name)) return true;
+  // Show control characters as escapes so the box itself stays readable.
+  std::string shown;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      static const char hex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += hex[u >> 4];
+      shown += hex[u & 15];
+    } else {
+      shown += c;
+    }
+  }
+  std::string text = "The " + std::string(what) + " name '" + shown +
+                     "' cannot be used in a file name; the " + std::string(what) + " is left out.";
+  ShowMessage("Unusable name", text, MessageIcon::Error);
+  return false;
+}
+
+}  // namespace brix

@@ -1,0 +1,14 @@
+// Names taken from a scene become parts of file names and tokens of text
+// files. A name that could steer a path or break a line is refused.
+#pragma once
+
+#include <string_view>
+
+namespace brix {
+
+// True when name is safe (see IsSafeName). Otherwise shows a message box
+// naming it and returns false; the caller leaves the mesh out of every file
+// of the run and makes the run's status negative.
+bool AcceptSceneName(std::string_view name, std::string_view what = "mesh");
+
+}  // namespace brix

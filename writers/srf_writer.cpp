@@ -1,0 +1,83 @@
+#include "writers/srf_writer.h"
+
+#include <cmath>
+
+#include "common/host.h"
+#include "common/output_file.h"
+
+namespace brix {
+namespace {
+
+TexCoord CornerUV(const PolyVertex& v) {
+  TexCoord t{v.uv.u, 1.0f - v.uv.v};
+  if (std::fabs(t.u) < 0.001f) t.u = 0.0f;
+  if (std::fabs(t.v) < 0.001f) t.v = 0.0f;
+  return t;
+}
+
+void WritePositions(OutputFile& file, const PolyMesh& mesh) {
+  for (const PolyVertex& v : mesh.vertices) {
+    file.WriteF32(v.position.x);
+    file.WriteF32(v.position.y);
+    file.WriteF32(v.position.z);
+  }
+}
+
+}  // namespace
+
+Status WriteSrf(const std::string& path, PolyMesh& mesh) {
+  AppendLog("Writing SRF '" + path + "'\r\n");
+  OutputFile file;
+  Status status = file.Open(path, FileMode::Binary);
+  if (Failed(status)) return status;
+
+  const std::int32_t polygons = mesh.indexCount / 3;
+  file.WriteI32(polygons);
+  file.WriteI32(mesh.vertexCount);
+  WritePositions(file, mesh);
+
+  for (auto& corner : mesh.cornerUVs) corner.assign(std::size_t(polygons), TexCoord{});
+  for (std::int32_t p = 0; p < polygons; ++p) {
+    const std::uint16_t* tri = &mesh.indices[3 * std::size_t(p)];
+    mesh.cornerUVs[0][p] = CornerUV(mesh.vertices[tri[0]]);
+    file.WriteU32(tri[0]);
+    mesh.cornerUVs[1][p] = CornerUV(mesh.vertices[tri[1]]);
+    file.WriteU32(tri[1]);
+    mesh.cornerUVs[2][p] = CornerUV(mesh.vertices[tri[2]]);
+    mesh.cornerUVs[3][p] = mesh.cornerUVs[2][p];
+    file.WriteU32(tri[2]);
+    file.WriteU32(tri[2]);
+  }
+
+  for (const PolyVertex& v : mesh.vertices) {
+    file.WriteF32(v.normal.x);
+    file.WriteF32(v.normal.y);
+    file.WriteF32(v.normal.z);
+  }
+  for (int i = 0; i < 3; ++i) file.WriteI32(100);
+  for (const auto& corner : mesh.cornerUVs) {
+    for (const TexCoord& t : corner) {
+      file.WriteF32(t.u);
+      file.WriteF32(t.v);
+    }
+  }
+  file.WriteZeros(std::size_t(polygons));
+  file.WriteZeros(4 + 4 + 16 + 8);
+
+  // Each variant is released once its block is written; after a failed
+  // write the rest stay chained to the base.
+  while (mesh.nextVariant && !file.failed()) {
+    PolyMeshPtr variant = std::move(mesh.nextVariant);
+    file.WriteU32(static_cast<std::uint32_t>(variant->name.size()));
+    file.Write(variant->name);
+    WritePositions(file, *variant);
+    if (file.failed()) {
+      mesh.nextVariant = std::move(variant);
+      break;
+    }
+    mesh.nextVariant = std::move(variant->nextVariant);
+  }
+  return file.Commit();
+}
+
+}  // namespace brix

@@ -1,0 +1,20 @@
+// The engine's binary surface file: the triangles of one mesh with
+// positions, normals and per-corner texture coordinates, then one named
+// block of positions per variant. Little-endian on every host.
+#pragma once
+
+#include <string>
+
+#include "common/status.h"
+#include "scene/poly_mesh.h"
+
+namespace brix {
+
+// Writes mesh to path (logging "Writing SRF '%s'\r\n" first). Fills the
+// mesh's cornerUVs. Consumes the variant chain: each variant is released once
+// its block is written, and mesh.nextVariant always points at the first one
+// not yet written. S_OK, E_ACCESSDENIED when the file cannot be created,
+// E_FAIL when a write failed (the earlier file of that name stays as it was).
+Status WriteSrf(const std::string& path, PolyMesh& mesh);
+
+}  // namespace brix
