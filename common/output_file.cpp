@@ -39,6 +39,7 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
   path_ = path;
   mode_ = mode;
   error_ = 0;
+  targetMode_ = -1;
   buffer_.clear();
   buffer_.reserve(kBufferSize);
 
@@ -51,6 +52,7 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
   } else if (::stat(path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) openError = EISDIR;
     else if (::access(path.c_str(), W_OK) != 0) openError = errno;
+    else targetMode_ = static_cast<int>(info.st_mode & 07777);
   }
   if (openError == 0) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -69,6 +71,7 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
 }
 
 void OutputFile::Flush() {
+  if (fd_ < 0) return;
   std::size_t done = 0;
   while (error_ == 0 && done < buffer_.size()) {
     ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -142,6 +145,11 @@ void OutputFile::WriteZeros(std::size_t count) {
 Status OutputFile::Commit() {
   if (fd_ < 0) return E_FAIL;
   Flush();
+  // A replaced file keeps its permissions, as it would when truncated.
+  if (error_ == 0 && targetMode_ >= 0 && ::fchmod(fd_, static_cast<mode_t>(targetMode_)) != 0) error_ = errno;
+  // The data must be on the disk before the rename makes it the file, or a
+  // crash could leave an empty file in place of the earlier one.
+  if (error_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
   if (::close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
   if (error_ == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0) error_ = errno;

@@ -41,17 +41,21 @@ public:
   void WriteF32(float value);
   void WriteZeros(std::size_t count);
 
+  // Hands what is buffered to the system now, so that failed() tells
+  // whether everything so far was written.
+  void Flush();
+
   bool failed() const { return error_ != 0; }
 
-  // Writes what is buffered and puts the file in place. On failure:
-  // ShowFileError, the temporary file removed, E_FAIL.
+  // Writes what is buffered, syncs it to the disk and puts the file in place
+  // (with the mode of the file it replaces). On failure: ShowFileError, the
+  // temporary file removed, the target untouched, E_FAIL.
   Status Commit();
 
   // Drops the file without touching the target.
   void Discard();
 
 private:
-  void Flush();
   void Append(const char* data, std::size_t size);
 
   std::string path_;
@@ -59,6 +63,7 @@ private:
   FileMode mode_ = FileMode::Binary;
   int fd_ = -1;
   int error_ = 0;
+  int targetMode_ = -1;  // permission bits of the file being replaced, or -1
   std::vector<char> buffer_;
 };
 

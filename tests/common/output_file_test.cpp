@@ -1,0 +1,163 @@
+#include "common/output_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "common/recording_host.h"
+#include "tests/support/output_checks.h"
+#include "tests/support/scene_builder.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+using Entries = std::vector<std::string>;
+
+class OutputFileTest : public ::testing::Test {
+protected:
+  TempDir dir;
+  RecordingHost host;
+  ScopedHost scopedHost{host};
+};
+
+TEST_F(OutputFileTest, TextModeStoresEachLineFeedAsCrLf) {
+  const std::string path = dir.File("a.txt");
+  ASSERT_EQ(WriteWholeFile(path, "A\nB\r\nC\n\nD", FileMode::Text), S_OK);
+  EXPECT_EQ(ReadBytes(path), "A\r\nB\r\r\nC\r\n\r\nD");
+
+  ASSERT_EQ(WriteWholeFile(path, "A\nB\r\n", FileMode::Binary), S_OK);
+  EXPECT_EQ(ReadBytes(path), "A\nB\r\n");
+
+  // Line feeds on both sides of the internal buffer's size, written piecewise.
+  OutputFile file;
+  ASSERT_EQ(file.Open(path, FileMode::Text), S_OK);
+  std::string expected;
+  for (int i = 0; i < 50000; ++i) {
+    file.Write(i % 3 == 0 ? "x\n" : "\n");
+    expected += i % 3 == 0 ? "x\r\n" : "\r\n";
+  }
+  ASSERT_EQ(file.Commit(), S_OK);
+  EXPECT_EQ(ReadBytes(path), expected);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(OutputFileTest, BinaryValuesAreLittleEndian) {
+  const std::string path = dir.File("b.bin");
+  OutputFile file;
+  ASSERT_EQ(file.Open(path, FileMode::Binary), S_OK);
+  file.WriteI32(-2);
+  file.WriteU32(0x01020304u);
+  file.WriteF32(1.0f);
+  file.WriteF32(-0.5f);
+  file.WriteU8(7);
+  file.WriteZeros(3);
+  file.Write(std::string_view("\n", 1));
+  ASSERT_EQ(file.Commit(), S_OK);
+  const std::string expected("\xFE\xFF\xFF\xFF"
+                             "\x04\x03\x02\x01"
+                             "\x00\x00\x80\x3F"
+                             "\x00\x00\x00\xBF"
+                             "\x07\x00\x00\x00\n",
+                             21);
+  EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST_F(OutputFileTest, TargetIsReplacedOnlyByCommitAndKeepsItsMode) {
+  const std::string path = dir.File("t.txt");
+  WriteBytes(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+
+  OutputFile file;
+  ASSERT_EQ(file.Open(path, FileMode::Text), S_OK);
+  file.Write("new\n");
+  file.Flush();
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(DirectoryEntries(dir.path()).size(), 2u);  // the target and the temporary file
+  ASSERT_EQ(file.Commit(), S_OK);
+  EXPECT_EQ(ReadBytes(path), "new\r\n");
+  EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.txt"});
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(OutputFileTest, UncommittedFileLeavesNothingBehind) {
+  const std::string path = dir.File("t.txt");
+  WriteBytes(path, "old");
+  {
+    OutputFile file;
+    ASSERT_EQ(file.Open(path, FileMode::Binary), S_OK);
+    file.Write("new");
+  }
+  {
+    OutputFile file;
+    ASSERT_EQ(file.Open(dir.File("fresh.txt"), FileMode::Binary), S_OK);
+    file.Write("new");
+    file.Discard();
+    EXPECT_EQ(file.Commit(), E_FAIL);
+  }
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.txt"});
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(OutputFileTest, FileThatCannotBeCreated) {
+  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {dir.File("missing/t.txt"), "No such file or directory"},
+      {dir.File("folder"), "Is a directory"},
+      {dir.File("folder/"), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    host.messages.clear();
+    OutputFile file;
+    EXPECT_EQ(file.Open(c.path, FileMode::Text), E_ACCESSDENIED) << c.path;
+    ASSERT_EQ(host.messages.size(), 1u) << c.path;
+    EXPECT_EQ(host.messages[0].caption, "File Error");
+    EXPECT_EQ(host.messages[0].text, "File: " + c.path + "\nError: " + c.error);
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    // Writes and the commit after a failed open do nothing and show nothing.
+    file.Write("x\n");
+    EXPECT_EQ(file.Commit(), E_FAIL);
+    EXPECT_EQ(host.messages.size(), 1u);
+  }
+  EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"folder"});
+  EXPECT_TRUE(DirectoryEntries(dir.File("folder")).empty());
+}
+
+TEST_F(OutputFileTest, FailingWriteLeavesTheEarlierFileUntouched) {
+  const std::string path = dir.File("t.bin");
+  const std::string earlier(300, 'e');
+  WriteBytes(path, earlier);
+
+  // Small: the failure shows at the commit. Large: already while writing,
+  // and the remaining writes are skipped.
+  for (std::size_t size : {std::size_t(500), std::size_t(200000)}) {
+    std::string outcome = RunWithFileSizeLimit(100, [&] {
+      RecordingHost childHost;
+      ScopedHost scoped(childHost);
+      OutputFile file;
+      if (file.Open(path, FileMode::Binary) != S_OK) return std::string("open failed");
+      file.Write(std::string(size, 'n'));
+      std::string failedEarly = file.failed() ? "failed early" : "not yet";
+      file.Write("more");
+      Status status = file.Commit();
+      std::string text = status == E_FAIL ? "E_FAIL" : "status " + std::to_string(status);
+      text += "|" + failedEarly;
+      for (const RecordedMessage& m : childHost.messages) text += "|" + m.caption + "|" + m.text;
+      return text;
+    });
+    const std::string failedEarly = size > 65536 ? "failed early" : "not yet";
+    EXPECT_EQ(outcome, "E_FAIL|" + failedEarly + "|File Error|File: " + path + "\nError: File too large");
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.bin"});
+  }
+}
+
+}  // namespace
+}  // namespace brix
