@@ -1,0 +1,103 @@
+#include "writers/furn_writer.h"
+
+#include <cmath>
+
+#include "common/number_format.h"
+#include "common/output_file.h"
+
+namespace brix {
+namespace {
+
+// Box extent and midpoint in single precision, as the engine computes them.
+struct BoxValues {
+  Vector3 extent;
+  Vector3 mid;
+};
+
+BoxValues BoxOf(const PolyMesh* box) {
+  if (!box) return {{100, 100, 100}, {50, 50, 50}};
+  BoxValues v;
+  v.extent = {std::fabs(box->boundsMax.x - box->boundsMin.x), std::fabs(box->boundsMax.y - box->boundsMin.y),
+              std::fabs(box->boundsMax.z - box->boundsMin.z)};
+  v.mid = {v.extent.x * 0.5f + box->boundsMin.x, v.extent.y * 0.5f + box->boundsMin.y,
+           v.extent.z * 0.5f + box->boundsMin.z};
+  return v;
+}
+
+std::string Triple3(float a, float b, float c) {
+  return Format3(a) + " " + Format3(b) + " " + Format3(c);
+}
+
+void AppendSeat(std::string& out, const PolyMesh& s, const Vector3& m) {
+  auto member = [&out](const char* name, float value) {
+    out += "MEMBER ";
+    out += name;
+    out += " := " + Format2(value) + "\n";
+  };
+  out += "MEMBER m_fSit := TRUE\n";
+  out += "MEMBER m_sSides := \"" + s.sitSides + "\"\n";
+  member("m_dY", m.y - s.boundsMax.y);
+  // The footprint's corners (max x, min z), (min x, min z), (min x, max z),
+  // (max x, max z), each as the box midpoint minus the corner.
+  member("m_dX0", m.x - s.boundsMax.x);
+  member("m_dZ0", m.z - s.boundsMin.z);
+  member("m_dX1", m.x - s.boundsMin.x);
+  member("m_dZ1", m.z - s.boundsMin.z);
+  member("m_dX2", m.x - s.boundsMin.x);
+  member("m_dZ2", m.z - s.boundsMax.z);
+  member("m_dX3", m.x - s.boundsMax.x);
+  member("m_dZ3", m.z - s.boundsMax.z);
+}
+
+void AppendPaint(std::string& out, const PolyMesh& part, const Scene& scene) {
+  if (part.materialName.empty()) return;
+  SourceMaterialPtr material;
+  if (GetMaterial(scene, part.materialName, material) != FetchResult::Ok) return;
+  if (!material->textureMap.empty()) {
+    out += "\tPAINT " + material->textureMap + "\n";
+    return;
+  }
+  // Each component times 255, cut toward zero.
+  out += "\tPAINT RGB " + FormatInt(std::int64_t(material->diffuse[0] * 255.0f)) + "," +
+         FormatInt(std::int64_t(material->diffuse[1] * 255.0f)) + "," +
+         FormatInt(std::int64_t(material->diffuse[2] * 255.0f)) + "\n";
+}
+
+void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, const Scene& scene) {
+  const Vector3& lo = part.boundsMin;
+  const Vector3& hi = part.boundsMax;
+  const Vector3 extent{std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y), std::fabs(hi.z - lo.z)};
+  const Vector3 centre{extent.x * 0.5f + lo.x, extent.y * 0.5f + lo.y, extent.z * 0.5f + lo.z};
+  const Vector3 d{centre.x - box.mid.x, centre.y - box.mid.y, centre.z - box.mid.z};
+  const Vector3& e = box.extent;
+
+  out += "_" + part.name + ":";
+  out += "\tSCALE " + Triple3(extent.x / e.x, extent.y / e.y, extent.z / e.z) + "\n";
+  if (std::fabs(d.x) >= 1 || std::fabs(d.y) >= 1 || std::fabs(d.z) >= 1)
+    out += "\tPOS " + Triple3(-100.0f * d.x / e.x, 100.0f * d.y / e.y, 100.0f * d.z / e.z) + "\n";
+  out += "\tSRF " + part.srfName + "\n";
+  AppendPaint(out, part, scene);
+  out += "\n";
+}
+
+}  // namespace
+
+std::string FurnText(const FurnContents& contents, const Scene& scene) {
+  const BoxValues box = BoxOf(contents.box);
+  std::string out = "ASM " + contents.objectName + "\nCAT FUR\n";
+  out += "SOUL " + contents.soulClass + "\n";
+  if (contents.sit) AppendSeat(out, *contents.sit, box.mid);
+  out += "SCALE " + Triple3(0.01f * box.extent.x, 0.01f * box.extent.y, 0.01f * box.extent.z) + "\n\n";
+  for (const PolyMesh* part : contents.parts) AppendEntry(out, *part, box, scene);
+  return out;
+}
+
+Status WriteFurn(const std::string& path, const FurnContents& contents, const Scene& scene) {
+  OutputFile file;
+  Status status = file.Open(path, FileMode::Text);
+  if (Failed(status)) return status;
+  file.Write(FurnText(contents, scene));
+  return file.Commit();
+}
+
+}  // namespace brix

@@ -1,0 +1,30 @@
+// The .Furn text file: the object's name and soul, the seat, the box scale
+// and one entry per part with its scale, position, surface and paint.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+#include "scene/poly_mesh.h"
+#include "scene/scene.h"
+
+namespace brix {
+
+struct FurnContents {
+  std::string objectName;
+  std::string soulClass;
+  const PolyMesh* box = nullptr;  // bounds computed; none: a box of 100 at (50, 50, 50)
+  const PolyMesh* sit = nullptr;  // bounds and sitSides set; none: no seat
+  std::vector<const PolyMesh*> parts;  // in mesh order, bounds and srfName set
+};
+
+// The file's text before the text-mode translation. Paints are looked up in
+// the scene by each part's material name.
+std::string FurnText(const FurnContents& contents, const Scene& scene);
+
+// Writes the text to path through a temporary file. S_OK; E_ACCESSDENIED when
+// the file cannot be created; E_FAIL when writing it failed (shown either way).
+Status WriteFurn(const std::string& path, const FurnContents& contents, const Scene& scene);
+
+}  // namespace brix
