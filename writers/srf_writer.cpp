@@ -1,5 +1,6 @@
 #include "writers/srf_writer.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "common/host.h"
@@ -32,6 +33,8 @@ Status WriteSrf(const std::string& path, PolyMesh& mesh) {
   if (Failed(status)) return status;
 
   const std::int32_t polygons = mesh.indexCount / 3;
+  assert(mesh.vertexCount >= 0 && std::size_t(mesh.vertexCount) == mesh.vertices.size());
+  assert(polygons >= 0 && mesh.indices.size() >= 3 * std::size_t(polygons));
   file.WriteI32(polygons);
   file.WriteI32(mesh.vertexCount);
   WritePositions(file, mesh);
@@ -39,6 +42,7 @@ Status WriteSrf(const std::string& path, PolyMesh& mesh) {
   for (auto& corner : mesh.cornerUVs) corner.assign(std::size_t(polygons), TexCoord{});
   for (std::int32_t p = 0; p < polygons; ++p) {
     const std::uint16_t* tri = &mesh.indices[3 * std::size_t(p)];
+    assert(tri[0] < mesh.vertices.size() && tri[1] < mesh.vertices.size() && tri[2] < mesh.vertices.size());
     mesh.cornerUVs[0][p] = CornerUV(mesh.vertices[tri[0]]);
     file.WriteU32(tri[0]);
     mesh.cornerUVs[1][p] = CornerUV(mesh.vertices[tri[1]]);
@@ -64,18 +68,23 @@ Status WriteSrf(const std::string& path, PolyMesh& mesh) {
   file.WriteZeros(std::size_t(polygons));
   file.WriteZeros(4 + 4 + 16 + 8);
 
-  // Each variant is released once its block is written; after a failed
-  // write the rest stay chained to the base.
+  // A variant counts as written once its block has reached the system: only
+  // then is it released. After a failed write the rest stay chained to the
+  // base, the failed one first.
+  file.Flush();
   while (mesh.nextVariant && !file.failed()) {
-    PolyMeshPtr variant = std::move(mesh.nextVariant);
-    file.WriteU32(static_cast<std::uint32_t>(variant->name.size()));
-    file.Write(variant->name);
-    WritePositions(file, *variant);
-    if (file.failed()) {
-      mesh.nextVariant = std::move(variant);
-      break;
-    }
-    mesh.nextVariant = std::move(variant->nextVariant);
+    const PolyMesh& variant = *mesh.nextVariant;
+    // The block holds no count: a reader takes as many positions as the base has.
+    assert(variant.vertices.size() == mesh.vertices.size());
+    const std::string_view name(variant.name.c_str());  // up to the terminator
+    file.WriteU32(static_cast<std::uint32_t>(name.size()));
+    file.Write(name);
+    WritePositions(file, variant);
+    file.Flush();
+    if (file.failed()) break;
+    PolyMeshPtr written = std::move(mesh.nextVariant);
+    mesh.nextVariant = std::move(written->nextVariant);
+    ReleasePolyMesh(written);
   }
   return file.Commit();
 }
