@@ -1,10 +1,111 @@
 #include "writers/building_run.h"
 
-namespace brix {
+#include "common/host.h"
+#include "common/number_format.h"
+#include "common/path.h"
+#include "scene/poly_mesh.h"
+#include "scene/scene.h"
+#include "writers/bldg_writer.h"
+#include "writers/building_side.h"
+#include "writers/region_table.h"
+#include "writers/scene_names.h"
+#include "writers/srf_writer.h"
 
-// Placeholder until the building run lands.
-Status RunBuilding(const std::string&, const std::optional<std::string>&, const std::string&, const std::string&) {
-  return E_FAIL;
+namespace brix {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// The pool, the table and the objects of one run, and what the run lost on
+// the way (a name refused, an SRF file not written): lost output makes the run
+// fail even when the .Bldg file is written.
+struct BuildingRun {
+  std::string prefix;
+  std::string outputDir;
+  Building building;
+  Status lost = S_OK;
+};
+
+void AddSide(BuildingRun& run, const SourceMesh& mesh) {
+  // An exterior or interior side names its mesh in the file; a portal does not.
+  if (Upper(mesh.name[0]) != 'P' && !AcceptSceneName(mesh.name)) {
+    run.lost = E_FAIL;
+    return;
+  }
+  std::optional<BuildingSide> side = BuildSide(run.building.pool, mesh);
+  if (side) GetRegion(run.building.regions, mesh.name).sides.push_back(std::move(*side));
+}
+
+void AddObject(BuildingRun& run, const SourceMesh& source) {
+  const std::string& name = source.name;
+  const bool buildingWide = name.size() >= 2 && name[1] == '_';
+  const std::size_t underscore = buildingWide ? 1 : name.find('_', 1);
+  if (underscore == std::string::npos) {
+    AppendLog("Object mesh '" + name + "' has no '_' before the object's name; skipped\r\n");
+    return;
+  }
+  const std::string ownName = name.substr(underscore + 1);
+  if (!AcceptSceneName(ownName, "object")) {
+    run.lost = E_FAIL;
+    return;
+  }
+
+  PolyMeshPtr mesh = ConvertMesh(&source);
+  if (!mesh) return;
+  ComputeBounds(*mesh);
+  const Vector3& lo = mesh->boundsMin;
+  const Vector3& hi = mesh->boundsMax;
+  mesh->origin = {lo.x + (hi.x - lo.x) * 0.5f, lo.y + (hi.y - lo.y) * 0.5f, lo.z + (hi.z - lo.z) * 0.5f};
+  for (PolyVertex& v : mesh->vertices) v.position = VecSub(v.position, mesh->origin);
+  // The position is written in the frame of the corner points, (x, z, y).
+  mesh->origin.z = -mesh->origin.z;
+  mesh->srfName = run.prefix + ownName;
+
+  if (Failed(WriteSrf(run.outputDir + mesh->srfName + ".SRF", *mesh))) run.lost = E_FAIL;
+  if (buildingWide) run.building.objects.push_back(std::move(mesh));
+  else GetRegion(run.building.regions, name).objects.push_back(std::move(mesh));
+}
+
+}  // namespace
+
+Status RunBuilding(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+                   const std::string& outputDir, const std::string& soulClass) {
+  WaitCursor wait;
+  BuildingRun run;
+  run.prefix = namePrefix.value_or(std::string());
+  run.outputDir = outputDir;
+  const std::string objectName = namePrefix ? *namePrefix : BaseName(inputPath);
+  AppendLog("Reading " + inputPath + "\r\n");
+
+  ScenePtr scene;
+  switch (OpenScene(inputPath, scene)) {
+    case OpenResult::Ok: break;
+    case OpenResult::OpenFailed: return E_ACCESSDENIED;
+    case OpenResult::ReadFailed: return E_FAIL;
+  }
+
+  const int count = CountMeshes(*scene);
+  AppendLog("Contains " + FormatInt(count) + " meshes\r\n");
+  for (int i = 0; i < count; ++i) {
+    SourceMeshPtr mesh;
+    if (GetMesh(*scene, i, mesh) != FetchResult::Ok) return E_FAIL;
+    AppendLog("Found mesh '" + mesh->name + "'\r\n");
+    switch (mesh->name.empty() ? '\0' : Upper(mesh->name[0])) {
+      case 'E': case 'I': case 'P': AddSide(run, *mesh); break;
+      case 'O': AddObject(run, *mesh); break;
+      default: break;
+    }
+  }
+
+  // Sides whose corners found the pool full would point at the wrong corner
+  // points: no file rather than a wrong one.
+  if (run.building.pool.overflowed) return E_FAIL;
+
+  const std::string path = outputDir + objectName + ".Bldg";
+  AppendLog("Creating '" + path + "'\r\n");
+  const Status status = WriteBldg(path, objectName, soulClass, run.building);
+  if (Failed(status)) return status;
+  return run.lost;
 }
 
 }  // namespace brix

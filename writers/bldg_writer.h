@@ -1,0 +1,29 @@
+// The .Bldg text file: the building's corner points, its building-wide
+// objects, and per region its exterior sides, interior sides, portals and
+// objects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+#include "scene/poly_mesh.h"
+#include "writers/region_table.h"
+#include "writers/vertex_pool.h"
+
+namespace brix {
+
+// Everything one building run gathers from its scene.
+struct Building {
+  VertexPool pool;
+  RegionTable regions;
+  std::vector<PolyMeshPtr> objects;  // building-wide, in mesh order
+};
+
+// Writes the file through a temporary file, logging "Writing %d vertices" and
+// "Writing %d region(s)". S_OK; E_ACCESSDENIED when it cannot be created;
+// E_FAIL when writing failed (shown either way).
+Status WriteBldg(const std::string& path, const std::string& objectName, const std::string& soulClass,
+                 const Building& building);
+
+}  // namespace brix
