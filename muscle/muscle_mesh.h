@@ -1,0 +1,30 @@
+// One mesh of Muscle Mode: the base, normalised into the 100-unit box, or a
+// variant moved by the same transform as the base.
+#pragma once
+
+#include <string>
+
+#include "common/status.h"
+#include "scene/poly_mesh.h"
+#include "scene/vector3.h"
+
+namespace brix {
+
+// What NormalizeToBox did to the base mesh, in single precision.
+struct BoxTransform {
+  Vector3 centre;  // the centre of the base mesh's bounds
+  Vector3 factor;  // per axis 100 / extent, or 1 on an axis flatter than 0.001
+};
+
+enum class MuscleMeshKind { Base, Variant };
+
+// Loads the first mesh of a scene file. For the base it normalises the mesh
+// and fills box; for a variant it moves every position p to (p - centre) *
+// factor with box as given, and leaves its bounds uncomputed.
+// "'%s' not found or corrupt" box and E_ACCESSDENIED when the file cannot be
+// opened; E_FAIL without a box when its scene or mesh cannot be read, or it
+// holds no mesh with vertices. A scene of several meshes shows "More than one
+// mesh in BASE.3DS - ignoring..." and uses the first.
+Status LoadMuscleMesh(const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh);
+
+}  // namespace brix

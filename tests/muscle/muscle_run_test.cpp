@@ -1,0 +1,367 @@
+#include "muscle/muscle_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "common/recording_host.h"
+#include "muscle/muscle_mesh.h"
+#include "tests/muscle/muscle_test_support.h"
+#include "tests/support/scene_builder.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+using Faces = std::vector<std::array<std::uint16_t, 3>>;
+
+// The engine's frame is y up, a scene's z up: (x, y, z) is stored as (x, -z, y).
+MeshSpec EngineMesh(const std::string& name, const std::vector<Vector3>& points, const Faces& faces) {
+  MeshSpec m;
+  m.name = name;
+  for (const Vector3& p : points) m.points.push_back({p.x, -p.z, p.y});
+  m.faces = faces;
+  return m;
+}
+
+// The base: a box from (0, 0, 0) to (10, 20, 40) in the engine's frame, with
+// the centre (5, 10, 20) and the factors 10, 5 and 2.5.
+std::vector<Vector3> BoxPoints(const std::map<int, Vector3>& moved = {}) {
+  std::vector<Vector3> points;
+  for (int i = 0; i < 8; ++i) points.push_back({(i & 1) ? 10.0f : 0.0f, (i & 2) ? 20.0f : 0.0f, (i & 4) ? 40.0f : 0.0f});
+  for (const auto& [index, p] : moved) points[std::size_t(index)] = p;
+  return points;
+}
+const Faces kBoxFaces = BoxMesh("", {}, {}).faces;
+constexpr std::size_t kV = 8, kP = 12;
+constexpr std::size_t kBaseSrfSize = 52 + 24 * kV + 49 * kP;
+
+// Where the base box puts a point: (p - centre) * factor; exact for these numbers.
+Vector3 InBaseBox(Vector3 p) { return {(p.x - 5) * 10, (p.y - 10) * 5, (p.z - 20) * 2.5f}; }
+std::vector<Vector3> InBaseBox(const std::vector<Vector3>& points) {
+  std::vector<Vector3> result;
+  for (const Vector3& p : points) result.push_back(InBaseBox(p));
+  return result;
+}
+
+std::string SceneWith(const MeshSpec& mesh) { return SceneBuilder().Mesh(mesh).Build(); }
+std::string BoxScene(const std::map<int, Vector3>& moved = {}) {
+  return SceneWith(EngineMesh("Face", BoxPoints(moved), kBoxFaces));
+}
+
+std::string Bytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }
+std::string I32(std::int32_t v) { return Bytes(&v, 4); }  // the hosts we build on are little-endian
+std::string Positions(const std::vector<Vector3>& points) {
+  std::string bytes;
+  for (const Vector3& p : points) bytes += Bytes(&p.x, 4) + Bytes(&p.y, 4) + Bytes(&p.z, 4);
+  return bytes;
+}
+// One variant block of an SRF file: name length, name, positions.
+std::string VariantBlock(const std::string& name, const std::vector<Vector3>& positions) {
+  return I32(std::int32_t(name.size())) + name + Positions(positions);
+}
+
+class MuscleRunTest : public ::testing::Test {
+protected:
+  std::string Put(const std::string& relative, const std::string& bytes) {
+    std::string path = faces.File(relative);
+    fs::create_directories(fs::path(path).parent_path());
+    WriteBytes(path, bytes);
+    return path;
+  }
+  std::string BasePath() const { return faces.File("base.3ds"); }
+  Status Run() { return RunMuscleMode(BasePath(), srfPath); }
+
+  // The lines of the log that this run writes itself.
+  std::vector<std::string> MuscleLog() const {
+    std::vector<std::string> lines;
+    std::istringstream in(host.log);
+    for (std::string line; std::getline(in, line, '\n');) {
+      if (line.rfind("Processing base mesh ", 0) == 0 || line.rfind("Working on muscle ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const RecordedMessage& m : host.messages) texts.push_back(m.caption + ": " + m.text);
+    return texts;
+  }
+  // The names of the variant blocks behind the base of an SRF of the box.
+  static std::vector<std::string> VariantNames(const std::string& srf) {
+    std::vector<std::string> names;
+    std::size_t at = kBaseSrfSize;
+    while (at + 4 <= srf.size()) {
+      std::int32_t length;
+      std::memcpy(&length, srf.data() + at, 4);
+      names.push_back(srf.substr(at + 4, std::size_t(length)));
+      at += 4 + std::size_t(length) + 12 * kV;
+    }
+    return names;
+  }
+  static std::vector<Vector3> BasePositions(const std::string& srf) {
+    std::vector<Vector3> points(kV);
+    if (srf.size() >= 8 + 12 * kV) std::memcpy(points.data(), srf.data() + 8, 12 * kV);
+    return points;
+  }
+  static std::string Working(const std::string& path) { return "Working on muscle " + path + "\r"; }
+  static std::string Processing(const std::string& path) { return "Processing base mesh " + path + "\r"; }
+
+  TempDir faces;
+  TempDir out;
+  std::string srfPath = out.File("faces.SRF");
+  RecordingHost host;
+  ScopedHost scopedHost{host};
+};
+
+TEST_F(MuscleRunTest, BaseThenVariantsLastAcceptedFirst) {
+  Put("base.3ds", BoxScene());
+  // A variant corner at (12, 10, 20) lies outside the base's box at (70, 0, 0);
+  // one at the base's corner (10, 20, 40) stays at (50, 50, 50).
+  Put("smile.3ds", BoxScene({{0, {12, 10, 20}}, {7, {10, 20, 40}}}));
+  Put("frown.3ds", BoxScene({{7, {1, 2, 3}}}));
+  Put("old/grin.3ds", BoxScene({{3, {0, 0, 0}}}));
+
+  ASSERT_EQ(Run(), S_OK);
+  EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(BasePath()), Working(faces.File("frown.3ds")),
+                                                   Working(faces.File("smile.3ds")),
+                                                   Working(faces.File("old/grin.3ds"))}));
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.waitDepth, 0);
+  EXPECT_GE(host.waitBegins, 1);
+
+  std::string srf = ReadBytes(srfPath);
+  EXPECT_EQ(VariantNames(srf), (std::vector<std::string>{"grin", "smile", "frown"}));
+  EXPECT_EQ(BasePositions(srf), InBaseBox(BoxPoints()));
+  std::vector<Vector3> smile = InBaseBox(BoxPoints());
+  smile[0] = {70, 0, 0};
+  smile[7] = {50, 50, 50};
+  ASSERT_GE(srf.size(), kBaseSrfSize);
+  EXPECT_EQ(srf.substr(kBaseSrfSize), VariantBlock("grin", InBaseBox(BoxPoints({{3, {0, 0, 0}}}))) +
+                                          VariantBlock("smile", smile) +
+                                          VariantBlock("frown", InBaseBox(BoxPoints({{7, {1, 2, 3}}}))));
+}
+
+TEST_F(MuscleRunTest, LoadMuscleMeshNormalisesTheBaseAndMovesVariantsByItsBox) {
+  BoxTransform box;
+  PolyMeshPtr base;
+  ASSERT_EQ(LoadMuscleMesh(Put("base.3ds", BoxScene()), box, MuscleMeshKind::Base, base), S_OK);
+  EXPECT_EQ(box.centre, (Vector3{5, 10, 20}));
+  EXPECT_EQ(box.factor, (Vector3{10, 5, 2.5f}));
+  EXPECT_EQ(base->boundsMin, (Vector3{0, 0, 0}));
+  EXPECT_EQ(base->boundsMax, (Vector3{10, 20, 40}));
+  EXPECT_EQ(base->vertices[7].position, (Vector3{50, 50, 50}));
+
+  PolyMeshPtr variant;
+  std::string path = Put("pose.3ds", BoxScene({{0, {12, 10, 20}}}));
+  ASSERT_EQ(LoadMuscleMesh(path, box, MuscleMeshKind::Variant, variant), S_OK);
+  EXPECT_EQ(variant->vertices[0].position, (Vector3{70, 0, 0}));
+  EXPECT_EQ(variant->vertices[7].position, (Vector3{50, 50, 50}));
+  EXPECT_EQ(box.factor, (Vector3{10, 5, 2.5f}));  // a variant leaves the box as it was
+}
+
+TEST_F(MuscleRunTest, FlatAxisOfTheBaseIsCentredWithoutScaling) {
+  // A square in the plane y = 0: the factor on y is 1 for the base and its variant.
+  const Faces square = {{0, 1, 2}, {2, 3, 0}};
+  Put("base.3ds", SceneWith(EngineMesh("Floor", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, square)));
+  Put("bump.3ds", SceneWith(EngineMesh("Floor", {{0, 3, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, square)));
+
+  ASSERT_EQ(Run(), S_OK);
+  std::string srf = ReadBytes(srfPath);
+  const std::size_t baseSize = 52 + 24 * 4 + 49 * 2;
+  ASSERT_GE(srf.size(), baseSize);
+  EXPECT_EQ(srf.substr(8, 48), Positions({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}));
+  EXPECT_EQ(srf.substr(baseSize), VariantBlock("bump", {{-50, 3, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}));
+}
+
+TEST_F(MuscleRunTest, VariantsThatDoNotFitAreSkippedWithABox) {
+  Put("base.3ds", BoxScene());
+  MeshSpec sevenPoints = EngineMesh("Face", BoxPoints(), Faces(12, {0, 1, 2}));
+  sevenPoints.points.pop_back();
+  MeshSpec elevenFaces = EngineMesh("Face", BoxPoints(), kBoxFaces);
+  elevenFaces.faces.pop_back();
+  MeshSpec noPoints = EngineMesh("Face", {}, {});
+  noPoints.writePoints = false;
+  MeshSpec badFace = EngineMesh("Face", BoxPoints(), kBoxFaces);
+  badFace.faces[5] = {0, 1, 8};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;  // after the quoted path
+  } cases[] = {
+      {"a_seven_points.3ds", SceneWith(sevenPoints), ":\nVertex data not matching"},
+      {"b_eleven_faces.3ds", SceneWith(elevenFaces), ":\nVertex data not matching"},
+      {"c_empty.3ds", "", " corrupt - skipping"},
+      {"d_truncated.3ds", BoxScene().substr(0, 40), " corrupt - skipping"},
+      {"e_camera_only.3ds", SceneBuilder().Camera("Cam01").Build(), " corrupt - skipping"},
+      {"f_no_points.3ds", SceneWith(noPoints), " corrupt - skipping"},
+      {"g_bad_face.3ds", SceneWith(badFace), " corrupt - skipping"},
+      {"h_not_a_scene.3ds", "plain text, not a scene", " corrupt - skipping"},
+  };
+  std::vector<std::string> expectedLog = {Processing(BasePath())};
+  std::vector<std::string> expectedMessages;
+  for (const Case& c : cases) {
+    std::string path = Put(c.name, c.bytes);
+    expectedLog.push_back(Working(path));
+    expectedMessages.push_back("Muscle Mode: '" + path + "'" + c.message);
+  }
+  Put("i_fits.3ds", BoxScene({{1, {1, 1, 1}}}));
+  expectedLog.push_back(Working(faces.File("i_fits.3ds")));
+
+  ASSERT_EQ(Run(), S_OK);
+  EXPECT_EQ(MuscleLog(), expectedLog);
+  EXPECT_EQ(Messages(), expectedMessages);
+  std::string srf = ReadBytes(srfPath);
+  EXPECT_EQ(VariantNames(srf), (std::vector<std::string>{"i_fits"}));
+  EXPECT_EQ(srf.size(), kBaseSrfSize + 4 + 6 + 12 * kV);
+}
+
+TEST_F(MuscleRunTest, OnlyTheFirstOfSeveralMeshesIsUsed) {
+  MeshSpec extra = TriangleMesh("Extra", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  Put("base.3ds", SceneBuilder().Mesh(EngineMesh("Face", BoxPoints(), kBoxFaces)).Mesh(extra).Build());
+  Put("wink.3ds", SceneBuilder().Mesh(EngineMesh("Face", BoxPoints({{2, {0, 30, 0}}}), kBoxFaces)).Mesh(extra).Build());
+
+  ASSERT_EQ(Run(), S_OK);
+  const std::string box = "Muscle Mode: More than one mesh in BASE.3DS - ignoring...";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{box, box}));
+  std::string srf = ReadBytes(srfPath);
+  EXPECT_EQ(srf.substr(kBaseSrfSize), VariantBlock("wink", InBaseBox(BoxPoints({{2, {0, 30, 0}}}))));
+}
+
+TEST_F(MuscleRunTest, UnopenableVariantShowsBothBoxes) {
+  Put("base.3ds", BoxScene());
+  std::string locked = Put("locked.3ds", BoxScene());
+  Put("open.3ds", BoxScene({{1, {1, 1, 1}}}));
+  fs::permissions(locked, fs::perms::none);
+  OpenToEverybody(faces.path());
+  OpenToEverybody(out.path());
+  ExpectUnprivileged([&] {
+    std::string problems;
+    if (Run() != S_OK) problems += "status not S_OK\n";
+    std::vector<std::string> expected = {"Muscle Mode: '" + locked + "' not found or corrupt",
+                                         "Muscle Mode: '" + locked + "' corrupt - skipping"};
+    if (Messages() != expected) problems += "unexpected boxes\n";
+    if (VariantNames(ReadBytes(srfPath)) != std::vector<std::string>{"open"}) problems += "unexpected variants\n";
+    return problems;
+  });
+}
+
+TEST_F(MuscleRunTest, BaseThatCannotBeReadWritesNoFile) {
+  MeshSpec noPoints = EngineMesh("Face", {}, {});
+  noPoints.writePoints = false;
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // none: no file at all
+    bool directory;
+    Status status;
+    bool box;
+  } cases[] = {
+      {"missing", std::nullopt, false, E_ACCESSDENIED, true},
+      {"a directory", std::nullopt, true, E_ACCESSDENIED, true},
+      {"empty", std::string(), false, E_FAIL, false},
+      {"truncated", BoxScene().substr(0, 40), false, E_FAIL, false},
+      {"without a mesh", SceneBuilder().Light("Sun").Build(), false, E_FAIL, false},
+      {"mesh without points", SceneWith(noPoints), false, E_FAIL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string base = dir.File("base.3ds");
+    if (c.bytes) WriteBytes(base, *c.bytes);
+    if (c.directory) fs::create_directory(base);
+    WriteBytes(dir.File("smile.3ds"), BoxScene());
+    RecordingHost caseHost;
+    ScopedHost scoped(caseHost);
+
+    EXPECT_EQ(RunMuscleMode(base, srfPath), c.status);
+    EXPECT_FALSE(FileExists(srfPath));
+    EXPECT_EQ(caseHost.log.find("Working on muscle"), std::string::npos);
+    EXPECT_EQ(caseHost.log.rfind("Processing base mesh " + base + "\r\n", 0), 0u);
+    std::vector<std::string> boxes;
+    for (const RecordedMessage& m : caseHost.messages) boxes.push_back(m.text);
+    EXPECT_EQ(boxes, c.box ? std::vector<std::string>{"'" + base + "' not found or corrupt"} : std::vector<std::string>{});
+    EXPECT_EQ(caseHost.waitDepth, 0);
+    EXPECT_GE(caseHost.waitBegins, 1);
+  }
+}
+
+TEST_F(MuscleRunTest, DirectoryHoldingOnlyTheBase) {
+  Put("base.3ds", BoxScene());
+  Put("notes.txt", "not a scene");
+  ASSERT_EQ(Run(), S_OK);
+  EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(BasePath())}));
+  EXPECT_EQ(ReadBytes(srfPath).size(), kBaseSrfSize);
+}
+
+TEST_F(MuscleRunTest, BaseIsSkippedAsTheSameFileHoweverItsPathIsWritten) {
+  Put("base.3ds", BoxScene());
+  Put("BASE.3ds", BoxScene({{1, {1, 1, 1}}}));  // another file, named like the base but for case
+  fs::create_hard_link(BasePath(), faces.File("same.3ds"));
+  TempDir links;
+  fs::create_directory_symlink(faces.path(), links.File("faces"));
+
+  for (const std::string& dir : {faces.path(), faces.path() + "./", links.File("faces/")}) {
+    SCOPED_TRACE(dir);
+    host.log.clear();
+    ASSERT_EQ(RunMuscleMode(dir + "base.3ds", srfPath), S_OK);
+    EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(dir + "base.3ds"), Working(dir + "BASE.3ds")}));
+    EXPECT_EQ(VariantNames(ReadBytes(srfPath)), (std::vector<std::string>{"BASE"}));
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(MuscleRunTest, LinksToDirectoriesAreNotFollowed) {
+  TempDir elsewhere;
+  WriteBytes(elsewhere.File("far.3ds"), BoxScene());
+  Put("base.3ds", BoxScene());
+  Put("old/grin.3ds", BoxScene());
+  fs::create_directory_symlink("..", faces.File("old/loop"));
+  fs::create_directory_symlink(elsewhere.path(), faces.File("far"));
+
+  ASSERT_EQ(Run(), S_OK);
+  EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(BasePath()), Working(faces.File("old/grin.3ds"))}));
+}
+
+TEST_F(MuscleRunTest, BareFileNameWorksInTheCurrentDirectory) {
+  Put("base.3ds", BoxScene());
+  Put("smile.3ds", BoxScene({{1, {1, 1, 1}}}));
+  Put("old/grin.3ds", BoxScene({{2, {1, 1, 1}}}));
+  CurrentDirectory cwd(faces.path());
+  // An empty output directory makes a bare SRF file name as well.
+  ASSERT_EQ(RunMuscleMode("base.3ds", "faces.SRF"), S_OK);
+  EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing("base.3ds"), Working("smile.3ds"),
+                                                   Working("old/grin.3ds")}));
+  EXPECT_EQ(VariantNames(ReadBytes(faces.File("faces.SRF"))), (std::vector<std::string>{"grin", "smile"}));
+}
+
+TEST_F(MuscleRunTest, SrfThatCannotBeCreatedFailsTheRun) {
+  Put("base.3ds", BoxScene());
+  Put("smile.3ds", BoxScene());
+  std::string missing = out.File("missing/faces.SRF");
+  EXPECT_EQ(RunMuscleMode(BasePath(), missing), E_ACCESSDENIED);
+  EXPECT_FALSE(FileExists(missing));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "File Error");
+  EXPECT_EQ(host.waitDepth, 0);
+}
+
+TEST_F(MuscleRunTest, BoxTextsAreCutAt511Characters) {
+  Put("base.3ds", BoxScene());
+  std::string deep = std::string(200, 'd') + "/" + std::string(200, 'e') + "/" + std::string(200, 'f') + "/";
+  std::string corrupt = Put(deep + "bad.3ds", "");
+  std::string fewer = Put(deep + "fewer.3ds", SceneWith(EngineMesh("Face", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
+
+  ASSERT_EQ(Run(), S_OK);
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].text, ("'" + corrupt + "' corrupt - skipping").substr(0, 511));
+  EXPECT_EQ(host.messages[1].text, ("'" + fewer + "':\nVertex data not matching").substr(0, 511));
+  EXPECT_EQ(host.messages[0].text.size(), 511u);
+  // The log keeps the whole path.
+  EXPECT_NE(host.log.find(Working(corrupt) + "\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brix
