@@ -1,0 +1,33 @@
+// The template UNI file of a figure: its parts with their real sizes and
+// joint origins, then the joints between them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/status.h"
+#include "scene/poly_mesh.h"
+#include "writers/joint_descs.h"
+
+namespace brix {
+
+struct TemplateJoint {
+  std::string parentName;
+  std::string childName;
+  Vector3 offset;                   // the child's origin minus the parent's
+  const JointDesc* desc = nullptr;  // none: a default joint
+};
+
+// The file's text with "\n" line ends (the text file stores each as CR LF).
+// parts: in mesh order, each with its bounds and origin set.
+std::string FormatTemplate(std::string_view baseName, const std::vector<const PolyMesh*>& parts,
+                           const std::vector<TemplateJoint>& joints);
+
+// Writes FormatTemplate's text to path as a text file. S_OK; E_ACCESSDENIED
+// when the file cannot be created, E_FAIL when a write failed (both shown
+// with ShowFileError, the earlier file of that name left as it was).
+Status WriteTemplate(const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,
+                     const std::vector<TemplateJoint>& joints);
+
+}  // namespace brix
