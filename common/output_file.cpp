@@ -27,7 +27,11 @@ std::string TempNameFor(const std::string& path) {
     suffix.push_back(digits[bits % 36]);
     bits /= 36;
   }
-  return parts.drive + parts.directory + "." + parts.name + parts.extension + "." + suffix + ".tmp";
+  // Cut so that the temporary name stays within the file system's name
+  // length wherever the target's name does.
+  std::string file = parts.name + parts.extension;
+  if (file.size() > 200) file.resize(200);
+  return parts.drive + parts.directory + "." + file + "." + suffix + ".tmp";
 }
 
 }  // namespace

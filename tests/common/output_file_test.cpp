@@ -82,6 +82,13 @@ TEST_F(OutputFileTest, TargetIsReplacedOnlyByCommitAndKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+TEST_F(OutputFileTest, LongestFileName) {
+  const std::string name(255, 'n');
+  ASSERT_EQ(WriteWholeFile(dir.File(name), "x", FileMode::Binary), S_OK);
+  EXPECT_EQ(DirectoryEntries(dir.path()), Entries{name});
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(OutputFileTest, UncommittedFileLeavesNothingBehind) {
   const std::string path = dir.File("t.txt");
   WriteBytes(path, "old");
