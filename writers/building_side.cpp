@@ -43,6 +43,9 @@ std::optional<std::array<int, 4>> OrderCorners(const SourceMesh& mesh) {
   const SourceFace& f0 = mesh.faces[0];
   const SourceFace& f1 = mesh.faces[1];
   if (!Distinct(f0) || !Distinct(f1)) return std::nullopt;
+  for (const SourceFace* face : {&f0, &f1})
+    for (std::uint16_t index : face->indices)
+      if (index >= mesh.vertices.size()) return std::nullopt;
   int shared = 0;
   int fourth = -1;
   for (std::uint16_t index : f1.indices) {
