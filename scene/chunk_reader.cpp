@@ -64,22 +64,4 @@ bool ReadChunkAt(std::string_view bytes, std::size_t offset, std::size_t limit, 
   return true;
 }
 
-bool ReadChunkList(std::string_view bytes, std::size_t begin, std::size_t end, std::vector<ChunkSpan>& out) {
-  out.clear();
-  std::size_t pos = begin;
-  while (pos < end) {
-    ChunkSpan span;
-    if (!ReadChunkAt(bytes, pos, end, span)) return false;
-    out.push_back(span);
-    pos = span.end;
-  }
-  return pos == end;
-}
-
-const ChunkSpan* FindChunk(const std::vector<ChunkSpan>& chunks, std::uint16_t id) {
-  for (const ChunkSpan& c : chunks)
-    if (c.id == id) return &c;
-  return nullptr;
-}
-
 }  // namespace brix

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 namespace brix {
 
@@ -45,14 +45,28 @@ private:
   bool ok_ = true;
 };
 
-// The child chunks of [begin, end), in file order. Fails when a header does
-// not fit, a length is below 6, or a chunk runs past end.
-bool ReadChunkList(std::string_view bytes, std::size_t begin, std::size_t end, std::vector<ChunkSpan>& out);
-
 // The header of the chunk at offset, checked against limit.
 bool ReadChunkAt(std::string_view bytes, std::size_t offset, std::size_t limit, ChunkSpan& out);
 
-// The first chunk of a list with the given id, or nullptr.
-const ChunkSpan* FindChunk(const std::vector<ChunkSpan>& chunks, std::uint16_t id);
+// Visits the child chunks of [begin, end) in file order without storing
+// them, so that a list of millions of tiny chunks costs no memory. visit
+// returns false to stop. Fails when visit stops, a header does not fit, a
+// length is below 6 or a chunk runs past end; the chunks before the fault
+// have been visited by then, so callers discard what they gathered.
+template <typename Visit>
+bool ForEachChunk(std::string_view bytes, std::size_t begin, std::size_t end, Visit&& visit) {
+  std::size_t pos = begin;
+  while (pos < end) {
+    ChunkSpan span;
+    if (!ReadChunkAt(bytes, pos, end, span) || !visit(span)) return false;
+    pos = span.end;
+  }
+  return true;
+}
+
+// Keeps the first chunk of the given id seen in a walk.
+inline void KeepFirst(std::optional<ChunkSpan>& slot, const ChunkSpan& chunk, std::uint16_t id) {
+  if (chunk.id == id && !slot) slot = chunk;
+}
 
 }  // namespace brix

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "common/host.h"
 #include "common/number_format.h"
@@ -29,9 +34,15 @@ namespace {
 // Files above this size are refused rather than read into memory.
 constexpr std::size_t kMaxFileSize = std::size_t(1) << 30;
 
+// The names below point into Scene::bytes, which never changes once read.
 struct MeshEntry {
-  std::string name;
+  std::string_view name;
   ChunkSpan triMesh;
+};
+
+struct MaterialEntry {
+  std::string_view name;  // its first 0xA000
+  ChunkSpan entry;        // the material entry 0xAFFF
 };
 
 }  // namespace
@@ -39,7 +50,9 @@ struct MeshEntry {
 struct Scene {
   std::string bytes;
   std::vector<MeshEntry> meshes;
-  std::vector<ChunkSpan> materials;
+  // Sorted by name, file order kept among equal names, so that a lookup
+  // finds the first entry of a name without a scan of every material.
+  std::vector<MaterialEntry> materials;
   std::vector<ObjectNode> nodes;
 };
 
@@ -59,84 +72,112 @@ bool ReadWholeFile(int fd, std::string& bytes) {
   return true;
 }
 
-bool ReadMeshData(Scene& scene, const ChunkSpan& meshData) {
-  std::vector<ChunkSpan> children;
-  if (!ReadChunkList(scene.bytes, meshData.dataBegin(), meshData.end, children)) return false;
-  for (const ChunkSpan& child : children) {
+// A material entry that can be found by name: its child list is sound and
+// its first 0xA000 holds a terminated name. Other entries can match no name.
+void AddMaterial(Scene& scene, const ChunkSpan& entry) {
+  std::optional<ChunkSpan> nameChunk;
+  if (!ForEachChunk(scene.bytes, entry.dataBegin(), entry.end, [&](const ChunkSpan& c) {
+        KeepFirst(nameChunk, c, id::kMatName);
+        return true;
+      }) ||
+      !nameChunk)
+    return;
+  ByteCursor c(scene.bytes, nameChunk->dataBegin(), nameChunk->end);
+  std::string name = c.CString();
+  if (!c.ok()) return;
+  scene.materials.push_back({std::string_view(scene.bytes).substr(nameChunk->dataBegin(), name.size()), entry});
+}
+
+bool ReadMeshData(Scene& scene, const ChunkSpan& meshData, bool& sawMaterial) {
+  const std::string_view bytes = scene.bytes;
+  return ForEachChunk(bytes, meshData.dataBegin(), meshData.end, [&](const ChunkSpan& child) {
     if (child.id == id::kMaterial) {
-      scene.materials.push_back(child);
+      sawMaterial = true;
+      AddMaterial(scene, child);
     } else if (child.id == id::kNamedObject) {
-      ByteCursor cursor(scene.bytes, child.dataBegin(), child.end);
+      ByteCursor cursor(bytes, child.dataBegin(), child.end);
       std::string name = cursor.CString();
-      std::vector<ChunkSpan> parts;
-      if (!cursor.ok() || !ReadChunkList(scene.bytes, cursor.pos(), child.end, parts)) return false;
-      if (const ChunkSpan* triMesh = FindChunk(parts, id::kTriMesh)) scene.meshes.push_back({name, *triMesh});
+      if (!cursor.ok()) return false;
+      std::optional<ChunkSpan> triMesh;
+      if (!ForEachChunk(bytes, cursor.pos(), child.end, [&](const ChunkSpan& part) {
+            KeepFirst(triMesh, part, id::kTriMesh);
+            return true;
+          }))
+        return false;
+      if (triMesh) scene.meshes.push_back({bytes.substr(child.dataBegin(), name.size()), *triMesh});
     }
+    return true;
+  });
+}
+
+// Reads one keyframer node through lib3ds after checking every field it
+// will read, handing it a chunk with just the node id, the node header and
+// the instance name. A node without header has no name and is left out.
+bool ReadNode(const Scene& scene, const ChunkSpan& chunk, std::vector<NodeRecord>& records) {
+  const std::string_view bytes = scene.bytes;
+  std::optional<ChunkSpan> header, nodeId, instance;
+  if (!ForEachChunk(bytes, chunk.dataBegin(), chunk.end, [&](const ChunkSpan& part) {
+        KeepFirst(header, part, id::kNodeHeader);
+        KeepFirst(nodeId, part, id::kNodeId);
+        KeepFirst(instance, part, id::kInstanceName);
+        return true;
+      }))
+    return false;
+  if (!header) return true;
+
+  ByteCursor h(bytes, header->dataBegin(), header->end);
+  std::string name = h.CString();
+  h.Skip(3, 2);  // two flag words and the parent id
+  if (!h.ok() || name.size() > kLib3dsMaxName) return false;
+  ChunkBuilder node;
+  node.Begin(chunk.id);
+  NodeRecord record;
+  record.kind = chunk.id;
+  if (nodeId) {
+    ByteCursor n(bytes, nodeId->dataBegin(), nodeId->end);
+    std::uint16_t value = n.U16();
+    if (!n.ok()) return false;
+    node.Begin(id::kNodeId).U16(value).End();
+    record.hasNodeId = true;
   }
+  node.Begin(id::kNodeHeader).Raw(bytes.data() + header->dataBegin(), name.size() + 7).End();
+  if (chunk.id == id::kObjectNode && instance) {
+    ByteCursor i(bytes, instance->dataBegin(), instance->end);
+    std::string text = i.CString();
+    if (!i.ok() || text.size() > kLib3dsMaxName) return false;
+    node.Begin(id::kInstanceName).Str(text).End();
+  }
+  node.End();
+  if (!Lib3dsReadNode(node.bytes(), record)) return false;
+  records.push_back(std::move(record));
   return true;
 }
 
-struct NodeEntry {
-  NodeRecord record;
-  bool hasHeader = false;
-};
-
 bool ReadKeyframer(Scene& scene, const ChunkSpan& keyframer) {
-  std::vector<ChunkSpan> children;
-  if (!ReadChunkList(scene.bytes, keyframer.dataBegin(), keyframer.end, children)) return false;
-  std::vector<NodeEntry> entries;
-  for (const ChunkSpan& child : children) {
-    if (child.id < id::kAmbientNode || child.id > id::kSpotNode) continue;
-    std::vector<ChunkSpan> parts;
-    if (!ReadChunkList(scene.bytes, child.dataBegin(), child.end, parts)) return false;
-    const ChunkSpan* header = FindChunk(parts, id::kNodeHeader);
-    if (!header) continue;  // a node without header has no name to give
+  std::vector<NodeRecord> records;
+  if (!ForEachChunk(scene.bytes, keyframer.dataBegin(), keyframer.end, [&](const ChunkSpan& child) {
+        if (child.id < id::kAmbientNode || child.id > id::kSpotNode) return true;
+        return ReadNode(scene, child, records);
+      }))
+    return false;
 
-    // Check every field before lib3ds sees the node, then hand it a chunk
-    // with just those fields.
-    ByteCursor h(scene.bytes, header->dataBegin(), header->end);
-    std::string name = h.CString();
-    h.Skip(3, 2);
-    if (!h.ok() || name.size() > kLib3dsMaxName) return false;
-    ChunkBuilder node;
-    node.Begin(child.id);
-    NodeEntry entry;
-    entry.record.kind = child.id;
-    if (const ChunkSpan* nodeId = FindChunk(parts, id::kNodeId)) {
-      ByteCursor n(scene.bytes, nodeId->dataBegin(), nodeId->end);
-      std::uint16_t value = n.U16();
-      if (!n.ok()) return false;
-      node.Begin(id::kNodeId).U16(value).End();
-      entry.record.hasNodeId = true;
-    }
-    node.Begin(id::kNodeHeader).Raw(scene.bytes.data() + header->dataBegin(), name.size() + 7).End();
-    if (child.id == id::kObjectNode) {
-      if (const ChunkSpan* instance = FindChunk(parts, id::kInstanceName)) {
-        ByteCursor i(scene.bytes, instance->dataBegin(), instance->end);
-        std::string text = i.CString();
-        if (!i.ok() || text.size() > kLib3dsMaxName) return false;
-        node.Begin(id::kInstanceName).Str(text).End();
-      }
-    }
-    node.End();
-    if (!Lib3dsReadNode(node.bytes(), entry.record)) return false;
-    entry.hasHeader = true;
-    entries.push_back(std::move(entry));
+  // The first node of the six parent kinds (not ambient) that holds each id.
+  // A table instead of a search per node keeps a keyframer of many thousand
+  // nodes linear; no recursion, so a node that names itself or a cycle as
+  // its parent is harmless.
+  constexpr std::size_t kNone = SIZE_MAX;
+  std::vector<std::size_t> byId(records.empty() ? 0 : 0x10000, kNone);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const NodeRecord& r = records[i];
+    if (r.kind != id::kAmbientNode && r.hasNodeId && byId[r.nodeId] == kNone) byId[r.nodeId] = i;
   }
-
-  for (const NodeEntry& entry : entries) {
-    if (entry.record.kind != id::kObjectNode) continue;
-    ObjectNode object{entry.record.name, {}};
-    const NodeRecord& self = entry.record;
-    if (self.hasNodeId && self.parentId != 0xFFFF) {
-      for (const NodeEntry& other : entries) {
-        const NodeRecord& parent = other.record;
-        if (parent.kind == id::kAmbientNode || !parent.hasNodeId || parent.nodeId != self.parentId) continue;
-        object.parentName = parent.name;
-        if (parent.kind == id::kObjectNode && !parent.instance.empty())
-          object.parentName += "." + parent.instance;
-        break;
-      }
+  for (const NodeRecord& self : records) {
+    if (self.kind != id::kObjectNode) continue;
+    ObjectNode object{self.name, {}};
+    if (self.hasNodeId && self.parentId != 0xFFFF && byId[self.parentId] != kNone) {
+      const NodeRecord& parent = records[byId[self.parentId]];
+      object.parentName = parent.name;
+      if (parent.kind == id::kObjectNode && !parent.instance.empty()) object.parentName += "." + parent.instance;
     }
     scene.nodes.push_back(std::move(object));
   }
@@ -144,41 +185,56 @@ bool ReadKeyframer(Scene& scene, const ChunkSpan& keyframer) {
 }
 
 bool ReadScene(Scene& scene) {
-  const std::string& bytes = scene.bytes;
+  const std::string_view bytes = scene.bytes;
   if (bytes.size() < 6) return false;
-  ChunkSpan top;
   ByteCursor peek(bytes, 0, bytes.size());
   std::uint16_t topId = peek.U16();
   if (topId != id::kMain && topId != id::kProject && topId != id::kMaterialLibrary) return true;
+  ChunkSpan top;
   if (!ReadChunkAt(bytes, 0, bytes.size(), top)) return false;
-  std::vector<ChunkSpan> children;
-  if (!ReadChunkList(bytes, top.dataBegin(), top.end, children)) return false;
-  if (const ChunkSpan* meshData = FindChunk(children, id::kMeshData))
-    if (!ReadMeshData(scene, *meshData)) return false;
-  if (scene.materials.empty() && top.id == id::kMaterialLibrary)
-    for (const ChunkSpan& child : children)
-      if (child.id == id::kMaterial) scene.materials.push_back(child);
-  if (const ChunkSpan* keyframer = FindChunk(children, id::kKeyframer))
-    if (!ReadKeyframer(scene, *keyframer)) return false;
+  std::optional<ChunkSpan> meshData, keyframer;
+  if (!ForEachChunk(bytes, top.dataBegin(), top.end, [&](const ChunkSpan& c) {
+        KeepFirst(meshData, c, id::kMeshData);
+        KeepFirst(keyframer, c, id::kKeyframer);
+        return true;
+      }))
+    return false;
+  bool sawMaterial = false;
+  if (meshData && !ReadMeshData(scene, *meshData, sawMaterial)) return false;
+  if (!sawMaterial && top.id == id::kMaterialLibrary)
+    ForEachChunk(bytes, top.dataBegin(), top.end, [&](const ChunkSpan& c) {
+      if (c.id == id::kMaterial) AddMaterial(scene, c);
+      return true;
+    });
+  std::stable_sort(scene.materials.begin(), scene.materials.end(),
+                   [](const MaterialEntry& a, const MaterialEntry& b) { return a.name < b.name; });
+  if (keyframer && !ReadKeyframer(scene, *keyframer)) return false;
   return true;
 }
 
-void LogMalformed(const std::string& name, const std::string& why) {
-  AppendLog("Mesh '" + name + "' is malformed: " + why + "\r\n");
+void LogMalformed(std::string_view name, const std::string& why) {
+  AppendLog("Mesh '" + std::string(name) + "' is malformed: " + why + "\r\n");
 }
 
 // Checks a triangle mesh chunk and rebuilds it with only the point array,
 // the face array with its material groups and the texture vertices, so that
-// lib3ds cannot read past anything. Returns false with a log line naming the
-// mesh when the chunk is malformed.
+// lib3ds cannot read past anything, finds no index out of range and sees no
+// mesh matrix. Returns false with a log line naming the mesh when the chunk
+// is malformed.
 bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt, std::string& materialName) {
-  const std::string& bytes = scene.bytes;
+  const std::string_view bytes = scene.bytes;
   if (entry.name.size() > kLib3dsMaxName) {
-    LogMalformed(entry.name.substr(0, kLib3dsMaxName) + "...", "its name is longer than 63 characters");
+    LogMalformed(std::string(entry.name.substr(0, kLib3dsMaxName)) + "...",
+                 "its name is longer than 63 characters");
     return false;
   }
-  std::vector<ChunkSpan> parts;
-  if (!ReadChunkList(bytes, entry.triMesh.dataBegin(), entry.triMesh.end, parts)) {
+  std::optional<ChunkSpan> points, faces, texVerts;
+  if (!ForEachChunk(bytes, entry.triMesh.dataBegin(), entry.triMesh.end, [&](const ChunkSpan& c) {
+        KeepFirst(points, c, id::kPoints);
+        KeepFirst(faces, c, id::kFaces);
+        KeepFirst(texVerts, c, id::kTexVerts);
+        return true;
+      })) {
     LogMalformed(entry.name, "a chunk runs past its mesh");
     return false;
   }
@@ -186,18 +242,17 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
   out.Begin(id::kTriMesh);
 
   std::uint16_t pointCount = 0;
-  if (const ChunkSpan* points = FindChunk(parts, id::kPoints)) {
+  if (points) {
     ByteCursor c(bytes, points->dataBegin(), points->end);
     pointCount = c.U16();
-    std::size_t data = c.pos();
     if (!c.Skip(pointCount, 12)) {
       LogMalformed(entry.name, "its point array holds fewer points than it counts");
       return false;
     }
-    out.Begin(id::kPoints).Raw(bytes.data() + points->dataBegin(), data - points->dataBegin() + 12u * pointCount).End();
+    out.Begin(id::kPoints).Raw(bytes.data() + points->dataBegin(), 2 + 12u * pointCount).End();
   }
 
-  if (const ChunkSpan* faces = FindChunk(parts, id::kFaces)) {
+  if (faces) {
     ByteCursor c(bytes, faces->dataBegin(), faces->end);
     std::uint16_t faceCount = c.U16();
     std::size_t faceData = c.pos();
@@ -217,21 +272,17 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
       }
       f.U16();  // face flags
     }
-    std::vector<ChunkSpan> groups;
-    if (!ReadChunkList(bytes, c.pos(), faces->end, groups)) {
-      LogMalformed(entry.name, "a chunk runs past its face array");
-      return false;
-    }
     out.Begin(id::kFaces).Raw(bytes.data() + faceData - 2, 2 + 8u * faceCount);
-    bool first = true;
-    for (const ChunkSpan& group : groups) {
-      if (group.id != id::kMaterialGroup) continue;
+    bool first = true, logged = false;
+    bool groupsOk = ForEachChunk(bytes, c.pos(), faces->end, [&](const ChunkSpan& group) {
+      if (group.id != id::kMaterialGroup) return true;
       ByteCursor g(bytes, group.dataBegin(), group.end);
       std::string name = g.CString();
       std::uint16_t count = g.U16();
       std::size_t indexData = g.pos();
       if (!g.Skip(count, 2) || name.size() > kLib3dsMaxName) {
         LogMalformed(entry.name, "a material group cannot be read");
+        logged = true;
         return false;
       }
       ByteCursor gi(bytes, indexData, g.pos());
@@ -240,17 +291,23 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
         if (face >= faceCount) {
           LogMalformed(entry.name, "material group '" + name + "' uses face " + FormatInt(face) + " of " +
                                        FormatInt(faceCount));
+          logged = true;
           return false;
         }
       }
       if (first) materialName = name;
       first = false;
       out.Begin(id::kMaterialGroup).Str(name).Raw(bytes.data() + indexData - 2, 2 + 2u * count).End();
+      return true;
+    });
+    if (!groupsOk) {
+      if (!logged) LogMalformed(entry.name, "a chunk runs past its face array");
+      return false;
     }
     out.End();
   }
 
-  if (const ChunkSpan* texVerts = FindChunk(parts, id::kTexVerts)) {
+  if (texVerts) {
     ByteCursor c(bytes, texVerts->dataBegin(), texVerts->end);
     std::uint16_t count = c.U16();
     if (!c.Skip(count, 8)) {
@@ -264,31 +321,46 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
   return true;
 }
 
-// Checks a material entry whose name matched and rebuilds it with only its
-// name, diffuse colours and first texture map name.
-bool CheckMaterial(const Scene& scene, const std::vector<ChunkSpan>& parts, const std::string& name,
-                   std::string& rebuilt) {
-  const std::string& bytes = scene.bytes;
-  if (name.size() > kLib3dsMaxName) return false;
+// Checks a material entry and rebuilds it with only its name, its diffuse
+// colours and the name of its first texture map.
+bool CheckMaterial(const Scene& scene, const MaterialEntry& entry, std::string& rebuilt) {
+  const std::string_view bytes = scene.bytes;
+  if (entry.name.size() > kLib3dsMaxName) return false;
+  std::optional<ChunkSpan> diffuse, map;
+  if (!ForEachChunk(bytes, entry.entry.dataBegin(), entry.entry.end, [&](const ChunkSpan& c) {
+        KeepFirst(diffuse, c, id::kDiffuse);
+        KeepFirst(map, c, id::kTexMap);
+        return true;
+      }))
+    return false;
   ChunkBuilder out;
-  out.Begin(id::kMaterial).Begin(id::kMatName).Str(name).End();
-  if (const ChunkSpan* diffuse = FindChunk(parts, id::kDiffuse)) {
-    std::vector<ChunkSpan> colours;
-    if (!ReadChunkList(bytes, diffuse->dataBegin(), diffuse->end, colours)) return false;
+  out.Begin(id::kMaterial).Begin(id::kMatName).Str(std::string(entry.name)).End();
+  if (diffuse) {
+    std::optional<ChunkSpan> colour, gammaColour;
+    if (!ForEachChunk(bytes, diffuse->dataBegin(), diffuse->end, [&](const ChunkSpan& c) {
+          KeepFirst(colour, c, id::kColor24);
+          KeepFirst(gammaColour, c, id::kLinColor24);
+          return true;
+        }))
+      return false;
+    // lib3ds takes 0x0012 over 0x0011 in whichever order they are stored.
     out.Begin(id::kDiffuse);
-    for (std::uint16_t kind : {id::kColor24, id::kLinColor24}) {
-      if (const ChunkSpan* colour = FindChunk(colours, kind)) {
-        if (colour->end - colour->dataBegin() < 3) return false;
-        out.Begin(kind).Raw(bytes.data() + colour->dataBegin(), 3).End();
-      }
+    for (const auto& [kind, chunk] : {std::pair{id::kColor24, colour}, std::pair{id::kLinColor24, gammaColour}}) {
+      if (!chunk) continue;
+      if (chunk->end - chunk->dataBegin() < 3) return false;
+      out.Begin(kind).Raw(bytes.data() + chunk->dataBegin(), 3).End();
     }
     out.End();
   }
-  if (const ChunkSpan* map = FindChunk(parts, id::kTexMap)) {
-    std::vector<ChunkSpan> mapParts;
-    if (!ReadChunkList(bytes, map->dataBegin(), map->end, mapParts)) return false;
+  if (map) {
+    std::optional<ChunkSpan> mapName;
+    if (!ForEachChunk(bytes, map->dataBegin(), map->end, [&](const ChunkSpan& c) {
+          KeepFirst(mapName, c, id::kMapName);
+          return true;
+        }))
+      return false;
     out.Begin(id::kTexMap);
-    if (const ChunkSpan* mapName = FindChunk(mapParts, id::kMapName)) {
+    if (mapName) {
       ByteCursor c(bytes, mapName->dataBegin(), mapName->end);
       std::string file = c.CString();
       if (!c.ok() || file.size() > kLib3dsMaxName) return false;
@@ -305,10 +377,14 @@ bool CheckMaterial(const Scene& scene, const std::vector<ChunkSpan>& parts, cons
 
 OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
   scene.reset();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer. It is cleared
+  // again for the regular file that alone is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return OpenResult::OpenFailed;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return OpenResult::OpenFailed;
   }
@@ -333,9 +409,9 @@ FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
   std::string rebuilt, materialName;
   if (!CheckMesh(scene, entry, rebuilt, materialName)) return FetchResult::Failed;
   SourceMeshPtr result(new SourceMesh);
-  result->name = entry.name;
+  result->name = std::string(entry.name);
   result->materialName = materialName;
-  if (!Lib3dsReadMesh(rebuilt, entry.name, *result)) {
+  if (!Lib3dsReadMesh(rebuilt, result->name, *result)) {
     LogMalformed(entry.name, "its triangle mesh cannot be read");
     return FetchResult::Failed;
   }
@@ -345,22 +421,14 @@ FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
 
 FetchResult GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material) {
   material.reset();
-  for (const ChunkSpan& entry : scene.materials) {
-    std::vector<ChunkSpan> parts;
-    if (!ReadChunkList(scene.bytes, entry.dataBegin(), entry.end, parts)) continue;
-    const ChunkSpan* nameChunk = FindChunk(parts, id::kMatName);
-    if (!nameChunk) continue;
-    ByteCursor c(scene.bytes, nameChunk->dataBegin(), nameChunk->end);
-    std::string entryName = c.CString();
-    if (!c.ok() || entryName != name) continue;
-    std::string rebuilt;
-    SourceMaterialPtr result(new SourceMaterial);
-    if (!CheckMaterial(scene, parts, entryName, rebuilt) || !Lib3dsReadMaterial(rebuilt, *result))
-      return FetchResult::Failed;
-    material = std::move(result);
-    return FetchResult::Ok;
-  }
-  return FetchResult::None;
+  auto found = std::lower_bound(scene.materials.begin(), scene.materials.end(), name,
+                                [](const MaterialEntry& e, std::string_view n) { return e.name < n; });
+  if (found == scene.materials.end() || found->name != name) return FetchResult::None;
+  std::string rebuilt;
+  SourceMaterialPtr result(new SourceMaterial);
+  if (!CheckMaterial(scene, *found, rebuilt) || !Lib3dsReadMaterial(rebuilt, *result)) return FetchResult::Failed;
+  material = std::move(result);
+  return FetchResult::Ok;
 }
 
 std::vector<ObjectNode> ListObjectNodes(const Scene& scene) { return scene.nodes; }

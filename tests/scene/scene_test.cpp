@@ -1,29 +1,18 @@
 #include "scene/scene.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "common/recording_host.h"
-#include "tests/support/scene_builder.h"
+#include <optional>
+#include <utility>
+
+#include "tests/scene/scene_fixture.h"
 
 namespace brix {
 namespace {
 
 using namespace test;
-
-class SceneTest : public ::testing::Test {
-protected:
-  std::string Write(const std::string& bytes, const std::string& name = "scene.3ds") {
-    std::string path = dir.File(name);
-    WriteBytes(path, bytes);
-    return path;
-  }
-  OpenResult Open(const std::string& bytes) { return OpenScene(Write(bytes), scene); }
-
-  TempDir dir;
-  RecordingHost host;
-  ScopedHost scopedHost{host};
-  ScenePtr scene;
-};
 
 TEST_F(SceneTest, MeshesComeInFileOrderAndCamerasTakeNoIndex) {
   SceneBuilder b;
@@ -158,113 +147,150 @@ TEST_F(SceneTest, OpenOutcomes) {
   EXPECT_EQ(CountMeshes(*scene), 0);
 }
 
-TEST_F(SceneTest, MalformedStructureFailsToRead) {
-  std::string good = SceneBuilder().Mesh(BoxMesh("Box", {0, 0, 0}, {1, 1, 1})).Build();
-  struct Case {
-    const char* what;
-    std::string bytes;
-  };
-  ChunkWriter pastParent;
-  pastParent.Begin(chunk::kMain).Begin(chunk::kMeshData).Begin(chunk::kNamedObject).Str("X");
-  pastParent.Begin(chunk::kTriMesh).ForceLength(1000).End().End().End().End();
-  ChunkWriter tooShort;
-  tooShort.Begin(chunk::kMain).Begin(chunk::kMeshData).Begin(0x1234).ForceLength(0).End().End().End();
-  ChunkWriter unterminated;
-  unterminated.Begin(chunk::kMain).Begin(chunk::kMeshData).Begin(chunk::kNamedObject).Raw("ABCDEF");
-  unterminated.End().End().End();
-  std::string wrapping = good;
-  wrapping[2] = wrapping[3] = wrapping[4] = wrapping[5] = '\xff';
-  Case cases[] = {
-      {"truncated", good.substr(0, good.size() - 5)},
-      {"length past the parent", pastParent.bytes()},
-      {"length below a header", tooShort.bytes()},
-      {"name without terminator", unterminated.bytes()},
-      {"length that wraps", wrapping},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Open(c.bytes), OpenResult::ReadFailed) << c.what;
+// A material entry 0xAFFF with the given name and child chunks.
+std::string MaterialWith(const std::string& name, const std::string& children) {
+  ChunkWriter w;
+  w.Begin(chunk::kMaterial).Begin(chunk::kMatName).Str(name).End().Raw(children).End();
+  return w.bytes();
 }
 
-TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
-  struct Case {
-    const char* what;
-    MeshSpec mesh;
-    std::function<void(std::string&)> damage;
-  };
-  MeshSpec badIndex = TriangleMesh("BadFace", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-  badIndex.faces[0][2] = 3;
-  MeshSpec badGroup = TriangleMesh("BadGroup", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-  badGroup.groups = {{"Red", {0, 1}}};
-  MeshSpec noPoints = TriangleMesh("NoPoints", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-  noPoints.writePoints = false;
-  for (const MeshSpec& m : {badIndex, badGroup, noPoints}) {
-    host.log.clear();
-    ASSERT_EQ(Open(SceneBuilder().Mesh(m).Build()), OpenResult::Ok);
-    SourceMeshPtr mesh;
-    EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Failed) << m.name;
-    EXPECT_EQ(mesh, nullptr);
-    EXPECT_NE(host.log.find("Mesh '" + m.name + "' is malformed"), std::string::npos) << host.log;
-  }
-  // Counts larger than the data they count.
-  MeshSpec big = BoxMesh("Counts", {0, 0, 0}, {1, 1, 1});
-  std::string bytes = SceneBuilder().Mesh(big).Build();
-  std::size_t points = bytes.find(std::string("\x10\x41", 2));
-  ASSERT_NE(points, std::string::npos);
-  bytes[points + 6] = '\xff';
-  ASSERT_EQ(Open(bytes), OpenResult::Ok);
-  SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Failed);
+std::string Colour(std::uint16_t kind, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  ChunkWriter w;
+  w.Begin(kind).U8(r).U8(g).U8(b).End();
+  return w.bytes();
 }
 
-TEST_F(SceneTest, FailuresLeaveNothingBehind) {
-  MeshSpec bad = TriangleMesh("Bad", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-  bad.faces[0][0] = 9;
-  std::string badScene = SceneBuilder().Mesh(bad).Build();
-  std::string good = SceneBuilder().Mesh(BoxMesh("Box", {0, 0, 0}, {1, 1, 1})).Build();
-  std::string badPath = Write(badScene, "bad.3ds");
-  std::string truncated = Write(good.substr(0, 40), "short.3ds");
-  for (int i = 0; i < 500; ++i) {
-    ASSERT_EQ(OpenScene(truncated, scene), OpenResult::ReadFailed);
-    ASSERT_EQ(OpenScene(badPath, scene), OpenResult::Ok);
-    SourceMeshPtr mesh;
-    ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Failed);
-  }
-  ASSERT_EQ(Open(good), OpenResult::Ok);
-  SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
-  EXPECT_EQ(mesh->vertices.size(), 8u);
+std::string Wrap(std::uint16_t id, const std::string& children) {
+  ChunkWriter w;
+  w.Begin(id).Raw(children).End();
+  return w.bytes();
 }
 
-TEST_F(SceneTest, EveryPrefixAndFlippedByteIsHandled) {
-  MeshSpec m = BoxMesh("Box", {0, 0, 0}, {1, 2, 3});
-  m.texCoords.assign(8, {0.5f, 0.5f});
-  m.groups = {{"Red", {0, 1, 2}}};
+std::string MapName(const std::string& file) {
+  ChunkWriter w;
+  w.Begin(chunk::kMapName).Str(file).End();
+  return w.bytes();
+}
+
+TEST_F(SceneTest, DiffuseColourAndTextureMapChoices) {
+  constexpr std::uint16_t kSecondMap = 0xA33A, kFloatColour = 0x0010;
   SceneBuilder b;
-  b.Material({"Red", std::array<std::uint8_t, 3>{255, 0, 0}, {}, std::string("red.bmp")})
-      .Mesh(m)
-      .Node({chunk::kObjectNode, "Box", 0xFFFF, 0, "I"})
-      .Node({chunk::kObjectNode, "Kid", 0, 1, ""});
-  std::string good = b.Build();
-  auto exercise = [&](const std::string& bytes) {
-    if (Open(bytes) != OpenResult::Ok) return;
-    for (int i = 0; i < CountMeshes(*scene); ++i) {
-      SourceMeshPtr mesh;
-      GetMesh(*scene, i, mesh);
-    }
-    SourceMaterialPtr material;
-    GetMaterial(*scene, "Red", material);
-    ListObjectNodes(*scene);
+  b.RawObject(MaterialWith("GammaFirst", Wrap(chunk::kDiffuse, Colour(chunk::kLinColor24, 255, 0, 51) +
+                                                                  Colour(chunk::kColor24, 10, 20, 30))))
+      .RawObject(MaterialWith("GammaOnly", Wrap(chunk::kDiffuse, Colour(chunk::kLinColor24, 0, 255, 0))))
+      .RawObject(MaterialWith("NoColour", Wrap(chunk::kDiffuse, "")))
+      .RawObject(MaterialWith("FloatAndByte", Wrap(chunk::kDiffuse, Wrap(kFloatColour, std::string(12, '\0')) +
+                                                                        Colour(chunk::kColor24, 51, 102, 255))))
+      .RawObject(MaterialWith("SecondMapOnly", Wrap(kSecondMap, MapName("bump.bmp"))))
+      .RawObject(MaterialWith("FirstMapLater", Wrap(kSecondMap, MapName("bump.bmp")) +
+                                                   Wrap(chunk::kTexMap, MapName("wood.bmp"))));
+  ASSERT_EQ(Open(b.Build()), OpenResult::Ok);
+  struct Case {
+    const char* name;
+    float r, g, b;
+    const char* map;
   };
-  for (std::size_t n = 0; n < good.size(); ++n) exercise(good.substr(0, n));
-  for (std::size_t i = 0; i < good.size(); ++i) {
-    for (unsigned char x : {0x01, 0x80, 0xff}) {
-      std::string bytes = good;
-      bytes[i] = static_cast<char>(bytes[i] ^ x);
-      exercise(bytes);
-    }
+  const Case cases[] = {
+      {"GammaFirst", 1.0f, 0.0f, 0.2f, ""},  // 0x0012 wins in either order
+      {"GammaOnly", 0.0f, 1.0f, 0.0f, ""},
+      {"NoColour", 0.0f, 0.0f, 0.0f, ""},
+      {"FloatAndByte", 0.2f, 0.4f, 1.0f, ""},
+      {"SecondMapOnly", 0.0f, 0.0f, 0.0f, ""},
+      {"FirstMapLater", 0.0f, 0.0f, 0.0f, "wood.bmp"},
+  };
+  for (const Case& c : cases) {
+    SourceMaterialPtr m;
+    ASSERT_EQ(GetMaterial(*scene, c.name, m), FetchResult::Ok) << c.name;
+    EXPECT_EQ(m->name, c.name);
+    EXPECT_FLOAT_EQ(m->diffuse[0], c.r) << c.name;
+    EXPECT_FLOAT_EQ(m->diffuse[1], c.g) << c.name;
+    EXPECT_FLOAT_EQ(m->diffuse[2], c.b) << c.name;
+    EXPECT_EQ(m->textureMap, c.map) << c.name;
   }
-  ASSERT_EQ(Open(good), OpenResult::Ok);
+  // Only a whole, byte-equal name matches.
+  for (const char* other : {"", "Gamma", "GammaFirstX", "gammafirst", "GammaFirst "}) {
+    SourceMaterialPtr m;
+    EXPECT_EQ(GetMaterial(*scene, other, m), FetchResult::None) << '"' << other << '"';
+    EXPECT_EQ(m, nullptr);
+  }
+}
+
+TEST_F(SceneTest, MaterialLibraryTopEntriesOnlyWithoutMeshDataMaterials) {
+  std::string top = SceneBuilder::MaterialChunk({"Top", std::array<std::uint8_t, 3>{255, 0, 0}, {}, {}});
+  std::string inner = SceneBuilder::MaterialChunk({"Inner", std::array<std::uint8_t, 3>{0, 0, 255}, {}, {}});
+  SourceMaterialPtr m;
+  ASSERT_EQ(Open(Wrap(chunk::kMaterialLibrary, top + Wrap(chunk::kMeshData, inner))), OpenResult::Ok);
+  EXPECT_EQ(GetMaterial(*scene, "Top", m), FetchResult::None);
+  EXPECT_EQ(GetMaterial(*scene, "Inner", m), FetchResult::Ok);
+  ASSERT_EQ(Open(Wrap(chunk::kMaterialLibrary, top + Wrap(chunk::kMeshData, ""))), OpenResult::Ok);
+  EXPECT_EQ(GetMaterial(*scene, "Top", m), FetchResult::Ok);
+  // In a scene, materials at the top are never looked at.
+  ASSERT_EQ(Open(Wrap(chunk::kMain, top)), OpenResult::Ok);
+  EXPECT_EQ(GetMaterial(*scene, "Top", m), FetchResult::None);
+}
+
+TEST_F(SceneTest, ParentsOfEveryKind) {
+  constexpr std::uint16_t kAmbientNode = 0xB001, kKeyframerHeader = 0xB00A;
+  auto node = [](std::uint16_t kind, const char* name, std::uint16_t parent, std::optional<std::uint16_t> id,
+                 const char* instance = "") {
+    return SceneBuilder::NodeChunk({kind, name, parent, id, instance});
+  };
+  ChunkWriter headerless;
+  headerless.Begin(chunk::kObjectNode).Begin(chunk::kNodeId).U16(8).End().End();
+  ChunkWriter keyframerHeader;
+  keyframerHeader.Begin(kKeyframerHeader).U16(5).Str("MAXSCENE").U32(100).End();
+  std::string nodes = keyframerHeader.bytes() + node(kAmbientNode, "$AMBIENT$", 0xFFFF, 0) +
+                      node(chunk::kObjectNode, "A", 0, 1) +                   // ambient: no parent kind
+                      node(chunk::kTargetNode, "Cam.Target", 0xFFFF, 2) +
+                      node(chunk::kObjectNode, "B", 2, 10) +
+                      node(chunk::kLightTargetNode, "Spot.Target", 0xFFFF, 3) +
+                      node(chunk::kObjectNode, "C", 3, 11) +
+                      node(chunk::kSpotNode, "Spot", 0xFFFF, 4) +
+                      node(chunk::kObjectNode, "D", 4, 12) +
+                      node(chunk::kCameraNode, "Cam", 0xFFFF, 5, "X") +       // instance of no object
+                      node(chunk::kObjectNode, "E", 5, 13) +
+                      node(chunk::kObjectNode, "F", 9, 14) +                  // parent stored later
+                      node(chunk::kObjectNode, "Later", 0xFFFF, 9, "I") +
+                      node(chunk::kObjectNode, "Dup1", 0xFFFF, 7) +
+                      node(chunk::kObjectNode, "Dup2", 0xFFFF, 7) +
+                      node(chunk::kObjectNode, "G", 7, 15) +                  // the first holder of an id
+                      headerless.bytes() +
+                      node(chunk::kObjectNode, "H", 8, 16) +                  // parent without a name
+                      node(chunk::kObjectNode, "Ping", 18, 17) +              // a cycle
+                      node(chunk::kObjectNode, "Pong", 17, 18, "P");
+  ASSERT_EQ(Open(Wrap(chunk::kMain, Wrap(chunk::kKeyframer, nodes))), OpenResult::Ok);
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const ObjectNode& n : ListObjectNodes(*scene)) got.emplace_back(n.name, n.parentName);
+  std::vector<std::pair<std::string, std::string>> want = {
+      {"A", ""},        {"B", "Cam.Target"}, {"C", "Spot.Target"}, {"D", "Spot"},     {"E", "Cam"},
+      {"F", "Later.I"}, {"Later", ""},       {"Dup1", ""},         {"Dup2", ""},      {"G", "Dup1"},
+      {"H", ""},        {"Ping", "Pong.P"},  {"Pong", "Ping"}};
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(SceneTest, ProjectFileAndTextFile) {
+  ASSERT_EQ(Open(SceneBuilder().Mesh(BoxMesh("Box", {0, 0, 0}, {1, 1, 1})).Build(chunk::kProject)), OpenResult::Ok);
+  EXPECT_EQ(CountMeshes(*scene), 1);
+  ASSERT_EQ(Open("This is a text file and no scene at all.\n"), OpenResult::Ok);
+  EXPECT_EQ(CountMeshes(*scene), 0);
   SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
+  EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::None);
+  SourceMaterialPtr material;
+  EXPECT_EQ(GetMaterial(*scene, "Red", material), FetchResult::None);
+}
+
+TEST_F(SceneTest, OpenFailsOnAFifoWithoutWaitingForAWriter) {
+  std::string path = dir.File("pipe.3ds");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(OpenScene(path, scene), OpenResult::OpenFailed);
+  EXPECT_EQ(scene, nullptr);
+}
+
+TEST_F(SceneTest, OpenFailsOnAFileThatCannotBeRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  std::string path = Write(SceneBuilder().Build());
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  EXPECT_EQ(OpenScene(path, scene), OpenResult::OpenFailed);
 }
 
 }  // namespace
