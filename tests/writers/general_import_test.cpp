@@ -118,6 +118,29 @@ TEST_F(GeneralImportTest, BodyAndArmWithJointDescription) {
   EXPECT_EQ(DirectoryEntries(out), Entries{"figure.UNI"});
 }
 
+TEST_F(GeneralImportTest, JointDescriptionExample) {
+  const std::string info = dir.File("JointInfo.txt");
+  WriteBytes(info, "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\r\n");
+  JointDescList descs;
+  LoadJointDescs(descs, info);
+  SceneBuilder b;
+  b.Mesh(BoxMesh("chest", {0, 0, 0}, {2, 1, 3}))
+      .Mesh(BoxMesh("lft_uprarm", {2, 0, 2}, {4, 1, 3}))
+      .Node({chunk::kObjectNode, "chest", 0xFFFF, 0, ""})
+      .Node({chunk::kObjectNode, "lft_uprarm", 0, 1, ""});
+  ASSERT_EQ(Run(b, false, true, &descs), S_OK);
+  EXPECT_EQ(ReadBytes(out + "figure.UNI"),
+            "TEMPLATE figure\r\n\r\n"
+            "PART chest\r\n\tDIM 2.00 3.00 1.00\r\n\tORIGIN 0.00 0.00 1.00\r\n\r\n"
+            "PART lft_uprarm\r\n\tDIM 2.00 1.00 1.00\r\n\tORIGIN 2.00 2.00 1.00\r\n\r\n"
+            "\r\nJOINT LeftShoulder\r\n\tFROM chest 0.00 0.00 0.00\r\n\tAXES X Y Z\r\n"
+            "\tRANGE 140.00,360.00 320.00,30.00 340.00,90.00\r\n\tTO lft_uprarm 0 0 0\r\n");
+
+  // Descriptions that name other parts leave the default joint.
+  ASSERT_EQ(Run(BodyAndArm(), false, true, &descs), S_OK);
+  EXPECT_NE(ReadBytes(out + "figure.UNI").find("\r\nJOINT body_arm\r\n"), std::string::npos);
+}
+
 TEST_F(GeneralImportTest, PartsMarkersAndJoints) {
   // hip spans (-2, 0, 1) to (2, 4, 3) in the engine's frame and has no marker.
   // Two meshes named leg: the marker places the first, joints use the later.
