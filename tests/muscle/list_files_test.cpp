@@ -100,7 +100,6 @@ TEST(ListFilesTest, UnreadableSubdirectoryIsLeftOut) {
   Touch(r + "locked/hidden.3ds");
   Touch(r + "open/b.3ds");
   Touch(r + "z.3ds");
-  OpenToEverybody(r);
   fs::permissions(r + "locked", fs::perms::none);
   ExpectUnprivileged([&] {
     std::vector<std::string> got = Paths(ListFiles(r + "*.3ds"));

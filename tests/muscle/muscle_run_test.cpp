@@ -236,8 +236,6 @@ TEST_F(MuscleRunTest, UnopenableVariantShowsBothBoxes) {
   std::string locked = Put("locked.3ds", BoxScene());
   Put("open.3ds", BoxScene({{1, {1, 1, 1}}}));
   fs::permissions(locked, fs::perms::none);
-  OpenToEverybody(faces.path());
-  OpenToEverybody(out.path());
   ExpectUnprivileged([&] {
     std::string problems;
     if (Run() != S_OK) problems += "status not S_OK\n";

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,15 +38,23 @@ private:
 };
 
 // Permission bits do not stop root. Tests of unreadable files run their body
-// in a child process that has given up root (as user and group "nobody"); the
-// body returns an empty text when all is well, else what went wrong. The
-// directories the child uses must be open to everybody.
+// in a child process that has given up the power to pass over them (the
+// capabilities CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH). The body returns
+// an empty text when all is well, else what went wrong.
+inline bool DropFileAccessOverride() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 template <typename Body>
 void ExpectUnprivileged(Body body) {
   EXPECT_EXIT(
       {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-          std::cerr << "cannot give up root";
+        if (!DropFileAccessOverride()) {
+          std::cerr << "cannot drop the capabilities";
           std::_Exit(2);
         }
         std::string problems = body();
@@ -52,10 +62,6 @@ void ExpectUnprivileged(Body body) {
         std::_Exit(problems.empty() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-}
-
-inline void OpenToEverybody(const std::string& path) {
-  std::filesystem::permissions(path, std::filesystem::perms::all);
 }
 
 }  // namespace test
