@@ -95,18 +95,32 @@ BoxNormalization NormalizeToBox(PolyMesh& mesh) {
   const float mins[3] = {mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z};
   const float maxs[3] = {mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z};
   float centre[3];
+  bool wide[3];
   for (int k = 0; k < 3; ++k) {
     float extent = maxs[k] - mins[k];
+    // Finite bounds further apart than the largest float: extent, centre
+    // and offsets in double precision, so that the positions stay finite.
+    wide[k] = std::isinf(extent) && std::isfinite(mins[k]) && std::isfinite(maxs[k]);
+    if (wide[k]) {
+      double wideExtent = double(maxs[k]) - double(mins[k]);
+      box.factor[k] = 100.0 / wideExtent;
+      centre[k] = float(wideExtent * 0.5 + mins[k]);
+      continue;
+    }
     // A flat axis is centred but not scaled: the offsets there are below
     // 0.0005 and scaling them by 100 / extent would only blow them up.
     box.factor[k] = std::fabs(extent) < 0.001f ? 1.0 : 100.0 / double(extent);
     centre[k] = float(double(extent) * 0.5 + mins[k]);
   }
   box.centre = {centre[0], centre[1], centre[2]};
+  auto place = [&](float p, int k) {
+    double offset = wide[k] ? double(p) - centre[k] : double(p - centre[k]);
+    return float(offset * box.factor[k]);
+  };
   for (PolyVertex& v : mesh.vertices) {
-    v.position.x = float(double(v.position.x - centre[0]) * box.factor[0]);
-    v.position.y = float(double(v.position.y - centre[1]) * box.factor[1]);
-    v.position.z = float(double(v.position.z - centre[2]) * box.factor[2]);
+    v.position.x = place(v.position.x, 0);
+    v.position.y = place(v.position.y, 1);
+    v.position.z = place(v.position.z, 2);
   }
   return box;
 }

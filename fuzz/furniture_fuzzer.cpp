@@ -1,0 +1,28 @@
+// Fuzzes the furniture run end to end: parts' SRF files and the .Furn file.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "fuzz/run_harness.h"
+#include "writers/furniture_run.h"
+
+namespace brix::fuzz {
+namespace {
+
+Status Run(const std::string& scenePath, const std::string& outputDir) {
+  std::optional<std::string> prefix;
+  if (PickedBit(scenePath, 0)) prefix = "fz_";
+  return RunFurniture(scenePath, prefix, outputDir, PickedBit(scenePath, 1) ? "CFuzzChair" : "");
+}
+
+}  // namespace
+}  // namespace brix::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace brix::fuzz;
+  static Sandbox sandbox;
+  static ReferenceRun reference(sandbox, Run);
+  FuzzRun(data, size, sandbox, reference, Run);
+  return 0;
+}

@@ -1,0 +1,177 @@
+// Writes the seed corpora of the fuzz targets, made by the test fixture
+// builder: make_seeds <folder> fills <folder>/<target>/ for every target.
+// The corpora under fuzz/corpus/ are this program's output.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/reference_scene.h"
+#include "tests/support/scene_builder.h"
+
+namespace {
+
+using namespace brix;
+using namespace brix::test;
+namespace fs = std::filesystem;
+
+struct Seed {
+  std::string name;
+  std::string bytes;
+};
+
+MeshSpec Named(MeshSpec mesh, std::string name) {
+  mesh.name = std::move(name);
+  return mesh;
+}
+
+MeshSpec Quad(const std::string& name, float z) {
+  return QuadMesh(name, {{{0, 0, z}, {10, 0, z}, {10, 0, z + 10}, {0, 0, z + 10}}});
+}
+
+std::vector<Seed> SceneSeeds() {
+  MeshSpec textured = QuadMesh("Wall", {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}});
+  textured.texCoords = {{0.25f, 0.75f}, {1, 0}, {0, 1}, {1, 1}};
+  textured.groups = {{"Red", {0}}, {"Blue", {1}}};
+  textured.matrix = std::array<float, 12>{-1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+  MeshSpec badFace = TriangleMesh("Bad", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  badFace.faces = {{0, 1, 3}};
+  MeshSpec noPoints = TriangleMesh("Empty", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  noPoints.writePoints = false;
+  const std::string reference = fuzz::ReferenceSceneBytes();
+  const std::string library = SceneBuilder()
+                                  .Material({"WOOD", std::array<std::uint8_t, 3>{255, 128, 0}, {}, {}})
+                                  .Material({"Metal", {}, std::array<std::uint8_t, 3>{1, 2, 3}, std::string("m.tga")})
+                                  .WithoutKeyframer()
+                                  .Build(chunk::kMaterialLibrary);
+  return {
+      {"reference.3ds", reference},
+      {"textured.3ds", SceneBuilder().Mesh(textured).Material({"Red", {}, {}, std::string("red.bmp")}).Build()},
+      {"cameras_lights.3ds", SceneBuilder()
+                                 .Mesh(TriangleMesh("Wall", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}))
+                                 .Camera("Cam01")
+                                 .Light("Sun")
+                                 .Mesh(BoxMesh("Door", {0, 0, 0}, {1, 2, 3}))
+                                 .Build()},
+      {"hierarchy.3ds", SceneBuilder()
+                            .Mesh(BoxMesh("Body", {0, 0, 0}, {1, 1, 1}))
+                            .Node({chunk::kObjectNode, "Body", 0xFFFF, 0, "Left"})
+                            .Node({chunk::kObjectNode, "Arm", 0, 1, ""})
+                            .Node({chunk::kCameraNode, "Cam01", 0xFFFF, 2, ""})
+                            .Node({chunk::kObjectNode, "Hand", 1, std::nullopt, ""})
+                            .Build()},
+      {"bad_face.3ds", SceneBuilder().Mesh(badFace).Build()},
+      {"no_points.3ds", SceneBuilder().Mesh(noPoints).Build()},
+      {"project.3ds", SceneBuilder().Mesh(Quad("Floor", 0)).Build(chunk::kProject)},
+      {"library.3ds", library},
+      {"truncated.3ds", reference.substr(0, reference.size() / 2)},
+      {"not_3ds.bin", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+  };
+}
+
+std::vector<Seed> JointSeeds() {
+  return {
+      {"example.txt", "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\n"},
+      {"two_lines.txt",
+       "body;arm;Elbow;-;+;+;0;90;0;0;0;0\r\nBODY  ARM ,, Knee - + -x 12.5abc -1e2 .5 7. x 3 extra fields\n"},
+      {"stops.txt", "a b c + + + 1 2 3 4 5 6\n\na b d + + + 1 2 3 4 5 6\n"},
+      {"tabs.txt", "a\tb\tc\t+\t+\t+\t1\t2\t3\t4\t5\t6\na b c + + + 1 2 3 4 5\n"},
+      {"long.txt", std::string(300, 'p') + " " + std::string(70, 'c') + " " + std::string(300, 'j') +
+                       " - - - 1e308 -1e308 0 0 0 0\n"},
+  };
+}
+
+std::vector<Seed> FigureSeeds() {
+  MeshSpec arm = BoxMesh("arm", {2, 0, 0}, {4, 1, 1});
+  return {
+      {"reference.3ds", fuzz::ReferenceSceneBytes()},
+      {"figure.3ds", SceneBuilder()
+                         .Mesh(BoxMesh("body", {-2, 0, 1}, {2, 4, 3}))
+                         .Mesh(arm)
+                         .Mesh(TriangleMesh("_arm", {2, 0.5f, 0.5f}, {2, 1, 0}, {2, 0, 1}))
+                         .Mesh(TriangleMesh("__body", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}))
+                         .Mesh(Named(BoxMesh("flat", {0, 0, 0}, {1, 1, 0}), "flat"))
+                         .Node({chunk::kObjectNode, "body", 0xFFFF, 0, ""})
+                         .Node({chunk::kObjectNode, "arm", 0, 1, ""})
+                         .Node({chunk::kObjectNode, "flat", 1, 2, ""})
+                         .Node({chunk::kObjectNode, "_arm", 1, 3, ""})
+                         .Build()},
+      {"no_keyframer.3ds", SceneBuilder().Mesh(BoxMesh("body", {0, 0, 0}, {1, 1, 1})).WithoutKeyframer().Build()},
+  };
+}
+
+std::vector<Seed> FurnitureSeeds() {
+  MeshSpec top = BoxMesh("1top", {0, 90, 0}, {200, 100, 50});
+  top.groups = {{"oak", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}};
+  MeshSpec leg = BoxMesh("2leg", {0, 0, 0}, {10, 90, 10});
+  leg.groups = {{"steel", {0, 1}}};
+  return {
+      {"chair.3ds", SceneBuilder()
+                        .Material({"oak", {}, {}, std::string("oak.bmp")})
+                        .Material({"steel", std::array<std::uint8_t, 3>{255, 127, 0}, {}, {}})
+                        .Mesh(BoxMesh("BBOX", {0, 0, 0}, {200, 100, 50}))
+                        .Mesh(top)
+                        .Mesh(leg)
+                        .Mesh(BoxMesh("SIT_FB", {10, 40, 20}, {90, 45, 60}))
+                        .Mesh(BoxMesh("_1leg", {0, 0, 0}, {1, 1, 1}))
+                        .Mesh(BoxMesh("BBOX1", {0, 0, 0}, {1, 1, 1}))
+                        .Build()},
+      {"no_box.3ds", SceneBuilder().Mesh(BoxMesh("1", {0, 0, 0}, {50, 50, 50})).Mesh(BoxMesh("sit", {0, 0, 0}, {1, 1, 1})).Build()},
+      {"reference.3ds", fuzz::ReferenceSceneBytes()},
+  };
+}
+
+std::vector<Seed> BuildingSeeds() {
+  MeshSpec odd = Quad("I2", 0);
+  odd.faces = {{0, 1, 2}, {3, 2, 1}};
+  return {
+      {"house.3ds", SceneBuilder()
+                        .Mesh(Quad("I1", 0))
+                        .Mesh(Quad("E1", 0.5f))
+                        .Mesh(Quad("P1", 20))
+                        .Mesh(odd)
+                        .Mesh(Quad("E12wall", 30))
+                        .Mesh(Quad("I-1", 40))
+                        .Mesh(TriangleMesh("E3", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}))
+                        .Mesh(BoxMesh("O_lamp", {0, 4, 1}, {2, 6, 3}))
+                        .Mesh(BoxMesh("O3_chair", {0, 0, 0}, {1, 1, 1}))
+                        .Mesh(BoxMesh("O3chair", {0, 0, 0}, {1, 1, 1}))
+                        .Mesh(BoxMesh("box01", {0, 0, 0}, {1, 1, 1}))
+                        .Build()},
+      {"reference.3ds", fuzz::ReferenceSceneBytes()},
+  };
+}
+
+std::vector<Seed> MuscleSeeds() {
+  const std::string base = SceneBuilder().Mesh(BoxMesh("face", {0, 0, 0}, {10, 20, 40})).Build();
+  const std::string smile = SceneBuilder().Mesh(BoxMesh("face", {0, 0, 0}, {12, 10, 20})).Build();
+  const std::string fewer = SceneBuilder().Mesh(TriangleMesh("face", {0, 0, 0}, {1, 0, 0}, {0, 1, 0})).Build();
+  return {
+      {"base.3ds", base},
+      {"base_with_variant.3ds", base + "BRIXVARIANT" + smile},
+      {"base_with_mismatch.3ds", base + "BRIXVARIANT" + fewer},
+      {"two_meshes.3ds", SceneBuilder().Mesh(BoxMesh("a", {0, 0, 0}, {1, 1, 1})).Mesh(BoxMesh("b", {0, 0, 0}, {2, 2, 2})).Build()},
+  };
+}
+
+void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
+  fs::create_directories(folder);
+  for (const Seed& seed : seeds) WriteBytes((folder / seed.name).string(), seed.bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  const fs::path out = argv[1];
+  WriteSeeds(out / "scene", SceneSeeds());
+  WriteSeeds(out / "joint_descs", JointSeeds());
+  WriteSeeds(out / "general_import", FigureSeeds());
+  WriteSeeds(out / "furniture", FurnitureSeeds());
+  WriteSeeds(out / "building", BuildingSeeds());
+  WriteSeeds(out / "muscle", MuscleSeeds());
+  return 0;
+}

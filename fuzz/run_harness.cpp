@@ -1,0 +1,95 @@
+#include "fuzz/run_harness.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/recording_host.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/heap_peak.h"
+#include "scene/scene.h"
+
+namespace brix::fuzz {
+namespace {
+
+// A text as text mode stores it: each "\n" becomes "\r\n".
+std::string AsStored(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A name that breaks a line inside itself: a CR or LF with something else
+// on both sides, so that finding it in a file is no coincidence.
+bool BreaksLineInside(const std::string& text) {
+  std::size_t first = text.find_first_of("\r\n");
+  if (first == std::string::npos || first == 0) return false;
+  std::size_t last = text.find_last_of("\r\n");
+  return last + 1 < text.size();
+}
+
+}  // namespace
+
+std::vector<std::string> SceneTexts(const std::string& path) {
+  RecordingHost quiet;
+  ScopedHost scoped(quiet);
+  std::vector<std::string> texts;
+  ScenePtr scene;
+  if (OpenScene(path, scene) != OpenResult::Ok) return texts;
+  for (int i = 0; i < CountMeshes(*scene); ++i) {
+    SourceMeshPtr mesh;
+    if (GetMesh(*scene, i, mesh) != FetchResult::Ok) break;
+    texts.push_back(mesh->name);
+    if (mesh->materialName.empty()) continue;
+    texts.push_back(mesh->materialName);
+    SourceMaterialPtr material;
+    if (GetMaterial(*scene, mesh->materialName, material) == FetchResult::Ok) texts.push_back(material->textureMap);
+  }
+  for (const ObjectNode& node : ListObjectNodes(*scene)) {
+    texts.push_back(node.name);
+    texts.push_back(node.parentName);
+  }
+  return texts;
+}
+
+bool PickedBit(const std::string& scenePath, int bit) {
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(scenePath, error);
+  return !error && ((size >> bit) & 1) != 0;
+}
+
+std::string WriteScene(Sandbox& sandbox, std::string_view bytes) { return sandbox.WriteInput("scene.3ds", bytes); }
+
+void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, ReferenceRun& reference,
+             const RunOnScene& run, const PrepareInput& prepare) {
+  const std::string path = prepare(sandbox, std::string_view(reinterpret_cast<const char*>(data), size));
+  std::vector<std::string> forbidden;
+  for (const std::string& text : SceneTexts(path))
+    if (BreaksLineInside(text)) forbidden.push_back(AsStored(text));
+
+  RecordingHost host;
+  {
+    ScopedHost scoped(host);
+    HeapPeak peak;
+    run(path, sandbox.outputDir());
+    CheckHeapBound(peak, size, 64, std::size_t(8) << 20);
+  }
+  Expect(host.waitDepth == 0, "a run left the wait cursor on");
+  if (!forbidden.empty()) {
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox.outputDir())) {
+      if (!IsTextOutput(entry.path().string())) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (const std::string& text : forbidden)
+        Expect(bytes.find(text) == std::string::npos, "an output holds a scene name that breaks its line",
+               entry.path().string());
+    }
+  }
+  sandbox.CheckAndReset();
+  reference.Check();
+}
+
+}  // namespace brix::fuzz
