@@ -1,6 +1,7 @@
 #include "scene/chunk_builder.h"
 
 #include <bit>
+#include <utility>
 
 namespace brix {
 
@@ -54,6 +55,18 @@ ChunkBuilder& ChunkBuilder::Raw(const std::string& bytes) {
 ChunkBuilder& ChunkBuilder::Raw(const char* data, std::size_t size) {
   bytes_.append(data, size);
   return *this;
+}
+
+ChunkBuilder& ChunkBuilder::Reserve(std::size_t size) {
+  bytes_.reserve(size);
+  return *this;
+}
+
+std::string ChunkBuilder::Take() {
+  std::string taken = std::move(bytes_);
+  bytes_.clear();
+  open_.clear();
+  return taken;
 }
 
 ChunkBuilder& ChunkBuilder::Leaf(std::uint16_t id, const std::string& payload) {

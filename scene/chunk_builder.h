@@ -28,6 +28,11 @@ public:
   ChunkBuilder& Leaf(std::uint16_t id, const std::string& payload);
 
   const std::string& bytes() const { return bytes_; }
+  // Room for size bytes in all, so that a large chunk is built without
+  // growing its buffer again and again.
+  ChunkBuilder& Reserve(std::size_t size);
+  // Hands over the bytes, leaving the builder empty.
+  std::string Take();
 
 private:
   struct Open {

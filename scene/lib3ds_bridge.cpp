@@ -18,17 +18,19 @@ std::mutex lib3dsLock;
 // A Lib3dsIo over a byte string that cannot read past it: short reads are
 // zero-filled and leave a sticky error flag.
 struct MemoryIo {
-  const std::string* bytes;
+  const char* data;
+  long size;
   long pos = 0;
   bool error = false;
+
+  explicit MemoryIo(const std::string& bytes) : data(bytes.data()), size(static_cast<long>(bytes.size())) {}
 
   static Lib3dsBool Error(void* self) { return static_cast<MemoryIo*>(self)->error ? LIB3DS_TRUE : LIB3DS_FALSE; }
   static long Seek(void* self, long offset, Lib3dsIoSeek origin) {
     auto* io = static_cast<MemoryIo*>(self);
-    long size = static_cast<long>(io->bytes->size());
-    long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? io->pos : size;
+    long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? io->pos : io->size;
     long target = base + offset;
-    if (target < 0 || target > size) {
+    if (target < 0 || target > io->size) {
       io->error = true;
       return -1;
     }
@@ -38,15 +40,24 @@ struct MemoryIo {
   static long Tell(void* self) { return static_cast<MemoryIo*>(self)->pos; }
   static size_t Read(void* self, void* buffer, size_t size) {
     auto* io = static_cast<MemoryIo*>(self);
-    size_t left = io->bytes->size() - static_cast<size_t>(io->pos);
-    size_t take = size < left ? size : left;
-    std::memcpy(buffer, io->bytes->data() + io->pos, take);
-    if (take < size) {
-      std::memset(static_cast<char*>(buffer) + take, 0, size - take);
-      io->error = true;
+    const char* from = io->data + io->pos;
+    size_t left = static_cast<size_t>(io->size - io->pos);
+    if (size <= left) {
+      // lib3ds reads one value at a time: copies of a known size are inlined.
+      switch (size) {
+        case 1: std::memcpy(buffer, from, 1); break;
+        case 2: std::memcpy(buffer, from, 2); break;
+        case 4: std::memcpy(buffer, from, 4); break;
+        default: std::memcpy(buffer, from, size); break;
+      }
+      io->pos += static_cast<long>(size);
+      return size;
     }
-    io->pos += static_cast<long>(take);
-    return take;
+    std::memcpy(buffer, from, left);
+    std::memset(static_cast<char*>(buffer) + left, 0, size - left);
+    io->error = true;
+    io->pos = io->size;
+    return left;
   }
   static size_t Write(void*, const void*, size_t) { return 0; }
 };
@@ -66,7 +77,7 @@ std::unique_ptr<Lib3dsIo, IoDeleter> MakeIo(MemoryIo& memory) {
 bool Lib3dsReadMesh(const std::string& chunkBytes, const std::string& name, SourceMesh& mesh) {
   if (name.size() > kLib3dsMaxName) return false;
   std::lock_guard<std::mutex> guard(lib3dsLock);
-  MemoryIo memory{&chunkBytes};
+  MemoryIo memory(chunkBytes);
   auto io = MakeIo(memory);
   std::unique_ptr<Lib3dsMesh, MeshDeleter> m(lib3ds_mesh_new(name.c_str()));
   if (!io || !m) return false;
@@ -84,7 +95,7 @@ bool Lib3dsReadMesh(const std::string& chunkBytes, const std::string& name, Sour
 
 bool Lib3dsReadMaterial(const std::string& chunkBytes, SourceMaterial& material) {
   std::lock_guard<std::mutex> guard(lib3dsLock);
-  MemoryIo memory{&chunkBytes};
+  MemoryIo memory(chunkBytes);
   auto io = MakeIo(memory);
   std::unique_ptr<Lib3dsMaterial, MaterialDeleter> m(lib3ds_material_new());
   if (!io || !m) return false;
@@ -100,7 +111,7 @@ bool Lib3dsReadMaterial(const std::string& chunkBytes, SourceMaterial& material)
 
 bool Lib3dsReadNode(const std::string& chunkBytes, NodeRecord& node) {
   std::lock_guard<std::mutex> guard(lib3dsLock);
-  MemoryIo memory{&chunkBytes};
+  MemoryIo memory(chunkBytes);
   auto io = MakeIo(memory);
   Lib3dsNode* raw = nullptr;
   switch (node.kind) {

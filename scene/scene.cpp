@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -48,7 +49,8 @@ struct MaterialEntry {
 }  // namespace
 
 struct Scene {
-  std::string bytes;
+  std::unique_ptr<char[]> storage;  // the whole file
+  std::string_view bytes;           // over storage
   std::vector<MeshEntry> meshes;
   // Sorted by name, file order kept among equal names, so that a lookup
   // finds the first entry of a name without a scan of every material.
@@ -58,17 +60,20 @@ struct Scene {
 
 namespace {
 
-bool ReadWholeFile(int fd, std::string& bytes) {
+bool ReadWholeFile(int fd, Scene& scene) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || info.st_size < 0 || std::size_t(info.st_size) > kMaxFileSize) return false;
-  bytes.resize(std::size_t(info.st_size));
+  const std::size_t size = std::size_t(info.st_size);
+  // Not zero-filled first: every byte is read over.
+  scene.storage.reset(new char[size == 0 ? 1 : size]);
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    ssize_t n = ::read(fd, scene.storage.get() + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += std::size_t(n);
   }
+  scene.bytes = std::string_view(scene.storage.get(), size);
   return true;
 }
 
@@ -85,7 +90,7 @@ void AddMaterial(Scene& scene, const ChunkSpan& entry) {
   ByteCursor c(scene.bytes, nameChunk->dataBegin(), nameChunk->end);
   std::string name = c.CString();
   if (!c.ok()) return;
-  scene.materials.push_back({std::string_view(scene.bytes).substr(nameChunk->dataBegin(), name.size()), entry});
+  scene.materials.push_back({scene.bytes.substr(nameChunk->dataBegin(), name.size()), entry});
 }
 
 bool ReadMeshData(Scene& scene, const ChunkSpan& meshData, bool& sawMaterial) {
@@ -239,6 +244,7 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
     return false;
   }
   ChunkBuilder out;
+  out.Reserve(entry.triMesh.end - entry.triMesh.begin);  // the rebuilt chunk is never larger
   out.Begin(id::kTriMesh);
 
   std::uint16_t pointCount = 0;
@@ -260,17 +266,17 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
       LogMalformed(entry.name, "its face array holds fewer faces than it counts");
       return false;
     }
-    ByteCursor f(bytes, faceData, c.pos());
-    for (std::uint16_t i = 0; i < faceCount; ++i) {
+    // The faces are known to fit: read their indexes straight from the bytes.
+    const auto* corner = reinterpret_cast<const unsigned char*>(bytes.data() + faceData);
+    for (std::uint16_t i = 0; i < faceCount; ++i, corner += 8) {
       for (int k = 0; k < 3; ++k) {
-        std::uint16_t index = f.U16();
+        const std::uint16_t index = std::uint16_t(corner[2 * k] | (corner[2 * k + 1] << 8));
         if (index >= pointCount) {
           LogMalformed(entry.name, "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " +
                                        FormatInt(pointCount));
           return false;
         }
       }
-      f.U16();  // face flags
     }
     out.Begin(id::kFaces).Raw(bytes.data() + faceData - 2, 2 + 8u * faceCount);
     bool first = true, logged = false;
@@ -285,9 +291,9 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
         logged = true;
         return false;
       }
-      ByteCursor gi(bytes, indexData, g.pos());
+      const auto* indexes = reinterpret_cast<const unsigned char*>(bytes.data() + indexData);
       for (std::uint16_t i = 0; i < count; ++i) {
-        std::uint16_t face = gi.U16();
+        const std::uint16_t face = std::uint16_t(indexes[2 * i] | (indexes[2 * i + 1] << 8));
         if (face >= faceCount) {
           LogMalformed(entry.name, "material group '" + name + "' uses face " + FormatInt(face) + " of " +
                                        FormatInt(faceCount));
@@ -317,7 +323,7 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
     out.Begin(id::kTexVerts).Raw(bytes.data() + texVerts->dataBegin(), 2 + 8u * count).End();
   }
   out.End();
-  rebuilt = out.bytes();
+  rebuilt = out.Take();
   return true;
 }
 
@@ -369,7 +375,7 @@ bool CheckMaterial(const Scene& scene, const MaterialEntry& entry, std::string& 
     out.End();
   }
   out.End();
-  rebuilt = out.bytes();
+  rebuilt = out.Take();
   return true;
 }
 
@@ -389,7 +395,7 @@ OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
     return OpenResult::OpenFailed;
   }
   ScenePtr opened(new Scene);
-  bool read = ReadWholeFile(fd, opened->bytes);
+  bool read = ReadWholeFile(fd, *opened);
   ::close(fd);
   if (!read || !ReadScene(*opened)) return OpenResult::ReadFailed;
   scene = std::move(opened);

@@ -1,0 +1,132 @@
+// The speed of scene input, in bytes of the input file per second: a scene of
+// 100 grid meshes of 20,000 vertices and 39,402 faces each, with texture
+// vertices and a material group, read by OpenScene, GetMesh and ConvertMesh
+// for every mesh (what every run does), in steps, and by lib3ds_file_load
+// alone for comparison.
+#include <benchmark/benchmark.h>
+#include <lib3ds/file.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "scene/poly_mesh.h"
+#include "scene/scene.h"
+#include "tests/support/scene_builder.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+constexpr int kMeshes = 100, kColumns = 200, kRows = 100;  // 20,000 vertices a mesh
+
+// A wavy grid, so that the normals take some work.
+MeshSpec GridMesh(int index) {
+  MeshSpec m;
+  m.name = "Grid" + std::to_string(index);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      m.points.push_back({float(c), float(r), float((c * 7 + r * 13 + index) % 17) * 0.1f});
+      m.texCoords.push_back({float(c) / (kColumns - 1), float(r) / (kRows - 1)});
+    }
+  std::vector<std::uint16_t> all;
+  for (int r = 0; r + 1 < kRows; ++r)
+    for (int c = 0; c + 1 < kColumns; ++c) {
+      auto at = [](int row, int column) { return std::uint16_t(row * kColumns + column); };
+      all.push_back(std::uint16_t(m.faces.size()));
+      m.faces.push_back({at(r, c), at(r, c + 1), at(r + 1, c + 1)});
+      all.push_back(std::uint16_t(m.faces.size()));
+      m.faces.push_back({at(r, c), at(r + 1, c + 1), at(r + 1, c)});
+    }
+  m.groups = {{"Stone", all}};
+  return m;
+}
+
+// The scene file, written once for all benchmarks.
+struct SceneFile {
+  SceneFile() {
+    SceneBuilder builder;
+    builder.Material({"Stone", std::array<std::uint8_t, 3>{128, 128, 128}, {}, std::string("stone.bmp")});
+    for (int i = 0; i < kMeshes; ++i) builder.Mesh(GridMesh(i));
+    const std::string bytes = builder.Build();
+    size = std::int64_t(bytes.size());
+    path = dir.File("bench.3ds");
+    WriteBytes(path, bytes);
+  }
+  TempDir dir;
+  std::string path;
+  std::int64_t size = 0;
+};
+
+const SceneFile& File() {
+  static const SceneFile file;
+  return file;
+}
+
+void BM_OpenScene(benchmark::State& state) {
+  const SceneFile& file = File();
+  for (auto _ : state) {
+    ScenePtr scene;
+    if (OpenScene(file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    benchmark::DoNotOptimize(scene.get());
+  }
+  state.SetBytesProcessed(state.iterations() * file.size);
+}
+BENCHMARK(BM_OpenScene)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSceneAndGetMesh(benchmark::State& state) {
+  const SceneFile& file = File();
+  for (auto _ : state) {
+    ScenePtr scene;
+    if (OpenScene(file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
+      SourceMeshPtr mesh;
+      if (GetMesh(*scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
+      benchmark::DoNotOptimize(mesh.get());
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * file.size);
+}
+BENCHMARK(BM_OpenSceneAndGetMesh)->Unit(benchmark::kMillisecond);
+
+// What a run does with every mesh of a scene.
+void BM_OpenSceneGetMeshConvertMesh(benchmark::State& state) {
+  const SceneFile& file = File();
+  for (auto _ : state) {
+    ScenePtr scene;
+    if (OpenScene(file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
+      SourceMeshPtr mesh;
+      if (GetMesh(*scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
+      PolyMeshPtr poly = ConvertMesh(mesh.get());
+      if (!poly) state.SkipWithError("ConvertMesh failed");
+      benchmark::DoNotOptimize(poly.get());
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * file.size);
+  state.counters["meshes"] = kMeshes;
+}
+BENCHMARK(BM_OpenSceneGetMeshConvertMesh)->Unit(benchmark::kMillisecond);
+
+// lib3ds reading the same file by itself, for comparison. It checks nothing
+// and keeps its lists sorted by name, which is why the reader does not use it
+// this way.
+void BM_Lib3dsFileLoad(benchmark::State& state) {
+  const SceneFile& file = File();
+  struct Free {
+    void operator()(Lib3dsFile* f) const { lib3ds_file_free(f); }
+  };
+  for (auto _ : state) {
+    std::unique_ptr<Lib3dsFile, Free> loaded(lib3ds_file_load(file.path.c_str()));
+    if (!loaded) state.SkipWithError("lib3ds_file_load failed");
+    benchmark::DoNotOptimize(loaded.get());
+  }
+  state.SetBytesProcessed(state.iterations() * file.size);
+}
+BENCHMARK(BM_Lib3dsFileLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brix
+
+BENCHMARK_MAIN();
