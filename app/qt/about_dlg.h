@@ -1,0 +1,17 @@
+// The About box: the program's icon, name, version and maker.
+#pragma once
+
+#include "app/qt/dialog.h"
+
+namespace brix::gui {
+
+const DialogTemplate& AboutDlgTemplate();
+
+class CAboutDlg : public Dialog {
+  Q_OBJECT
+
+public:
+  explicit CAboutDlg(QWidget* parent = nullptr);
+};
+
+}  // namespace brix::gui

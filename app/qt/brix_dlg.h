@@ -1,0 +1,79 @@
+// The main dialog: the request fields, the log, the joint descriptions, the
+// two browse edits and the commands "Create!" and "Edit Joint
+// Descriptions...". It is the dispatch's dialog and, once started, the log
+// sink of the host interface.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/dispatch.h"
+#include "app/qt/dialog.h"
+#include "app/qt/log_pane.h"
+#include "app/qt/qt_host.h"
+#include "writers/joint_descs.h"
+
+class QAction;
+
+namespace brix::gui {
+
+class BrowseEdit;
+
+const DialogTemplate& BrixDlgTemplate();
+
+class CBrixDlg : public Dialog, public DispatchDialog {
+  Q_OBJECT
+
+public:
+  // Creates the dialog and runs its start-up. executableDir is where
+  // JointInfo.txt is looked for (the program's own directory).
+  explicit CBrixDlg(const QString& executableDir = QCoreApplication::applicationDirPath());
+  ~CBrixDlg() override;
+
+  // What the dispatch needs of the dialog.
+  void ReadControls() override { UpdateData(true); }
+  void WriteControls() override { UpdateData(false); }
+  void ScrollLogToEnd() override;
+  ConversionRequest& fields() override { return fields_; }
+  std::string& logText() override { return log_; }
+  const JointDescList& jointDescs() const override { return jointDescs_; }
+
+  const std::string& jointInfoPath() const { return jointInfoPath_; }
+  BrowseEdit& fileBrowse() { return *fileBrowse_; }
+  BrowseEdit& folderBrowse() { return *folderBrowse_; }
+  // The About item of the context menu, also on F1.
+  QAction* aboutAction() const { return aboutAction_; }
+  // True while "Create!" works: the window takes no command then.
+  bool running() const { return running_; }
+
+  // The commands.
+  void OnCreate();
+  void OnEditJointDescriptions();
+  void OnAbout();
+
+protected:
+  void DoDataExchange(DataExchange& exchange) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void OnInitDialog(const QString& executableDir);
+  void OnInputPathChange();
+  bool IsBlockedInput(QObject* watched, QEvent* event) const;
+
+  ConversionRequest fields_;
+  std::string log_;
+  LogPane logPane_;
+  BrowseEdit* fileBrowse_ = nullptr;
+  BrowseEdit* folderBrowse_ = nullptr;
+  std::string jointInfoPath_;
+  JointDescList jointDescs_;
+  QAction* aboutAction_ = nullptr;
+  bool running_ = false;
+  QtHost host_;
+  std::optional<ScopedHost> hostScope_;
+};
+
+}  // namespace brix::gui

@@ -1,0 +1,81 @@
+#include "app/qt/joint_info_dlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QShowEvent>
+
+#include "app/qt/control_ids.h"
+#include "app/qt/joint_info_text.h"
+#include "common/host.h"
+#include "common/output_file.h"
+
+namespace brix::gui {
+
+const DialogTemplate& JointInfoDlgTemplate() {
+  static const DialogTemplate dialogTemplate{
+      "Joint Info Editor",
+      387,
+      196,
+      {
+          {kIdOk, ControlKind::DefaultPushButton, "OK", 135, 175, 50, 14, kStyleTabStop},
+          {kIdCancel, ControlKind::PushButton, "Cancel", 201, 175, 50, 14, kStyleTabStop},
+          {kNoId, ControlKind::Label,
+           "Example: chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90", 7, 7, 240, 8, kStyleNone},
+          {kIdJointInfoText, ControlKind::MultiLineEdit, "", 7, 19, 373, 151,
+           kStyleWantReturn | kStyleAutoHScroll | kStyleAutoVScroll | kStyleBorder | kStyleTabStop},
+      }};
+  return dialogTemplate;
+}
+
+CJointInfoDlg::CJointInfoDlg(QWidget* parent) : Dialog(JointInfoDlgTemplate(), parent) {}
+
+void CJointInfoDlg::DoDataExchange(DataExchange& exchange) { exchange.Text(kIdJointInfoText, text); }
+
+void CJointInfoDlg::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) UpdateData(false);
+  Dialog::showEvent(event);
+}
+
+void CJointInfoDlg::accept() {
+  UpdateData(true);
+  Dialog::accept();
+}
+
+namespace {
+
+void ShowReadError(const QFile& file, const std::string& path) {
+  ShowMessage("File Error", "File: " + path + "\nError: " + file.errorString().toStdString(), MessageIcon::Error);
+}
+
+}  // namespace
+
+void EditJointDescriptions(QWidget* parent, const std::string& path, JointDescList& list) {
+  const QString filePath = QString::fromStdString(path);
+  // The per-user folder of the joint descriptions may not exist yet.
+  QDir().mkpath(QFileInfo(filePath).absolutePath());
+  // Opened for reading and writing, so that a file we could not save ends
+  // the command here; a missing file is created empty.
+  QFile file(filePath);
+  if (!file.open(QIODevice::ReadWrite)) return;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    // A text read only in part must not be saved over the whole file.
+    ShowReadError(file, path);
+    return;
+  }
+  JointInfoText contents = DecodeJointInfo(bytes);
+
+  CJointInfoDlg dialog(parent);
+  dialog.text = contents.text;
+  if (dialog.exec() != QDialog::Accepted) return;
+
+  contents.text = dialog.text;
+  file.close();
+  // Saved whole and atomically: a failed write keeps the earlier file and
+  // shows the error itself.
+  WriteWholeFile(path, EncodeJointInfo(contents).toStdString(), FileMode::Text);
+  LoadJointDescs(list, path);
+}
+
+}  // namespace brix::gui

@@ -1,0 +1,16 @@
+// brix: the dialog program.
+#include <QApplication>
+#include <clocale>
+
+#include "app/qt/brix_app.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("brix"));
+  QApplication::setOrganizationName(QStringLiteral("Tarvel"));
+  QApplication::setDesktopFileName(QStringLiteral("brix"));
+  // Qt takes the locale from the environment; numbers in output files are
+  // written with a full stop whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
+  return brix::gui::CBrixApp().InitInstance();
+}

@@ -1,0 +1,31 @@
+// The host of the dialog program: log lines go to the main dialog's log,
+// messages are modal QMessageBoxes, the wait cursor is the application's
+// override cursor.
+#pragma once
+
+#include "common/host.h"
+
+class QWidget;
+
+namespace brix {
+class DispatchDialog;
+}
+
+namespace brix::gui {
+
+class QtHost final : public Host {
+public:
+  // dialog receives the log; boxes are centred on window.
+  QtHost(DispatchDialog& dialog, QWidget* window) : dialog_(dialog), window_(window) {}
+
+  void AppendLog(std::string_view text) override;
+  void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
+
+private:
+  DispatchDialog& dialog_;
+  QWidget* window_;
+};
+
+}  // namespace brix::gui

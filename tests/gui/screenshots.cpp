@@ -1,0 +1,67 @@
+// Pictures of the three dialogs as the program draws them:
+// brix_screenshots <folder>  writes brix.png, brix-about.png and
+// brix-joint-info.png there. Runs with a private configuration folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+#include <cstdio>
+
+#include "app/dispatch.h"
+#include "app/qt/about_dlg.h"
+#include "app/qt/brix_dlg.h"
+#include "app/qt/control_ids.h"
+#include "app/qt/joint_info_dlg.h"
+#include "tests/gui/gui_test_support.h"
+
+namespace {
+
+bool Save(QWidget& widget, const QString& path) {
+  widget.show();
+  if (!QTest::qWaitForWindowExposed(&widget)) return false;
+  QApplication::processEvents();
+  bool saved = widget.grab().save(path, "PNG");
+  std::printf("%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
+  widget.hide();
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  QDir folder(QString::fromLocal8Bit(argv[1]));
+  if (!folder.mkpath(QStringLiteral("."))) {
+    std::fprintf(stderr, "cannot make %s\n", argv[1]);
+    return 1;
+  }
+  using namespace brix::gui;
+  test::TempConfigHome config;
+  test::TempDir exeDir;
+  bool ok = true;
+  {
+    CBrixDlg main(QString::fromStdString(exeDir.path()));
+    qobject_cast<QLineEdit*>(main.Control(kIdInputPath))->setText(QStringLiteral("/home/author/models/chair.3ds"));
+    qobject_cast<QLineEdit*>(main.Control(kIdOutputDir))->setText(QStringLiteral("/home/author/out/"));
+    qobject_cast<QCheckBox*>(main.Control(kIdGenTemplate))->setChecked(true);
+    ok &= Save(main, folder.filePath(QStringLiteral("brix.png")));
+  }
+  {
+    CAboutDlg about;
+    ok &= Save(about, folder.filePath(QStringLiteral("brix-about.png")));
+  }
+  {
+    CJointInfoDlg editor;
+    editor.text = QStringLiteral(
+        "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\n"
+        "lft_uprarm, lft_lowarm, LeftElbow, -, +, +, 0, 150, 0, 0, 0, 0\n");
+    ok &= Save(editor, folder.filePath(QStringLiteral("brix-joint-info.png")));
+  }
+  return ok ? 0 : 1;
+}
