@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds Brix and runs every test. Installs the Debian packages it needs when
-# run as root; otherwise prints the install line and stops.
+# Builds Brix and runs every test; then runs the tests again built with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, and every
+# fuzz target for a short while (clang with libFuzzer). Installs the Debian
+# packages it needs when run as root; otherwise prints the install line and
+# stops. BRIX_FUZZ_SECONDS sets the time per fuzz target (default 20).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make lib3ds-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev qt6-base-dev)
+packages=(cmake g++ make lib3ds-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev qt6-base-dev
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -24,3 +28,17 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DBRIX_WERROR=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# The whole test suite under the sanitizers: any memory fault, leak (on every
+# failure path too) or undefined behaviour fails its test.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cmake -S . -B build-asan -DBRIX_WERROR=ON -DBRIX_SANITIZE=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+cmake --build build-asan -j "$jobs"
+(cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# Every fuzz target for a short while from its checked-in corpus.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBRIX_WERROR=ON -DBRIX_FUZZ=ON \
+  -DBRIX_TESTS=OFF -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+cmake --build build-fuzz -j "$jobs"
+fuzz/smoke.sh build-fuzz "${BRIX_FUZZ_SECONDS:-20}"
