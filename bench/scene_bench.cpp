@@ -106,6 +106,7 @@ void BM_OpenSceneGetMeshConvertMesh(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * file.size);
   state.counters["meshes"] = kMeshes;
+  state.counters["input_MB"] = double(file.size) / 1e6;
 }
 BENCHMARK(BM_OpenSceneGetMeshConvertMesh)->Unit(benchmark::kMillisecond);
 
