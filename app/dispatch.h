@@ -3,6 +3,8 @@
 // dialog and brix-convert both use it, and tests drive it with a fake dialog.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,9 +42,29 @@ public:
   virtual const JointDescList& jointDescs() const = 0;
 };
 
-// The "Create!" command: reads the controls, stores the eight settings,
-// runs one conversion and logs its closing line. Returns the run's status.
-Status RunConversion(DispatchDialog& dialog);
+// The four runs the dispatch chooses from. The defaults are the real runs;
+// tests put recorders in their place to see which run got which arguments.
+struct ConversionRuns {
+  std::function<Status(const std::string& basePath, const std::string& srfPath)> muscleMode;
+  std::function<Status(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+                       const std::string& outputDir, const std::string& soulClass)>
+      furniture;
+  std::function<Status(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+                       const std::string& outputDir, const std::string& soulClass)>
+      building;
+  std::function<Status(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+                       const std::string& outputDir, bool genSrf, bool genTemplate,
+                       const JointDescList* jointDescs)>
+      generalImport;
+};
+
+// RunMuscleMode, RunFurniture, RunBuilding and RunGeneralImport.
+const ConversionRuns& DefaultConversionRuns();
+
+// The "Create!" command: reads the controls, stores the eight settings in
+// the section "Selections" (also when the run then fails), runs one
+// conversion and logs its closing line. Returns the run's status.
+Status RunConversion(DispatchDialog& dialog, const ConversionRuns& runs = DefaultConversionRuns());
 
 // Appends a log text to the dialog: read the controls, append, write the
 // controls back, scroll the log to its end.
@@ -52,7 +74,11 @@ void AppendLogToDialog(DispatchDialog& dialog, std::string_view text);
 // furniture, else building, else the general import) and logs
 // ">>Import or creation FAILED!\r\n" or ">>Import & creation successful\r\n"
 // from the sign of its status. jointDescs is handed to the general import
-// only when request.useJointInfo is set. Shared with brix-convert.
-Status DispatchRun(const ConversionRequest& request, const JointDescList* jointDescs);
+// only when request.useJointInfo is set; an empty name prefix is passed as
+// none. The output directory gets a final separator when it lacks one; an
+// empty one stays empty, the current directory. Muscle Mode writes
+// outputDir + namePrefix + ".SRF". Shared with brix-convert.
+Status DispatchRun(const ConversionRequest& request, const JointDescList* jointDescs,
+                   const ConversionRuns& runs = DefaultConversionRuns());
 
 }  // namespace brix

@@ -1,0 +1,73 @@
+#include "app/dispatch.h"
+
+#include "app/settings_store.h"
+#include "common/host.h"
+#include "common/path.h"
+#include "muscle/muscle_run.h"
+#include "writers/building_run.h"
+#include "writers/furniture_run.h"
+#include "writers/general_import.h"
+
+namespace brix {
+namespace {
+
+constexpr const char* kSection = "Selections";
+
+const char* Flag(bool value) { return value ? "1" : "0"; }
+
+// The settings of one press, in the order the dialog's start-up reads them
+// (MuscleMode last, never read). A store that fails is passed over.
+void StoreSelections(const ConversionRequest& request) {
+  WriteSetting(kSection, "LastImported3DS", request.inputPath);
+  WriteSetting(kSection, "LastOutputDir", request.outputDir);
+  WriteSetting(kSection, "GenSRF", Flag(request.genSrf));
+  WriteSetting(kSection, "GenTemplate", Flag(request.genTemplate));
+  WriteSetting(kSection, "UseJointInfo", Flag(request.useJointInfo));
+  WriteSetting(kSection, "GenFurn", Flag(request.genFurn));
+  WriteSetting(kSection, "GenBldg", Flag(request.genBldg));
+  WriteSetting(kSection, "MuscleMode", Flag(request.muscleMode));
+}
+
+Status CallRun(const ConversionRequest& request, const JointDescList* jointDescs, const ConversionRuns& runs) {
+  // The runs append file names directly to the directory.
+  const std::string outputDir = WithFinalSeparator(request.outputDir);
+  if (request.muscleMode) return runs.muscleMode(request.inputPath, outputDir + request.namePrefix + ".SRF");
+
+  const std::optional<std::string> namePrefix =
+      request.namePrefix.empty() ? std::nullopt : std::optional<std::string>(request.namePrefix);
+  if (request.genFurn) return runs.furniture(request.inputPath, namePrefix, outputDir, request.soulClass);
+  if (request.genBldg) return runs.building(request.inputPath, namePrefix, outputDir, request.soulClass);
+  return runs.generalImport(request.inputPath, namePrefix, outputDir, request.genSrf, request.genTemplate,
+                            request.useJointInfo ? jointDescs : nullptr);
+}
+
+}  // namespace
+
+const ConversionRuns& DefaultConversionRuns() {
+  static const ConversionRuns runs{RunMuscleMode, RunFurniture, RunBuilding, RunGeneralImport};
+  return runs;
+}
+
+Status DispatchRun(const ConversionRequest& request, const JointDescList* jointDescs, const ConversionRuns& runs) {
+  const Status status = CallRun(request, jointDescs, runs);
+  AppendLog(Failed(status) ? ">>Import or creation FAILED!\r\n" : ">>Import & creation successful\r\n");
+  return status;
+}
+
+Status RunConversion(DispatchDialog& dialog, const ConversionRuns& runs) {
+  dialog.ReadControls();
+  // A copy: the run's texts stay as they are while the log rewrites the
+  // dialog's fields.
+  const ConversionRequest request = dialog.fields();
+  StoreSelections(request);
+  return DispatchRun(request, &dialog.jointDescs(), runs);
+}
+
+void AppendLogToDialog(DispatchDialog& dialog, std::string_view text) {
+  dialog.ReadControls();
+  dialog.logText().append(text);
+  dialog.WriteControls();
+  dialog.ScrollLogToEnd();
+}
+
+}  // namespace brix
