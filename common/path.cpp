@@ -10,10 +10,13 @@ bool EndsWithSeparator(std::string_view path) { return !path.empty() && IsSepara
 
 PathParts SplitPath(std::string_view path) {
   PathParts parts;
+#ifdef _WIN32
+  // Drive letters exist only on Windows; elsewhere "C:" is part of a name.
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
     parts.drive = std::string(path.substr(0, 2));
     path.remove_prefix(2);
   }
+#endif
   size_t slash = path.find_last_of("/\\");
   std::string_view file = path;
   if (slash != std::string_view::npos) {

@@ -9,7 +9,7 @@ namespace brix {
 inline constexpr char kPathSeparator = '/';
 
 struct PathParts {
-  std::string drive;      // "C:" on Windows paths, else empty
+  std::string drive;      // "C:" on Windows; always empty elsewhere
   std::string directory;  // up to and including the last separator
   std::string name;       // file name without extension
   std::string extension;  // from the last "." of the file name, with the dot

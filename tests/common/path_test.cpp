@@ -15,13 +15,19 @@ TEST(PathTest, SplitPath) {
   };
   const Case cases[] = {
       {"/models/chair.3ds", "", "/models/", "chair", ".3ds"},
+#ifdef _WIN32
       {"C:\\models\\chair.3ds", "C:", "\\models\\", "chair", ".3ds"},
       {"d:/out/x.srf", "d:", "/out/", "x", ".srf"},
       {"C:file.3ds", "C:", "", "file", ".3ds"},
+      {"C:\\", "C:", "\\", "", ""},
+#else
+      // Drive letters exist only on Windows.
+      {"C:\\models\\chair.3ds", "", "C:\\models\\", "chair", ".3ds"},
+      {"C:file.3ds", "", "", "C:file", ".3ds"},
+#endif
       {"mixed\\dir/file.3DS", "", "mixed\\dir/", "file", ".3DS"},
       {"a.b.3ds", "", "", "a.b", ".3ds"},
       {"/models/", "", "/models/", "", ""},
-      {"C:\\", "C:", "\\", "", ""},
       {"/models/README", "", "/models/", "README", ""},
       // A full stop in the directory is no extension.
       {"/v1.2/chair", "", "/v1.2/", "chair", ""},
