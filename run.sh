@@ -20,9 +20,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-cmake -S . -B build -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF
+cmake -S . -B build -DBRIX_GUI=ON -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
-if [ -x build/brix ]; then
-  exec build/brix "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Built build/brix; start it from a desktop session (no display here)." >&2
+  exit 1
 fi
-echo "Built build/brix-convert; the dialog is not part of this build yet." >&2
+exec build/brix

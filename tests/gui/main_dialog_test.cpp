@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/qt/about_dlg.h"
@@ -364,6 +367,23 @@ private Q_SLOTS:
     about->trigger();
     QCOMPARE(seen.size(), qsizetype(8));
     QVERIFY(dialog->isVisible());
+
+    // A right click on a check box, a label or a button opens the dialog's
+    // menu with the About item.
+    for (QWidget* target : {dialog->Control(kIdGenSrf), dialog->Control(kIdCreate),
+                            static_cast<QWidget*>(dialog->findChild<QLabel*>())}) {
+      QStringList items;
+      QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+          for (QAction* action : menu->actions()) items << action->text();
+          menu->close();
+        }
+      });
+      QPoint at = target->rect().center();
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+      QApplication::sendEvent(target, &event);
+      QCOMPARE(items, QStringList{QStringLiteral("&About Brix...")});
+    }
   }
 
   void tabOrderIsTheCreationOrder() {

@@ -46,10 +46,19 @@ int main(int argc, char** argv) {
   test::TempDir exeDir;
   bool ok = true;
   {
+    // The main dialog after converting a small scene, so the log shows a run.
+    test::TempDir work;
+    std::string scene = work.File("chair.3ds");
+    brix::test::WriteBytes(scene, brix::test::SceneBuilder()
+                                      .Mesh(brix::test::BoxMesh("Seat", {0, 0, 0}, {4, 4, 1}))
+                                      .Mesh(brix::test::BoxMesh("Back", {0, 3, 1}, {4, 4, 5}))
+                                      .Build());
     CBrixDlg main(QString::fromStdString(exeDir.path()));
-    qobject_cast<QLineEdit*>(main.Control(kIdInputPath))->setText(QStringLiteral("/home/author/models/chair.3ds"));
-    qobject_cast<QLineEdit*>(main.Control(kIdOutputDir))->setText(QStringLiteral("/home/author/out/"));
+    main.show();
+    qobject_cast<QLineEdit*>(main.Control(kIdInputPath))->setText(QString::fromStdString(scene));
+    qobject_cast<QLineEdit*>(main.Control(kIdOutputDir))->setText(QString::fromStdString(work.path()));
     qobject_cast<QCheckBox*>(main.Control(kIdGenTemplate))->setChecked(true);
+    main.OnCreate();
     ok &= Save(main, folder.filePath(QStringLiteral("brix.png")));
   }
   {
