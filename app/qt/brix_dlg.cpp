@@ -96,6 +96,9 @@ CBrixDlg::CBrixDlg(const QString& executableDir)
     : Dialog(BrixDlgTemplate(), nullptr),
       logPane_(qobject_cast<QPlainTextEdit*>(Control(kIdLog))),
       host_(*this, this) {
+  // The program's only window: a window of its own with a task-bar button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
   setWindowIcon(BrixIcon());
   BindCommand(kIdCreate, [this] { OnCreate(); });
   BindCommand(kIdEditJointInfo, [this] { OnEditJointDescriptions(); });

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cassert>
 
 #include "app/qt/dialog.h"

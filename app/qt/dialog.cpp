@@ -1,6 +1,5 @@
 #include "app/qt/dialog.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -238,7 +237,7 @@ void Dialog::SetDialogIcon(const QIcon& icon) {
 }
 
 void Dialog::PressEnter() {
-  if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget()); focused && isAncestorOf(focused)) {
+  if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
     focused->click();
     return;
   }

@@ -228,7 +228,8 @@ private Q_SLOTS:
       int go = 0;
       dialog.BindCommand(kIdGo, [&] { ++go; });
       dialog.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      dialog.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&dialog));
       dialog.Control(kIdGo)->setFocus();
       QTest::keyClick(dialog.Control(kIdGo), Qt::Key_Return);
       QCOMPARE(go, 1);

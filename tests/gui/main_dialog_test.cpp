@@ -62,7 +62,8 @@ private:
   std::unique_ptr<CBrixDlg> Start() {
     auto dialog = std::make_unique<CBrixDlg>(QString::fromStdString(exeDir_->path()));
     dialog->show();
-    if (!QTest::qWaitForWindowExposed(dialog.get())) qWarning("dialog not exposed");
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog.get())) qWarning("dialog not active");
     return dialog;
   }
 
@@ -94,7 +95,7 @@ private Q_SLOTS:
     QCOMPARE(dialog->fileBrowse().StartingPoint(), QString());
     QCOMPARE(dialog->jointInfoPath(), exeDir_->File("JointInfo.txt"));
     QVERIFY(dialog->jointDescs().empty());
-    QCOMPARE(QApplication::focusWidget(), dialog->Control(kIdInputPath));
+    QCOMPARE(dialog->focusWidget(), dialog->Control(kIdInputPath));
     // Starting reads the settings and stores none.
     QVERIFY(!config_->HoldsAnyFile());
     // The dialog is now the log sink of the host interface.
@@ -172,6 +173,7 @@ private Q_SLOTS:
     QTest::newRow("no extension") << "/models/chair" << "chair";
     QTest::newRow("backslashes") << "C:\\models\\chair.3ds" << "chair";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("long name") << QStringLiteral("/m/%1.3ds").arg(QString(300, u'n')) << QString(255, u'n');
   }
 
   void namePrefixFollowsTheInputPath() {
@@ -183,6 +185,23 @@ private Q_SLOTS:
     Edit(*dialog, kIdInputPath)->setText(path);
     QCOMPARE(Edit(*dialog, kIdNamePrefix)->text(), prefix);
     QCOMPARE(dialog->fields().namePrefix, prefix.toStdString());
+  }
+
+  void logKeepsGrowingWithItsLastLineInView() {
+    auto dialog = Start();
+    std::string expected = "Ready\r\n";
+    for (int i = 0; i < 200; ++i) {
+      std::string line = "Line " + std::to_string(i) + "\r\n";
+      AppendLog(line);
+      expected += line;
+    }
+    AppendLog("");
+    QCOMPARE(dialog->logText(), expected);
+    QScrollBar* bar = Log(*dialog)->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(Log(*dialog)->toPlainText().endsWith(QStringLiteral("Line 199\n")));
+    QVERIFY(!Log(*dialog)->toPlainText().contains(u'\r'));
   }
 
   void namePrefixFollowsTypingAndTheChooser() {
