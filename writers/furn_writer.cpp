@@ -4,6 +4,7 @@
 
 #include "common/number_format.h"
 #include "common/output_file.h"
+#include "writers/scene_names.h"
 
 namespace brix {
 namespace {
@@ -49,11 +50,18 @@ void AppendSeat(std::string& out, const PolyMesh& s, const Vector3& m) {
   member("m_dZ3", m.z - s.boundsMax.z);
 }
 
-void AppendPaint(std::string& out, const PolyMesh& part, const Scene& scene) {
+// refused: set when the texture map's name could not be written.
+void AppendPaint(std::string& out, const PolyMesh& part, const Scene& scene, bool& refused) {
   if (part.materialName.empty()) return;
   SourceMaterialPtr material;
   if (GetMaterial(scene, part.materialName, material) != FetchResult::Ok) return;
   if (!material->textureMap.empty()) {
+    // The map's name comes from the scene like a mesh name: one that would
+    // break the line leaves the PAINT line out.
+    if (!AcceptSceneName(material->textureMap, "texture map")) {
+      refused = true;
+      return;
+    }
     out += "\tPAINT " + material->textureMap + "\n";
     return;
   }
@@ -63,7 +71,7 @@ void AppendPaint(std::string& out, const PolyMesh& part, const Scene& scene) {
          FormatInt(std::int64_t(material->diffuse[2] * 255.0f)) + "\n";
 }
 
-void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, const Scene& scene) {
+void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, const Scene& scene, bool& refused) {
   const Vector3& lo = part.boundsMin;
   const Vector3& hi = part.boundsMax;
   const Vector3 extent{std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y), std::fabs(hi.z - lo.z)};
@@ -76,19 +84,21 @@ void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, c
   if (std::fabs(d.x) >= 1 || std::fabs(d.y) >= 1 || std::fabs(d.z) >= 1)
     out += "\tPOS " + Triple3(-100.0f * d.x / e.x, 100.0f * d.y / e.y, 100.0f * d.z / e.z) + "\n";
   out += "\tSRF " + part.srfName + "\n";
-  AppendPaint(out, part, scene);
+  AppendPaint(out, part, scene, refused);
   out += "\n";
 }
 
 }  // namespace
 
-std::string FurnText(const FurnContents& contents, const Scene& scene) {
+std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused) {
+  bool anyRefused = false;
   const BoxValues box = BoxOf(contents.box);
   std::string out = "ASM " + contents.objectName + "\nCAT FUR\n";
   out += "SOUL " + contents.soulClass + "\n";
   if (contents.sit) AppendSeat(out, *contents.sit, box.mid);
   out += "SCALE " + Triple3(0.01f * box.extent.x, 0.01f * box.extent.y, 0.01f * box.extent.z) + "\n\n";
-  for (const PolyMesh* part : contents.parts) AppendEntry(out, *part, box, scene);
+  for (const PolyMesh* part : contents.parts) AppendEntry(out, *part, box, scene, anyRefused);
+  if (refused) *refused = anyRefused;
   return out;
 }
 
@@ -96,8 +106,10 @@ Status WriteFurn(const std::string& path, const FurnContents& contents, const Sc
   OutputFile file;
   Status status = file.Open(path, FileMode::Text);
   if (Failed(status)) return status;
-  file.Write(FurnText(contents, scene));
-  return file.Commit();
+  bool refused = false;
+  file.Write(FurnText(contents, scene, &refused));
+  status = file.Commit();
+  return Failed(status) || !refused ? status : E_FAIL;
 }
 
 }  // namespace brix

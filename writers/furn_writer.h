@@ -20,11 +20,14 @@ struct FurnContents {
 };
 
 // The file's text before the text-mode translation. Paints are looked up in
-// the scene by each part's material name.
-std::string FurnText(const FurnContents& contents, const Scene& scene);
+// the scene by each part's material name; a texture map name that is no safe
+// name (IsSafeName) is refused with a message, leaves its PAINT line out and
+// sets *refused.
+std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused = nullptr);
 
 // Writes the text to path through a temporary file. S_OK; E_ACCESSDENIED when
-// the file cannot be created; E_FAIL when writing it failed (shown either way).
+// the file cannot be created; E_FAIL when writing it failed (shown either way)
+// or when a texture map name was refused (the file is written without it).
 Status WriteFurn(const std::string& path, const FurnContents& contents, const Scene& scene);
 
 }  // namespace brix
