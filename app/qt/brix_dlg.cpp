@@ -22,11 +22,6 @@ constexpr const char* kInputFilter = "3DS files (*.3ds)|*.3ds|All Files (*.*)|*.
 constexpr std::size_t kMaxNamePrefix = 255;
 constexpr unsigned kEditStyles = kStyleAutoHScroll | kStyleBorder | kStyleTabStop;
 
-bool ReadFlag(const char* key, const char* defaultValue) {
-  std::string value = ReadSetting(kSection, key, defaultValue);
-  return !value.empty() && value[0] == '1';
-}
-
 // At most max bytes, not cutting a UTF-8 sequence apart.
 std::string Truncated(std::string text, std::size_t max) {
   if (text.size() <= max) return text;
@@ -131,11 +126,11 @@ void CBrixDlg::OnInitDialog(const QString& executableDir) {
   folderBrowse_ = new BrowseEdit(BrowseKind::Folder, *this, kIdOutputDir);
   fields_.outputDir = ReadSetting(kSection, "LastOutputDir", nullptr);
 
-  fields_.genSrf = ReadFlag("GenSRF", "1");
-  fields_.genTemplate = ReadFlag("GenTemplate", "0");
-  fields_.useJointInfo = ReadFlag("UseJointInfo", "0");
-  fields_.genFurn = ReadFlag("GenFurn", "0");
-  fields_.genBldg = ReadFlag("GenBldg", "0");
+  fields_.genSrf = ReadFlagSetting(kSection, "GenSRF", "1");
+  fields_.genTemplate = ReadFlagSetting(kSection, "GenTemplate", "0");
+  fields_.useJointInfo = ReadFlagSetting(kSection, "UseJointInfo", "0");
+  fields_.genFurn = ReadFlagSetting(kSection, "GenFurn", "0");
+  fields_.genBldg = ReadFlagSetting(kSection, "GenBldg", "0");
   // Muscle Mode is never read: it starts clear at every start.
 
   jointInfoPath_ = JointInfoPath(executableDir);

@@ -22,6 +22,7 @@
 #include "app/qt/brix_dlg.h"
 #include "app/qt/browse_edit.h"
 #include "app/qt/control_ids.h"
+#include "app/settings_store.h"
 #include "tests/gui/gui_test_support.h"
 
 namespace brix::gui::test {
@@ -140,6 +141,22 @@ private Q_SLOTS:
     QVERIFY(!Box(*dialog, kIdMuscleMode)->isChecked());
     QCOMPARE(Edit(*dialog, kIdSoulClass)->text(), QStringLiteral("SoulFurniture"));
     QCOMPARE(Edit(*dialog, kIdNamePrefix)->text(), QString());
+  }
+
+  void storedFlagsAreReadByTheirFirstCharacter() {
+    WriteSetting("Selections", "GenSRF", "");  // empty is clear, whatever the default
+    WriteSetting("Selections", "GenTemplate", "1x");
+    WriteSetting("Selections", "UseJointInfo", " 1");
+    WriteSetting("Selections", "GenFurn", "10");
+    WriteSetting("Selections", "GenBldg", "0");
+    WriteSetting("Selections", "MuscleMode", "1");
+    auto dialog = Start();
+    QVERIFY(!Box(*dialog, kIdGenSrf)->isChecked());
+    QVERIFY(Box(*dialog, kIdGenTemplate)->isChecked());
+    QVERIFY(!Box(*dialog, kIdUseJointInfo)->isChecked());
+    QVERIFY(Box(*dialog, kIdGenFurn)->isChecked());
+    QVERIFY(!Box(*dialog, kIdGenBldg)->isChecked());
+    QVERIFY(!Box(*dialog, kIdMuscleMode)->isChecked());
   }
 
   void fileChooserKeepsTheStartingFileOfTheStart() {
