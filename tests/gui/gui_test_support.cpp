@@ -73,6 +73,4 @@ void MessageBoxAnswerer::Poll() {
   box->accept();
 }
 
-std::string Bytes(const QString& text) { return text.toStdString(); }
-
 }  // namespace brix::gui::test

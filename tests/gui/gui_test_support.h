@@ -79,7 +79,4 @@ private:
   void Poll();
 };
 
-// The log text exactly as the dialog holds it.
-std::string Bytes(const QString& text);
-
 }  // namespace brix::gui::test
