@@ -51,11 +51,12 @@ void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
              poly->indexCount == std::int32_t(poly->indices.size()),
          "a converted mesh miscounts its arrays");
   NormalizeToBox(*poly);
-  if (finite)
-    for (const PolyVertex& v : poly->vertices) {
-      Expect(Finite(v.position), "NormalizeToBox made a finite mesh non-finite");
-      Expect(Finite(v.normal), "ConvertMesh made a normal of a finite mesh non-finite");
-    }
+  for (const PolyVertex& v : poly->vertices) {
+    Expect(!finite || Finite(v.position), "NormalizeToBox made a finite mesh non-finite");
+    const Vector3& n = v.normal;
+    const double length = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);
+    Expect(length == 0.0 || std::fabs(length - 1.0) < 1e-4, "a normal is neither a unit vector nor zero");
+  }
   ReleasePolyMesh(poly);
 }
 

@@ -1,10 +1,14 @@
 // Coordinates near the largest float: the single-precision cross product of
 // two edges overflows, and so does the extent of the bounds. Found by the
-// scene fuzzer: a point array with a y of 2.99e38 gave NaN normals, and
-// bounds from -3e38 to 3e38 gave NaN positions after NormalizeToBox.
+// scene fuzzer: a point array with a y of 2.99e38 gave NaN normals, and so
+// did a thin triangle with a corner at -1.7e38 once the product was taken in
+// double precision; bounds from -3e38 to 3e38 gave NaN positions after
+// NormalizeToBox.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "common/recording_host.h"
 #include "scene/poly_mesh.h"
@@ -54,6 +58,37 @@ TEST(HugeCoordinatesRegressionTest, FuzzerSceneGivesFiniteNormalsAndPositions) {
   for (const PolyVertex& v : mesh->vertices) {
     EXPECT_TRUE(Finite(v.normal));
     EXPECT_TRUE(Finite(v.position));
+  }
+}
+
+TEST(HugeCoordinatesRegressionTest, NormalsAreUnitOrZeroWhateverTheCoordinates) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<Vector3> points;
+  } cases[] = {
+      // Found by the scene fuzzer: a corner at -1.7e38 makes the triangle
+      // flat even in double precision.
+      {"far corner of a thin triangle", {{-1.7014118e38f, 2.305e-38f, 0}, {2, 0, 8}, {0, 0, 8}}},
+      {"edges beyond the largest float", {{-3e38f, 0, 0}, {3e38f, 0, 0}, {0, 3e38f, 0}}},
+      {"infinite corner", {{inf, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+      {"corner that is no number", {{nan, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SourceMesh source;
+    source.name = "Huge";
+    source.vertices = c.points;
+    source.faces = {SourceFace{{0, 1, 2}}};
+    PolyMeshPtr mesh = ConvertMesh(&source);
+    ASSERT_TRUE(mesh);
+    for (const PolyVertex& v : mesh->vertices) {
+      ASSERT_TRUE(Finite(v.normal));
+      const double length = std::sqrt(double(v.normal.x) * v.normal.x + double(v.normal.y) * v.normal.y +
+                                      double(v.normal.z) * v.normal.z);
+      EXPECT_TRUE(length == 0.0 || std::fabs(length - 1.0) < 1e-6) << length;
+    }
   }
 }
 
