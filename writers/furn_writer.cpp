@@ -25,6 +25,9 @@ BoxValues BoxOf(const PolyMesh* box) {
   return v;
 }
 
+// Below this extent an axis is flat, as for NormalizeToBox.
+constexpr float kFlatExtent = 0.001f;
+
 std::string Triple3(float a, float b, float c) {
   return Format3(a) + " " + Format3(b) + " " + Format3(c);
 }
@@ -89,6 +92,11 @@ void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, c
 }
 
 }  // namespace
+
+bool IsFlatBox(const PolyMesh& box) {
+  const Vector3 e = BoxOf(&box).extent;
+  return e.x < kFlatExtent || e.y < kFlatExtent || e.z < kFlatExtent;
+}
 
 std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused) {
   bool anyRefused = false;

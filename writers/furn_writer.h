@@ -19,6 +19,11 @@ struct FurnContents {
   std::vector<const PolyMesh*> parts;  // in mesh order, bounds and srfName set
 };
 
+// True when the box's extent on some axis is below 0.001, where a mesh counts
+// as flat: every part's SCALE and POS divide by the box extent, so such a box
+// would put infinite or undefined numbers into the file.
+bool IsFlatBox(const PolyMesh& box);
+
 // The file's text before the text-mode translation. Paints are looked up in
 // the scene by each part's material name; a texture map name that is no safe
 // name (IsSafeName) is refused with a message, leaves its PAINT line out and

@@ -111,6 +111,15 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
       AppendLog("Mesh '" + slot.mesh->name + "' has no role; left out\r\n");
   }
 
+  // A flat box leaves nothing to scale the parts by: no file rather than one
+  // whose numbers the engine cannot use.
+  if (contents.box && IsFlatBox(*contents.box)) {
+    ShowMessage("Creating a .Furn File",
+                "The box mesh '" + contents.box->name + "' is flat: its extent on an axis is below 0.001",
+                MessageIcon::Error);
+    return E_FAIL;
+  }
+
   const Status status = WriteFurn(outputDir + objectName + ".Furn", contents, *scene);
   if (Failed(status)) return status;
   return lost;

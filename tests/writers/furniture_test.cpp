@@ -213,6 +213,47 @@ TEST_F(FurnitureTest, PartsInMeshOrderAndTheLastBoxAndSeatServe) {
   EXPECT_EQ(OutputNames(), (std::vector<std::string>{"1a.SRF", "9z.SRF", "chair.Furn"}));
 }
 
+TEST_F(FurnitureTest, FlatBoxFailsTheRunWithoutAFurnFile) {
+  // Every part's SCALE and POS divide by the box extent: a box flat on an
+  // axis would print "inf" and "nan" into the file.
+  struct Case {
+    Vector3 hi;  // the box runs from (0, 0, 0) to here
+    bool flat;
+  };
+  const Case cases[] = {
+      {{100, 0, 50}, true},
+      {{0, 100, 50}, true},
+      {{100, 100, 0.0005f}, true},
+      {{100, 100, 0.001f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hi.x << " " << c.hi.y << " " << c.hi.z);
+    TempDir caseOut;
+    RecordingHost caseHost;
+    ScopedHost scoped(caseHost);
+    WriteBytes(caseOut.File("chair.Furn"), "earlier");
+    SceneBuilder scene;
+    scene.Mesh(EngineBox("1top", {0, 90, 0}, {100, 100, 50})).Mesh(EngineBox("bbox", {0, 0, 0}, c.hi));
+    WriteBytes(dir.File("chair.3ds"), scene.Build());
+    const Status status = RunFurniture(dir.File("chair.3ds"), std::nullopt, caseOut.path(), "S");
+    EXPECT_TRUE(FileExists(caseOut.File("1top.SRF")));
+    EXPECT_EQ(caseHost.waitDepth, 0);
+    if (c.flat) {
+      EXPECT_EQ(status, E_FAIL);
+      ASSERT_EQ(caseHost.messages.size(), 1u);
+      EXPECT_EQ(caseHost.messages[0].caption, "Creating a .Furn File");
+      EXPECT_EQ(caseHost.messages[0].text, "The box mesh 'bbox' is flat: its extent on an axis is below 0.001");
+      EXPECT_EQ(caseHost.messages[0].icon, MessageIcon::Error);
+      EXPECT_EQ(ReadBytes(caseOut.File("chair.Furn")), "earlier");
+    } else {
+      EXPECT_EQ(status, S_OK);
+      EXPECT_TRUE(caseHost.messages.empty());
+      const std::string text = ReadBytes(caseOut.File("chair.Furn"));
+      EXPECT_EQ(text.rfind(Crlf("ASM chair\nCAT FUR\nSOUL S\nSCALE 1.000 1.000 0.000\n\n_1top:"), 0), 0u) << text;
+    }
+  }
+}
+
 TEST_F(FurnitureTest, UnsafePartNamesAreLeftOutAndFailTheRun) {
   SceneBuilder scene;
   scene.Mesh(EngineBox("1a/b", {0, 0, 0}, {100, 100, 100}))
