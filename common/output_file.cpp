@@ -34,7 +34,17 @@ std::string TempNameFor(const std::string& path) {
   return parts.drive + parts.directory + "." + file + "." + suffix + ".tmp";
 }
 
+thread_local FilePlacer* currentPlacer = nullptr;
+
+int PlaceFile(const std::string& tempPath, const std::string& path) {
+  if (currentPlacer) return currentPlacer->Place(tempPath, path);
+  return ::rename(tempPath.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+ScopedFilePlacer::ScopedFilePlacer(FilePlacer& placer) : previous_(currentPlacer) { currentPlacer = &placer; }
+ScopedFilePlacer::~ScopedFilePlacer() { currentPlacer = previous_; }
 
 OutputFile::~OutputFile() { Discard(); }
 
@@ -156,7 +166,7 @@ Status OutputFile::Commit() {
   if (error_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
   if (::close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
-  if (error_ == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0) error_ = errno;
+  if (error_ == 0) error_ = PlaceFile(tempPath_, path_);
   if (error_ != 0) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();

@@ -67,6 +67,29 @@ private:
   std::vector<char> buffer_;
 };
 
+// Puts a finished output file in place of its target. Without one the
+// temporary file is renamed over the target. brix-convert installs one per
+// thread when it converts several inputs at once, so that where two inputs
+// write the same file the result is the same as one after the other.
+class FilePlacer {
+public:
+  virtual ~FilePlacer() = default;
+  // Moves tempPath over path (or drops it); 0 or an errno value.
+  virtual int Place(const std::string& tempPath, const std::string& path) = 0;
+};
+
+// Installs a placer for the calling thread for the guard's lifetime.
+class ScopedFilePlacer {
+public:
+  explicit ScopedFilePlacer(FilePlacer& placer);
+  ~ScopedFilePlacer();
+  ScopedFilePlacer(const ScopedFilePlacer&) = delete;
+  ScopedFilePlacer& operator=(const ScopedFilePlacer&) = delete;
+
+private:
+  FilePlacer* previous_;
+};
+
 // Writes a whole text or binary file in one go through OutputFile.
 Status WriteWholeFile(const std::string& path, std::string_view contents, FileMode mode);
 
