@@ -1,0 +1,141 @@
+#include "cli/convert_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/path.h"
+
+#ifndef BRIX_VERSION
+#define BRIX_VERSION "1.0"
+#endif
+
+namespace brix::cli {
+namespace {
+
+constexpr const char* kDescription =
+    "Converts 3D Studio scenes (.3ds) into the engine's asset files, as the dialog's \"Create!\" does,\n"
+    "without a window. Writes no settings.";
+
+constexpr const char* kFooter =
+    "Runs: --muscle, else --furn, else --bldg, else the general import (--srf, --uni, --joints).\n"
+    "\n"
+    "Output: stdout gets every log line of each run, the closing \">>\" line included; stderr gets\n"
+    "each message box as \"CAPTION: TEXT\". With several INPUTs each input's lines come together,\n"
+    "in INPUT order, whatever --jobs is.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every run succeeded\n"
+    "  1  a run failed (its closing line says so), or the log could not be written\n"
+    "  2  usage error: unknown option, missing INPUT, a --joints file that cannot be read\n"
+    "\n"
+    "Examples:\n"
+    "  brix-convert --srf --uni --joints JointInfo.txt -o out/ figure.3ds\n"
+    "  brix-convert --furn -o out/ chair.3ds\n"
+    "  brix-convert --bldg --soul SoulHouse -o out/ house.3ds\n"
+    "  brix-convert --muscle -o out/ face/face.3ds\n"
+    "  brix-convert --srf -j 4 -o out/ scenes/*.3ds";
+
+// CLI11's reasons are one line, but keep it so whatever they hold.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A whole number of at least 1.
+CLI::Validator AtLeastOne() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        long long value = 0;
+        if (CLI::detail::lexical_cast(text, value) && value >= 1) return {};
+        return "'" + text + "' is not a whole number of at least 1";
+      },
+      "");
+}
+
+// CLI11 reads "--prefix=" as "--prefix" without its value and takes the
+// next argument for it. Given as "--prefix" "" it is the empty text meant.
+std::vector<std::string> WithEmptyValuesApart(int argc, const char* const* argv) {
+  static const std::string_view kValueOptions[] = {"--joints", "--output-dir", "--prefix", "--soul", "--jobs"};
+  std::vector<std::string> args;
+  bool optionsEnd = false;
+  for (int i = 0; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    optionsEnd = optionsEnd || arg == "--";
+    if (!optionsEnd && i > 0 && arg.size() > 1 && arg.back() == '=') {
+      const std::string_view name = arg.substr(0, arg.size() - 1);
+      if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions)) {
+        args.emplace_back(name);
+        args.emplace_back();
+        continue;
+      }
+    }
+    args.emplace_back(arg);
+  }
+  return args;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  ParsedCommandLine parsed;
+  ConvertOptions& o = parsed.options;
+  ConversionRequest& r = o.request;
+  r.soulClass = "SoulFurniture";
+
+  CLI::App app(kDescription, "brix-convert");
+  app.footer(kFooter);
+  app.set_version_flag("--version", "brix-convert " BRIX_VERSION);
+  app.add_flag("--muscle", r.muscleMode,
+               "Muscle Mode: INPUT is the base mesh; writes OUTDIR/NAME.SRF, NAME being --prefix or INPUT's "
+               "base name");
+  app.add_flag("--furn", r.genFurn, "Furniture run: the parts' SRF files and NAME.Furn");
+  app.add_flag("--bldg", r.genBldg, "Building run: the objects' SRF files and NAME.Bldg");
+  app.add_flag("--srf", r.genSrf, "General import: one SRF file per part");
+  app.add_flag("--uni", r.genTemplate, "General import: the template UNI file");
+  app.add_option("--joints", o.jointsPath,
+                 "General import: joint descriptions from FILE (the format of JointInfo.txt)")
+      ->type_name("FILE");
+  app.add_option("-o,--output-dir", r.outputDir,
+                 "Output directory; a trailing \"/\" is added when missing (default: the current directory)")
+      ->type_name("DIR");
+  app.add_option("-p,--prefix", r.namePrefix, "Name prefix; empty means none (default: none)")->type_name("TEXT");
+  app.add_option("--soul", r.soulClass, "Soul class for --furn and --bldg")
+      ->type_name("CLASS")
+      ->capture_default_str();
+  app.add_option("-j,--jobs", o.jobs, "With several INPUTs, convert up to N at once")
+      ->type_name("N")
+      ->check(AtLeastOne())
+      ->capture_default_str();
+  app.add_option("INPUT", o.inputs, "The .3ds scenes to convert, each on its own")->type_name("FILE")->required();
+
+  try {
+    const std::vector<std::string> args = WithEmptyValuesApart(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& arg : args) pointers.push_back(arg.c_str());
+    app.parse(static_cast<int>(pointers.size()), pointers.data());
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      app.exit(e, out, err);  // --help or --version
+      parsed.exitStatus = kExitSuccess;
+    } else {
+      err << "brix-convert: " << OneLine(e.what()) << " (see brix-convert --help)\n";
+      parsed.exitStatus = kExitUsage;
+    }
+    return parsed;
+  }
+  r.useJointInfo = o.jointsPath.has_value();
+  return parsed;
+}
+
+ConversionRequest RequestFor(const ConvertOptions& options, const std::string& input) {
+  ConversionRequest request = options.request;
+  request.inputPath = input;
+  if (request.muscleMode && request.namePrefix.empty()) request.namePrefix = BaseName(input);
+  return request;
+}
+
+}  // namespace brix::cli

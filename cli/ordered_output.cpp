@@ -1,0 +1,43 @@
+#include "cli/ordered_output.h"
+
+namespace brix::cli {
+
+OrderedOutput::OrderedOutput(std::size_t inputCount, std::FILE* out, std::FILE* err)
+    : held_(inputCount), out_(out), err_(err) {}
+
+void OrderedOutput::Write(std::size_t input, Stream stream, std::string_view text) {
+  if (text.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (input == head_) {
+    Emit(stream, text);
+    return;
+  }
+  std::vector<Chunk>& chunks = held_[input].chunks;
+  if (!chunks.empty() && chunks.back().stream == stream) chunks.back().text.append(text);
+  else chunks.push_back({stream, std::string(text)});
+}
+
+void OrderedOutput::Finish(std::size_t input) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_[input].finished = true;
+  while (head_ < held_.size() && held_[head_].finished) {
+    ++head_;
+    if (head_ == held_.size()) break;
+    for (const Chunk& chunk : held_[head_].chunks) Emit(chunk.stream, chunk.text);
+    held_[head_].chunks = {};
+  }
+}
+
+bool OrderedOutput::failed() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failed_;
+}
+
+void OrderedOutput::Emit(Stream stream, std::string_view text) {
+  std::FILE* file = stream == Stream::Out ? out_ : err_;
+  // Flushed at once, so that log lines and message boxes keep their order
+  // where both streams reach the same terminal or file.
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) failed_ = true;
+}
+
+}  // namespace brix::cli

@@ -1,0 +1,194 @@
+// The parts of brix-convert: the command line, the console host, the
+// ordered output and the placing of files written by several inputs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "cli/console_host.h"
+#include "cli/convert_options.h"
+#include "cli/latest_input_wins.h"
+#include "cli/ordered_output.h"
+#include "tests/support/output_checks.h"
+#include "tests/support/scene_builder.h"
+
+namespace brix::cli {
+namespace {
+
+using namespace brix::test;
+
+// A stream into a temporary file, read back whenever asked.
+class CapturedFile {
+public:
+  CapturedFile() : file_(std::tmpfile()) {}
+  ~CapturedFile() { std::fclose(file_); }
+  CapturedFile(const CapturedFile&) = delete;
+  CapturedFile& operator=(const CapturedFile&) = delete;
+  std::FILE* get() const { return file_; }
+  std::string Text() const {
+    std::fflush(file_);
+    std::string text;
+    std::rewind(file_);
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, n);
+    std::fseek(file_, 0, SEEK_END);
+    return text;
+  }
+
+private:
+  std::FILE* file_;
+};
+
+TEST(OrderedOutputTest, LaterInputsWaitForTheEarlierOnes) {
+  CapturedFile out, err;
+  OrderedOutput output(3, out.get(), err.get());
+  output.Write(2, Stream::Out, "2a\n");
+  output.Write(1, Stream::Out, "1a\n");
+  output.Write(1, Stream::Err, "1 box\n");
+  output.Write(0, Stream::Out, "0a\n");  // the earliest input goes straight out
+  EXPECT_EQ(out.Text(), "0a\n");
+  output.Write(1, Stream::Out, "1b\n");
+  output.Finish(2);
+  output.Write(0, Stream::Err, "0 box\n");
+  output.Write(0, Stream::Out, "0b\n");
+  EXPECT_EQ(out.Text(), "0a\n0b\n");
+  EXPECT_EQ(err.Text(), "0 box\n");
+  output.Finish(0);  // input 1 takes over; input 2 waits for it
+  EXPECT_EQ(out.Text(), "0a\n0b\n1a\n1b\n");
+  EXPECT_EQ(err.Text(), "0 box\n1 box\n");
+  output.Write(1, Stream::Out, "1c\n");
+  EXPECT_EQ(out.Text(), "0a\n0b\n1a\n1b\n1c\n");
+  output.Finish(1);
+  EXPECT_EQ(out.Text(), "0a\n0b\n1a\n1b\n1c\n2a\n");
+  EXPECT_FALSE(output.failed());
+}
+
+TEST(OrderedOutputTest, AFailedWriteIsReported) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  CapturedFile err;
+  {
+    OrderedOutput output(1, full, err.get());
+    output.Write(0, Stream::Out, "lost\n");
+    EXPECT_TRUE(output.failed());
+  }
+  std::fclose(full);
+}
+
+TEST(ConsoleHostTest, LogLinesEndInLineFeedsAndBoxesGoToStderr) {
+  CapturedFile out, err;
+  OrderedOutput output(1, out.get(), err.get());
+  ConsoleHost host(output, 0);
+  host.AppendLog("Reading a.3ds\r\n");
+  host.AppendLog("");
+  host.AppendLog("a\rb\r\n");                  // a lone "\r" stays
+  host.AppendLog("split\r");                   // a line end split between texts
+  host.AppendLog("\nnext\r\n\r\n");
+  host.AppendLog("bare\n");                    // a bare "\n" stays as it is
+  host.ShowMessage("File Error", "File: x\nError: No such file or directory", MessageIcon::Error);
+  host.AppendLog("last\r");
+  host.Finish();
+  EXPECT_EQ(out.Text(), "Reading a.3ds\na\rb\nsplit\nnext\n\nbare\nlast\r");
+  EXPECT_EQ(err.Text(), "File Error: File: x\nError: No such file or directory\n");
+}
+
+TEST(LatestInputWinsTest, TheLatestInputsFileIsLeft) {
+  TempDir dir;
+  LatestInputWins files;
+  const std::string target = dir.File("part.SRF");
+  auto place = [&](std::size_t input, const std::string& bytes) {
+    const std::string temp = dir.File(".part.SRF." + std::to_string(input) + bytes + ".tmp");
+    WriteBytes(temp, bytes);
+    return files.Place(input, temp, target);
+  };
+  EXPECT_EQ(place(3, "three"), 0);
+  EXPECT_EQ(place(1, "one"), 0);  // finished after 3: dropped
+  EXPECT_EQ(ReadBytes(target), "three");
+  EXPECT_EQ(place(5, "five"), 0);
+  EXPECT_EQ(place(5, "five again"), 0);  // an input replaces its own file
+  EXPECT_EQ(ReadBytes(target), "five again");
+  EXPECT_EQ(place(4, "four"), 0);
+  EXPECT_EQ(ReadBytes(target), "five again");
+  // The same file however its path is written.
+  const std::string temp = dir.File(".other.tmp");
+  WriteBytes(temp, "two");
+  EXPECT_EQ(files.Place(2, temp, dir.path() + "./part.SRF"), 0);
+  EXPECT_EQ(ReadBytes(target), "five again");
+  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"part.SRF"});
+  // A rename that fails reports its error.
+  WriteBytes(temp, "x");
+  EXPECT_NE(files.Place(9, temp, dir.File("no/such/dir/part.SRF")), 0);
+}
+
+ParsedCommandLine Parse(std::vector<std::string> args, std::string* err = nullptr) {
+  std::vector<const char*> argv{"brix-convert"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream outStream, errStream;
+  ParsedCommandLine parsed = ParseCommandLine(int(argv.size()), argv.data(), outStream, errStream);
+  if (err) *err = errStream.str();
+  return parsed;
+}
+
+TEST(CommandLineTest, OptionsFillTheRequest) {
+  ParsedCommandLine defaults = Parse({"a.3ds"});
+  ASSERT_FALSE(defaults.exitStatus);
+  const ConversionRequest& d = defaults.options.request;
+  EXPECT_EQ(d.outputDir, "");
+  EXPECT_EQ(d.namePrefix, "");
+  EXPECT_EQ(d.soulClass, "SoulFurniture");
+  EXPECT_FALSE(d.genSrf || d.genTemplate || d.useJointInfo || d.muscleMode || d.genFurn || d.genBldg);
+  EXPECT_EQ(defaults.options.jobs, 1);
+  EXPECT_FALSE(defaults.options.jointsPath);
+  EXPECT_EQ(defaults.options.inputs, std::vector<std::string>{"a.3ds"});
+
+  ParsedCommandLine all = Parse({"--muscle", "--furn", "a.3ds", "--bldg", "--srf", "--uni", "--joints", "j.txt",
+                                 "-o", "out", "-p", "pre", "--soul", "Soul", "-j", "3", "--", "-b.3ds"});
+  ASSERT_FALSE(all.exitStatus);
+  const ConversionRequest& r = all.options.request;
+  EXPECT_TRUE(r.muscleMode && r.genFurn && r.genBldg && r.genSrf && r.genTemplate && r.useJointInfo);
+  EXPECT_EQ(r.outputDir, "out");
+  EXPECT_EQ(r.namePrefix, "pre");
+  EXPECT_EQ(r.soulClass, "Soul");
+  EXPECT_EQ(all.options.jobs, 3);
+  EXPECT_EQ(all.options.jointsPath, "j.txt");
+  EXPECT_EQ(all.options.inputs, (std::vector<std::string>{"a.3ds", "-b.3ds"}));
+
+  // Long forms with "=", empty values both ways; "--" ends the options.
+  ParsedCommandLine longForms =
+      Parse({"--output-dir=/o", "--prefix=", "--soul=", "--jobs=2", "x.3ds", "--", "--soul="});
+  ASSERT_FALSE(longForms.exitStatus);
+  EXPECT_EQ(longForms.options.request.outputDir, "/o");
+  EXPECT_EQ(longForms.options.request.namePrefix, "");
+  EXPECT_EQ(longForms.options.request.soulClass, "");
+  EXPECT_EQ(longForms.options.jobs, 2);
+  EXPECT_EQ(longForms.options.inputs, (std::vector<std::string>{"x.3ds", "--soul="}));
+  ParsedCommandLine emptyArgs = Parse({"--soul", "", "-p", "", "-o", "", "x.3ds"});
+  ASSERT_FALSE(emptyArgs.exitStatus);
+  EXPECT_EQ(emptyArgs.options.request.soulClass, "");
+  EXPECT_EQ(emptyArgs.options.inputs, std::vector<std::string>{"x.3ds"});
+}
+
+TEST(CommandLineTest, MuscleModeIsNamedByThePrefixOrTheInput) {
+  ParsedCommandLine muscle = Parse({"--muscle", "/s/face.3ds", "rel/Other.3DS", "dir/"});
+  EXPECT_EQ(RequestFor(muscle.options, "/s/face.3ds").namePrefix, "face");
+  EXPECT_EQ(RequestFor(muscle.options, "rel/Other.3DS").namePrefix, "Other");
+  EXPECT_EQ(RequestFor(muscle.options, "rel/Other.3DS").inputPath, "rel/Other.3DS");
+  EXPECT_EQ(RequestFor(Parse({"--muscle", "-p", "FACE", "a.3ds"}).options, "/s/face.3ds").namePrefix, "FACE");
+  // Without Muscle Mode no prefix means none.
+  EXPECT_EQ(RequestFor(Parse({"--furn", "a.3ds"}).options, "/s/chair.3ds").namePrefix, "");
+}
+
+TEST(CommandLineTest, HelpGoesToStdout) {
+  std::vector<const char*> argv{"brix-convert", "--help"};
+  std::ostringstream out, err;
+  ParsedCommandLine parsed = ParseCommandLine(2, argv.data(), out, err);
+  EXPECT_EQ(parsed.exitStatus, kExitSuccess);
+  EXPECT_NE(out.str().find("Usage: brix-convert"), std::string::npos);
+  EXPECT_EQ(err.str(), "");
+  std::string reason;
+  EXPECT_EQ(Parse({"--muscle"}, &reason).exitStatus, kExitUsage);
+  EXPECT_EQ(reason, "brix-convert: INPUT is required (see brix-convert --help)\n");
+}
+
+}  // namespace
+}  // namespace brix::cli

@@ -1,0 +1,74 @@
+// Runs the built brix-convert as a child process and collects what it did.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/scene_builder.h"
+
+namespace brix::test {
+
+struct ProgramResult {
+  int exitStatus = -1;  // -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// brix-convert with args, in the working directory cwd (the caller's when
+// empty), stdout and stderr each into a file of its own; env holds extra
+// variables. stdoutPath replaces the stdout file (such as /dev/full).
+inline ProgramResult RunConvert(const std::vector<std::string>& args, const std::string& cwd = "",
+                                const std::map<std::string, std::string>& env = {},
+                                const std::string& stdoutPath = "") {
+  TempDir streams;
+  const std::string outPath = stdoutPath.empty() ? streams.File("stdout") : stdoutPath;
+  const std::string errPath = streams.File("stderr");
+  std::vector<std::string> argv{BRIX_CONVERT_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> raw;
+    for (std::string& arg : argv) raw.push_back(arg.data());
+    raw.push_back(nullptr);
+    ::execv(raw[0], raw.data());
+    ::_exit(127);
+  }
+  ProgramResult result;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (stdoutPath.empty()) result.out = ReadBytes(outPath);
+  result.err = ReadBytes(errPath);
+  return result;
+}
+
+// Every file below a directory with its bytes, by relative path.
+inline std::map<std::string, std::string> FilesBelow(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, error))
+    if (entry.is_regular_file())
+      files[std::filesystem::relative(entry.path(), directory).string()] = ReadBytes(entry.path().string());
+  return files;
+}
+
+// A log as brix-convert prints it: "\n" for every "\r\n".
+inline std::string ConsoleLines(const std::string& log) {
+  std::string out;
+  for (std::size_t i = 0; i < log.size(); ++i)
+    if (!(log[i] == '\r' && i + 1 < log.size() && log[i + 1] == '\n')) out += log[i];
+  return out;
+}
+
+}  // namespace brix::test
