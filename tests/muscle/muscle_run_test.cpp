@@ -163,6 +163,25 @@ TEST_F(MuscleRunTest, LoadMuscleMeshNormalisesTheBaseAndMovesVariantsByItsBox) {
   EXPECT_EQ(box.factor, (Vector3{10, 5, 2.5f}));  // a variant leaves the box as it was
 }
 
+TEST_F(MuscleRunTest, VariantsAreMovedByTheBoxInSinglePrecision) {
+  // The base's x extent 0.1 gives the factor 999.999985, which normalises the
+  // base, and the float 1000 in its box, which moves the variants: a point at
+  // 0.02 lands on -30 in the base and on -30.000002 in a variant of the same
+  // shape.
+  const std::vector<Vector3> points = {{0, 0, 0}, {0.1f, 0, 0}, {0.02f, 1, 1}};
+  Put("base.3ds", SceneWith(EngineMesh("Thin", points, {{0, 1, 2}})));
+  Put("same.3ds", SceneWith(EngineMesh("Thin", points, {{0, 1, 2}})));
+
+  ASSERT_EQ(Run(), S_OK);
+  const std::vector<Vector3> base = {{-50, -50, -50}, {50, -50, -50}, {-30, 50, 50}};
+  const std::vector<Vector3> variant = {{-50, -50, -50}, {50, -50, -50}, {-30.000002f, 50, 50}};
+  const std::string srf = ReadBytes(srfPath);
+  const std::size_t baseSize = 52 + 24 * 3 + 49 * 1;
+  ASSERT_EQ(srf.size(), baseSize + 4 + 4 + 12 * 3);
+  EXPECT_EQ(srf.substr(8, 36), Positions(base));
+  EXPECT_EQ(srf.substr(baseSize), VariantBlock("same", variant));
+}
+
 TEST_F(MuscleRunTest, FlatAxisOfTheBaseIsCentredWithoutScaling) {
   // A square in the plane y = 0: the factor on y is 1 for the base and its variant.
   const Faces square = {{0, 1, 2}, {2, 3, 0}};

@@ -100,6 +100,18 @@ TEST(NormalizeToBoxTest, ExampleAndFlatAxis) {
   EXPECT_EQ(m->vertices[0].position.x, -50.0f);
 }
 
+TEST(NormalizeToBoxTest, FactorInDoublePrecision) {
+  // The extent 0.1 (the float 0.100000001) gives the factor 999.999985 in
+  // double precision, which puts a point at 0.02 exactly on -30; the factor
+  // rounded to a float (1000) would put it at -30.000002.
+  SourceMesh s = Source({{0, 0, 0}, {0.02f, 0, 0}, {0.1f, 0, 0}}, {});
+  PolyMeshPtr m = ConvertMesh(&s);
+  NormalizeToBox(*m);
+  EXPECT_EQ(m->vertices[0].position.x, -50.0f);
+  EXPECT_EQ(m->vertices[1].position.x, -30.0f);
+  EXPECT_EQ(m->vertices[2].position.x, 50.0f);
+}
+
 TEST(VectorTest, Steps) {
   EXPECT_EQ(VecSub({3, 2, 1}, {1, 1, 1}), (Vector3{2, 1, 0}));
   EXPECT_EQ(VecCross({1, 0, 0}, {0, 1, 0}), (Vector3{0, 0, 1}));

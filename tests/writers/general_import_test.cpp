@@ -171,6 +171,22 @@ TEST_F(GeneralImportTest, PartsMarkersAndJoints) {
   EXPECT_EQ(ReadBytes(out + "leg.SRF").size(), 52u + 24 * 3 + 49 * 1);  // the later leg
 }
 
+TEST_F(GeneralImportTest, JointOffsetInSinglePrecision) {
+  // The origins 100000000 and 0.006 lie 100000000 apart as floats; in double
+  // precision the FROM line would read 99999999.99.
+  SceneBuilder b;
+  b.Mesh(BoxMesh("p", {0, 0, 0}, {1, 1, 1}))
+      .Mesh(BoxMesh("c", {0, 0, 0}, {1, 1, 1}))
+      .Mesh(TriangleMesh("_p", {0.006f, 0, 0}, {1, 0, 0}, {0, 1, 0}))
+      .Mesh(TriangleMesh("_c", {1e8f, 0, 0}, {1, 0, 0}, {0, 1, 0}))
+      .Node({chunk::kObjectNode, "p", 0xFFFF, 0, ""})
+      .Node({chunk::kObjectNode, "c", 0, 1, ""});
+  ASSERT_EQ(Run(b, false, true), S_OK);
+  EXPECT_NE(ReadBytes(out + "figure.UNI").find("\r\nJOINT p_c\r\n\tFROM p 100000000.00 0.00 0.00\r\n"),
+            std::string::npos)
+      << ReadBytes(out + "figure.UNI");
+}
+
 TEST_F(GeneralImportTest, TemplateWithoutMeshesOrKeyframer) {
   ASSERT_EQ(Run(SceneBuilder(), false, true), S_OK);
   EXPECT_EQ(ReadBytes(out + "figure.UNI"), "TEMPLATE figure\r\n\r\n");
