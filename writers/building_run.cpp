@@ -8,6 +8,7 @@
 #include "writers/bldg_writer.h"
 #include "writers/building_side.h"
 #include "writers/region_table.h"
+#include "writers/run_scene.h"
 #include "writers/scene_names.h"
 #include "writers/srf_writer.h"
 
@@ -75,17 +76,9 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
   run.prefix = namePrefix.value_or(std::string());
   run.outputDir = outputDir;
   const std::string objectName = namePrefix ? *namePrefix : BaseName(inputPath);
-  AppendLog("Reading " + inputPath + "\r\n");
-
   ScenePtr scene;
-  switch (OpenScene(inputPath, scene)) {
-    case OpenResult::Ok: break;
-    case OpenResult::OpenFailed: return E_ACCESSDENIED;
-    case OpenResult::ReadFailed: return E_FAIL;
-  }
-
-  const int count = CountMeshes(*scene);
-  AppendLog("Contains " + FormatInt(count) + " meshes\r\n");
+  int count = 0;
+  if (Status opened = OpenRunScene(inputPath, scene, count); Failed(opened)) return opened;
   for (int i = 0; i < count; ++i) {
     SourceMeshPtr mesh;
     if (GetMesh(*scene, i, mesh) != FetchResult::Ok) return E_FAIL;

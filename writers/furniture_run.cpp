@@ -9,6 +9,7 @@
 #include "scene/scene.h"
 #include "writers/furn_writer.h"
 #include "writers/furniture_roles.h"
+#include "writers/run_scene.h"
 #include "writers/scene_names.h"
 #include "writers/srf_writer.h"
 
@@ -41,17 +42,9 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
   WaitCursor wait;
   const std::string prefix = namePrefix.value_or(std::string());
   const std::string objectName = namePrefix ? *namePrefix : BaseName(inputPath);
-  AppendLog("Reading " + inputPath + "\r\n");
-
   ScenePtr scene;
-  switch (OpenScene(inputPath, scene)) {
-    case OpenResult::Ok: break;
-    case OpenResult::OpenFailed: return E_ACCESSDENIED;
-    case OpenResult::ReadFailed: return E_FAIL;
-  }
-
-  const int count = CountMeshes(*scene);
-  AppendLog("Contains " + FormatInt(count) + " meshes\r\n");
+  int count = 0;
+  if (Status opened = OpenRunScene(inputPath, scene, count); Failed(opened)) return opened;
   std::vector<MeshSlot> slots(static_cast<std::size_t>(count));
   int boxIndex = -1;
   int sitIndex = -1;

@@ -9,6 +9,7 @@
 #include "common/path.h"
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
+#include "writers/run_scene.h"
 #include "writers/scene_names.h"
 #include "writers/srf_writer.h"
 #include "writers/uni_writer.h"
@@ -113,17 +114,10 @@ Status RunGeneralImport(const std::string& inputPath, const std::optional<std::s
                         const JointDescList* jointDescs) {
   WaitCursor waitCursor;
   const std::string baseName = BaseName(inputPath);
-  AppendLog("Reading " + inputPath + "\r\n");
-
   ScenePtr scene;
-  switch (OpenScene(inputPath, scene)) {
-    case OpenResult::OpenFailed: return E_ACCESSDENIED;
-    case OpenResult::ReadFailed: return E_FAIL;
-    case OpenResult::Ok: break;
-  }
+  int meshCount = 0;
+  if (Status opened = OpenRunScene(inputPath, scene, meshCount); Failed(opened)) return opened;
   RunStatus run;  // E_FAIL until something was written
-  const int meshCount = CountMeshes(*scene);
-  AppendLog("Contains " + FormatInt(meshCount) + " meshes\r\n");
 
   // Declared after the scene: the parts are released before it is closed.
   Parts parts;

@@ -1,0 +1,21 @@
+#include "writers/run_scene.h"
+
+#include "common/host.h"
+#include "common/number_format.h"
+
+namespace brix {
+
+Status OpenRunScene(const std::string& inputPath, ScenePtr& scene, int& meshCount) {
+  meshCount = 0;
+  AppendLog("Reading " + inputPath + "\r\n");
+  switch (OpenScene(inputPath, scene)) {
+    case OpenResult::OpenFailed: return E_ACCESSDENIED;
+    case OpenResult::ReadFailed: return E_FAIL;
+    case OpenResult::Ok: break;
+  }
+  meshCount = CountMeshes(*scene);
+  AppendLog("Contains " + FormatInt(meshCount) + " meshes\r\n");
+  return S_OK;
+}
+
+}  // namespace brix
