@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/recording_host.h"
+#include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
 #include "writers/building_side.h"
 #include "writers/region_table.h"
@@ -66,13 +67,7 @@ protected:
     return RunBuilding(input, prefix, out.path(), soul);
   }
   std::string Bldg(const std::string& name = "house") const { return ReadBytes(out.File(name + ".Bldg")); }
-  std::vector<std::string> OutputNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(out.path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> OutputNames() const { return DirectoryEntries(out.path()); }
 
   TempDir dir;
   TempDir out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/recording_host.h"
+#include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
 
 namespace brix {
@@ -49,13 +50,7 @@ protected:
   }
   std::string Furn(const std::string& name = "chair") const { return ReadBytes(out.File(name + ".Furn")); }
   // The names in the output directory, to see that nothing else was left.
-  std::vector<std::string> OutputNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(out.path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> OutputNames() const { return DirectoryEntries(out.path()); }
 
   TempDir dir;
   TempDir out;
