@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "tests/support/scene_builder.h"
 
 namespace brix {
 namespace {
@@ -122,22 +125,35 @@ TEST(NumberFormatTest, ParseDecimal) {
 }
 
 // Sets a locale whose decimal separator is a comma for the guard's lifetime.
+// Switches the process to a locale whose decimal separator is a comma: an
+// installed one, or else one compiled into a temporary directory with
+// localedef where the locale sources are there.
 class CommaLocale {
 public:
   CommaLocale() {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
                              "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
-      if (std::setlocale(LC_ALL, name) && Printf("%.2f", 1.5) == "1,50") {
-        active_ = true;
-        return;
-      }
+      if (Try(name)) return;
+    }
+    std::string command = "localedef -i de_DE -f UTF-8 '" + compiled_.path() + "de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+      ::setenv("LOCPATH", compiled_.path().c_str(), 1);
+      if (Try("de_DE.UTF-8")) return;
     }
     std::setlocale(LC_ALL, "C");
   }
-  ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+  ~CommaLocale() {
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+  }
   bool active() const { return active_; }
 
 private:
+  bool Try(const char* name) {
+    active_ = std::setlocale(LC_ALL, name) && Printf("%.2f", 1.5) == "1,50";
+    return active_;
+  }
+  test::TempDir compiled_;
   bool active_ = false;
 };
 
