@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "tests/scene/scene_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace brix {
 namespace {
@@ -287,10 +288,12 @@ TEST_F(SceneTest, OpenFailsOnAFifoWithoutWaitingForAWriter) {
 }
 
 TEST_F(SceneTest, OpenFailsOnAFileThatCannotBeRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   std::string path = Write(SceneBuilder().Build());
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-  EXPECT_EQ(OpenScene(path, scene), OpenResult::OpenFailed);
+  ExpectUnprivileged([&]() -> std::string {
+    ScenePtr opened;
+    return OpenScene(path, opened) == OpenResult::OpenFailed ? "" : "the unreadable file opened";
+  });
 }
 
 }  // namespace
