@@ -28,6 +28,11 @@ void ShowMessage(std::string_view caption, std::string_view text, MessageIcon ic
 }
 
 std::string SystemErrorText(int errorCode) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+  // The system has no text for a code it does not know ("Unknown error N"
+  // is made up on the spot): then the text is empty.
+  if (!strerrorname_np(errorCode)) return {};
+#endif
   // strerror_r in its GNU or XSI form, whichever the C library provides.
   char buffer[512] = {};
   auto pick = [&](auto result) -> const char* {

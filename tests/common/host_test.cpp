@@ -46,7 +46,7 @@ TEST(HostTest, ShowFileErrorCutsALongText) {
 
 TEST(HostTest, SystemErrorText) {
   EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
-  EXPECT_LE(SystemErrorText(123456).size(), 512u);
+  EXPECT_EQ(SystemErrorText(123456), "");
 }
 
 TEST(HostTest, ScopedHostsNestAndStayOnTheirThread) {
