@@ -3,8 +3,9 @@
 #   fuzz/smoke.sh <build folder> <seconds per target> [target ...]
 # Without target names every *_fuzzer of the build folder runs, one after
 # the other. New inputs, crash inputs and logs go to a scratch folder
-# ($BRIX_FUZZ_WORK, else a temporary one); the checked-in corpus is only
-# read. Fails on the first target that finds a fault.
+# ($BRIX_FUZZ_WORK, else a temporary one, removed unless a fault was found);
+# the checked-in corpus is only read. Fails on the first target that finds a
+# fault.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$1"
@@ -14,7 +15,12 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in "$build"/fuzz/*_fuzzer; do targets+=("$(basename "$f" _fuzzer)"); done
 fi
-work="${BRIX_FUZZ_WORK:-$(mktemp -d)}"
+work="${BRIX_FUZZ_WORK:-}"
+if [ -z "$work" ]; then
+  # A scratch folder of our own goes again once every target passed.
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
 mkdir -p "$work"
 
 for t in "${targets[@]}"; do
@@ -34,6 +40,7 @@ for t in "${targets[@]}"; do
       -artifact_prefix="$work/$t/" "$work/$t/corpus" "$here/corpus/$t" >"$work/$t/log" 2>&1; then
     tail -n 60 "$work/$t/log" >&2
     echo "fuzz target $t found a fault; its input is in $work/$t/" >&2
+    trap - EXIT
     exit 1
   fi
   grep -E 'DONE|stat::number_of_executed_units' "$work/$t/log" || true
