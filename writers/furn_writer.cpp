@@ -59,9 +59,10 @@ void AppendPaint(std::string& out, const PolyMesh& part, const Scene& scene, boo
   SourceMaterialPtr material;
   if (GetMaterial(scene, part.materialName, material) != FetchResult::Ok) return;
   if (!material->textureMap.empty()) {
-    // The map's name comes from the scene like a mesh name: one that would
-    // break the line leaves the PAINT line out.
-    if (!AcceptSceneName(material->textureMap, "texture map")) {
+    // The map's name comes from the scene: one that would break the line
+    // leaves the PAINT line out. It may name a folder ("maps\oak.bmp"): it is
+    // only quoted, never made a path here.
+    if (!AcceptSceneText(material->textureMap, "texture map")) {
       refused = true;
       return;
     }

@@ -25,8 +25,8 @@ struct FurnContents {
 bool IsFlatBox(const PolyMesh& box);
 
 // The file's text before the text-mode translation. Paints are looked up in
-// the scene by each part's material name; a texture map name that is no safe
-// name (IsSafeName) is refused with a message, leaves its PAINT line out and
+// the scene by each part's material name; a texture map name holding a
+// control character is refused with a message, leaves its PAINT line out and
 // sets *refused.
 std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused = nullptr);
 

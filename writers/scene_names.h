@@ -11,4 +11,9 @@ namespace brix {
 // of the run and makes the run's status negative.
 bool AcceptSceneName(std::string_view name, std::string_view what = "mesh");
 
+// For a text that a file only quotes and that never becomes a path (a
+// texture map's file name): refused, with the same message box, only when it
+// holds a control character that would break its line.
+bool AcceptSceneText(std::string_view text, std::string_view what);
+
 }  // namespace brix

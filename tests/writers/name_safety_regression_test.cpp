@@ -1,9 +1,9 @@
 // Names taken from a scene never steer a path or break a line of a text
 // file, in the general import, the furniture and the building run (Muscle
 // Mode writes no scene name: tests/muscle/name_safety_regression_test.cpp):
-// a mesh, object, seat or texture map name that holds a
-// path separator or a control character, or is "." or "..", is refused with
-// a message and a negative status, and everything the run writes is exactly
+// a mesh, object or seat name that holds a path separator or a control
+// character, or is "." or "..", and a texture map name that holds a control
+// character, is refused with a message and a negative status, and everything the run writes is exactly
 // what it writes for the same scene without the refused mesh or material.
 // The output directory lies three folders deep in the test's tree, so that a
 // name climbing out of it with "../" would leave a file the test finds.
@@ -103,7 +103,9 @@ std::vector<Role> Roles() {
          if (name) b.Material({"oak", std::array<std::uint8_t, 3>{1, 2, 3}, {}, *name});
          return b.Build();
        },
-       kUnsafe},
+       // Only quoted in the PAINT line, never a path: only line breaks and
+       // other control characters are refused.
+       {"a\rb", "a\nb", "a\r\nPART b", "\x01", "maps\\\x7f"}},
       {"building side", Run::Building,
        [](const std::optional<std::string>& name) {
          SceneBuilder b;
@@ -152,6 +154,22 @@ std::string Shown(const std::string& name) {
     }
   }
   return out;
+}
+
+TEST(NameSafetyRegressionTest, TextureMapNamesMayNameFolders) {
+  for (const std::string& map : {std::string("maps\\oak.bmp"), std::string("../maps/oak.bmp"), std::string("..")}) {
+    SCOPED_TRACE(map);
+    MeshSpec top = BoxMesh("1top", {0, 0, 90}, {100, 100, 100});
+    top.groups = {{"oak", {0, 1}}};
+    TempDir dir;
+    WriteBytes(dir.File("chair.3ds"),
+               SceneBuilder().Mesh(top).Material({"oak", std::array<std::uint8_t, 3>{1, 2, 3}, {}, map}).Build());
+    RecordingHost host;
+    ScopedHost scoped(host);
+    EXPECT_EQ(Convert(Run::Furniture, dir.File("chair.3ds"), dir.path()), S_OK);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_NE(ReadBytes(dir.File("chair.Furn")).find("\tPAINT " + map + "\r\n"), std::string::npos);
+  }
 }
 
 TEST(NameSafetyRegressionTest, UnsafeSceneNamesChangeNoPathAndNoLineInAnyRun) {
