@@ -53,9 +53,5 @@ Status Run(const std::string& scenePath, const std::string& outputDir) {
 }  // namespace brix::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace brix::fuzz;
-  static Sandbox sandbox;
-  static ReferenceRun reference(sandbox, Run);
-  FuzzRun(data, size, sandbox, reference, Run);
-  return 0;
+  return brix::fuzz::FuzzRunTarget(data, size, brix::fuzz::Run);
 }

@@ -33,9 +33,5 @@ std::string Prepare(Sandbox& sandbox, std::string_view bytes) {
 }  // namespace brix::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace brix::fuzz;
-  static Sandbox sandbox;
-  static ReferenceRun reference(sandbox, Run);
-  FuzzRun(data, size, sandbox, reference, Run, Prepare);
-  return 0;
+  return brix::fuzz::FuzzRunTarget(data, size, brix::fuzz::Run, brix::fuzz::Prepare);
 }

@@ -63,6 +63,8 @@ bool PickedBit(const std::string& scenePath, int bit) {
 
 std::string WriteScene(Sandbox& sandbox, std::string_view bytes) { return sandbox.WriteInput("scene.3ds", bytes); }
 
+namespace {
+
 void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, ReferenceRun& reference,
              const RunOnScene& run, const PrepareInput& prepare) {
   const std::string path = prepare(sandbox, std::string_view(reinterpret_cast<const char*>(data), size));
@@ -90,6 +92,15 @@ void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, Refer
   }
   sandbox.CheckAndReset();
   reference.Check();
+}
+
+}  // namespace
+
+int FuzzRunTarget(const std::uint8_t* data, std::size_t size, const RunOnScene& run, const PrepareInput& prepare) {
+  static Sandbox sandbox;
+  static ReferenceRun reference(sandbox, run);
+  FuzzRun(data, size, sandbox, reference, run, prepare);
+  return 0;
 }
 
 }  // namespace brix::fuzz

@@ -35,7 +35,10 @@ using PrepareInput = std::function<std::string(Sandbox& sandbox, std::string_vie
 // The scene as "scene.3ds".
 std::string WriteScene(Sandbox& sandbox, std::string_view bytes);
 
-void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, ReferenceRun& reference,
-             const RunOnScene& run, const PrepareInput& prepare = WriteScene);
+// The whole of a run target's LLVMFuzzerTestOneInput: one sandbox and one
+// reference run for the process (a target binary fuzzes one run), then the
+// run on the input with the checks above. Returns 0.
+int FuzzRunTarget(const std::uint8_t* data, std::size_t size, const RunOnScene& run,
+                  const PrepareInput& prepare = WriteScene);
 
 }  // namespace brix::fuzz
