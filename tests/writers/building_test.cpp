@@ -15,6 +15,7 @@
 #include "common/recording_host.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
+#include "tests/writers/run_fixture.h"
 #include "writers/building_side.h"
 #include "writers/region_table.h"
 #include "writers/vertex_pool.h"
@@ -58,22 +59,13 @@ const std::string kSquareVertices =
     "\tVERTEX 0.000 0.000 0.000 // 0\n\tVERTEX 10.000 0.000 0.000 // 1\n"
     "\tVERTEX 10.000 10.000 0.000 // 2\n\tVERTEX 0.000 10.000 0.000 // 3\n";
 
-class BuildingTest : public ::testing::Test {
+class BuildingTest : public RunFixture {
 protected:
   Status Run(const SceneBuilder& scene, std::optional<std::string> prefix = std::nullopt,
              const std::string& soul = "SoulFurniture") {
-    input = dir.File("house.3ds");
-    WriteBytes(input, scene.Build());
-    return RunBuilding(input, prefix, out.path(), soul);
+    return RunBuilding(WriteInput(scene, "house.3ds"), prefix, out.path(), soul);
   }
   std::string Bldg(const std::string& name = "house") const { return ReadBytes(out.File(name + ".Bldg")); }
-  std::vector<std::string> OutputNames() const { return DirectoryEntries(out.path()); }
-
-  TempDir dir;
-  TempDir out;
-  std::string input;
-  RecordingHost host;
-  ScopedHost scopedHost{host};
 };
 
 TEST_F(BuildingTest, InteriorSideAsStoredBytesAndLog) {

@@ -13,6 +13,7 @@
 #include "common/recording_host.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
+#include "tests/writers/run_fixture.h"
 
 namespace brix {
 namespace {
@@ -40,23 +41,13 @@ MeshSpec WithMaterial(MeshSpec mesh, const std::string& material) {
   return mesh;
 }
 
-class FurnitureTest : public ::testing::Test {
+class FurnitureTest : public RunFixture {
 protected:
   Status Run(const SceneBuilder& scene, std::optional<std::string> prefix = std::nullopt,
              const std::string& soul = "SoulFurniture") {
-    input = dir.File("chair.3ds");
-    WriteBytes(input, scene.Build());
-    return RunFurniture(input, prefix, out.path(), soul);
+    return RunFurniture(WriteInput(scene, "chair.3ds"), prefix, out.path(), soul);
   }
   std::string Furn(const std::string& name = "chair") const { return ReadBytes(out.File(name + ".Furn")); }
-  // The names in the output directory, to see that nothing else was left.
-  std::vector<std::string> OutputNames() const { return DirectoryEntries(out.path()); }
-
-  TempDir dir;
-  TempDir out;
-  std::string input;
-  RecordingHost host;
-  ScopedHost scopedHost{host};
 };
 
 const std::string kNoBoxHead = "ASM chair\nCAT FUR\nSOUL SoulFurniture\nSCALE 1.000 1.000 1.000\n\n";
