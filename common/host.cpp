@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/display_text.h"
+
 namespace brix {
 namespace {
 
@@ -50,7 +52,7 @@ std::string SystemErrorText(int errorCode) {
 void ShowFileError(int errorCode, std::string_view path) {
   if (errorCode == 0) return;
   std::string text = "File: ";
-  text.append(path);
+  text.append(DisplayText(path));
   text.append("\nError: ");
   text.append(SystemErrorText(errorCode));
   if (text.size() > 2047) text.resize(2047);

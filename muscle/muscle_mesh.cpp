@@ -1,5 +1,6 @@
 #include "muscle/muscle_mesh.h"
 
+#include "common/display_text.h"
 #include "muscle/muscle_message.h"
 #include "scene/scene.h"
 
@@ -24,7 +25,7 @@ Status LoadMuscleMesh(const std::string& path, BoxTransform& box, MuscleMeshKind
     case OpenResult::Ok:
       break;
     case OpenResult::OpenFailed:
-      ShowMuscleMessage("'" + path + "' not found or corrupt", MessageIcon::Warning);
+      ShowMuscleMessage("'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
       return E_ACCESSDENIED;
     case OpenResult::ReadFailed:
       return E_FAIL;

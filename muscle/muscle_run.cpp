@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/display_text.h"
 #include "common/host.h"
 #include "common/path.h"
 #include "muscle/list_files.h"
@@ -21,7 +22,7 @@ Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
   // The base is recognised as the same file, however its path is written.
   std::optional<FileIdentity> baseIdentity = IdentifyFile(basePath);
 
-  AppendLog("Processing base mesh " + basePath + "\r\n");
+  AppendLog("Processing base mesh " + DisplayText(basePath) + "\r\n");
   BoxTransform box;
   PolyMeshPtr base;
   Status status = LoadMuscleMesh(basePath, box, MuscleMeshKind::Base, base);
@@ -29,14 +30,14 @@ Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
 
   for (const ListedFile& candidate : candidates) {
     if (baseIdentity && candidate.identity == *baseIdentity) continue;
-    AppendLog("Working on muscle " + candidate.path + "\r\n");
+    AppendLog("Working on muscle " + DisplayText(candidate.path) + "\r\n");
     PolyMeshPtr variant;
     if (Failed(LoadMuscleMesh(candidate.path, box, MuscleMeshKind::Variant, variant))) {
-      ShowMuscleMessage("'" + candidate.path + "' corrupt - skipping", MessageIcon::Warning);
+      ShowMuscleMessage("'" + DisplayText(candidate.path) + "' corrupt - skipping", MessageIcon::Warning);
       continue;
     }
     if (variant->vertexCount != base->vertexCount || variant->indexCount != base->indexCount) {
-      ShowMuscleMessage("'" + candidate.path + "':\nVertex data not matching", MessageIcon::Warning);
+      ShowMuscleMessage("'" + DisplayText(candidate.path) + "':\nVertex data not matching", MessageIcon::Warning);
       continue;  // the variant is released here
     }
     variant->name = BaseName(candidate.path).substr(0, PolyMesh::kMaxNameLength);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
 
@@ -24,7 +25,7 @@ PolyMeshPtr ConvertMesh(const SourceMesh* source) {
   for (std::size_t f = 0; f < source->faces.size(); ++f) {
     for (std::uint16_t index : source->faces[f].indices) {
       if (index >= vertexCount) {
-        AppendLog("Mesh '" + source->name + "' is malformed: face " + FormatInt(std::int64_t(f)) +
+        AppendLog("Mesh '" + DisplayText(source->name) + "' is malformed: face " + FormatInt(std::int64_t(f)) +
                   " uses vertex " + FormatInt(index) + " of " + FormatInt(std::int64_t(vertexCount)) + "\r\n");
         return nullptr;
       }

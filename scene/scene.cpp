@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
 #include "scene/chunk_builder.h"
@@ -218,7 +219,7 @@ bool ReadScene(Scene& scene) {
 }
 
 void LogMalformed(std::string_view name, const std::string& why) {
-  AppendLog("Mesh '" + std::string(name) + "' is malformed: " + why + "\r\n");
+  AppendLog("Mesh '" + DisplayText(name) + "' is malformed: " + why + "\r\n");
 }
 
 // Checks a triangle mesh chunk and rebuilds it with only the point array,

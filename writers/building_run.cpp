@@ -1,5 +1,6 @@
 #include "writers/building_run.h"
 
+#include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
@@ -42,7 +43,7 @@ void AddObject(BuildingRun& run, const SourceMesh& source) {
   const bool buildingWide = name.size() >= 2 && name[1] == '_';
   const std::size_t underscore = buildingWide ? 1 : name.find('_', 1);
   if (underscore == std::string::npos) {
-    AppendLog("Object mesh '" + name + "' has no '_' before the object's name; skipped\r\n");
+    AppendLog("Object mesh '" + DisplayText(name) + "' has no '_' before the object's name; skipped\r\n");
     return;
   }
   const std::string ownName = name.substr(underscore + 1);
@@ -82,7 +83,7 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
   for (int i = 0; i < count; ++i) {
     SourceMeshPtr mesh;
     if (GetMesh(*scene, i, mesh) != FetchResult::Ok) return E_FAIL;
-    AppendLog("Found mesh '" + mesh->name + "'\r\n");
+    AppendLog("Found mesh '" + DisplayText(mesh->name) + "'\r\n");
     switch (mesh->name.empty() ? '\0' : Upper(mesh->name[0])) {
       case 'E': case 'I': case 'P': AddSide(run, *mesh); break;
       case 'O': AddObject(run, *mesh); break;
@@ -95,7 +96,7 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
   if (run.building.pool.overflowed) return E_FAIL;
 
   const std::string path = outputDir + objectName + ".Bldg";
-  AppendLog("Creating '" + path + "'\r\n");
+  AppendLog("Creating '" + DisplayText(path) + "'\r\n");
   const Status status = WriteBldg(path, objectName, soulClass, run.building);
   if (Failed(status)) return status;
   return run.lost;

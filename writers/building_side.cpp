@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/display_text.h"
 #include "common/host.h"
 
 namespace brix {
@@ -69,12 +70,12 @@ std::optional<std::array<int, 4>> OrderCorners(const SourceMesh& mesh) {
 
 std::optional<BuildingSide> BuildSide(VertexPool& pool, const SourceMesh& mesh) {
   if (mesh.vertices.size() != 4) {
-    ShowMessage(mesh.name, "Wrong number of vertices", MessageIcon::Error);
+    ShowMessage(DisplayText(mesh.name), "Wrong number of vertices", MessageIcon::Error);
     return std::nullopt;
   }
   const std::optional<std::array<int, 4>> order = OrderCorners(mesh);
   if (!order) {
-    ShowMessage(mesh.name, "Corners cannot be ordered", MessageIcon::Error);
+    ShowMessage(DisplayText(mesh.name), "Corners cannot be ordered", MessageIcon::Error);
     return std::nullopt;
   }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
@@ -30,7 +31,7 @@ std::string SitSides(const std::string& name) { return name.size() > 4 ? name.su
 // over from an earlier one, which is reported and no longer used.
 void TakeSingle(std::vector<MeshSlot>& slots, int& index, int i, const char* what) {
   if (index >= 0)
-    AppendLog(std::string(what) + " mesh '" + slots[std::size_t(index)].mesh->name +
+    AppendLog(std::string(what) + " mesh '" + DisplayText(slots[std::size_t(index)].mesh->name) +
               "' is not used: a later one replaces it\r\n");
   index = i;
 }
@@ -101,14 +102,14 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
     if (slot.role == FurnitureRole::Part) contents.parts.push_back(slot.mesh.get());
     // A mesh of no role has neither bounds nor a surface to list.
     if (slot.role == FurnitureRole::None)
-      AppendLog("Mesh '" + slot.mesh->name + "' has no role; left out\r\n");
+      AppendLog("Mesh '" + DisplayText(slot.mesh->name) + "' has no role; left out\r\n");
   }
 
   // A flat box leaves nothing to scale the parts by: no file rather than one
   // whose numbers the engine cannot use.
   if (contents.box && IsFlatBox(*contents.box)) {
     ShowMessage("Creating a .Furn File",
-                "The box mesh '" + contents.box->name + "' is flat: its extent on an axis is below 0.001",
+                "The box mesh '" + DisplayText(contents.box->name) + "' is flat: its extent on an axis is below 0.001",
                 MessageIcon::Error);
     return E_FAIL;
   }

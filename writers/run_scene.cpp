@@ -1,5 +1,6 @@
 #include "writers/run_scene.h"
 
+#include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
 
@@ -7,7 +8,7 @@ namespace brix {
 
 Status OpenRunScene(const std::string& inputPath, ScenePtr& scene, int& meshCount) {
   meshCount = 0;
-  AppendLog("Reading " + inputPath + "\r\n");
+  AppendLog("Reading " + DisplayText(inputPath) + "\r\n");
   switch (OpenScene(inputPath, scene)) {
     case OpenResult::OpenFailed: return E_ACCESSDENIED;
     case OpenResult::ReadFailed: return E_FAIL;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/display_text.h"
 #include "common/host.h"
 #include "common/path.h"
 
@@ -18,20 +19,7 @@ bool HasControlCharacter(std::string_view text) {
 }
 
 void ShowRefused(std::string_view name, std::string_view what) {
-  // Show control characters as escapes so the box itself stays readable.
-  std::string shown;
-  for (char c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) {
-      static const char hex[] = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += hex[u >> 4];
-      shown += hex[u & 15];
-    } else {
-      shown += c;
-    }
-  }
-  std::string text = "The " + std::string(what) + " name '" + shown +
+  std::string text = "The " + std::string(what) + " name '" + DisplayText(name) +
                      "' cannot be used in a file name; the " + std::string(what) + " is left out.";
   ShowMessage("Unusable name", text, MessageIcon::Error);
 }

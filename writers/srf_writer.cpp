@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "common/display_text.h"
 #include "common/host.h"
 #include "common/output_file.h"
 
@@ -27,7 +28,7 @@ void WritePositions(OutputFile& file, const PolyMesh& mesh) {
 }  // namespace
 
 Status WriteSrf(const std::string& path, PolyMesh& mesh) {
-  AppendLog("Writing SRF '" + path + "'\r\n");
+  AppendLog("Writing SRF '" + DisplayText(path) + "'\r\n");
   OutputFile file;
   Status status = file.Open(path, FileMode::Binary);
   if (Failed(status)) return status;
