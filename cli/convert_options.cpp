@@ -22,13 +22,14 @@ constexpr const char* kFooter =
     "Runs: --muscle, else --furn, else --bldg, else the general import (--srf, --uni, --joints).\n"
     "\n"
     "Output: stdout gets every log line of each run, the closing \">>\" line included; stderr gets\n"
-    "each message box as \"CAPTION: TEXT\". With several INPUTs each input's lines come together,\n"
-    "in INPUT order, whatever --jobs is.\n"
+    "each message box as \"CAPTION: TEXT\" (Muscle Mode's warnings are captioned \"Brix\"). With\n"
+    "several INPUTs each input's lines come together, in INPUT order, whatever --jobs is.\n"
     "\n"
     "Exit status:\n"
     "  0  every run succeeded\n"
     "  1  a run failed (its closing line says so), or the log could not be written\n"
-    "  2  usage error: unknown option, missing INPUT, a --joints file that cannot be read\n"
+    "  2  usage error: unknown option, missing INPUT, an output directory that does not exist,\n"
+    "     a --joints file that cannot be read\n"
     "\n"
     "Examples:\n"
     "  brix-convert --srf --uni --joints JointInfo.txt -o out/ figure.3ds\n"
@@ -100,7 +101,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                  "General import: joint descriptions from FILE (the format of JointInfo.txt)")
       ->type_name("FILE");
   app.add_option("-o,--output-dir", r.outputDir,
-                 "Output directory; a trailing \"/\" is added when missing (default: the current directory)")
+                 "Output directory, which must exist; a trailing \"/\" is added when missing (default: the\n"
+                 "current directory)")
       ->type_name("DIR");
   app.add_option("-p,--prefix", r.namePrefix, "Name prefix; empty means none (default: none)")->type_name("TEXT");
   app.add_option("--soul", r.soulClass, "Soul class for --furn and --bldg")

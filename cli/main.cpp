@@ -6,6 +6,7 @@
 #include "cli/convert_options.h"
 #include "cli/joints_file.h"
 #include "cli/ordered_output.h"
+#include "cli/output_directory.h"
 
 int main(int argc, char** argv) {
   using namespace brix;
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
   ParsedCommandLine parsed = ParseCommandLine(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   const ConvertOptions& options = parsed.options;
+
+  if (std::string reason; !CheckOutputDirectory(options.request.outputDir, reason)) {
+    std::cerr << "brix-convert: " << reason << "\n";
+    return kExitUsage;
+  }
 
   JointDescList jointDescs;
   if (options.jointsPath) {

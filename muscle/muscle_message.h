@@ -7,10 +7,11 @@
 
 namespace brix {
 
-inline constexpr char kMuscleCaption[] = "Muscle Mode";
+// Its boxes are the application's standard ones, captioned with its name.
+inline constexpr char kMuscleCaption[] = "Brix";
 inline constexpr std::size_t kMuscleMessageLimit = 511;
 
-// An OK box captioned "Muscle Mode" whose text is cut at 511 characters.
+// An OK box captioned "Brix" whose text is cut at 511 characters.
 void ShowMuscleMessage(std::string text, MessageIcon icon);
 
 }  // namespace brix

@@ -85,7 +85,11 @@ void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, c
 
   out += "_" + part.name + ":";
   out += "\tSCALE " + Triple3(extent.x / e.x, extent.y / e.y, extent.z / e.z) + "\n";
-  if (std::fabs(d.x) >= 1 || std::fabs(d.y) >= 1 || std::fabs(d.z) >= 1)
+  // Whether the part sits 1 or more from the midpoint is decided on the exact
+  // difference of the two centres: in single precision 0.99999997 can round up
+  // to 1. The line itself prints the single-precision offsets.
+  auto apart = [](float a, float b) { return std::fabs(double(a) - double(b)) >= 1.0; };
+  if (apart(centre.x, box.mid.x) || apart(centre.y, box.mid.y) || apart(centre.z, box.mid.z))
     out += "\tPOS " + Triple3(-100.0f * d.x / e.x, 100.0f * d.y / e.y, 100.0f * d.z / e.z) + "\n";
   out += "\tSRF " + part.srfName + "\n";
   AppendPaint(out, part, scene, refused);

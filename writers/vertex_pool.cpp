@@ -22,9 +22,13 @@ std::int32_t CellOf(float v) {
 // matches it: every difference on that axis is infinite or NaN.
 bool IsFinitePoint(const Vector3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-bool Matches(const Vector3& p, const Vector3& q) {
-  return std::fabs(p.x - q.x) < 1.0f && std::fabs(p.y - q.y) < 1.0f && std::fabs(p.z - q.z) < 1.0f;
-}
+// Less than 1 apart on the values as stored. The difference of two floats is
+// exact in double, while in single precision it can round up to 1 (0.49999997
+// and -0.5 are 0.99999997 apart). An exact difference below 1 still puts the
+// two points in neighbouring unit cells.
+bool Near(float a, float b) { return std::fabs(double(a) - double(b)) < 1.0; }
+
+bool Matches(const Vector3& p, const Vector3& q) { return Near(p.x, q.x) && Near(p.y, q.y) && Near(p.z, q.z); }
 
 }  // namespace
 

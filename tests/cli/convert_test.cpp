@@ -135,8 +135,6 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
        with("face/face.3ds", [](auto& r) { r.muscleMode = true, r.namePrefix = "face"; }), false, 0, {"face.SRF"}},
       {"a missing scene", {"--srf", "-o", out, "missing.3ds"},
        with("missing.3ds", [](auto& r) { r.genSrf = true; }), false, 1, {}},
-      {"a missing output directory", {"--furn", "-o", out + "/none", "chair/chair.3ds"},
-       with("chair/chair.3ds", [&](auto& r) { r.genFurn = true, r.outputDir = out + "/none"; }), false, 1, {}},
   };
 
   for (const Case& c : cases) {
@@ -204,15 +202,18 @@ TEST_F(ConvertTest, MessageBoxesGoToStderrWithTheirLineBreaks) {
   const ProgramResult result = RunConvert({"--muscle", "-o", out, "face/face.3ds"}, scenes.path());
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.err,
-            "Muscle Mode: 'face/broken.3ds' corrupt - skipping\n"
-            "Muscle Mode: 'face/poses/odd.3ds':\nVertex data not matching\n");
+            "Brix: 'face/broken.3ds' corrupt - skipping\n"
+            "Brix: 'face/poses/odd.3ds':\nVertex data not matching\n");
   EXPECT_NE(result.out.find("Working on muscle face/poses/odd.3ds\n"), std::string::npos);
 
-  const ProgramResult lost = RunConvert({"--srf", "-o", out + "/none/", "figure/figure.3ds"}, scenes.path());
+  // Every SRF file's name is taken by a directory, so none can be put in place.
+  for (const char* part : {"body", "head", "arm_l", "arm_r"})
+    fs::create_directories(out + "/taken/" + part + ".SRF");
+  const ProgramResult lost = RunConvert({"--srf", "-o", out + "/taken/", "figure/figure.3ds"}, scenes.path());
   EXPECT_EQ(lost.exitStatus, 1);
   std::string errors;
   for (const char* part : {"body", "head", "arm_l", "arm_r"})
-    errors += "File Error: File: " + out + "/none/" + part + ".SRF\nError: No such file or directory\n";
+    errors += "File Error: File: " + out + "/taken/" + part + ".SRF\nError: Is a directory\n";
   EXPECT_EQ(lost.err, errors);
   EXPECT_EQ(lost.out.substr(lost.out.size() - 29), ">>Import or creation FAILED!\n");
 }
@@ -236,6 +237,11 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
        "brix-convert: cannot read the joint descriptions 'missing.txt': No such file or directory\n"},
       {{"--joints", "adir", "--uni", "figure/figure.3ds"},
        "brix-convert: cannot read the joint descriptions 'adir': Is a directory\n"},
+      {{"--srf", "-o", "missing/", "figure/figure.3ds"}, "brix-convert: output directory 'missing/' does not exist\n"},
+      {{"--muscle", "--output-dir=adir/missing", "face/face.3ds"},
+       "brix-convert: output directory 'adir/missing' does not exist\n"},
+      {{"--furn", "-o", "figure/figure.3ds", "figure/figure.3ds"},
+       "brix-convert: output directory 'figure/figure.3ds' is not a directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());

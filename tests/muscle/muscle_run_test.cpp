@@ -225,7 +225,7 @@ TEST_F(MuscleRunTest, VariantsThatDoNotFitAreSkippedWithABox) {
   for (const Case& c : cases) {
     std::string path = Put(c.name, c.bytes);
     expectedLog.push_back(Working(path));
-    expectedMessages.push_back("Muscle Mode: '" + path + "'" + c.message);
+    expectedMessages.push_back("Brix: '" + path + "'" + c.message);
   }
   Put("i_fits.3ds", BoxScene({{1, {1, 1, 1}}}));
   expectedLog.push_back(Working(faces.File("i_fits.3ds")));
@@ -244,7 +244,7 @@ TEST_F(MuscleRunTest, OnlyTheFirstOfSeveralMeshesIsUsed) {
   Put("wink.3ds", SceneBuilder().Mesh(EngineMesh("Face", BoxPoints({{2, {0, 30, 0}}}), kBoxFaces)).Mesh(extra).Build());
 
   ASSERT_EQ(Run(), S_OK);
-  const std::string box = "Muscle Mode: More than one mesh in BASE.3DS - ignoring...";
+  const std::string box = "Brix: More than one mesh in BASE.3DS - ignoring...";
   EXPECT_EQ(Messages(), (std::vector<std::string>{box, box}));
   std::string srf = ReadBytes(srfPath);
   EXPECT_EQ(srf.substr(kBaseSrfSize), VariantBlock("wink", InBaseBox(BoxPoints({{2, {0, 30, 0}}}))));
@@ -258,8 +258,8 @@ TEST_F(MuscleRunTest, UnopenableVariantShowsBothBoxes) {
   ExpectUnprivileged([&] {
     std::string problems;
     if (Run() != S_OK) problems += "status not S_OK\n";
-    std::vector<std::string> expected = {"Muscle Mode: '" + locked + "' not found or corrupt",
-                                         "Muscle Mode: '" + locked + "' corrupt - skipping"};
+    std::vector<std::string> expected = {"Brix: '" + locked + "' not found or corrupt",
+                                         "Brix: '" + locked + "' corrupt - skipping"};
     if (Messages() != expected) problems += "unexpected boxes\n";
     if (VariantNames(ReadBytes(srfPath)) != std::vector<std::string>{"open"}) problems += "unexpected variants\n";
     return problems;

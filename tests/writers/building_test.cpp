@@ -178,6 +178,22 @@ TEST_F(BuildingTest, CornersMergeWithinLessThanOne) {
       << text;
 }
 
+TEST_F(BuildingTest, CornersLessThanOneApartMergeWhereTheFloatDifferenceIsOne) {
+  // 0.49999997 - (-0.5) is 0.99999997, but 1 when subtracted in single
+  // precision: the corners are less than 1 apart and merge.
+  const float justBelowHalf = std::nextafter(0.5f, 0.0f);
+  ASSERT_EQ(justBelowHalf - -0.5f, 1.0f);
+  // Two portals in the planes x = -0.5 and x = 0.49999997.
+  auto wall = [](float x) -> std::array<Vector3, 4> { return {{{x, 0, 0}, {x, 10, 0}, {x, 10, 10}, {x, 0, 10}}}; };
+  SceneBuilder scene;
+  scene.Mesh(QuadMesh("P1", wall(-0.5f))).Mesh(QuadMesh("P1", wall(justBelowHalf)));
+  ASSERT_EQ(Run(scene), S_OK);
+  EXPECT_EQ(Bldg(), Crlf(kHead +
+                         "\tVERTEX -0.500 0.000 0.000 // 0\n\tVERTEX -0.500 0.000 10.000 // 1\n"
+                         "\tVERTEX -0.500 10.000 10.000 // 2\n\tVERTEX -0.500 10.000 0.000 // 3\n\n" +
+                         "\r\nREGION\t// 1\r\n\n\n\tPORTAL 0, 3, 2, 1\n\tPORTAL 0, 3, 2, 1\n"));
+}
+
 TEST_F(BuildingTest, RegionsAscendingByNumberModulo65536) {
   SceneBuilder scene;
   scene.Mesh(QuadMesh("I-1", Square()))
@@ -379,7 +395,8 @@ TEST_F(BuildingTest, EmptySoulClassStillGivesTheSoulLine) {
 std::int32_t ScanPool(std::vector<Vector3>& points, const Vector3& p) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Vector3& q = points[i];
-    if (std::fabs(p.x - q.x) < 1.0f && std::fabs(p.y - q.y) < 1.0f && std::fabs(p.z - q.z) < 1.0f)
+    if (std::fabs(double(p.x) - q.x) < 1.0 && std::fabs(double(p.y) - q.y) < 1.0 &&
+        std::fabs(double(p.z) - q.z) < 1.0)
       return std::int32_t(i);
   }
   if (points.size() >= VertexPool::kCapacity) return 0;

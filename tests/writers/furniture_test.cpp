@@ -1,10 +1,12 @@
 #include "writers/furniture_run.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -101,6 +103,18 @@ TEST_F(FurnitureTest, WithoutBoxMeshTheBoxIsAHundredAroundFifty) {
                          "_3near:\tSCALE 1.000 1.000 1.000\n\tSRF 3near\n\n"
                          "_4one:\tSCALE 1.000 1.000 1.000\n\tPOS -1.000 0.000 0.000\n\tSRF 4one\n\n"
                          "_5down:\tSCALE 1.000 1.000 1.000\n\tPOS -0.000 -1.000 0.000\n\tSRF 5down\n\n"));
+}
+
+TEST_F(FurnitureTest, PosLineDecidedOnTheExactOffset) {
+  // The part's centre 0.49999997 lies 0.99999997 from the midpoint -0.5, which
+  // single precision rounds up to 1: no POS line all the same.
+  const float justBelowOne = std::nextafter(1.0f, 0.0f);
+  ASSERT_EQ(justBelowOne * 0.5f - -0.5f, 1.0f);
+  SceneBuilder scene;
+  scene.Mesh(EngineBox("BBOX", {-1, -1, -1}, {0, 0, 0})).Mesh(EngineBox("1p", {0, -1, -1}, {justBelowOne, 0, 0}));
+  ASSERT_EQ(Run(scene), S_OK);
+  EXPECT_EQ(Furn(), Crlf("ASM chair\nCAT FUR\nSOUL SoulFurniture\nSCALE 0.010 0.010 0.010\n\n"
+                         "_1p:\tSCALE 1.000 1.000 1.000\n\tSRF 1p\n\n"));
 }
 
 TEST_F(FurnitureTest, RolesByName) {
