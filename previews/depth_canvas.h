@@ -1,0 +1,60 @@
+// A small software rasteriser: triangles with a depth buffer, shaded by
+// their vertex normals under one light, into a QImage. Plain float arithmetic
+// with no GPU, so a picture comes out the same on every machine.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <vector>
+
+#include "previews/preview_mesh.h"
+#include "previews/view.h"
+
+namespace brix::preview {
+
+// A picture with a depth per pixel.
+class DepthCanvas {
+public:
+  DepthCanvas(QSize size, QColor background);
+
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
+  QImage& image() { return image_; }
+  const QImage& image() const { return image_; }
+  // Whether anything was drawn at the pixel.
+  bool Covered(int x, int y) const;
+  // When depth is nearer than what the pixel holds, keeps it and paints rgb.
+  void Plot(int x, int y, float depth, QRgb rgb);
+
+private:
+  QImage image_;
+  std::vector<float> depth_;
+};
+
+enum class Sides {
+  Front,  // lit only on the side its normals face: a reversed normal shows dark
+  Both,   // lit on either side (walls seen from inside and out)
+};
+
+// Light from the viewer's upper left: the brightness of a surface whose
+// normal, in the view's axes, is normal (a zero normal gets the ambient
+// part alone).
+float Brightness(const Vector3& normalInViewAxes, Sides sides);
+
+// Fills every triangle of mesh in colour times its brightness, interpolated
+// over the triangle from its vertices' normals. Triangles with an index past
+// the positions or a point that is no number are left out.
+void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, QColor colour,
+              Sides sides = Sides::Front);
+
+// A line of one pixel from a to b, hidden where something nearer covers it
+// (overDepth: drawn over everything).
+void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& a, const Vector3& b, QColor colour,
+              bool overDepth = false);
+
+// Paints the outline of what canvas covers onto image (of the same size):
+// every covered pixel next to one that is not.
+void DrawOutline(QImage& image, const DepthCanvas& canvas, QColor colour);
+
+}  // namespace brix::preview

@@ -1,0 +1,131 @@
+#include "previews/sheet_layout.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace brix::preview {
+namespace {
+
+constexpr int kGap = 2;
+constexpr float kGizmoLength = 22;
+// The band under a view where the axes sit.
+constexpr float kAxesBand = 2 * kGizmoLength + 32;
+
+}  // namespace
+
+QColor AxisColour(int axis) {
+  switch (axis) {
+    case 0: return QColor(205, 45, 45);
+    case 1: return QColor(40, 150, 50);
+    default: return QColor(45, 85, 215);
+  }
+}
+
+QFont LabelFont(bool bold) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(bold ? 14 : 12);
+  font.setBold(bold);
+  return font;
+}
+
+QImage StartSheet(QSize size, const QString& title, const QString& subtitle) {
+  QImage sheet(size.expandedTo(QSize(64, 64 + kTitleHeight)), QImage::Format_RGB32);
+  sheet.fill(kSheetBackground);
+  QPainter painter(&sheet);
+  painter.setPen(kInk);
+  painter.setFont(LabelFont(true));
+  painter.drawText(QRect(8, 2, sheet.width() - 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   painter.fontMetrics().elidedText(title, Qt::ElideMiddle, sheet.width() - 16));
+  painter.setFont(LabelFont());
+  painter.drawText(QRect(8, 20, sheet.width() - 16, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                   painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, sheet.width() - 16));
+  return sheet;
+}
+
+std::vector<QRect> CellRects(QSize sheet, int columns, int rows) {
+  std::vector<QRect> cells;
+  const int width = std::max(1, (sheet.width() - kGap * (columns + 1)) / columns);
+  const int height = std::max(1, (sheet.height() - kTitleHeight - kGap * rows) / rows);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      cells.emplace_back(kGap + column * (width + kGap), kTitleHeight + row * (height + kGap), width, height);
+  return cells;
+}
+
+QRect ViewRect(const QRect& cell) {
+  return QRect(cell.x(), cell.y() + kCaptionHeight, cell.width(), std::max(1, cell.height() - kCaptionHeight));
+}
+
+FitArea FitAreaOf(QSize picture) {
+  const float width = static_cast<float>(picture.width());
+  const float band = std::min(kAxesBand, 0.25f * static_cast<float>(picture.height()));
+  const float height = std::max(1.0f, static_cast<float>(picture.height()) - band);
+  return {width * 0.5f, height * 0.5f, width, height};
+}
+
+void DrawLabel(QPainter& painter, QPointF at, const QString& text, QColor colour) {
+  QPainterPath path;
+  path.addText(at, painter.font(), text);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.strokePath(path, QPen(QColor(255, 255, 255, 200), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.fillPath(path, colour);
+  painter.restore();
+}
+
+void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const QImage& picture, const View& view) {
+  QPainter painter(&sheet);
+  painter.fillRect(cell, kCellBackground);
+  const QRect place = ViewRect(cell);
+  painter.drawImage(place.topLeft(), picture);
+  painter.setFont(LabelFont());
+  painter.setPen(kInk);
+  painter.drawText(QRect(cell.x() + 6, cell.y() + 2, cell.width() - 12, kCaptionHeight - 2),
+                   Qt::AlignLeft | Qt::AlignVCenter, caption);
+
+  // The axes of the engine's frame in the lower left corner.
+  const QPointF origin(place.left() + 12 + kGizmoLength, place.bottom() - 16 - kGizmoLength);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const char* names[3] = {"x", "y", "z"};
+  for (int axis = 0; axis < 3; ++axis) {
+    const Vector3 d = ToViewAxes(view, axes[axis]);
+    const QPointF tip = origin + QPointF(d.x, -d.y) * kGizmoLength;
+    const QColor colour = AxisColour(axis);
+    painter.setPen(QPen(colour, 2));
+    const double length = std::hypot(d.x, d.y) * kGizmoLength;
+    if (length < 3) {
+      // Pointing at the viewer: a dot in a ring; away from it: a cross in a ring.
+      painter.setBrush(Qt::NoBrush);
+      painter.drawEllipse(origin, 5, 5);
+      if (d.z > 0) {
+        painter.setBrush(colour);
+        painter.drawEllipse(origin, 1.5, 1.5);
+      } else {
+        painter.drawLine(origin + QPointF(-3.5, -3.5), origin + QPointF(3.5, 3.5));
+        painter.drawLine(origin + QPointF(-3.5, 3.5), origin + QPointF(3.5, -3.5));
+      }
+      painter.setFont(LabelFont(true));
+      DrawLabel(painter, origin + QPointF(7, -7), QString::fromLatin1(names[axis]), colour);
+      continue;
+    }
+    painter.drawLine(origin, tip);
+    const QPointF unit = (tip - origin) / length;
+    const QPointF side(-unit.y(), unit.x());
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygonF({tip, tip - unit * 6 + side * 3, tip - unit * 6 - side * 3}));
+    painter.setFont(LabelFont(true));
+    const QPointF labelAt = tip + unit * 9 + QPointF(-4, 5);
+    DrawLabel(painter, labelAt, QString::fromLatin1(names[axis]), colour);
+  }
+}
+
+void DrawOriginAxes(DepthCanvas& canvas, const View& view, float length) {
+  const Vector3 ends[3] = {{length, 0, 0}, {0, length, 0}, {0, 0, length}};
+  for (int axis = 0; axis < 3; ++axis) DrawLine(canvas, view, {0, 0, 0}, ends[axis], AxisColour(axis));
+}
+
+}  // namespace brix::preview

@@ -1,0 +1,65 @@
+// What the preview sheets share: the title strip, the cells that hold one
+// view each, the axes of the engine's frame and the labels. Labels are drawn
+// with QPainter's text, so a QGuiApplication must exist.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "previews/depth_canvas.h"
+#include "previews/view.h"
+
+namespace brix::preview {
+
+inline constexpr int kTitleHeight = 40;    // pixels of the title strip
+inline constexpr int kCaptionHeight = 18;  // pixels of a cell's caption
+inline constexpr int kCellMargin = 18;     // pixels kept free around a view
+
+const QColor kSheetBackground(214, 214, 214);
+const QColor kCellBackground(250, 250, 250);
+const QColor kInk(40, 40, 40);
+
+// The colour of axis 0 (x), 1 (y) or 2 (z).
+QColor AxisColour(int axis);
+
+// The font of every label.
+QFont LabelFont(bool bold = false);
+
+// A sheet filled with its background and the title strip with its two lines.
+QImage StartSheet(QSize size, const QString& title, const QString& subtitle);
+
+// Cells of columns x rows below the title strip, left to right, top to bottom.
+std::vector<QRect> CellRects(QSize sheet, int columns, int rows);
+
+// The part of a cell below its caption, where the view is drawn.
+QRect ViewRect(const QRect& cell);
+
+// Fits a view into a picture of width x height, leaving the band at the
+// bottom free for the axes drawn in the corner: the picture's centre for
+// the view's centre, and the width and height the drawing may fill.
+struct FitArea {
+  float centreX = 0;
+  float centreY = 0;
+  float width = 0;
+  float height = 0;
+};
+FitArea FitAreaOf(QSize picture);
+
+// Puts a drawn view into its cell with its caption and, in the corner, the
+// engine's three axes as seen in view, each labelled.
+void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const QImage& picture, const View& view);
+
+// The axes from the engine's origin, length units along +x, +y and +z,
+// hidden where a surface covers them.
+void DrawOriginAxes(DepthCanvas& canvas, const View& view, float length);
+
+// Text at a point of a picture: its base line starts there, with a light
+// halo so that it reads over any colour.
+void DrawLabel(QPainter& painter, QPointF at, const QString& text, QColor colour);
+
+}  // namespace brix::preview

@@ -1,0 +1,80 @@
+#include "previews/srf_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "previews/depth_canvas.h"
+#include "previews/sheet_layout.h"
+
+namespace brix::preview {
+namespace {
+
+struct ViewCell {
+  QString caption;
+  View view;
+};
+
+// Half the box's diagonal: the axes reach a little beyond the mesh.
+float AxisLength(const Bounds& bounds) {
+  if (bounds.empty) return 1;
+  const Vector3 d = VecSub(bounds.max, bounds.min);
+  const float reach = std::max({std::abs(bounds.min.x), std::abs(bounds.max.x), std::abs(bounds.min.y),
+                                std::abs(bounds.max.y), std::abs(bounds.min.z), std::abs(bounds.max.z)});
+  const float length = std::max(0.6f * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 1.15f * reach);
+  return std::isfinite(length) && length > 0 ? length : 1;
+}
+
+QString Subtitle(const PreviewMesh& base, const PreviewVariant* variant) {
+  QString text = QStringLiteral("%1 vertices, %2 triangles").arg(base.positions.size()).arg(base.triangles.size());
+  if (variant) {
+    text += QStringLiteral("  |  variant \"%1\"").arg(variant->name);
+    if (variant->blend != 1) text += QStringLiteral(" at %1%").arg(std::lround(variant->blend * 100));
+    text += QStringLiteral(" over the base's outline");
+  }
+  return text;
+}
+
+}  // namespace
+
+QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options) {
+  const PreviewMesh shown = variant ? Blended(base, variant->positions, variant->blend) : base;
+  Bounds bounds;
+  Include(bounds, base.positions);
+  if (variant && variant->positions.size() == base.positions.size()) Include(bounds, variant->positions);
+
+  QImage sheet = StartSheet(options.size, options.title, Subtitle(base, variant));
+  const std::vector<QRect> cells = CellRects(sheet.size(), 2, 2);
+  const QSize place = ViewRect(cells[0]).size();
+  const FitArea area = FitAreaOf(place);
+
+  ViewCell views[4] = {{QStringLiteral("front (from +z)"), FrontView()},
+                       {QStringLiteral("side (from +x)"), SideView()},
+                       {QStringLiteral("top (from +y)"), TopView()},
+                       {QStringLiteral("three-quarter"), OrbitView(options.yaw, options.pitch)}};
+  float fixedScale = std::numeric_limits<float>::max();
+  for (int i = 0; i < 3; ++i) fixedScale = std::min(fixedScale, FittingScale(views[i].view, bounds, area.width, area.height, kCellMargin));
+  const float zoom = std::clamp(options.zoom, 0.05f, 50.0f);
+  for (int i = 0; i < 4; ++i) {
+    View& view = views[i].view;
+    Centre(view, bounds, area.centreX, area.centreY);
+    view.scale = zoom * (i < 3 ? fixedScale : TurningScale(bounds, area.width, area.height, kCellMargin));
+  }
+
+  const float axisLength = AxisLength(bounds);
+  for (int i = 0; i < 4; ++i) {
+    const View& view = views[i].view;
+    DepthCanvas canvas(place, kCellBackground);
+    DrawMesh(canvas, view, shown, kMeshColour);
+    DrawOriginAxes(canvas, view, axisLength);
+    if (variant) {
+      DepthCanvas baseCanvas(place, kCellBackground);
+      DrawMesh(baseCanvas, view, base, kMeshColour);
+      DrawOutline(canvas.image(), baseCanvas, kBaseOutlineColour);
+    }
+    PlaceView(sheet, cells[static_cast<std::size_t>(i)], views[i].caption, canvas.image(), view);
+  }
+  return sheet;
+}
+
+}  // namespace brix::preview

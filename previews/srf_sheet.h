@@ -1,0 +1,40 @@
+// The preview of a surface: the mesh shaded by its own normals, from the
+// front, the side, the top and three-quarters, in the engine's frame with
+// its axes; with a variant, the variant drawn over the base's outline.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+#include "previews/preview_mesh.h"
+#include "previews/view.h"
+
+namespace brix::preview {
+
+struct SheetOptions {
+  QSize size{800, 800};
+  float yaw = kThreeQuarterYaw;  // the three-quarter view, in degrees
+  float pitch = kThreeQuarterPitch;
+  float zoom = 1;                // 1: the mesh fills its views
+  QString title;                 // the title strip's first line, such as the file's name
+};
+
+struct PreviewVariant {
+  QString name;
+  std::vector<Vector3> positions;  // one per base vertex
+  float blend = 1;                 // 0: the base's shape, 1: the variant's
+};
+
+// The mesh's colour and that of the base's outline under a variant.
+const QColor kMeshColour(214, 196, 160);
+const QColor kBaseOutlineColour(200, 0, 160);
+
+// The four views of base (and variant, when given) on one sheet of
+// options.size pixels. Every view of the sheet uses the same frame: the
+// fixed views share one scale, the three-quarter view one that fits any
+// turn. Needs a QGuiApplication for the labels.
+QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options);
+
+}  // namespace brix::preview

@@ -1,0 +1,168 @@
+#include "previews/depth_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/previews/preview_meshes.h"
+
+namespace brix::preview {
+namespace {
+
+using test::Cube;
+using test::Grid;
+using test::Luma;
+using test::MeanLumaOver;
+
+const QColor kBackground(255, 255, 255);
+const QColor kClay(200, 190, 170);
+
+// A view of the engine's frame with 50 pixels per unit, the origin at the
+// centre of a 200 x 200 picture.
+View Fixed(View view) {
+  view.scale = 50;
+  view.pixelX = 100;
+  view.pixelY = 100;
+  return view;
+}
+
+TEST(DepthCanvas, CubeSeenFromTheFrontCoversItsSquare) {
+  for (const View& view : {Fixed(FrontView()), Fixed(SideView()), Fixed(TopView())}) {
+    DepthCanvas canvas(QSize(200, 200), kBackground);
+    DrawMesh(canvas, view, Cube(1), kClay);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const bool inside = x >= 50 && x < 150 && y >= 50 && y < 150;
+        ASSERT_EQ(canvas.Covered(x, y), inside) << "pixel " << x << "," << y;
+        ASSERT_EQ(canvas.image().pixel(x, y) != kBackground.rgb(), inside) << "pixel " << x << "," << y;
+      }
+  }
+}
+
+TEST(DepthCanvas, FixedViewsLookAlongTheirAxes) {
+  // A point on +x, +y and +z lands right, up and (for the top view) down.
+  struct Case {
+    View view;
+    Vector3 point;
+    float x, y, depth;
+  };
+  const Case cases[] = {
+      {Fixed(FrontView()), {1, 0, 0}, 150, 100, 0}, {Fixed(FrontView()), {0, 1, 0}, 100, 50, 0},
+      {Fixed(FrontView()), {0, 0, 1}, 100, 100, -50}, {Fixed(SideView()), {0, 0, 1}, 50, 100, 0},
+      {Fixed(SideView()), {1, 0, 0}, 100, 100, -50}, {Fixed(TopView()), {0, 0, 1}, 100, 150, 0},
+      {Fixed(TopView()), {0, 1, 0}, 100, 100, -50},
+  };
+  for (const Case& c : cases) {
+    const ScreenPoint p = Project(c.view, c.point);
+    EXPECT_FLOAT_EQ(p.x, c.x);
+    EXPECT_FLOAT_EQ(p.y, c.y);
+    EXPECT_FLOAT_EQ(p.depth, c.depth);
+  }
+  const View turned = OrbitView(90, 0);
+  const Vector3 toward = turned.toward;
+  EXPECT_NEAR(toward.x, 1, 1e-6);
+  EXPECT_NEAR(toward.z, 0, 1e-6);
+}
+
+TEST(DepthCanvas, TriangleFacingTheLightIsBrighterThanOneFacingAway) {
+  PreviewMesh facing{{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, {{0, 1, 2}}};
+  PreviewMesh away = facing;
+  away.normals.assign(3, {0, 0, -1});
+  DepthCanvas lit(QSize(200, 200), kBackground), unlit(QSize(200, 200), kBackground);
+  DrawMesh(lit, Fixed(FrontView()), facing, kClay);
+  DrawMesh(unlit, Fixed(FrontView()), away, kClay);
+  const int bright = Luma(lit.image().pixel(100, 100)), dark = Luma(unlit.image().pixel(100, 100));
+  EXPECT_GT(bright, dark + 100);
+  // Drawn on both sides, the triangle seen from behind is as bright as seen from the front.
+  DepthCanvas twoSided(QSize(200, 200), kBackground);
+  DrawMesh(twoSided, Fixed(FrontView()), away, kClay, Sides::Both);
+  EXPECT_EQ(twoSided.image().pixel(100, 100), lit.image().pixel(100, 100));
+}
+
+TEST(DepthCanvas, ReversedNormalsAreVisiblyDarker) {
+  const View view = [] {
+    View v = OrbitView(kThreeQuarterYaw, kThreeQuarterPitch);
+    v.scale = 50;
+    v.pixelX = v.pixelY = 100;
+    return v;
+  }();
+  DepthCanvas outward(QSize(200, 200), kBackground), inward(QSize(200, 200), kBackground);
+  DrawMesh(outward, view, Cube(1), kClay);
+  DrawMesh(inward, view, Cube(1, true), kClay);
+  const double out = MeanLumaOver(outward.image(), kBackground), in = MeanLumaOver(inward.image(), kBackground);
+  EXPECT_GT(out, 2.5 * in) << out << " against " << in;
+}
+
+TEST(DepthCanvas, VariantMovingOneVertexChangesOnlyPixelsNearIt) {
+  // 8 x 8 cells of 0.25 units: 12.5 pixels a cell. Vertex (4, 4) sits at the
+  // origin, the picture's centre; it moves a quarter cell right and up.
+  const PreviewMesh base = Grid(8, 0.25f);
+  PreviewMesh variant = base;
+  variant.positions[4 * 9 + 4] = {0.0625f, 0.0625f, 0};
+  variant.normals[4 * 9 + 4] = {0.3f, 0, 0.95f};
+  DepthCanvas before(QSize(200, 200), kBackground), after(QSize(200, 200), kBackground);
+  DrawMesh(before, Fixed(FrontView()), base, kClay);
+  DrawMesh(after, Fixed(FrontView()), variant, kClay);
+  int changed = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      if (before.image().pixel(x, y) == after.image().pixel(x, y)) continue;
+      ++changed;
+      // Only the triangles around the vertex: within one cell of it.
+      EXPECT_LE(std::abs(x + 0.5 - 100), 12.5) << "pixel " << x << "," << y;
+      EXPECT_LE(std::abs(y + 0.5 - 100), 12.5) << "pixel " << x << "," << y;
+    }
+  EXPECT_GT(changed, 20);
+}
+
+TEST(DepthCanvas, NearerSurfaceWinsWhateverTheOrder) {
+  PreviewMesh nearQuad = Grid(1, 2), farQuad = Grid(1, 2);
+  for (Vector3& p : nearQuad.positions) p.z = 0.5f;
+  for (Vector3& p : farQuad.positions) p.z = -0.5f;
+  DepthCanvas a(QSize(200, 200), kBackground), b(QSize(200, 200), kBackground);
+  DrawMesh(a, Fixed(FrontView()), nearQuad, QColor(255, 0, 0));
+  DrawMesh(a, Fixed(FrontView()), farQuad, QColor(0, 0, 255));
+  DrawMesh(b, Fixed(FrontView()), farQuad, QColor(0, 0, 255));
+  DrawMesh(b, Fixed(FrontView()), nearQuad, QColor(255, 0, 0));
+  EXPECT_EQ(a.image(), b.image());
+  EXPECT_GT(qRed(a.image().pixel(100, 100)), 0);
+  EXPECT_EQ(qBlue(a.image().pixel(100, 100)), 0);
+}
+
+TEST(DepthCanvas, LinesHideBehindSurfacesAndOutlinesFollowTheEdge) {
+  DepthCanvas canvas(QSize(200, 200), kBackground);
+  DrawMesh(canvas, Fixed(FrontView()), Cube(1), kClay);
+  // A line behind the cube shows only outside it; one over everything shows throughout.
+  DrawLine(canvas, Fixed(FrontView()), {-1.8f, 0.2f, -2}, {1.8f, 0.2f, -2}, QColor(0, 0, 255));
+  DrawLine(canvas, Fixed(FrontView()), {-1.8f, -0.2f, -2}, {1.8f, -0.2f, -2}, QColor(255, 0, 0), true);
+  EXPECT_EQ(canvas.image().pixel(20, 90), QColor(0, 0, 255).rgb());
+  EXPECT_NE(canvas.image().pixel(100, 90), QColor(0, 0, 255).rgb());
+  EXPECT_EQ(canvas.image().pixel(100, 110), QColor(255, 0, 0).rgb());
+
+  QImage outline(200, 200, QImage::Format_RGB32);
+  outline.fill(kBackground);
+  DepthCanvas cube(QSize(200, 200), kBackground);
+  DrawMesh(cube, Fixed(FrontView()), Cube(1), kClay);
+  DrawOutline(outline, cube, QColor(0, 0, 0));
+  EXPECT_EQ(outline.pixel(50, 100), QColor(0, 0, 0).rgb());
+  EXPECT_EQ(outline.pixel(149, 60), QColor(0, 0, 0).rgb());
+  EXPECT_EQ(outline.pixel(100, 100), kBackground.rgb());
+  EXPECT_EQ(outline.pixel(49, 100), kBackground.rgb());
+}
+
+TEST(DepthCanvas, BadTrianglesAreLeftOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  PreviewMesh mesh{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, 0, 0}, {inf, 1, 0}, {1e30f, -1e30f, 0}},
+                   {},
+                   {{0, 1, 7}, {0, 1, 3}, {0, 1, 4}, {4, 4, 4}, {0, 0, 0}, {1, 2, 5}}};
+  DepthCanvas canvas(QSize(64, 64), kBackground);
+  DrawMesh(canvas, Fixed(FrontView()), mesh, kClay);
+  DrawLine(canvas, Fixed(FrontView()), {nan, 0, 0}, {1, 1, 1}, QColor(0, 0, 0));
+  DrawLine(canvas, Fixed(FrontView()), {-1e30f, 0, 0}, {1e30f, 0, 0}, QColor(0, 0, 0));
+  // Only the huge triangle (clipped to the picture) and the huge line are drawn; no crash, no hang.
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace brix::preview
