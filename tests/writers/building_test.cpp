@@ -15,6 +15,7 @@
 #include "common/recording_host.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/text_mode.h"
 #include "tests/writers/run_fixture.h"
 #include "writers/building_side.h"
 #include "writers/region_table.h"
@@ -24,15 +25,6 @@ namespace brix {
 namespace {
 
 using namespace test;
-
-std::string Crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // The square of the I1 example, in the scene's frame: it lies in the scene's
 // x-z plane, which the pool takes as its x-y plane.

@@ -15,22 +15,13 @@
 #include "common/recording_host.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/text_mode.h"
 #include "tests/writers/run_fixture.h"
 
 namespace brix {
 namespace {
 
 using namespace test;
-
-// The bytes a text-mode file holds for a text: every "\n" stored as CR LF.
-std::string Crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // A box given in the engine's frame (y up): the scene holds it z up, as
 // (x, -z, y), which the conversion turns back into these bounds.

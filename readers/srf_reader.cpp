@@ -1,0 +1,178 @@
+#include "readers/srf_reader.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "readers/input_file.h"
+
+namespace brix {
+namespace {
+
+// Reads little-endian values from a byte string; the caller checks that
+// they fit before it reads.
+class SrfCursor {
+public:
+  explicit SrfCursor(std::string_view bytes) : bytes_(bytes) {}
+
+  std::uint64_t pos() const { return pos_; }
+  std::uint64_t left() const { return bytes_.size() - pos_; }
+
+  std::uint32_t U32() {
+    std::uint32_t value = 0;
+    for (int k = 0; k < 4; ++k) value |= std::uint32_t(std::uint8_t(bytes_[pos_ + k])) << (8 * k);
+    pos_ += 4;
+    return value;
+  }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+  float F32() {
+    const std::uint32_t bits = U32();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  std::uint8_t U8() { return std::uint8_t(bytes_[pos_++]); }
+  std::string Text(std::size_t length) {
+    std::string text(bytes_.substr(pos_, length));
+    pos_ += length;
+    return text;
+  }
+
+private:
+  std::string_view bytes_;
+  std::uint64_t pos_ = 0;
+};
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Reads count points; the first one that is no finite number is a problem.
+void ReadPoints(SrfCursor& in, std::size_t count, std::vector<Vector3>& out, ProblemSink& problems,
+                const std::string& what) {
+  out.resize(count);
+  bool reported = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t at = in.pos();
+    Vector3& p = out[i];
+    p.x = in.F32();
+    p.y = in.F32();
+    p.z = in.F32();
+    if (!reported && !Finite(p)) {
+      problems.AtOffset(at, what + " " + std::to_string(i) + " is not a finite number");
+      reported = true;
+    }
+  }
+}
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+}  // namespace
+
+std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount) {
+  return 52 + 24 * vertexCount + 49 * polygonCount;
+}
+
+Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
+  srf = SrfFile{};
+  SrfCursor in(bytes);
+  if (bytes.size() < 8) {
+    problems.AtOffset(bytes.size(), "file cut short: the header needs 8 bytes, the file has " +
+                                        std::to_string(bytes.size()));
+    return E_FAIL;
+  }
+  const std::int32_t polygonCount = in.I32();
+  const std::int32_t vertexCount = in.I32();
+  if (polygonCount < 0) problems.AtOffset(0, "polygon count " + std::to_string(polygonCount) + " is negative");
+  if (vertexCount < 0) problems.AtOffset(4, "vertex count " + std::to_string(vertexCount) + " is negative");
+  if (polygonCount < 0 || vertexCount < 0) return E_FAIL;
+  const std::uint64_t P = std::uint64_t(polygonCount), V = std::uint64_t(vertexCount);
+  // Both counts are below 2^31, so the size cannot wrap.
+  const std::uint64_t baseSize = SrfBaseSize(V, P);
+  if (baseSize > bytes.size()) {
+    problems.AtOffset(bytes.size(), "file cut short: " + std::to_string(P) + " polygons and " + std::to_string(V) +
+                                        " vertices need " + std::to_string(baseSize) + " bytes before the variants, the file has " +
+                                        std::to_string(bytes.size()));
+    return E_FAIL;
+  }
+
+  ReadPoints(in, V, srf.positions, problems, "position of vertex");
+  srf.polygons.resize(P);
+  for (std::uint64_t p = 0; p < P; ++p) {
+    for (int k = 0; k < 4; ++k) {
+      const std::uint64_t at = in.pos();
+      const std::uint32_t index = in.U32();
+      srf.polygons[p][k] = index;
+      if (index >= V && !problems.full())
+        problems.AtOffset(at, "polygon " + std::to_string(p) + " corner " + std::to_string(k) + " names vertex " +
+                                  std::to_string(index) + ", past the vertex count " + std::to_string(V));
+    }
+  }
+  ReadPoints(in, V, srf.normals, problems, "normal of vertex");
+  for (int k = 0; k < 3; ++k) {
+    const std::uint64_t at = in.pos();
+    const std::int32_t value = in.I32();
+    if (value != 100) problems.AtOffset(at, "fixed integer " + std::to_string(k) + " is " + std::to_string(value) + ", not 100");
+  }
+  for (int corner = 0; corner < 4; ++corner) {
+    srf.cornerUVs[corner].resize(P);
+    bool reported = false;
+    for (std::uint64_t p = 0; p < P; ++p) {
+      const std::uint64_t at = in.pos();
+      TexCoord& t = srf.cornerUVs[corner][p];
+      t.u = in.F32();
+      t.v = in.F32();
+      if (!reported && !(std::isfinite(t.u) && std::isfinite(t.v))) {
+        problems.AtOffset(at, "corner " + std::to_string(corner) + " texture coordinate of polygon " + std::to_string(p) +
+                                  " is not a finite number");
+        reported = true;
+      }
+    }
+  }
+  for (std::uint64_t i = 0; i < P + 32; ++i) {
+    const std::uint64_t at = in.pos();
+    const std::uint8_t value = in.U8();
+    if (value != 0) {
+      problems.AtOffset(at, i < P ? "polygon " + std::to_string(i) + "'s byte is " + std::to_string(value) + ", not 0"
+                                  : "byte " + std::to_string(i - P) + " of the 32 closing zero bytes is " +
+                                        std::to_string(value));
+      break;
+    }
+  }
+  if (problems.any()) return E_FAIL;
+
+  // Variant blocks run to the end of the file; each holds as many positions
+  // as the base has vertices.
+  const std::uint64_t positionBytes = 12 * V;
+  while (in.left() > 0) {
+    const std::uint64_t begin = in.pos();
+    const std::string which = "variant " + std::to_string(srf.variants.size());
+    if (in.left() < 4) {
+      problems.AtOffset(begin, which + " block cut short: its name length needs 4 bytes, " + std::to_string(in.left()) +
+                                   " are left");
+      return E_FAIL;
+    }
+    const std::uint32_t nameLength = in.U32();
+    if (nameLength > in.left()) {
+      problems.AtOffset(begin, which + " block cut short: its name of " + std::to_string(nameLength) + " bytes needs more than the " +
+                                   std::to_string(in.left()) + " bytes left");
+      return E_FAIL;
+    }
+    SrfVariant variant;
+    variant.offset = begin;
+    variant.name = in.Text(nameLength);
+    if (positionBytes > in.left()) {
+      problems.AtOffset(in.pos(), which + " " + Quoted(variant.name) + " cut short: its " + std::to_string(V) +
+                                      " positions need " + std::to_string(positionBytes) + " bytes, " +
+                                      std::to_string(in.left()) + " are left");
+      return E_FAIL;
+    }
+    ReadPoints(in, V, variant.positions, problems, which + " " + Quoted(variant.name) + " position of vertex");
+    srf.variants.push_back(std::move(variant));
+    if (problems.any()) return E_FAIL;
+  }
+  return S_OK;
+}
+
+Status ReadSrf(const std::string& path, ReadProblems& problems, SrfFile& srf) {
+  return ReadInputWith(path, problems, srf, ParseSrf);
+}
+
+}  // namespace brix

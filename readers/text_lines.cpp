@@ -1,0 +1,109 @@
+#include "readers/text_lines.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace brix {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimStart(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return text.substr(i);
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<TextLine> SplitLines(std::string_view bytes, ProblemSink& problems) {
+  std::vector<TextLine> lines;
+  std::uint64_t number = 0;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    ++number;
+    const std::size_t end = bytes.find('\n', pos);
+    std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    pos = end == std::string_view::npos ? bytes.size() : end + 1;
+    if (end == std::string_view::npos) {
+      problems.AtLine(number, "the file ends inside this line: it has no line end (cut short?)");
+      break;
+    }
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    bool broken = false;
+    for (char c : line) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if ((u < 0x20 && c != '\t') || u == 0x7F) {
+        problems.AtLine(number, "holds the control character " + std::to_string(u));
+        broken = true;
+        break;
+      }
+    }
+    if (!broken) lines.push_back({number, TrimStart(line)});
+  }
+  return lines;
+}
+
+Keyword SplitKeyword(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && !IsBlank(text[i])) ++i;
+  return {text.substr(0, i), TrimStart(text.substr(i))};
+}
+
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t begin = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (i > begin) words.push_back(text.substr(begin, i - begin));
+  }
+  return words;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  std::string_view body = text;
+  if (!body.empty() && body.front() == '-') body.remove_prefix(1);
+  const std::size_t point = body.find('.');
+  if (point == std::string_view::npos) {
+    if (!AllDigits(body)) return std::nullopt;
+  } else if (!AllDigits(body.substr(0, point)) || !AllDigits(body.substr(point + 1))) {
+    return std::nullopt;
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> ParseInteger(std::string_view text) {
+  std::string_view body = text;
+  if (!body.empty() && body.front() == '-') body.remove_prefix(1);
+  if (!AllDigits(body) || body.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return value;
+}
+
+std::string_view TrimEnd(std::string_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string QuoteText(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
+  return "'" + std::string(text) + "'";
+}
+
+}  // namespace brix

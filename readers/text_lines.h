@@ -1,0 +1,51 @@
+// The lines of an engine text file, and the strict pieces that the text
+// readers parse them with.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "readers/read_problem.h"
+
+namespace brix {
+
+struct TextLine {
+  std::uint64_t number = 0;  // from 1
+  std::string_view text;     // without its line end and leading blanks
+};
+
+// Splits bytes at each LF. The line end is LF with any carriage returns
+// before it: Brix writes CR LF, and CR CR LF where a format holds "\r\n".
+// Leading blanks and tabs are dropped. Problems: a line holding a control
+// character other than a tab, or a NUL; a file that ends inside a line (a
+// text file cut short). Each such line is left out of the result.
+std::vector<TextLine> SplitLines(std::string_view bytes, ProblemSink& problems);
+
+// The first word of a line (up to a blank or tab) and the rest after the
+// blanks and tabs that follow it.
+struct Keyword {
+  std::string_view word;
+  std::string_view rest;
+};
+Keyword SplitKeyword(std::string_view text);
+
+// Words separated by runs of blanks and tabs.
+std::vector<std::string_view> SplitWords(std::string_view text);
+
+// A decimal number as "%.2f", "%.3f" or "%d" print one: an optional minus,
+// digits, and a full stop with digits after it. Nothing else (no exponent,
+// no "inf" or "nan", no blanks).
+std::optional<double> ParseNumber(std::string_view text);
+// A decimal integer: an optional minus and digits, within 32 bits.
+std::optional<std::int64_t> ParseInteger(std::string_view text);
+
+// The text without blanks and tabs at its end.
+std::string_view TrimEnd(std::string_view text);
+
+// "'TEXT'", with at most 40 characters of it, for a problem's description.
+std::string QuoteText(std::string_view text);
+
+}  // namespace brix
