@@ -31,6 +31,42 @@ bool BreaksLineInside(const std::string& text) {
   return last + 1 < text.size();
 }
 
+// Fails on a log line that begins with ">>" (only the dispatch writes the
+// closing line, after the run) or holds a control character: a name from
+// the scene forged or broke it.
+void CheckLogLines(const std::string& log) {
+  for (std::size_t at = 0; at < log.size();) {
+    std::size_t end = log.find("\r\n", at);
+    if (end == std::string::npos) end = log.size();
+    const std::string_view line(log.data() + at, end - at);
+    Expect(!line.starts_with(">>"), "a log line begins with \">>\"", std::string(line));
+    for (char c : line)
+      Expect(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, "a log line holds a control character",
+             std::string(line));
+    at = end + 2;
+  }
+}
+
+// Fails on an "inf" or "nan" token (a number the engine cannot load) in a
+// text output, unless a scene text holds it, as a name may.
+void CheckFiniteTokens(const std::string& path, const std::string& bytes, const std::vector<std::string>& texts) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t begin = bytes.find_first_not_of(" \t\r\n,", at);
+    if (begin == std::string::npos) break;
+    std::size_t end = bytes.find_first_of(" \t\r\n,", begin);
+    if (end == std::string::npos) end = bytes.size();
+    std::string token = bytes.substr(begin, end - begin);
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.erase(0, 1);
+    if (token == "inf" || token == "nan") {
+      bool named = false;
+      for (const std::string& text : texts) named = named || text.find(token) != std::string::npos;
+      Expect(named, "a text output holds a number that is not finite", path);
+    }
+    at = end;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> SceneTexts(const std::string& path) {
@@ -68,8 +104,9 @@ namespace {
 void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, ReferenceRun& reference,
              const RunOnScene& run, const PrepareInput& prepare) {
   const std::string path = prepare(sandbox, std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::vector<std::string> texts = SceneTexts(path);
   std::vector<std::string> forbidden;
-  for (const std::string& text : SceneTexts(path))
+  for (const std::string& text : texts)
     if (BreaksLineInside(text)) forbidden.push_back(AsStored(text));
 
   RecordingHost host;
@@ -80,15 +117,15 @@ void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, Refer
     CheckHeapBound(peak, size, 64, std::size_t(8) << 20);
   }
   Expect(host.waitDepth == 0, "a run left the wait cursor on");
-  if (!forbidden.empty()) {
-    for (const auto& entry : std::filesystem::directory_iterator(sandbox.outputDir())) {
-      if (!IsTextOutput(entry.path().string())) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      for (const std::string& text : forbidden)
-        Expect(bytes.find(text) == std::string::npos, "an output holds a scene name that breaks its line",
-               entry.path().string());
-    }
+  CheckLogLines(host.log);
+  for (const auto& entry : std::filesystem::directory_iterator(sandbox.outputDir())) {
+    if (!IsTextOutput(entry.path().string())) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CheckFiniteTokens(entry.path().string(), bytes, texts);
+    for (const std::string& text : forbidden)
+      Expect(bytes.find(text) == std::string::npos, "an output holds a scene name that breaks its line",
+             entry.path().string());
   }
   sandbox.CheckAndReset();
   reference.Check();

@@ -1,5 +1,7 @@
 #include "muscle/muscle_mesh.h"
 
+#include <cmath>
+
 #include "common/display_text.h"
 #include "muscle/muscle_message.h"
 #include "scene/scene.h"
@@ -7,13 +9,26 @@
 namespace brix {
 namespace {
 
-void MoveByBox(PolyMesh& mesh, const BoxTransform& box) {
+// (p - centre) x factor, the offset in single precision as the engine takes
+// it; in double precision where the offset overflows single precision.
+float Moved(float p, float centre, float factor) {
+  const float offset = p - centre;
+  if (std::isfinite(offset)) return float(double(offset) * double(factor));
+  return float((double(p) - double(centre)) * double(factor));
+}
+
+// False when a moved position is beyond single precision: a variant far
+// outside the base's box cannot be stored.
+bool MoveByBox(PolyMesh& mesh, const BoxTransform& box) {
+  bool finite = true;
   for (PolyVertex& v : mesh.vertices) {
     Vector3& p = v.position;
-    p.x = float(double(p.x - box.centre.x) * double(box.factor.x));
-    p.y = float(double(p.y - box.centre.y) * double(box.factor.y));
-    p.z = float(double(p.z - box.centre.z) * double(box.factor.z));
+    p.x = Moved(p.x, box.centre.x, box.factor.x);
+    p.y = Moved(p.y, box.centre.y, box.factor.y);
+    p.z = Moved(p.z, box.centre.z, box.factor.z);
+    finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
   }
+  return finite;
 }
 
 }  // namespace
@@ -45,8 +60,8 @@ Status LoadMuscleMesh(const std::string& path, BoxTransform& box, MuscleMeshKind
     BoxNormalization normalization = NormalizeToBox(*converted);
     box.centre = normalization.centre;
     box.factor = {float(normalization.factor[0]), float(normalization.factor[1]), float(normalization.factor[2])};
-  } else {
-    MoveByBox(*converted, box);
+  } else if (!MoveByBox(*converted, box)) {
+    return E_FAIL;
   }
   mesh = std::move(converted);
   return S_OK;

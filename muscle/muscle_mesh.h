@@ -23,8 +23,9 @@ enum class MuscleMeshKind { Base, Variant };
 // factor with box as given, and leaves its bounds uncomputed.
 // "'%s' not found or corrupt" box and E_ACCESSDENIED when the file cannot be
 // opened; E_FAIL without a box when its scene or mesh cannot be read, or it
-// holds no mesh with vertices. A scene of several meshes shows "More than one
-// mesh in BASE.3DS - ignoring..." and uses the first.
+// holds no mesh with vertices, or a variant's moved position is beyond
+// single precision (far outside the base's box). A scene of several meshes
+// shows "More than one mesh in BASE.3DS - ignoring..." and uses the first.
 Status LoadMuscleMesh(const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh);
 
 }  // namespace brix

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -222,6 +223,19 @@ void LogMalformed(std::string_view name, const std::string& why) {
   AppendLog("Mesh '" + DisplayText(name) + "' is malformed: " + why + "\r\n");
 }
 
+// A point with an infinite or NaN coordinate has no place in any file the
+// engine reads: the mesh is malformed.
+bool CheckFinitePoints(const SourceMesh& mesh) {
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector3& p = mesh.vertices[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+      LogMalformed(mesh.name, "point " + FormatInt(std::int64_t(i)) + " has a coordinate that is not a finite number");
+      return false;
+    }
+  }
+  return true;
+}
+
 // Checks a triangle mesh chunk and rebuilds it with only the point array,
 // the face array with its material groups and the texture vertices, so that
 // lib3ds cannot read past anything, finds no index out of range and sees no
@@ -422,6 +436,7 @@ FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
     LogMalformed(entry.name, "its triangle mesh cannot be read");
     return FetchResult::Failed;
   }
+  if (!CheckFinitePoints(*result)) return FetchResult::Failed;
   mesh = std::move(result);
   return FetchResult::Ok;
 }

@@ -78,7 +78,8 @@ int CountMeshes(const Scene& scene);
 
 // The mesh at a 0-based index of the file order. An index outside the count
 // gives None. A mesh whose data is malformed (counts past their chunk, face
-// indexes not below the vertex count) gives Failed and a log line naming it.
+// indexes not below the vertex count, a point with an infinite or NaN
+// coordinate) gives Failed and a log line naming it.
 FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh);
 
 // The first material whose name equals the given one byte for byte.

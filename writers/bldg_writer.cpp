@@ -3,6 +3,7 @@
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/output_file.h"
+#include "writers/finite_values.h"
 
 namespace brix {
 namespace {
@@ -42,6 +43,16 @@ void WriteRegion(OutputFile& file, std::uint16_t number, const Region& region) {
 
 Status WriteBldg(const std::string& path, const std::string& objectName, const std::string& soulClass,
                  const Building& building) {
+  FiniteCheck finite;
+  for (const Vector3& p : building.pool.points) finite(p, "");
+  for (const PolyMeshPtr& object : building.objects) finite(object->origin, object->name);
+  for (const auto& entry : building.regions)
+    for (const PolyMeshPtr& object : entry.second.objects) finite(object->origin, object->name);
+  if (finite.failed) {
+    LogNotFinite(finite.meshName, path);
+    return E_FAIL;
+  }
+
   OutputFile file;
   Status status = file.Open(path, FileMode::Text);
   if (Failed(status)) return status;

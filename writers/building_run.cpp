@@ -1,5 +1,7 @@
 #include "writers/building_run.h"
 
+#include <cmath>
+
 #include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
@@ -57,7 +59,13 @@ void AddObject(BuildingRun& run, const SourceMesh& source) {
   ComputeBounds(*mesh);
   const Vector3& lo = mesh->boundsMin;
   const Vector3& hi = mesh->boundsMax;
-  mesh->origin = {lo.x + (hi.x - lo.x) * 0.5f, lo.y + (hi.y - lo.y) * 0.5f, lo.z + (hi.z - lo.z) * 0.5f};
+  // The midpoint of the bounds; in double precision where the extent
+  // overflows single precision (the midpoint itself always fits).
+  auto mid = [](float a, float b) {
+    const float m = a + (b - a) * 0.5f;
+    return std::isfinite(m) ? m : float(double(a) + (double(b) - double(a)) * 0.5);
+  };
+  mesh->origin = {mid(lo.x, hi.x), mid(lo.y, hi.y), mid(lo.z, hi.z)};
   for (PolyVertex& v : mesh->vertices) v.position = VecSub(v.position, mesh->origin);
   // The position is written in the frame of the corner points, (x, z, y).
   mesh->origin.z = -mesh->origin.z;

@@ -32,11 +32,11 @@ std::string Triple3(float a, float b, float c) {
   return Format3(a) + " " + Format3(b) + " " + Format3(c);
 }
 
-void AppendSeat(std::string& out, const PolyMesh& s, const Vector3& m) {
-  auto member = [&out](const char* name, float value) {
+void AppendSeat(std::string& out, const PolyMesh& s, const Vector3& m, FiniteCheck& finite) {
+  auto member = [&](const char* name, float value) {
     out += "MEMBER ";
     out += name;
-    out += " := " + Format2(value) + "\n";
+    out += " := " + Format2(finite(value, s.name)) + "\n";
   };
   out += "MEMBER m_fSit := TRUE\n";
   out += "MEMBER m_sSides := \"" + s.sitSides + "\"\n";
@@ -75,7 +75,17 @@ void AppendPaint(std::string& out, const PolyMesh& part, const Scene& scene, boo
          FormatInt(std::int64_t(material->diffuse[2] * 255.0f)) + "\n";
 }
 
-void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, const Scene& scene, bool& refused) {
+// -100 dx / Ex (sign -1) or 100 dy / Ey as the engine computes it; when that
+// overflows single precision on the way, in double precision from the
+// centres, which only fails where the result itself is beyond the range.
+float Hundredths(float sign, float d, float centre, float mid, float extent) {
+  const float value = sign * 100.0f * d / extent;
+  if (std::isfinite(value)) return value;
+  return float(double(sign) * 100.0 * (double(centre) - double(mid)) / double(extent));
+}
+
+void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, const Scene& scene, bool& refused,
+                 FiniteCheck& finite) {
   const Vector3& lo = part.boundsMin;
   const Vector3& hi = part.boundsMax;
   const Vector3 extent{std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y), std::fabs(hi.z - lo.z)};
@@ -84,13 +94,20 @@ void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, c
   const Vector3& e = box.extent;
 
   out += "_" + part.name + ":";
-  out += "\tSCALE " + Triple3(extent.x / e.x, extent.y / e.y, extent.z / e.z) + "\n";
+  const Vector3 scale{extent.x / e.x, extent.y / e.y, extent.z / e.z};
+  finite(scale, part.name);
+  out += "\tSCALE " + Triple3(scale.x, scale.y, scale.z) + "\n";
   // Whether the part sits 1 or more from the midpoint is decided on the exact
   // difference of the two centres: in single precision 0.99999997 can round up
   // to 1. The line itself prints the single-precision offsets.
   auto apart = [](float a, float b) { return std::fabs(double(a) - double(b)) >= 1.0; };
   if (apart(centre.x, box.mid.x) || apart(centre.y, box.mid.y) || apart(centre.z, box.mid.z))
-    out += "\tPOS " + Triple3(-100.0f * d.x / e.x, 100.0f * d.y / e.y, 100.0f * d.z / e.z) + "\n";
+  {
+    const Vector3 pos{Hundredths(-1.0f, d.x, centre.x, box.mid.x, e.x), Hundredths(1.0f, d.y, centre.y, box.mid.y, e.y),
+                      Hundredths(1.0f, d.z, centre.z, box.mid.z, e.z)};
+    finite(pos, part.name);
+    out += "\tPOS " + Triple3(pos.x, pos.y, pos.z) + "\n";
+  }
   out += "\tSRF " + part.srfName + "\n";
   AppendPaint(out, part, scene, refused);
   out += "\n";
@@ -103,14 +120,17 @@ bool IsFlatBox(const PolyMesh& box) {
   return e.x < kFlatExtent || e.y < kFlatExtent || e.z < kFlatExtent;
 }
 
-std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused) {
+std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused, FiniteCheck* check) {
   bool anyRefused = false;
+  FiniteCheck unchecked;
+  FiniteCheck& finite = check ? *check : unchecked;
   const BoxValues box = BoxOf(contents.box);
+  if (contents.box) finite(box.extent, contents.box->name);
   std::string out = "ASM " + contents.objectName + "\nCAT FUR\n";
   out += "SOUL " + contents.soulClass + "\n";
-  if (contents.sit) AppendSeat(out, *contents.sit, box.mid);
+  if (contents.sit) AppendSeat(out, *contents.sit, box.mid, finite);
   out += "SCALE " + Triple3(0.01f * box.extent.x, 0.01f * box.extent.y, 0.01f * box.extent.z) + "\n\n";
-  for (const PolyMesh* part : contents.parts) AppendEntry(out, *part, box, scene, anyRefused);
+  for (const PolyMesh* part : contents.parts) AppendEntry(out, *part, box, scene, anyRefused, finite);
   if (refused) *refused = anyRefused;
   return out;
 }
@@ -120,7 +140,14 @@ Status WriteFurn(const std::string& path, const FurnContents& contents, const Sc
   Status status = file.Open(path, FileMode::Text);
   if (Failed(status)) return status;
   bool refused = false;
-  file.Write(FurnText(contents, scene, &refused));
+  FiniteCheck check;
+  const std::string text = FurnText(contents, scene, &refused, &check);
+  if (check.failed) {
+    file.Discard();
+    LogNotFinite(check.meshName, path);
+    return E_FAIL;
+  }
+  file.Write(text);
   status = file.Commit();
   return Failed(status) || !refused ? status : E_FAIL;
 }

@@ -8,6 +8,7 @@
 #include "common/status.h"
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
+#include "writers/finite_values.h"
 
 namespace brix {
 
@@ -27,12 +28,15 @@ bool IsFlatBox(const PolyMesh& box);
 // The file's text before the text-mode translation. Paints are looked up in
 // the scene by each part's material name; a texture map name holding a
 // control character is refused with a message, leaves its PAINT line out and
-// sets *refused.
-std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused = nullptr);
+// sets *refused. check, when given, notes the first mesh that gives a value
+// not finite in single precision.
+std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused = nullptr,
+                     FiniteCheck* check = nullptr);
 
 // Writes the text to path through a temporary file. S_OK; E_ACCESSDENIED when
 // the file cannot be created; E_FAIL when writing it failed (shown either way)
-// or when a texture map name was refused (the file is written without it).
+// or when a texture map name was refused (the file is written without it);
+// E_FAIL with a log line and no file when a value is not finite.
 Status WriteFurn(const std::string& path, const FurnContents& contents, const Scene& scene);
 
 }  // namespace brix

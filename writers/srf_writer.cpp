@@ -6,6 +6,7 @@
 #include "common/display_text.h"
 #include "common/host.h"
 #include "common/output_file.h"
+#include "writers/finite_values.h"
 
 namespace brix {
 namespace {
@@ -25,10 +26,30 @@ void WritePositions(OutputFile& file, const PolyMesh& mesh) {
   }
 }
 
+// The first mesh of the chain with a position, normal or texture coordinate
+// that is not finite, or null.
+const PolyMesh* NotFinite(const PolyMesh& mesh) {
+  for (const PolyMesh* m = &mesh; m; m = m->nextVariant.get()) {
+    FiniteCheck finite;
+    for (const PolyVertex& v : m->vertices) {
+      finite(v.position, m->name);
+      finite(v.normal, m->name);
+      finite(v.uv.u, m->name);
+      finite(v.uv.v, m->name);
+    }
+    if (finite.failed) return m;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Status WriteSrf(const std::string& path, PolyMesh& mesh) {
   AppendLog("Writing SRF '" + DisplayText(path) + "'\r\n");
+  if (const PolyMesh* bad = NotFinite(mesh)) {
+    LogNotFinite(bad->name, path);
+    return E_FAIL;
+  }
   OutputFile file;
   Status status = file.Open(path, FileMode::Binary);
   if (Failed(status)) return status;

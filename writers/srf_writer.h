@@ -14,7 +14,9 @@ namespace brix {
 // mesh's cornerUVs. Consumes the variant chain: each variant is released once
 // its block is written, and mesh.nextVariant always points at the first one
 // not yet written. S_OK, E_ACCESSDENIED when the file cannot be created,
-// E_FAIL when a write failed (the earlier file of that name stays as it was).
+// E_FAIL when a write failed (the earlier file of that name stays as it was),
+// and E_FAIL with a log line and no file when a value of the mesh or of a
+// variant is not finite in single precision.
 Status WriteSrf(const std::string& path, PolyMesh& mesh);
 
 }  // namespace brix

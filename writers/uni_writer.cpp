@@ -13,24 +13,29 @@ std::string Triple(float x, float y, float z) {
   return " " + Format2(x) + " " + Format2(y) + " " + Format2(z);
 }
 
-std::string AbsDifference(const Vector3& a, const Vector3& b) {
-  return Triple(std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z));
+std::string AbsDifference(const Vector3& a, const Vector3& b, FiniteCheck& check, std::string_view mesh) {
+  const Vector3 d{std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)};
+  check(d, mesh);
+  return Triple(d.x, d.y, d.z);
 }
 
 }  // namespace
 
 std::string FormatTemplate(std::string_view baseName, const std::vector<const PolyMesh*>& parts,
-                           const std::vector<TemplateJoint>& joints) {
+                           const std::vector<TemplateJoint>& joints, FiniteCheck* check) {
+  FiniteCheck unchecked;
+  FiniteCheck& finite = check ? *check : unchecked;
   std::string text = "TEMPLATE " + std::string(baseName) + "\n\n";
   for (const PolyMesh* part : parts) {
     text += "PART " + part->name + "\n";
-    text += "\tDIM" + AbsDifference(part->boundsMax, part->boundsMin) + "\n";
-    text += "\tORIGIN" + AbsDifference(part->origin, part->boundsMin) + "\n";
+    text += "\tDIM" + AbsDifference(part->boundsMax, part->boundsMin, finite, part->name) + "\n";
+    text += "\tORIGIN" + AbsDifference(part->origin, part->boundsMin, finite, part->name) + "\n";
     text += "\n";
   }
   for (const TemplateJoint& joint : joints) {
     const JointDesc* desc = joint.desc;
     text += "\nJOINT " + (desc ? desc->jointName : joint.parentName + "_" + joint.childName) + "\n";
+    finite(joint.offset, joint.childName);
     text += "\tFROM " + joint.parentName + Triple(joint.offset.x, joint.offset.y, joint.offset.z) + "\n";
     if (desc) {
       text += std::string("\tAXES ") + (desc->negateX ? "-" : "") + "X " + (desc->negateY ? "-" : "") + "Y " +
@@ -48,7 +53,13 @@ std::string FormatTemplate(std::string_view baseName, const std::vector<const Po
 
 Status WriteTemplate(const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,
                      const std::vector<TemplateJoint>& joints) {
-  return WriteWholeFile(path, FormatTemplate(baseName, parts, joints), FileMode::Text);
+  FiniteCheck check;
+  const std::string text = FormatTemplate(baseName, parts, joints, &check);
+  if (check.failed) {
+    LogNotFinite(check.meshName, path);
+    return E_FAIL;
+  }
+  return WriteWholeFile(path, text, FileMode::Text);
 }
 
 }  // namespace brix

@@ -8,6 +8,7 @@
 
 #include "common/status.h"
 #include "scene/poly_mesh.h"
+#include "writers/finite_values.h"
 #include "writers/joint_descs.h"
 
 namespace brix {
@@ -20,11 +21,14 @@ struct TemplateJoint {
 };
 
 // The file's text with "\n" line ends (the text file stores each as CR LF).
-// parts: in mesh order, each with its bounds and origin set.
+// parts: in mesh order, each with its bounds and origin set. check, when
+// given, notes the first part or joint with a value that is not finite.
 std::string FormatTemplate(std::string_view baseName, const std::vector<const PolyMesh*>& parts,
-                           const std::vector<TemplateJoint>& joints);
+                           const std::vector<TemplateJoint>& joints, FiniteCheck* check = nullptr);
 
-// Writes FormatTemplate's text to path as a text file. S_OK; E_ACCESSDENIED
+// Writes FormatTemplate's text to path as a text file. S_OK; E_FAIL with a
+// log line and no file when a value is not finite in single precision (parts
+// wider than the float range); E_ACCESSDENIED
 // when the file cannot be created, E_FAIL when a write failed (both shown
 // with ShowFileError, the earlier file of that name left as it was).
 Status WriteTemplate(const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,

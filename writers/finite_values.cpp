@@ -1,0 +1,29 @@
+#include "writers/finite_values.h"
+
+#include <cmath>
+
+#include "common/display_text.h"
+#include "common/host.h"
+
+namespace brix {
+
+float FiniteCheck::operator()(float value, std::string_view mesh) {
+  if (!failed && !std::isfinite(value)) {
+    failed = true;
+    meshName = mesh;
+  }
+  return value;
+}
+
+void FiniteCheck::operator()(const Vector3& value, std::string_view mesh) {
+  (*this)(value.x, mesh);
+  (*this)(value.y, mesh);
+  (*this)(value.z, mesh);
+}
+
+void LogNotFinite(std::string_view meshName, std::string_view path) {
+  AppendLog("Mesh '" + DisplayText(meshName) + "' has a value beyond the range of single precision: '" +
+            DisplayText(path) + "' is not written\r\n");
+}
+
+}  // namespace brix
