@@ -3,7 +3,6 @@
 #include <lib3ds/chunk.h>
 #include <lib3ds/io.h>
 #include <lib3ds/material.h>
-#include <lib3ds/mesh.h>
 #include <lib3ds/node.h>
 
 #include <cstring>
@@ -63,7 +62,6 @@ struct MemoryIo {
 };
 
 struct IoDeleter { void operator()(Lib3dsIo* io) const { lib3ds_io_free(io); } };
-struct MeshDeleter { void operator()(Lib3dsMesh* m) const { lib3ds_mesh_free(m); } };
 struct MaterialDeleter { void operator()(Lib3dsMaterial* m) const { lib3ds_material_free(m); } };
 struct NodeDeleter { void operator()(Lib3dsNode* n) const { lib3ds_node_free(n); } };
 
@@ -73,25 +71,6 @@ std::unique_ptr<Lib3dsIo, IoDeleter> MakeIo(MemoryIo& memory) {
 }
 
 }  // namespace
-
-bool Lib3dsReadMesh(const std::string& chunkBytes, const std::string& name, SourceMesh& mesh) {
-  if (name.size() > kLib3dsMaxName) return false;
-  std::lock_guard<std::mutex> guard(lib3dsLock);
-  MemoryIo memory(chunkBytes);
-  auto io = MakeIo(memory);
-  std::unique_ptr<Lib3dsMesh, MeshDeleter> m(lib3ds_mesh_new(name.c_str()));
-  if (!io || !m) return false;
-  if (!lib3ds_mesh_read(m.get(), io.get()) || memory.error) return false;
-  mesh.vertices.resize(m->points);
-  for (Lib3dsDword i = 0; i < m->points; ++i)
-    mesh.vertices[i] = {m->pointL[i].pos[0], m->pointL[i].pos[1], m->pointL[i].pos[2]};
-  mesh.faces.resize(m->faces);
-  for (Lib3dsDword i = 0; i < m->faces; ++i)
-    for (int k = 0; k < 3; ++k) mesh.faces[i].indices[k] = m->faceL[i].points[k];
-  mesh.texCoords.resize(m->texels);
-  for (Lib3dsDword i = 0; i < m->texels; ++i) mesh.texCoords[i] = {m->texelL[i][0], m->texelL[i][1]};
-  return true;
-}
 
 bool Lib3dsReadMaterial(const std::string& chunkBytes, SourceMaterial& material) {
   std::lock_guard<std::mutex> guard(lib3dsLock);

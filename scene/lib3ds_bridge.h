@@ -10,12 +10,9 @@
 
 namespace brix {
 
-// Strings that lib3ds reads go into 64-byte buffers.
+// Strings that lib3ds reads go into 64-byte buffers; mesh names are held to
+// the same length.
 inline constexpr std::size_t kLib3dsMaxName = 63;
-
-// chunkBytes: a checked triangle mesh chunk 0x4100. Fills vertices, faces
-// and texCoords of mesh.
-bool Lib3dsReadMesh(const std::string& chunkBytes, const std::string& name, SourceMesh& mesh);
 
 // chunkBytes: a checked material entry 0xAFFF.
 bool Lib3dsReadMaterial(const std::string& chunkBytes, SourceMaterial& material);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -236,12 +237,19 @@ bool CheckFinitePoints(const SourceMesh& mesh) {
   return true;
 }
 
-// Checks a triangle mesh chunk and rebuilds it with only the point array,
-// the face array with its material groups and the texture vertices, so that
-// lib3ds cannot read past anything, finds no index out of range and sees no
-// mesh matrix. Returns false with a log line naming the mesh when the chunk
-// is malformed.
-bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt, std::string& materialName) {
+// Little-endian values of arrays already known to fit.
+std::uint16_t LoadU16(const unsigned char* b) { return std::uint16_t(b[0] | (b[1] << 8)); }
+float LoadF32(const unsigned char* b) {
+  return std::bit_cast<float>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
+                              (std::uint32_t(b[3]) << 24));
+}
+
+// Checks a triangle mesh chunk and decodes its first point array, face array
+// (with the name of its first material group) and texture vertices. Every
+// count is checked against its chunk and every face index against the point
+// count before anything is decoded; the mesh matrix is not read. Returns
+// false with a log line naming the mesh when the chunk is malformed.
+bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
   const std::string_view bytes = scene.bytes;
   if (entry.name.size() > kLib3dsMaxName) {
     LogMalformed(std::string(entry.name.substr(0, kLib3dsMaxName)) + "...",
@@ -258,10 +266,6 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
     LogMalformed(entry.name, "a chunk runs past its mesh");
     return false;
   }
-  ChunkBuilder out;
-  out.Reserve(entry.triMesh.end - entry.triMesh.begin);  // the rebuilt chunk is never larger
-  out.Begin(id::kTriMesh);
-
   std::uint16_t pointCount = 0;
   if (points) {
     ByteCursor c(bytes, points->dataBegin(), points->end);
@@ -270,7 +274,12 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
       LogMalformed(entry.name, "its point array holds fewer points than it counts");
       return false;
     }
-    out.Begin(id::kPoints).Raw(bytes.data() + points->dataBegin(), 2 + 12u * pointCount).End();
+    const auto* point = reinterpret_cast<const unsigned char*>(bytes.data() + points->dataBegin() + 2);
+    mesh.vertices.resize(pointCount);
+    for (Vector3& v : mesh.vertices) {
+      v = {LoadF32(point), LoadF32(point + 4), LoadF32(point + 8)};
+      point += 12;
+    }
   }
 
   if (faces) {
@@ -281,19 +290,20 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
       LogMalformed(entry.name, "its face array holds fewer faces than it counts");
       return false;
     }
-    // The faces are known to fit: read their indexes straight from the bytes.
+    // The faces are known to fit: decode their indexes straight from the bytes.
     const auto* corner = reinterpret_cast<const unsigned char*>(bytes.data() + faceData);
-    for (std::uint16_t i = 0; i < faceCount; ++i, corner += 8) {
+    mesh.faces.resize(faceCount);
+    for (std::uint16_t i = 0; i < faceCount; ++i, corner += 8) {  // three indexes and the flags
       for (int k = 0; k < 3; ++k) {
-        const std::uint16_t index = std::uint16_t(corner[2 * k] | (corner[2 * k + 1] << 8));
+        const std::uint16_t index = LoadU16(corner + 2 * k);
         if (index >= pointCount) {
           LogMalformed(entry.name, "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " +
                                        FormatInt(pointCount));
           return false;
         }
+        mesh.faces[i].indices[k] = index;
       }
     }
-    out.Begin(id::kFaces).Raw(bytes.data() + faceData - 2, 2 + 8u * faceCount);
     bool first = true, logged = false;
     bool groupsOk = ForEachChunk(bytes, c.pos(), faces->end, [&](const ChunkSpan& group) {
       if (group.id != id::kMaterialGroup) return true;
@@ -316,16 +326,14 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
           return false;
         }
       }
-      if (first) materialName = name;
+      if (first) mesh.materialName = name;
       first = false;
-      out.Begin(id::kMaterialGroup).Str(name).Raw(bytes.data() + indexData - 2, 2 + 2u * count).End();
       return true;
     });
     if (!groupsOk) {
       if (!logged) LogMalformed(entry.name, "a chunk runs past its face array");
       return false;
     }
-    out.End();
   }
 
   if (texVerts) {
@@ -335,10 +343,13 @@ bool CheckMesh(const Scene& scene, const MeshEntry& entry, std::string& rebuilt,
       LogMalformed(entry.name, "its texture vertices are fewer than it counts");
       return false;
     }
-    out.Begin(id::kTexVerts).Raw(bytes.data() + texVerts->dataBegin(), 2 + 8u * count).End();
+    const auto* texel = reinterpret_cast<const unsigned char*>(bytes.data() + texVerts->dataBegin() + 2);
+    mesh.texCoords.resize(count);
+    for (TexCoord& t : mesh.texCoords) {
+      t = {LoadF32(texel), LoadF32(texel + 4)};
+      texel += 8;
+    }
   }
-  out.End();
-  rebuilt = out.Take();
   return true;
 }
 
@@ -427,15 +438,9 @@ FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
   mesh.reset();
   if (index < 0 || std::size_t(index) >= scene.meshes.size()) return FetchResult::None;
   const MeshEntry& entry = scene.meshes[std::size_t(index)];
-  std::string rebuilt, materialName;
-  if (!CheckMesh(scene, entry, rebuilt, materialName)) return FetchResult::Failed;
   SourceMeshPtr result(new SourceMesh);
+  if (!DecodeMesh(scene, entry, *result)) return FetchResult::Failed;
   result->name = std::string(entry.name);
-  result->materialName = materialName;
-  if (!Lib3dsReadMesh(rebuilt, result->name, *result)) {
-    LogMalformed(entry.name, "its triangle mesh cannot be read");
-    return FetchResult::Failed;
-  }
   if (!CheckFinitePoints(*result)) return FetchResult::Failed;
   mesh = std::move(result);
   return FetchResult::Ok;
