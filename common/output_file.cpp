@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
+#include "common/file_platform.h"
 #include "common/host.h"
 #include "common/path.h"
 
@@ -54,6 +57,7 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
   mode_ = mode;
   error_ = 0;
   targetMode_ = -1;
+  synced_ = false;
   buffer_.clear();
   buffer_.reserve(kBufferSize);
 
@@ -69,6 +73,11 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
     else targetMode_ = static_cast<int>(info.st_mode & 07777);
   }
   if (openError == 0) {
+    fd_ = OpenUnnamedFile(DirectoryOf(path));
+    unnamed_ = fd_ >= 0;
+    if (fd_ < 0 && errno != ENOTSUP) openError = errno;
+  }
+  if (openError == 0 && fd_ < 0) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       tempPath_ = TempNameFor(path);
       fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -156,6 +165,18 @@ void OutputFile::WriteZeros(std::size_t count) {
   }
 }
 
+// Names the unnamed file beside its target, so that it can be put in place.
+int OutputFile::NameTemporaryFile() {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    tempPath_ = TempNameFor(path_);
+    error = LinkUnnamedFile(fd_, tempPath_);
+  }
+  if (error != 0) tempPath_.clear();
+  else unnamed_ = false;
+  return error;
+}
+
 Status OutputFile::Commit() {
   if (fd_ < 0) return E_FAIL;
   Flush();
@@ -163,12 +184,14 @@ Status OutputFile::Commit() {
   if (error_ == 0 && targetMode_ >= 0 && ::fchmod(fd_, static_cast<mode_t>(targetMode_)) != 0) error_ = errno;
   // The data must be on the disk before the rename makes it the file, or a
   // crash could leave an empty file in place of the earlier one.
-  if (error_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
+  if (error_ == 0 && !synced_ && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
+  if (error_ == 0 && unnamed_) error_ = NameTemporaryFile();
   if (::close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
+  unnamed_ = false;
   if (error_ == 0) error_ = PlaceFile(tempPath_, path_);
   if (error_ != 0) {
-    ::unlink(tempPath_.c_str());
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
     tempPath_.clear();
     ShowFileError(error_, path_);
     return E_FAIL;
@@ -182,11 +205,35 @@ void OutputFile::Discard() {
     ::close(fd_);
     fd_ = -1;
   }
+  unnamed_ = false;
   if (!tempPath_.empty()) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
   }
   buffer_.clear();
+}
+
+void SyncTogether(const std::vector<OutputFile*>& files) {
+  // The files to sync by their file system: one sync for each.
+  std::vector<std::pair<dev_t, OutputFile*>> pending;
+  for (OutputFile* file : files) {
+    if (!file->isOpen() || file->synced_) continue;
+    file->Flush();
+    struct stat info;
+    if (file->failed() || ::fstat(file->fd_, &info) != 0) continue;
+    pending.emplace_back(info.st_dev, file);
+  }
+  std::sort(pending.begin(), pending.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t first = 0; first < pending.size();) {
+    std::size_t end = first + 1;
+    while (end < pending.size() && pending[end].first == pending[first].first) ++end;
+    // A single file is synced by its Commit: a sync of the whole file system
+    // would also wait for whatever else is being written there.
+    if (end - first > 1 && SyncFileSystem(pending[first].second->fd_) == 0)
+      for (std::size_t i = first; i < end; ++i) pending[i].second->synced_ = true;
+    first = end;
+  }
 }
 
 Status WriteWholeFile(const std::string& path, std::string_view contents, FileMode mode) {

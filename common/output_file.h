@@ -1,7 +1,9 @@
 // Output files of every run. Everything goes to a temporary file beside the
-// target, which replaces the target only once all of it was written: a failed
-// write leaves an earlier file of that name untouched and nothing half-written
-// behind. Errors are shown with ShowFileError where they happen.
+// target, which replaces the target only once all of it was written and is on
+// the disk: a failed write leaves an earlier file of that name untouched and
+// nothing half-written behind. Where the system allows, the temporary file
+// has no name until it is complete, so a process killed while writing leaves
+// nothing behind either. Errors are shown with ShowFileError where they happen.
 #pragma once
 
 #include <cstddef>
@@ -47,16 +49,22 @@ public:
 
   bool failed() const { return error_ != 0; }
 
-  // Writes what is buffered, syncs it to the disk and puts the file in place
-  // (with the mode of the file it replaces). On failure: ShowFileError, the
-  // temporary file removed, the target untouched, E_FAIL.
+  // Whether the file is open and can still be committed.
+  bool isOpen() const { return fd_ >= 0; }
+
+  // Writes what is buffered, syncs it to the disk (unless SyncTogether did)
+  // and puts the file in place (with the mode of the file it replaces). On
+  // failure: ShowFileError, the temporary file removed, the target untouched,
+  // E_FAIL.
   Status Commit();
 
   // Drops the file without touching the target.
   void Discard();
 
 private:
+  friend void SyncTogether(const std::vector<OutputFile*>& files);
   void Append(const char* data, std::size_t size);
+  int NameTemporaryFile();
 
   std::string path_;
   std::string tempPath_;
@@ -64,8 +72,17 @@ private:
   int fd_ = -1;
   int error_ = 0;
   int targetMode_ = -1;  // permission bits of the file being replaced, or -1
+  bool unnamed_ = false;  // the file has no name yet (tempPath_ is given at Commit)
+  bool synced_ = false;   // everything written is on the disk
   std::vector<char> buffer_;
 };
+
+// Writes what the open files hold and gets it to the disk together, with one
+// sync of their file system instead of one disk wait per file; their
+// Commit then puts them in place without a sync of its own. Where that sync
+// fails or the system has none, each Commit syncs its own file and reports
+// its own error.
+void SyncTogether(const std::vector<OutputFile*>& files);
 
 // Puts a finished output file in place of its target. Without one the
 // temporary file is renamed over the target. brix-convert installs one per

@@ -1,6 +1,10 @@
 #include "common/output_file.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +77,7 @@ TEST_F(OutputFileTest, TargetIsReplacedOnlyByCommitAndKeepsItsMode) {
   file.Write("new\n");
   file.Flush();
   EXPECT_EQ(ReadBytes(path), "old");
-  EXPECT_EQ(DirectoryEntries(dir.path()).size(), 2u);  // the target and the temporary file
+  EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.txt"});  // the temporary file has no name yet
   ASSERT_EQ(file.Commit(), S_OK);
   EXPECT_EQ(ReadBytes(path), "new\r\n");
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.txt"});
@@ -106,6 +110,43 @@ TEST_F(OutputFileTest, UncommittedFileLeavesNothingBehind) {
   }
   EXPECT_EQ(ReadBytes(path), "old");
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.txt"});
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
+  const std::string path = dir.File("t.bin");
+  WriteBytes(path, "old");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    OutputFile file;
+    if (file.Open(path, FileMode::Binary) != S_OK) ::_exit(1);
+    file.Write(std::string(200000, 'n'));
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(2);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.bin"});
+}
+
+TEST_F(OutputFileTest, FilesSyncedTogetherAreCommittedInPlace) {
+  WriteBytes(dir.File("b.bin"), "old");
+  std::vector<OutputFile> files(3);
+  std::vector<OutputFile*> all;
+  const std::string names[] = {"a.bin", "b.bin", "c.bin"};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    ASSERT_EQ(files[i].Open(dir.File(names[i]), FileMode::Binary), S_OK);
+    files[i].Write(names[i]);
+    all.push_back(&files[i]);
+  }
+  SyncTogether(all);
+  EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"b.bin"});
+  for (OutputFile& file : files) EXPECT_EQ(file.Commit(), S_OK);
+  for (const std::string& name : names) EXPECT_EQ(ReadBytes(dir.File(name)), name);
   EXPECT_TRUE(host.messages.empty());
 }
 
