@@ -95,17 +95,17 @@ private:
   void Vertex(const TextLine& line, std::string_view rest) {
     if (!bldg_.regions.empty()) return Problem(line, "VERTEX inside a REGION block");
     const std::vector<std::string_view> words = SplitWords(rest);
-    std::optional<double> x, y, z;
+    std::optional<TextPoint> point;
     std::optional<std::int64_t> index;
     if (words.size() == 5 && words[3] == "//") {
-      x = ParseNumber(words[0]), y = ParseNumber(words[1]), z = ParseNumber(words[2]);
+      point = PointOfWords(words, 0);
       index = ParseInteger(words[4]);
     }
-    if (!x || !y || !z || !index) return Problem(line, "VERTEX is not 'VERTEX X Y Z // N'");
+    if (!point || !index) return Problem(line, "VERTEX is not 'VERTEX X Y Z // N'");
     if (*index != std::int64_t(bldg_.vertices.size()))
       return Problem(line, "VERTEX numbered " + std::to_string(*index) + " is vertex " +
                                std::to_string(bldg_.vertices.size()));
-    bldg_.vertices.push_back({*x, *y, *z});
+    bldg_.vertices.push_back(*point);
   }
 
   void Object(const TextLine& line, std::string_view rest) {
@@ -184,12 +184,7 @@ std::int32_t BldgDirectionNumber(std::string_view name) {
 Status ParseBldg(std::string_view text, ProblemSink& problems, BldgFile& bldg) {
   bldg = BldgFile{};
   BldgParser parser(problems, bldg);
-  for (const TextLine& line : SplitLines(text, problems)) {
-    if (problems.full()) break;
-    parser.Line(line);
-  }
-  parser.Finish();
-  return problems.any() ? E_FAIL : S_OK;
+  return ParseLines(text, problems, parser);
 }
 
 Status ReadBldg(const std::string& path, ReadProblems& problems, BldgFile& bldg) {

@@ -11,13 +11,9 @@
 
 #include "common/status.h"
 #include "readers/read_problem.h"
+#include "readers/text_point.h"
 
 namespace brix {
-
-// A point of a text file, as printed (the writers print from doubles).
-struct TextPoint {
-  double x = 0, y = 0, z = 0;
-};
 
 struct BldgObject {
   std::string srfName;

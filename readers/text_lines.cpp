@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "readers/text_point.h"
+
 namespace brix {
 namespace {
 
@@ -104,6 +106,35 @@ std::string QuoteText(std::string_view text) {
   constexpr std::size_t kShown = 40;
   if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
   return "'" + std::string(text) + "'";
+}
+
+}  // namespace brix
+
+namespace brix {
+
+std::optional<TextPoint> PointOfWords(const std::vector<std::string_view>& words, std::size_t first) {
+  if (words.size() < first + 3) return std::nullopt;
+  const auto x = ParseNumber(words[first]), y = ParseNumber(words[first + 1]), z = ParseNumber(words[first + 2]);
+  if (!x || !y || !z) return std::nullopt;
+  return TextPoint{*x, *y, *z};
+}
+
+}  // namespace brix
+
+namespace brix {
+
+std::optional<NamedPoint> ParseNamedPoint(std::string_view text) {
+  text = TrimEnd(text);
+  double values[3];
+  for (int k = 2; k >= 0; --k) {
+    const std::size_t blank = text.find_last_of(" \t");
+    if (blank == std::string_view::npos) return std::nullopt;
+    const auto value = ParseNumber(text.substr(blank + 1));
+    if (!value) return std::nullopt;
+    values[k] = *value;
+    text = TrimEnd(text.substr(0, blank));
+  }
+  return NamedPoint{text, values[0], values[1], values[2]};
 }
 
 }  // namespace brix

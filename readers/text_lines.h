@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
 #include "readers/read_problem.h"
 
 namespace brix {
@@ -47,5 +48,32 @@ std::string_view TrimEnd(std::string_view text);
 
 // "'TEXT'", with at most 40 characters of it, for a problem's description.
 std::string QuoteText(std::string_view text);
+
+}  // namespace brix
+
+namespace brix {
+
+// "NAME X Y Z": a name (which may hold blanks) and three numbers after it.
+struct NamedPoint {
+  std::string_view name;
+  double x = 0, y = 0, z = 0;
+};
+std::optional<NamedPoint> ParseNamedPoint(std::string_view text);
+
+}  // namespace brix
+
+namespace brix {
+
+// Feeds every line of text to parser.Line, stopping once the sink is full,
+// then calls parser.Finish. E_FAIL when any problem was found.
+template <typename Parser>
+Status ParseLines(std::string_view text, ProblemSink& problems, Parser& parser) {
+  for (const TextLine& line : SplitLines(text, problems)) {
+    if (problems.full()) break;
+    parser.Line(line);
+  }
+  parser.Finish();
+  return problems.any() ? E_FAIL : S_OK;
+}
 
 }  // namespace brix

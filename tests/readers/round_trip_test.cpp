@@ -1,0 +1,197 @@
+// What the runs write reads back: every file of the examples and of a
+// fixture of each run kind is well formed, and its records encode to its own
+// bytes again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "common/recording_host.h"
+#include "examples/example_scenes.h"
+#include "muscle/muscle_run.h"
+#include "tests/readers/encode_records.h"
+#include "tests/support/output_checks.h"
+#include "tests/support/scene_builder.h"
+#include "writers/building_run.h"
+#include "writers/furniture_run.h"
+#include "writers/general_import.h"
+#include "writers/joint_descs.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+std::string Extension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? "" : name.substr(dot);
+}
+
+// Reads path with the reader for its extension and returns the records'
+// encoding; the problems of a file that does not read are added to failures.
+std::string ReadAndEncode(const std::string& path, std::string& failures) {
+  ReadProblems problems;
+  std::string encoded;
+  Status status = E_FAIL;
+  const std::string extension = Extension(path);
+  if (extension == ".SRF") {
+    SrfFile srf;
+    status = ReadSrf(path, problems, srf);
+    encoded = EncodeSrf(srf);
+  } else if (extension == ".UNI") {
+    UniFile uni;
+    status = ReadUni(path, problems, uni);
+    encoded = EncodeUni(uni);
+  } else if (extension == ".Furn") {
+    FurnFile furn;
+    status = ReadFurn(path, problems, furn);
+    encoded = EncodeFurn(furn);
+  } else if (extension == ".Bldg") {
+    BldgFile bldg;
+    status = ReadBldg(path, problems, bldg);
+    encoded = EncodeBldg(bldg);
+  } else {
+    failures += path + ": no reader for this file\n";
+  }
+  if (Failed(status))
+    for (const ReadProblem& problem : problems) failures += FormatProblem(problem) + "\n";
+  return encoded;
+}
+
+class RoundTripTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(examples::WriteExampleFiles(examples.path())); }
+
+  // Every file in the output folder reads back to its own bytes; the folder
+  // holds exactly the names given.
+  void ExpectOutputReadsBack(const std::vector<std::string>& names) {
+    EXPECT_EQ(DirectoryEntries(out.path()), names);
+    for (const std::string& name : DirectoryEntries(out.path())) {
+      std::string failures;
+      const std::string bytes = ReadBytes(out.File(name));
+      const std::string encoded = ReadAndEncode(out.File(name), failures);
+      EXPECT_EQ(failures, "") << name;
+      EXPECT_EQ(encoded, bytes) << name;
+    }
+  }
+
+  std::string Scene(const std::string& name, const SceneBuilder& scene) {
+    WriteBytes(dir.File(name), scene.Build());
+    return dir.File(name);
+  }
+
+  TempDir examples;
+  TempDir dir;
+  TempDir out;
+  RecordingHost host;
+  ScopedHost scopedHost{host};
+};
+
+TEST_F(RoundTripTest, FigureExampleWithJointDescriptions) {
+  JointDescList joints;
+  LoadJointDescs(joints, examples.File("figure/JointInfo.txt"));
+  ASSERT_EQ(joints.size(), 2u);
+  ASSERT_EQ(RunGeneralImport(examples.File("figure/figure.3ds"), std::nullopt, out.path(), true, true, &joints), S_OK);
+  ExpectOutputReadsBack({"arm_l.SRF", "arm_r.SRF", "body.SRF", "figure.UNI", "head.SRF"});
+
+  ReadProblems problems;
+  UniFile uni;
+  ASSERT_EQ(ReadUni(out.File("figure.UNI"), problems, uni), S_OK);
+  ASSERT_EQ(uni.joints.size(), 3u);
+  EXPECT_EQ(uni.joints[1].name, "LeftShoulder");
+  EXPECT_EQ(uni.joints[1].negated, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ((*uni.joints[1].ranges)[1], 160.0);
+  EXPECT_TRUE(uni.joints[2].defaultAxes);
+  EXPECT_EQ(uni.joints[2].name, "body_arm_r");
+}
+
+TEST_F(RoundTripTest, FigureWithTextureCoordinatesAndPrefix) {
+  MeshSpec arm = BoxMesh("arm", {2, -1, 3}, {6, 1, 4});
+  for (std::size_t i = 0; i < arm.points.size(); ++i) arm.texCoords.push_back({0.125f * float(i), 0.9995f - 0.1f * float(i)});
+  SceneBuilder scene;
+  scene.Mesh(BoxMesh("body", {-2, -1, 0}, {2, 1, 4}))
+      .Mesh(arm)
+      .Mesh(TriangleMesh("_arm", {2, 0, 3.5f}, {3, 0, 3.5f}, {2, 1, 3.5f}))
+      .Node({chunk::kObjectNode, "body", 0xFFFF, 0, ""})
+      .Node({chunk::kObjectNode, "arm", 0, 1, ""});
+  ASSERT_EQ(RunGeneralImport(Scene("figure.3ds", scene), std::string("fig_"), out.path(), true, true, nullptr), S_OK);
+  ExpectOutputReadsBack({"fig_arm.SRF", "fig_body.SRF", "figure.UNI"});
+
+  ReadProblems problems;
+  SrfFile srf;
+  ASSERT_EQ(ReadSrf(out.File("fig_arm.SRF"), problems, srf), S_OK);
+  ASSERT_EQ(srf.polygons.size(), 12u);
+  for (const auto& polygon : srf.polygons) EXPECT_EQ(polygon[3], polygon[2]);
+  // Corner 0 of each polygon carries the texture coordinate of its first
+  // vertex, v turned over: the converted scene's (u, 1 - v) gives back v.
+  for (std::size_t p = 0; p < srf.polygons.size(); ++p) {
+    const std::uint32_t vertex = srf.polygons[p][0];
+    EXPECT_EQ(srf.cornerUVs[0][p].u, vertex == 0 ? 0.0f : 0.125f * float(vertex)) << p;
+  }
+}
+
+TEST_F(RoundTripTest, ChairExample) {
+  ASSERT_EQ(RunFurniture(examples.File("chair/chair.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
+  ExpectOutputReadsBack({"1seat.SRF", "2back.SRF", "3leg.SRF", "4leg.SRF", "5leg.SRF", "6leg.SRF", "chair.Furn"});
+
+  ReadProblems problems;
+  FurnFile furn;
+  ASSERT_EQ(ReadFurn(out.File("chair.Furn"), problems, furn), S_OK);
+  ASSERT_TRUE(furn.seat);
+  EXPECT_EQ(furn.seat->sides, "F");
+  ASSERT_EQ(furn.parts.size(), 6u);
+  ASSERT_TRUE(furn.parts[0].paint && furn.parts[0].paint->rgb);
+  EXPECT_EQ(*furn.parts[0].paint->rgb, (std::array<int, 3>{180, 30, 30}));
+}
+
+TEST_F(RoundTripTest, FurnitureWithoutBoxWithTextureMapAndPrefix) {
+  MeshSpec top = BoxMesh("1top", {0, 0, 90}, {200, 50, 100});
+  top.groups = {{"oak", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}};
+  SceneBuilder scene;
+  scene.Material({"oak", std::nullopt, std::nullopt, std::string("maps\\oak.bmp")}).Mesh(top).Mesh(
+      BoxMesh("2leg", {45, 20, 0}, {55, 30, 90}));
+  ASSERT_EQ(RunFurniture(Scene("table.3ds", scene), std::string("t_"), out.path(), ""), S_OK);
+  ExpectOutputReadsBack({"t_.Furn", "t_1top.SRF", "t_2leg.SRF"});
+}
+
+TEST_F(RoundTripTest, HouseExample) {
+  ASSERT_EQ(RunBuilding(examples.File("house/house.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
+  ExpectOutputReadsBack({"chimney.SRF", "house.Bldg", "table.SRF"});
+}
+
+TEST_F(RoundTripTest, BuildingWithSeveralRegionsAndPrefix) {
+  const std::array<Vector3, 4> square{{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}};
+  const std::array<Vector3, 4> high{{{0, 0, 20}, {10, 0, 20}, {10, 0, 30}, {0, 0, 30}}};
+  SceneBuilder scene;
+  scene.Mesh(QuadMesh("E12wall", square))
+      .Mesh(QuadMesh("I12", high))
+      .Mesh(QuadMesh("I-1", square))
+      .Mesh(QuadMesh("P", high))
+      .Mesh(BoxMesh("O3_chair", {1, 1, 0}, {2, 2, 1}))
+      .Mesh(BoxMesh("O_lamp", {0, 4, 1}, {2, 6, 3}));
+  ASSERT_EQ(RunBuilding(Scene("house.3ds", scene), std::string("ab"), out.path(), ""), S_OK);
+  ExpectOutputReadsBack({"ab.Bldg", "abchair.SRF", "ablamp.SRF"});
+
+  ReadProblems problems;
+  BldgFile bldg;
+  ASSERT_EQ(ReadBldg(out.File("ab.Bldg"), problems, bldg), S_OK);
+  std::vector<std::int32_t> numbers;
+  for (const BldgRegion& region : bldg.regions) numbers.push_back(region.number);
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 3, 12, 65535}));
+}
+
+TEST_F(RoundTripTest, FaceExampleWithItsVariants) {
+  ASSERT_EQ(RunMuscleMode(examples.File("face/face.3ds"), out.File("face.SRF")), S_OK);
+  ExpectOutputReadsBack({"face.SRF"});
+
+  ReadProblems problems;
+  SrfFile srf;
+  ASSERT_EQ(ReadSrf(out.File("face.SRF"), problems, srf), S_OK);
+  ASSERT_EQ(srf.variants.size(), 2u);
+  EXPECT_EQ(srf.variants[0].name, "frown");
+  EXPECT_EQ(srf.variants[1].name, "smile");
+  for (const SrfVariant& variant : srf.variants) EXPECT_EQ(variant.positions.size(), srf.positions.size());
+}
+
+}  // namespace
+}  // namespace brix
