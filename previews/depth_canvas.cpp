@@ -8,8 +8,11 @@ namespace brix::preview {
 namespace {
 
 constexpr float kFar = std::numeric_limits<float>::infinity();
-constexpr float kAmbient = 0.18f;
-constexpr float kDiffuse = 0.82f;
+constexpr float kAmbient = 0.2f;
+constexpr float kDiffuse = 0.8f;
+// Surfaces lit on both sides are never seen from behind: a brighter floor.
+constexpr float kBothAmbient = 0.42f;
+constexpr float kBothDiffuse = 0.58f;
 // Lines lying on a surface still show: they win against the surface by this
 // much depth, in pixels.
 constexpr float kLineBias = 0.75f;
@@ -58,10 +61,11 @@ void DepthCanvas::Plot(int x, int y, float depth, QRgb rgb) {
 
 float Brightness(const Vector3& n, Sides sides) {
   const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-  if (!(length > 1e-12f) || !std::isfinite(length)) return kAmbient;
+  const bool both = sides == Sides::Both;
+  if (!(length > 1e-12f) || !std::isfinite(length)) return both ? kBothAmbient : kAmbient;
   const Vector3 light = LightDirection();
-  float facing = (n.x * light.x + n.y * light.y + n.z * light.z) / length;
-  if (sides == Sides::Both) facing = std::abs(facing);
+  const float facing = (n.x * light.x + n.y * light.y + n.z * light.z) / length;
+  if (both) return kBothAmbient + kBothDiffuse * std::abs(facing);
   return kAmbient + kDiffuse * std::max(0.0f, facing);
 }
 

@@ -1,7 +1,6 @@
 #include "previews/sheet_layout.h"
 
 #include <QFontMetrics>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -67,16 +66,21 @@ FitArea FitAreaOf(QSize picture) {
 }
 
 void DrawLabel(QPainter& painter, QPointF at, const QString& text, QColor colour) {
-  QPainterPath path;
-  path.addText(at, painter.font(), text);
+  // The halo is the text itself, drawn in white around the place: glyphs
+  // come from Qt's glyph cache, the same on every call.
+  const QPointF origin(std::round(at.x()), std::round(at.y()));
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.strokePath(path, QPen(QColor(255, 255, 255, 200), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.fillPath(path, colour);
+  painter.setPen(QColor(255, 255, 255));
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (dx != 0 || dy != 0) painter.drawText(origin + QPointF(dx, dy), text);
+  painter.setPen(colour);
+  painter.drawText(origin, text);
   painter.restore();
 }
 
-void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const QImage& picture, const View& view) {
+void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const QImage& picture, const View& view,
+               const AxesFrame& frame) {
   QPainter painter(&sheet);
   painter.fillRect(cell, kCellBackground);
   const QRect place = ViewRect(cell);
@@ -89,13 +93,18 @@ void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const Q
   // The axes of the engine's frame in the lower left corner.
   const QPointF origin(place.left() + 12 + kGizmoLength, place.bottom() - 16 - kGizmoLength);
   painter.setRenderHint(QPainter::Antialiasing, true);
-  const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   const char* names[3] = {"x", "y", "z"};
+  QPointF directions[3];
   for (int axis = 0; axis < 3; ++axis) {
-    const Vector3 d = ToViewAxes(view, axes[axis]);
-    const QPointF tip = origin + QPointF(d.x, -d.y) * kGizmoLength;
+    const Vector3 d = ToViewAxes(view, frame.axes[axis]);
+    directions[axis] = QPointF(d.x, -d.y);
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    const Vector3 d = ToViewAxes(view, frame.axes[axis]);
+    const QPointF tip = origin + directions[axis] * kGizmoLength;
     const QColor colour = AxisColour(axis);
     painter.setPen(QPen(colour, 2));
+    painter.setFont(LabelFont(true));
     const double length = std::hypot(d.x, d.y) * kGizmoLength;
     if (length < 3) {
       // Pointing at the viewer: a dot in a ring; away from it: a cross in a ring.
@@ -108,8 +117,25 @@ void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const Q
         painter.drawLine(origin + QPointF(-3.5, -3.5), origin + QPointF(3.5, 3.5));
         painter.drawLine(origin + QPointF(-3.5, 3.5), origin + QPointF(3.5, -3.5));
       }
-      painter.setFont(LabelFont(true));
-      DrawLabel(painter, origin + QPointF(7, -7), QString::fromLatin1(names[axis]), colour);
+      // The label goes into the quarter that the other two axes leave most free.
+      const QPointF quarters[4] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+      QPointF best = quarters[0];
+      double bestScore = -2;
+      for (const QPointF& q : quarters) {
+        double score = 2;
+        for (int other = 0; other < 3; ++other) {
+          const QPointF o = directions[other];
+          const double norm = std::hypot(o.x(), o.y());
+          if (other == axis || norm < 1e-3) continue;
+          score = std::min(score, -(q.x() * o.x() + q.y() * o.y()) / (norm * std::sqrt(2.0)));
+        }
+        if (score > bestScore) {
+          bestScore = score;
+          best = q;
+        }
+      }
+      DrawLabel(painter, origin + QPointF(best.x() > 0 ? 7 : -15, best.y() > 0 ? 17 : -7),
+                QString::fromLatin1(names[axis]), colour);
       continue;
     }
     painter.drawLine(origin, tip);
@@ -117,7 +143,6 @@ void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const Q
     const QPointF side(-unit.y(), unit.x());
     painter.setBrush(colour);
     painter.drawPolygon(QPolygonF({tip, tip - unit * 6 + side * 3, tip - unit * 6 - side * 3}));
-    painter.setFont(LabelFont(true));
     const QPointF labelAt = tip + unit * 9 + QPointF(-4, 5);
     DrawLabel(painter, labelAt, QString::fromLatin1(names[axis]), colour);
   }

@@ -50,9 +50,17 @@ struct FitArea {
 };
 FitArea FitAreaOf(QSize picture);
 
+// The directions in which a file's own x, y and z axes point in the frame
+// the views draw: the engine's frame for a surface; a building file's z
+// runs the other way.
+struct AxesFrame {
+  Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+
 // Puts a drawn view into its cell with its caption and, in the corner, the
-// engine's three axes as seen in view, each labelled.
-void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const QImage& picture, const View& view);
+// file's three axes as seen in view, each labelled.
+void PlaceView(QImage& sheet, const QRect& cell, const QString& caption, const QImage& picture, const View& view,
+               const AxesFrame& frame = AxesFrame{});
 
 // The axes from the engine's origin, length units along +x, +y and +z,
 // hidden where a surface covers them.

@@ -43,7 +43,8 @@ QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, cons
   Include(bounds, base.positions);
   if (variant && variant->positions.size() == base.positions.size()) Include(bounds, variant->positions);
 
-  QImage sheet = StartSheet(options.size, options.title, Subtitle(base, variant));
+  QImage sheet = StartSheet(options.size.isEmpty() ? kSrfSheetSize : options.size, options.title,
+                            Subtitle(base, variant));
   const std::vector<QRect> cells = CellRects(sheet.size(), 2, 2);
   const QSize place = ViewRect(cells[0]).size();
   const FitArea area = FitAreaOf(place);

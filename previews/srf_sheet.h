@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "previews/preview_mesh.h"
+#include "previews/sheet_options.h"
 #include "previews/view.h"
 
 namespace brix::preview {
-
-struct SheetOptions {
-  QSize size{800, 800};
-  float yaw = kThreeQuarterYaw;  // the three-quarter view, in degrees
-  float pitch = kThreeQuarterPitch;
-  float zoom = 1;                // 1: the mesh fills its views
-  QString title;                 // the title strip's first line, such as the file's name
-};
 
 struct PreviewVariant {
   QString name;
@@ -32,7 +25,7 @@ const QColor kMeshColour(214, 196, 160);
 const QColor kBaseOutlineColour(200, 0, 160);
 
 // The four views of base (and variant, when given) on one sheet of
-// options.size pixels. Every view of the sheet uses the same frame: the
+// options.size pixels (empty: kSrfSheetSize). Every view of the sheet uses the same frame: the
 // fixed views share one scale, the three-quarter view one that fits any
 // turn. Needs a QGuiApplication for the labels.
 QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options);

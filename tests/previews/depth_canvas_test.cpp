@@ -74,10 +74,12 @@ TEST(DepthCanvas, TriangleFacingTheLightIsBrighterThanOneFacingAway) {
   DrawMesh(unlit, Fixed(FrontView()), away, kClay);
   const int bright = Luma(lit.image().pixel(100, 100)), dark = Luma(unlit.image().pixel(100, 100));
   EXPECT_GT(bright, dark + 100);
-  // Drawn on both sides, the triangle seen from behind is as bright as seen from the front.
-  DepthCanvas twoSided(QSize(200, 200), kBackground);
-  DrawMesh(twoSided, Fixed(FrontView()), away, kClay, Sides::Both);
-  EXPECT_EQ(twoSided.image().pixel(100, 100), lit.image().pixel(100, 100));
+  // Lit on both sides, the triangle seen from behind is as bright as seen from the front.
+  DepthCanvas front(QSize(200, 200), kBackground), back(QSize(200, 200), kBackground);
+  DrawMesh(front, Fixed(FrontView()), facing, kClay, Sides::Both);
+  DrawMesh(back, Fixed(FrontView()), away, kClay, Sides::Both);
+  EXPECT_EQ(front.image().pixel(100, 100), back.image().pixel(100, 100));
+  EXPECT_GT(Luma(back.image().pixel(100, 100)), dark + 100);
 }
 
 TEST(DepthCanvas, ReversedNormalsAreVisiblyDarker) {

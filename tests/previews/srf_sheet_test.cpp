@@ -150,6 +150,14 @@ TEST(SrfSheet, ZoomAndTurnChangeOnlyTheirViews) {
   EXPECT_NEAR(DifferenceBox(small, smallEmpty, front).width(), 0.5 * DifferenceBox(a, empty, front).width(), 2);
 }
 
+TEST(SrfSheet, TheSameInputGivesTheSamePicture) {
+  SheetOptions options;
+  options.title = QStringLiteral("cube.SRF");
+  PreviewVariant variant{QStringLiteral("v"), Cube(50).positions};
+  const QImage first = DrawSrfSheet(Cube(50), &variant, options);
+  EXPECT_EQ(first, DrawSrfSheet(Cube(50), &variant, options));
+}
+
 TEST(SrfSheet, EmptyAndDegenerateMeshesGiveASheet) {
   SheetOptions options;
   options.size = QSize(10, 10);  // grown to the smallest sheet
