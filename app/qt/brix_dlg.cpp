@@ -10,7 +10,9 @@
 #include "app/qt/control_ids.h"
 #include "app/qt/joint_info_dlg.h"
 #include "app/qt/joint_info_path.h"
+#include "app/qt/preview_window.h"
 #include "app/settings_store.h"
+#include "app/written_files.h"
 #include "common/path.h"
 
 namespace brix::gui {
@@ -83,6 +85,7 @@ const DialogTemplate& BrixDlgTemplate() {
           {kNoId, ControlKind::Label, "Soul Class:", 153, 173, 36, 8, kStyleNone},
           {kIdSoulClass, ControlKind::Edit, "", 194, 171, 118, 12, kEditStyles},
           {kIdGenBldg, ControlKind::CheckBox, "Create .Bldg File", 61, 183, 67, 10, kStyleTabStop},
+          {kIdPreview, ControlKind::PushButton, "Preview...", 26, 243, 50, 14, kStyleTabStop},
       }};
   return dialogTemplate;
 }
@@ -97,6 +100,9 @@ CBrixDlg::CBrixDlg(const QString& executableDir)
   setWindowIcon(BrixIcon());
   BindCommand(kIdCreate, [this] { OnCreate(); });
   BindCommand(kIdEditJointInfo, [this] { OnEditJointDescriptions(); });
+  BindCommand(kIdPreview, [this] { OnPreview(); });
+  // Nothing to preview until a run wrote something.
+  Control(kIdPreview)->setEnabled(false);
   BindChange(kIdInputPath, [this] { OnInputPathChange(); });
   OnInitDialog(executableDir);
 }
@@ -174,13 +180,31 @@ void CBrixDlg::OnCreate() {
   // While the run works the window takes no command: input that reaches it
   // meanwhile (and is queued until the run ends) is dropped.
   qApp->installEventFilter(this);
+  WrittenFiles written;
   {
     WaitCursor wait;
-    RunConversion(*this);
+    RunConversion(*this, RecordingRuns(DefaultConversionRuns(), written));
   }
   QCoreApplication::processEvents();
   qApp->removeEventFilter(this);
   running_ = false;
+  // The preview lists the files of the last run that wrote any.
+  if (!written.paths().empty()) {
+    lastRunFiles_ = written.paths();
+    Control(kIdPreview)->setEnabled(true);
+    if (preview_) preview_->SetFiles(lastRunFiles_);
+  }
+}
+
+void CBrixDlg::OnPreview() {
+  if (running_ || lastRunFiles_.empty()) return;
+  if (!preview_) {
+    preview_ = new PreviewWindow(this);
+    preview_->SetFiles(lastRunFiles_);
+  }
+  preview_->show();
+  preview_->raise();
+  preview_->activateWindow();
 }
 
 void CBrixDlg::OnEditJointDescriptions() {

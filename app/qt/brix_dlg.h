@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/dispatch.h"
 #include "app/qt/dialog.h"
@@ -20,6 +21,7 @@ class QAction;
 namespace brix::gui {
 
 class BrowseEdit;
+class PreviewWindow;
 
 const DialogTemplate& BrixDlgTemplate();
 
@@ -47,11 +49,17 @@ public:
   QAction* aboutAction() const { return aboutAction_; }
   // True while "Create!" works: the window takes no command then.
   bool running() const { return running_; }
+  // The files of the last run that wrote any, in the order written.
+  const std::vector<std::string>& lastRunFiles() const { return lastRunFiles_; }
+  // The preview window, once "Preview..." opened it.
+  PreviewWindow* previewWindow() const { return preview_; }
 
   // The commands.
   void OnCreate();
   void OnEditJointDescriptions();
   void OnAbout();
+  // "Preview...": opens (or raises) the modeless preview window.
+  void OnPreview();
 
 protected:
   void DoDataExchange(DataExchange& exchange) override;
@@ -71,6 +79,8 @@ private:
   JointDescList jointDescs_;
   QAction* aboutAction_ = nullptr;
   bool running_ = false;
+  std::vector<std::string> lastRunFiles_;
+  PreviewWindow* preview_ = nullptr;  // a child window, deleted with the dialog
   QtHost host_;
   std::optional<ScopedHost> hostScope_;
 };

@@ -17,6 +17,7 @@ inline constexpr int kIdLog = 1012;           // the log pane
 inline constexpr int kIdGenFurn = 1013;       // "Create .Furn File"
 inline constexpr int kIdSoulClass = 1014;     // "Soul Class:"
 inline constexpr int kIdGenBldg = 1015;       // "Create .Bldg File"
+inline constexpr int kIdPreview = 1016;       // "Preview...", the files of the last run
 
 // Joint Info Editor.
 inline constexpr int kIdJointInfoText = 1009;

@@ -428,7 +428,7 @@ private Q_SLOTS:
     for (int id : {kIdInputPath}) expected << dialog->Control(id);
     expected << dialog->fileBrowse().button() << dialog->Control(kIdOutputDir) << dialog->folderBrowse().button();
     for (int id : {kIdGenSrf, kIdGenTemplate, kIdCreate, kIdUseJointInfo, kIdEditJointInfo, kIdNamePrefix, kIdMuscleMode,
-                   kIdLog, kIdGenFurn, kIdSoulClass, kIdGenBldg}) {
+                   kIdLog, kIdGenFurn, kIdSoulClass, kIdGenBldg, kIdPreview}) {
       expected << dialog->Control(id);
     }
     QList<QWidget*> chain;

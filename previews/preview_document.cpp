@@ -1,0 +1,97 @@
+#include "previews/preview_document.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "previews/bldg_sheet.h"
+#include "previews/srf_preview.h"
+#include "previews/srf_sheet.h"
+
+namespace brix::preview {
+namespace {
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
+}
+
+std::vector<std::string> Lines(const ReadProblems& problems) {
+  std::vector<std::string> lines;
+  for (const ReadProblem& problem : problems) lines.push_back(FormatProblem(problem));
+  return lines;
+}
+
+std::string Head(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string text(kMaxPreviewText, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
+  return text;
+}
+
+}  // namespace
+
+DocumentKind KindOfPath(std::string_view path) {
+  if (EndsWithNoCase(path, ".srf")) return DocumentKind::Surface;
+  if (EndsWithNoCase(path, ".bldg")) return DocumentKind::Building;
+  return DocumentKind::Text;
+}
+
+PreviewDocument LoadPreviewDocument(const std::string& path) {
+  PreviewDocument document;
+  document.path = path;
+  document.kind = KindOfPath(path);
+  ReadProblems problems;
+  switch (document.kind) {
+    case DocumentKind::Surface: {
+      SrfFile srf;
+      ReadSrf(path, problems, srf);
+      document.mesh = PreviewOfSrf(srf);
+      document.variants = std::move(srf.variants);
+      break;
+    }
+    case DocumentKind::Building:
+      ReadBldg(path, problems, document.building);
+      break;
+    case DocumentKind::Text:
+    case DocumentKind::Unreadable:
+      document.text = Head(path);
+      break;
+  }
+  if (!problems.empty()) {
+    document.kind = DocumentKind::Unreadable;
+    document.problems = Lines(problems);
+  }
+  return document;
+}
+
+int FindVariant(const PreviewDocument& document, std::string_view name) {
+  for (std::size_t i = 0; i < document.variants.size(); ++i)
+    if (document.variants[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+QImage DrawDocument(const PreviewDocument& document, const SheetOptions& options, VariantChoice variant) {
+  SheetOptions titled = options;
+  if (titled.title.isEmpty()) titled.title = QFileInfo(QString::fromStdString(document.path)).fileName();
+  switch (document.kind) {
+    case DocumentKind::Surface: {
+      if (variant.index < 0 || static_cast<std::size_t>(variant.index) >= document.variants.size())
+        return DrawSrfSheet(document.mesh, nullptr, titled);
+      const SrfVariant& chosen = document.variants[static_cast<std::size_t>(variant.index)];
+      const PreviewVariant shown{QString::fromStdString(chosen.name), chosen.positions, variant.blend};
+      return DrawSrfSheet(document.mesh, &shown, titled);
+    }
+    case DocumentKind::Building:
+      return DrawBldgSheet(document.building, titled);
+    case DocumentKind::Text:
+    case DocumentKind::Unreadable:
+      break;
+  }
+  return {};
+}
+
+}  // namespace brix::preview

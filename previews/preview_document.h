@@ -1,0 +1,58 @@
+// A file that Brix wrote, read back for a preview: a surface (with its
+// variants) or a building is drawn as a sheet; any other file is shown as
+// its text. Shared by the dialog's preview window and brix-inspect --png.
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "previews/preview_mesh.h"
+#include "previews/sheet_options.h"
+#include "readers/bldg_reader.h"
+#include "readers/srf_reader.h"
+
+namespace brix::preview {
+
+enum class DocumentKind {
+  Surface,     // an .SRF file
+  Building,    // a .Bldg file
+  Text,        // any other file: shown as its text
+  Unreadable,  // a surface or building that could not be read: see problems
+};
+
+struct PreviewDocument {
+  std::string path;
+  DocumentKind kind = DocumentKind::Text;
+  PreviewMesh mesh;                   // a surface's base
+  std::vector<SrfVariant> variants;   // a surface's variants, in file order
+  BldgFile building;
+  std::string text;                   // a text file's contents (up to kMaxPreviewText bytes)
+  std::vector<std::string> problems;  // what the reader found wrong, one line each
+};
+
+// Text files are shown up to this many bytes.
+inline constexpr std::size_t kMaxPreviewText = 1u << 20;
+
+// The kind of a file by its extension, in any letter case.
+DocumentKind KindOfPath(std::string_view path);
+
+// Reads the file at path for its preview. A surface or building with any
+// problem is Unreadable, whatever else could be read.
+PreviewDocument LoadPreviewDocument(const std::string& path);
+
+// The index of the variant named name, or -1.
+int FindVariant(const PreviewDocument& document, std::string_view name);
+
+struct VariantChoice {
+  int index = -1;   // -1: the base alone
+  float blend = 1;  // 0: the base's shape, 1: the variant's
+};
+
+// The sheet of a surface or building (titled with the file's name when
+// options give no title); a null image for any other document. A variant
+// index that the surface does not have draws the base alone.
+QImage DrawDocument(const PreviewDocument& document, const SheetOptions& options, VariantChoice variant = {});
+
+}  // namespace brix::preview
