@@ -1,0 +1,67 @@
+#include "inspect/file_report.h"
+
+#include <cctype>
+
+#include "inspect/kind_trees.h"
+#include "readers/bldg_reader.h"
+#include "readers/furn_reader.h"
+#include "readers/srf_reader.h"
+#include "readers/uni_reader.h"
+
+namespace brix::inspect {
+namespace {
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+  return true;
+}
+
+template <typename Record, typename Read>
+void Inspect(FileReport& report, bool withRecords, Read read) {
+  Record record;
+  if (Failed(read(report.path, report.problems, record))) return;
+  SummarizeInto(record, report.summary);
+  if (withRecords) RecordsInto(record, report.records);
+}
+
+}  // namespace
+
+FileKind KindOfPath(std::string_view path) {
+  if (EndsWithNoCase(path, ".srf")) return FileKind::Srf;
+  if (EndsWithNoCase(path, ".uni")) return FileKind::Uni;
+  if (EndsWithNoCase(path, ".furn")) return FileKind::Furn;
+  if (EndsWithNoCase(path, ".bldg")) return FileKind::Bldg;
+  return FileKind::Unknown;
+}
+
+const char* KindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::Srf: return "SRF";
+    case FileKind::Uni: return "UNI";
+    case FileKind::Furn: return "Furn";
+    case FileKind::Bldg: return "Bldg";
+    case FileKind::Unknown: break;
+  }
+  return "unknown";
+}
+
+FileReport InspectFile(const std::string& path, bool withRecords) {
+  FileReport report;
+  report.path = path;
+  report.kind = KindOfPath(path);
+  switch (report.kind) {
+    case FileKind::Srf: Inspect<SrfFile>(report, withRecords, ReadSrf); break;
+    case FileKind::Uni: Inspect<UniFile>(report, withRecords, ReadUni); break;
+    case FileKind::Furn: Inspect<FurnFile>(report, withRecords, ReadFurn); break;
+    case FileKind::Bldg: Inspect<BldgFile>(report, withRecords, ReadBldg); break;
+    case FileKind::Unknown:
+      report.problems.push_back({path, ProblemPlace::File, 0,
+                                 "is of no kind Brix writes: the name ends in none of .SRF, .UNI, .Furn, .Bldg"});
+      break;
+  }
+  return report;
+}
+
+}  // namespace brix::inspect

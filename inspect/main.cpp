@@ -1,0 +1,17 @@
+// brix-inspect: reads the engine's files back, checks them and summarises them.
+#include <iostream>
+
+#include "inspect/inspect_options.h"
+
+int main(int argc, char** argv) {
+  using namespace brix::inspect;
+  const ParsedInspectLine parsed = ParseInspectLine(argc, argv, std::cout, std::cerr);
+  if (parsed.exitStatus) return *parsed.exitStatus;
+  const int status = RunInspect(parsed.options, std::cout);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "brix-inspect: the output could not be written in full\n";
+    return kExitMalformed;
+  }
+  return status;
+}
