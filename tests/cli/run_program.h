@@ -1,4 +1,5 @@
-// Runs the built brix-convert as a child process and collects what it did.
+// Runs a built program (brix-convert, brix-inspect) as a child process and
+// collects what it did.
 #pragma once
 
 #include <fcntl.h>
@@ -20,16 +21,16 @@ struct ProgramResult {
   std::string err;
 };
 
-// brix-convert with args, in the working directory cwd (the caller's when
+// The program with args, in the working directory cwd (the caller's when
 // empty), stdout and stderr each into a file of its own; env holds extra
 // variables. stdoutPath replaces the stdout file (such as /dev/full).
-inline ProgramResult RunConvert(const std::vector<std::string>& args, const std::string& cwd = "",
-                                const std::map<std::string, std::string>& env = {},
+inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& cwd = "", const std::map<std::string, std::string>& env = {},
                                 const std::string& stdoutPath = "") {
   TempDir streams;
   const std::string outPath = stdoutPath.empty() ? streams.File("stdout") : stdoutPath;
   const std::string errPath = streams.File("stderr");
-  std::vector<std::string> argv{BRIX_CONVERT_PATH};
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
 
   const pid_t pid = ::fork();
@@ -51,6 +52,13 @@ inline ProgramResult RunConvert(const std::vector<std::string>& args, const std:
   if (stdoutPath.empty()) result.out = ReadBytes(outPath);
   result.err = ReadBytes(errPath);
   return result;
+}
+
+// brix-convert with args, as RunProgram.
+inline ProgramResult RunConvert(const std::vector<std::string>& args, const std::string& cwd = "",
+                                const std::map<std::string, std::string>& env = {},
+                                const std::string& stdoutPath = "") {
+  return RunProgram(BRIX_CONVERT_PATH, args, cwd, env, stdoutPath);
 }
 
 // Every file below a directory with its bytes, by relative path.

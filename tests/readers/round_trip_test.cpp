@@ -10,6 +10,7 @@
 #include "examples/example_scenes.h"
 #include "muscle/muscle_run.h"
 #include "tests/readers/encode_records.h"
+#include "tests/support/main_path_scenes.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
 #include "writers/building_run.h"
@@ -106,15 +107,7 @@ TEST_F(RoundTripTest, FigureExampleWithJointDescriptions) {
 }
 
 TEST_F(RoundTripTest, FigureWithTextureCoordinatesAndPrefix) {
-  MeshSpec arm = BoxMesh("arm", {2, -1, 3}, {6, 1, 4});
-  for (std::size_t i = 0; i < arm.points.size(); ++i) arm.texCoords.push_back({0.125f * float(i), 0.9995f - 0.1f * float(i)});
-  SceneBuilder scene;
-  scene.Mesh(BoxMesh("body", {-2, -1, 0}, {2, 1, 4}))
-      .Mesh(arm)
-      .Mesh(TriangleMesh("_arm", {2, 0, 3.5f}, {3, 0, 3.5f}, {2, 1, 3.5f}))
-      .Node({chunk::kObjectNode, "body", 0xFFFF, 0, ""})
-      .Node({chunk::kObjectNode, "arm", 0, 1, ""});
-  ASSERT_EQ(RunGeneralImport(Scene("figure.3ds", scene), std::string("fig_"), out.path(), true, true, nullptr), S_OK);
+  ASSERT_EQ(RunGeneralImport(Scene("figure.3ds", TexturedFigureScene()), std::string("fig_"), out.path(), true, true, nullptr), S_OK);
   ExpectOutputReadsBack({"fig_arm.SRF", "fig_body.SRF", "figure.UNI"});
 
   ReadProblems problems;
@@ -145,12 +138,7 @@ TEST_F(RoundTripTest, ChairExample) {
 }
 
 TEST_F(RoundTripTest, FurnitureWithoutBoxWithTextureMapAndPrefix) {
-  MeshSpec top = BoxMesh("1top", {0, 0, 90}, {200, 50, 100});
-  top.groups = {{"oak", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}};
-  SceneBuilder scene;
-  scene.Material({"oak", std::nullopt, std::nullopt, std::string("maps\\oak.bmp")}).Mesh(top).Mesh(
-      BoxMesh("2leg", {45, 20, 0}, {55, 30, 90}));
-  ASSERT_EQ(RunFurniture(Scene("table.3ds", scene), std::string("t_"), out.path(), ""), S_OK);
+  ASSERT_EQ(RunFurniture(Scene("table.3ds", TableScene()), std::string("t_"), out.path(), ""), S_OK);
   ExpectOutputReadsBack({"t_.Furn", "t_1top.SRF", "t_2leg.SRF"});
 }
 
@@ -160,16 +148,7 @@ TEST_F(RoundTripTest, HouseExample) {
 }
 
 TEST_F(RoundTripTest, BuildingWithSeveralRegionsAndPrefix) {
-  const std::array<Vector3, 4> square{{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}};
-  const std::array<Vector3, 4> high{{{0, 0, 20}, {10, 0, 20}, {10, 0, 30}, {0, 0, 30}}};
-  SceneBuilder scene;
-  scene.Mesh(QuadMesh("E12wall", square))
-      .Mesh(QuadMesh("I12", high))
-      .Mesh(QuadMesh("I-1", square))
-      .Mesh(QuadMesh("P", high))
-      .Mesh(BoxMesh("O3_chair", {1, 1, 0}, {2, 2, 1}))
-      .Mesh(BoxMesh("O_lamp", {0, 4, 1}, {2, 6, 3}));
-  ASSERT_EQ(RunBuilding(Scene("house.3ds", scene), std::string("ab"), out.path(), ""), S_OK);
+  ASSERT_EQ(RunBuilding(Scene("house.3ds", RegionsScene()), std::string("ab"), out.path(), ""), S_OK);
   ExpectOutputReadsBack({"ab.Bldg", "abchair.SRF", "ablamp.SRF"});
 
   ReadProblems problems;
