@@ -1,6 +1,8 @@
-// Pictures of the three dialogs as the program draws them:
-// brix_screenshots <folder>  writes brix.png, brix-about.png and
-// brix-joint-info.png there. Runs with a private configuration folder.
+// Pictures of the dialogs as the program draws them:
+// brix_screenshots <folder>  writes brix.png, brix-about.png,
+// brix-joint-info.png and brix-preview.png (the preview window after
+// converting the figure example) there. Runs with a private configuration
+// folder.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include "app/qt/brix_dlg.h"
 #include "app/qt/control_ids.h"
 #include "app/qt/joint_info_dlg.h"
+#include "app/qt/preview_window.h"
 #include "tests/gui/gui_test_support.h"
 
 namespace {
@@ -71,6 +74,25 @@ int main(int argc, char** argv) {
         "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\n"
         "lft_uprarm, lft_lowarm, LeftElbow, -, +, +, 0, 150, 0, 0, 0, 0\n");
     ok &= Save(editor, folder.filePath(QStringLiteral("brix-joint-info.png")));
+  }
+  {
+    // The preview window with the parts of the figure example.
+    test::TempDir out;
+    CBrixDlg main(QString::fromStdString(exeDir.path()));
+    main.show();
+    qobject_cast<QLineEdit*>(main.Control(kIdInputPath))
+        ->setText(QStringLiteral(BRIX_SOURCE_DIR "/examples/figure/figure.3ds"));
+    qobject_cast<QLineEdit*>(main.Control(kIdOutputDir))->setText(QString::fromStdString(out.path()));
+    qobject_cast<QCheckBox*>(main.Control(kIdGenTemplate))->setChecked(true);
+    main.OnCreate();
+    main.OnPreview();
+    if (PreviewWindow* preview = main.previewWindow()) {
+      preview->resize(1040, 700);
+      ok &= Save(*preview, folder.filePath(QStringLiteral("brix-preview.png")));
+    } else {
+      std::fprintf(stderr, "no preview window\n");
+      ok = false;
+    }
   }
   return ok ? 0 : 1;
 }
