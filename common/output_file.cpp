@@ -46,6 +46,8 @@ int PlaceFile(const std::string& tempPath, const std::string& path) {
 
 }  // namespace
 
+FilePlacer* CurrentFilePlacer() { return currentPlacer; }
+
 ScopedFilePlacer::ScopedFilePlacer(FilePlacer& placer) : previous_(currentPlacer) { currentPlacer = &placer; }
 ScopedFilePlacer::~ScopedFilePlacer() { currentPlacer = previous_; }
 
@@ -58,8 +60,8 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
   error_ = 0;
   targetMode_ = -1;
   synced_ = false;
-  buffer_.clear();
-  buffer_.reserve(kBufferSize);
+  used_ = 0;
+  buffer_.resize(kBufferSize);
 
   // The target must be a file we may replace: refuse a folder, or a file
   // that we could not have opened for writing.
@@ -96,8 +98,8 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
 void OutputFile::Flush() {
   if (fd_ < 0) return;
   std::size_t done = 0;
-  while (error_ == 0 && done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (error_ == 0 && done < used_) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
@@ -107,18 +109,18 @@ void OutputFile::Flush() {
       done += static_cast<std::size_t>(n);
     }
   }
-  buffer_.clear();
+  used_ = 0;
 }
 
 void OutputFile::Append(const char* data, std::size_t size) {
   if (fd_ < 0 || error_ != 0) return;
   while (size > 0) {
-    std::size_t room = kBufferSize - buffer_.size();
-    std::size_t take = size < room ? size : room;
-    buffer_.insert(buffer_.end(), data, data + take);
+    const std::size_t take = std::min(size, kBufferSize - used_);
+    std::memcpy(buffer_.data() + used_, data, take);
+    used_ += take;
     data += take;
     size -= take;
-    if (buffer_.size() == kBufferSize) {
+    if (used_ == kBufferSize) {
       Flush();
       if (error_ != 0) return;
     }
@@ -147,6 +149,14 @@ void OutputFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size(
 void OutputFile::WriteU8(std::uint8_t value) { Write(&value, 1); }
 
 void OutputFile::WriteU32(std::uint32_t value) {
+  // Most values of the binary files go this way: straight into the buffer.
+  if (mode_ == FileMode::Binary && fd_ >= 0 && error_ == 0 && kBufferSize - used_ >= 4) {
+    char* at = buffer_.data() + used_;
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (8 * i));
+    used_ += 4;
+    if (used_ == kBufferSize) Flush();
+    return;
+  }
   unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
                             static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
   Write(bytes, 4);
@@ -210,7 +220,8 @@ void OutputFile::Discard() {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
   }
-  buffer_.clear();
+  used_ = 0;
+  std::vector<char>().swap(buffer_);
 }
 
 void SyncTogether(const std::vector<OutputFile*>& files) {

@@ -74,7 +74,8 @@ private:
   int targetMode_ = -1;  // permission bits of the file being replaced, or -1
   bool unnamed_ = false;  // the file has no name yet (tempPath_ is given at Commit)
   bool synced_ = false;   // everything written is on the disk
-  std::vector<char> buffer_;
+  std::vector<char> buffer_;  // kBufferSize bytes once open
+  std::size_t used_ = 0;      // of buffer_
 };
 
 // Writes what the open files hold and gets it to the disk together, with one
@@ -94,6 +95,9 @@ public:
   // Moves tempPath over path (or drops it); 0 or an errno value.
   virtual int Place(const std::string& tempPath, const std::string& path) = 0;
 };
+
+// The placer of the calling thread, or nullptr.
+FilePlacer* CurrentFilePlacer();
 
 // Installs a placer for the calling thread for the guard's lifetime.
 class ScopedFilePlacer {

@@ -76,6 +76,13 @@ PolyMeshPtr ConvertMesh(const SourceMesh* source) {
 
 void ReleasePolyMesh(PolyMeshPtr& mesh) { mesh.reset(); }
 
+void ReleaseArrays(PolyMesh& mesh) {
+  // Swapped with empty ones: assigning {} would keep the capacity.
+  std::vector<PolyVertex>().swap(mesh.vertices);
+  std::vector<std::uint16_t>().swap(mesh.indices);
+  for (auto& corner : mesh.cornerUVs) std::vector<TexCoord>().swap(corner);
+}
+
 void ComputeBounds(PolyMesh& mesh) {
   mesh.boundsMin = {FLT_MAX, FLT_MAX, FLT_MAX};
   mesh.boundsMax = {-FLT_MAX, -FLT_MAX, -FLT_MAX};

@@ -60,6 +60,10 @@ PolyMeshPtr ConvertMesh(const SourceMesh* source);
 // Frees a mesh with its arrays and any variants still chained to it.
 void ReleasePolyMesh(PolyMeshPtr& mesh);
 
+// Frees the vertex, index and corner arrays of a mesh that has been written,
+// keeping its names, counts, bounds and origin for the files that list it.
+void ReleaseArrays(PolyMesh& mesh);
+
 void ComputeBounds(PolyMesh& mesh);
 
 // Moves and scales the positions into a box of 100 units centred on the

@@ -2,10 +2,17 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/host.h"
 #include "common/number_format.h"
+#include "common/ordered_work.h"
+#include "common/output_file.h"
 #include "common/path.h"
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
@@ -19,6 +26,10 @@ namespace {
 
 // A mesh whose name begins with "_" is a marker (or ignored), never a part.
 bool IsMarkerName(std::string_view name) { return !name.empty() && name.front() == '_'; }
+
+// How many meshes may be worked on ahead of the one the run takes next: each
+// holds an open SRF file until it is taken, its arrays already freed.
+constexpr std::size_t kMeshWindow = 128;
 
 // The run's status, and the first output it lost (an SRF file or the
 // template not written, a mesh refused for its name). A later success
@@ -40,52 +51,94 @@ struct RunStatus {
 
 // The run's parts: one slot per mesh index (empty for markers and meshes
 // without vertices), and the parts by their scene names, a later part of a
-// name replacing the earlier one.
+// name replacing the earlier one. A part keeps what the template lists of it
+// once its SRF file is written, not its arrays.
 struct Parts {
   std::vector<PolyMeshPtr> slots;
   std::map<std::string, PolyMesh*, std::less<>> byName;
+  // Each marker with vertices in mesh order: the name of its part and its
+  // first vertex.
+  std::vector<std::pair<std::string, Vector3>> markers;
 };
 
+// What the first pass makes of one mesh, worked on apart from the others.
+struct MeshWork {
+  bool fetchFailed = false;
+  bool nameRefused = false;
+  PolyMeshPtr part;
+  std::optional<std::pair<std::string, Vector3>> marker;
+  Status srf = S_OK;                  // of WriteSrfUncommitted, when genSrf
+  std::unique_ptr<OutputFile> file;   // to commit, when srf succeeded
+};
+
+MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& srfPrefix, bool genSrf) {
+  MeshWork work;
+  SourceMeshPtr source;
+  if (GetMesh(scene, static_cast<int>(index), source) == FetchResult::Failed) {
+    work.fetchFailed = true;
+    return work;
+  }
+  PolyMeshPtr part = ConvertMesh(source.get());
+  if (source && IsMarkerName(source->name) && !source->vertices.empty()) {
+    const Vector3& p = source->vertices.front();
+    work.marker.emplace(source->name.substr(1), Vector3{p.x, p.z, -p.y});
+  }
+  if (!part || IsMarkerName(source->name)) return work;
+  if (!AcceptSceneName(source->name)) {
+    work.nameRefused = true;
+    return work;
+  }
+  source.reset();
+  NormalizeToBox(*part);
+  if (genSrf) {
+    work.file = std::make_unique<OutputFile>();
+    work.srf = WriteSrfUncommitted(srfPrefix + part->name + ".SRF", *part, *work.file);
+  }
+  ReleaseArrays(*part);
+  work.part = std::move(part);
+  return work;
+}
+
 // First pass: converts every mesh, normalises the parts and writes their SRF
-// files. False when a mesh cannot be fetched.
+// files, the meshes worked on in parallel and taken in mesh order. False
+// when a mesh cannot be fetched.
 bool ConvertParts(const Scene& scene, const std::optional<std::string>& namePrefix, const std::string& outputDir,
                   bool genSrf, Parts& parts, RunStatus& run) {
-  for (std::size_t i = 0; i < parts.slots.size(); ++i) {
-    SourceMeshPtr source;
-    if (GetMesh(scene, static_cast<int>(i), source) == FetchResult::Failed) return false;
-    PolyMeshPtr part = ConvertMesh(source.get());
-    if (!part || IsMarkerName(source->name)) continue;
-    if (!AcceptSceneName(source->name)) {
-      run.Lose(E_FAIL);
-      continue;
-    }
-    NormalizeToBox(*part);
-    PolyMesh& placed = *part;
-    parts.slots[i] = std::move(part);
-    parts.byName[source->name] = &placed;
-    if (genSrf) run.Set(WriteSrf(outputDir + namePrefix.value_or("") + placed.name + ".SRF", placed));
-  }
-  return true;
+  const std::string srfPrefix = outputDir + namePrefix.value_or("");
+  bool fetched = true;
+  WorkInOrder<MeshWork>(
+      parts.slots.size(), kMeshWindow,
+      [&](std::size_t i) { return WorkOnMesh(scene, i, srfPrefix, genSrf); },
+      [](std::vector<MeshWork*>& group) {
+        std::vector<OutputFile*> files;
+        for (MeshWork* work : group)
+          if (work->file) files.push_back(work->file.get());
+        SyncTogether(files);
+      },
+      [&](std::size_t i, MeshWork& work) {
+        if (work.fetchFailed) return fetched = false;
+        if (work.marker) parts.markers.push_back(std::move(*work.marker));
+        if (work.nameRefused) run.Lose(E_FAIL);
+        if (!work.part) return true;
+        PolyMesh& placed = *work.part;
+        parts.slots[i] = std::move(work.part);
+        parts.byName[placed.name] = &placed;
+        if (genSrf) run.Set(Failed(work.srf) ? work.srf : work.file->Commit());
+        return true;
+      });
+  return fetched;
 }
 
 // Second pass: each marker gives the first part of its name without the
 // leading "_" that part's origin, its first vertex in the engine's frame.
-// False when a mesh cannot be fetched.
-bool PlaceOrigins(const Scene& scene, Parts& parts) {
-  for (std::size_t i = 0; i < parts.slots.size(); ++i) {
-    SourceMeshPtr source;
-    if (GetMesh(scene, static_cast<int>(i), source) == FetchResult::Failed) return false;
-    if (!source || !IsMarkerName(source->name) || source->vertices.empty()) continue;
-    const std::string_view partName = std::string_view(source->name).substr(1);
-    for (const PolyMeshPtr& part : parts.slots) {
-      if (part && part->name == partName) {
-        const Vector3& p = source->vertices.front();
-        part->origin = {p.x, p.z, -p.y};
-        break;
-      }
-    }
+void PlaceOrigins(Parts& parts) {
+  std::unordered_map<std::string_view, PolyMesh*> firstByName;
+  for (const PolyMeshPtr& part : parts.slots)
+    if (part) firstByName.emplace(part->name, part.get());
+  for (const auto& [partName, origin] : parts.markers) {
+    auto found = firstByName.find(partName);
+    if (found != firstByName.end()) found->second->origin = origin;
   }
-  return true;
 }
 
 // One joint per keyframer object node whose own and parent's names are both
@@ -125,7 +178,7 @@ Status RunGeneralImport(const std::string& inputPath, const std::optional<std::s
   if (!ConvertParts(*scene, namePrefix, outputDir, genSrf, parts, run)) return E_FAIL;
   if (!genTemplate) return run.Result();
 
-  if (!PlaceOrigins(*scene, parts)) return E_FAIL;
+  PlaceOrigins(parts);
   std::vector<const PolyMesh*> placed;
   for (const PolyMeshPtr& part : parts.slots)
     if (part) placed.push_back(part.get());

@@ -44,13 +44,12 @@ const PolyMesh* NotFinite(const PolyMesh& mesh) {
 
 }  // namespace
 
-Status WriteSrf(const std::string& path, PolyMesh& mesh) {
+Status WriteSrfUncommitted(const std::string& path, PolyMesh& mesh, OutputFile& file) {
   AppendLog("Writing SRF '" + DisplayText(path) + "'\r\n");
   if (const PolyMesh* bad = NotFinite(mesh)) {
     LogNotFinite(bad->name, path);
     return E_FAIL;
   }
-  OutputFile file;
   Status status = file.Open(path, FileMode::Binary);
   if (Failed(status)) return status;
 
@@ -108,7 +107,13 @@ Status WriteSrf(const std::string& path, PolyMesh& mesh) {
     mesh.nextVariant = std::move(written->nextVariant);
     ReleasePolyMesh(written);
   }
-  return file.Commit();
+  return S_OK;
+}
+
+Status WriteSrf(const std::string& path, PolyMesh& mesh) {
+  OutputFile file;
+  const Status status = WriteSrfUncommitted(path, mesh, file);
+  return Failed(status) ? status : file.Commit();
 }
 
 }  // namespace brix

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/output_file.h"
 #include "common/status.h"
 #include "scene/poly_mesh.h"
 
@@ -18,5 +19,10 @@ namespace brix {
 // and E_FAIL with a log line and no file when a value of the mesh or of a
 // variant is not finite in single precision.
 Status WriteSrf(const std::string& path, PolyMesh& mesh);
+
+// WriteSrf up to its commit: S_OK with the whole file written into file,
+// which the caller commits (its commit tells whether the file was written);
+// otherwise what WriteSrf returns, with file not open.
+Status WriteSrfUncommitted(const std::string& path, PolyMesh& mesh, OutputFile& file);
 
 }  // namespace brix

@@ -1,0 +1,174 @@
+// The items of one run (meshes, pose files) worked on in parallel, with what
+// reaches the user and every effect on the run exactly as when the items are
+// worked on one after the other: each item's log texts and message boxes are
+// held while it is worked on and shown on the run's thread in item order,
+// and the run takes each item's result in item order.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/host.h"
+#include "common/output_file.h"
+#include "common/worker_pool.h"
+
+namespace brix {
+
+// What one item said, held until the run shows it.
+class HeldOutput final : public Host {
+public:
+  void AppendLog(std::string_view text) override;
+  void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+  // Says it all to host in the order it was said, and forgets it.
+  void ShowOn(Host& host);
+
+private:
+  struct Said {
+    bool isMessage;
+    std::string caption;  // of a message box
+    std::string text;
+    MessageIcon icon;
+  };
+  std::vector<Said> said_;
+};
+
+// The settings of a run's thread that its items need on the threads that
+// work on them: taken on the run's thread, installed on a worker for the
+// guard's lifetime.
+struct RunThreadSettings {
+  FilePlacer* placer = nullptr;
+};
+RunThreadSettings CurrentRunThreadSettings();
+
+class ScopedRunThreadSettings {
+public:
+  explicit ScopedRunThreadSettings(const RunThreadSettings& settings);
+  ScopedRunThreadSettings(const ScopedRunThreadSettings&) = delete;
+  ScopedRunThreadSettings& operator=(const ScopedRunThreadSettings&) = delete;
+
+private:
+  std::optional<ScopedFilePlacer> placer_;
+};
+
+// Works on items 0 .. count-1: work(i) on the worker threads, at most window
+// items ahead of the one the run takes next; then, on the calling thread and
+// in item order, the item's held output shown on the calling thread's host
+// and take(i, result) called. Before a group of finished items is taken,
+// ready(results) is called once with them (to sync their files together).
+// take returns false to stop: the items after it are then dropped unshown,
+// their results destroyed. Returns when every item is taken or dropped.
+template <typename Result>
+void WorkInOrder(std::size_t count, std::size_t window, const std::function<Result(std::size_t)>& work,
+                 const std::function<void(std::vector<Result*>&)>& ready,
+                 const std::function<bool(std::size_t, Result&)>& take) {
+  if (count == 0) return;
+  window = std::clamp<std::size_t>(window, 1, count);
+  struct Slot {
+    std::optional<Result> result;
+    HeldOutput output;
+    std::atomic<bool> done{false};
+  };
+  std::vector<Slot> slots(window);
+  const std::size_t runners = std::min(WorkerCount(), window);
+  const RunThreadSettings settings = CurrentRunThreadSettings();
+  // Shared with the runners, whose last steps may come after the run has
+  // seen them end.
+  struct Sync {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<bool> runWaiting{false};
+    std::atomic<std::size_t> active{0};  // runners submitted and not yet ended
+    // Guarded by mutex:
+    std::size_t claimed = 0;  // items handed to a runner
+    std::size_t taken = 0;    // items taken (or dropped) by the run
+    bool stop = false;
+  };
+  const auto sync = std::make_shared<Sync>();
+  std::mutex& mutex = sync->mutex;
+
+  // A runner works on items as long as there are any within the window and
+  // then ends; it never waits, so that any thread may run it. It claims a
+  // share of the free window at a time, so that tiny items cost few locks.
+  std::function<void()> runner = [&, sync] {
+    ScopedRunThreadSettings scopedSettings(settings);
+    Sync& s = *sync;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    while (!s.stop && s.claimed < count && s.claimed < s.taken + window) {
+      const std::size_t free = s.taken + window - s.claimed;
+      const std::size_t first = s.claimed;
+      const std::size_t end = std::min(count, first + std::max<std::size_t>(1, free / (2 * runners)));
+      s.claimed = end;
+      lock.unlock();
+      for (std::size_t item = first; item < end; ++item) {
+        Slot& slot = slots[item % window];
+        {
+          ScopedHost scopedHost(slot.output);
+          slot.result.emplace(work(item));
+        }
+        slot.done = true;
+        if (s.runWaiting) {
+          std::lock_guard<std::mutex> wake(s.mutex);
+          s.changed.notify_all();
+        }
+      }
+      lock.lock();
+    }
+    --s.active;
+    s.changed.notify_all();
+  };
+  auto submitRunners = [&] {  // with mutex held
+    Sync& s = *sync;
+    for (; s.active < runners && s.claimed < count && s.claimed < s.taken + window && !s.stop; ++s.active)
+      SubmitWork(runner);
+  };
+  // condition is read with and without mutex held.
+  auto waitFor = [&](auto&& condition) {  // helping with queued work meanwhile
+    while (!condition()) {
+      if (RunQueuedWork()) continue;
+      std::unique_lock<std::mutex> lock(mutex);
+      sync->runWaiting = true;
+      sync->changed.wait(lock, condition);
+      sync->runWaiting = false;
+    }
+  };
+
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    submitRunners();
+  }
+  Host& host = CurrentHost();
+  std::vector<Result*> group;
+  bool goOn = true;
+  for (std::size_t item = 0; item < count && goOn;) {
+    waitFor([&] { return slots[item % window].done.load(); });
+    // The finished items from here on, as far as they go without a gap.
+    std::size_t end = item;
+    while (end < count && end < item + window && slots[end % window].done) ++end;
+    group.clear();
+    for (std::size_t i = item; i < end; ++i) group.push_back(&*slots[i % window].result);
+    if (ready) ready(group);
+    for (; item < end && goOn; ++item) {
+      Slot& slot = slots[item % window];
+      slot.output.ShowOn(host);
+      goOn = take(item, *slot.result);
+      slot.result.reset();
+      slot.done = false;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    sync->taken = item;
+    sync->stop = !goOn;
+    submitRunners();
+  }
+  // After a stop: the items still being worked on end, unshown and destroyed.
+  waitFor([&] { return sync->active.load() == 0; });
+}
+
+}  // namespace brix

@@ -1,0 +1,103 @@
+#include "common/worker_pool.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace brix {
+namespace {
+
+class WorkerPool {
+public:
+  WorkerPool() : owner_(::getpid()) {
+    const std::size_t count = std::max(1u, std::thread::hardware_concurrency());
+    // The work needs little stack: a small one keeps the address space of
+    // the threads small wherever it is limited.
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0) return;
+    ::pthread_attr_setstacksize(&attributes, kStackSize);
+    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    for (std::size_t i = 0; i < count; ++i) {
+      pthread_t thread;
+      // Fewer threads when one cannot be started: waiting callers run the
+      // rest themselves.
+      if (::pthread_create(&thread, &attributes, &WorkerPool::Start, this) != 0) break;
+      ++threads_;
+    }
+    ::pthread_attr_destroy(&attributes);
+  }
+
+  pid_t owner() const { return owner_; }
+  std::size_t threads() const { return std::max<std::size_t>(threads_, 1); }
+
+  void Submit(std::function<void()> task) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+  }
+
+  bool RunOne() {
+    std::function<void()> task;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (queue_.empty()) return false;
+      task = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    task();
+    return true;
+  }
+
+private:
+  static constexpr std::size_t kStackSize = std::size_t(1) << 20;
+
+  static void* Start(void* self) {
+    static_cast<WorkerPool*>(self)->Serve();
+    return nullptr;
+  }
+
+  void Serve() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return !queue_.empty(); });
+        task = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      task();
+    }
+  }
+
+  const pid_t owner_;
+  std::size_t threads_ = 0;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+};
+
+// Never destroyed: its threads wait for work until the process ends. A
+// child process after fork gets a pool of its own.
+WorkerPool& Pool() {
+  static std::mutex creating;
+  static WorkerPool* pool = nullptr;
+  std::lock_guard<std::mutex> lock(creating);
+  if (!pool || pool->owner() != ::getpid()) pool = new WorkerPool;
+  return *pool;
+}
+
+}  // namespace
+
+void SubmitWork(std::function<void()> task) { Pool().Submit(std::move(task)); }
+bool RunQueuedWork() { return Pool().RunOne(); }
+std::size_t WorkerCount() { return Pool().threads(); }
+
+}  // namespace brix
