@@ -1,6 +1,7 @@
 #include "common/worker_pool.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,10 +14,20 @@
 namespace brix {
 namespace {
 
+// The cores this process may run on (fewer than the machine's where its
+// affinity is limited).
+std::size_t UsableCores() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) return std::size_t(CPU_COUNT(&cores));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 class WorkerPool {
 public:
   WorkerPool() : owner_(::getpid()) {
-    const std::size_t count = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t count = UsableCores();
     // The work needs little stack: a small one keeps the address space of
     // the threads small wherever it is limited.
     pthread_attr_t attributes;

@@ -1,9 +1,11 @@
 #include "muscle/muscle_run.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "common/display_text.h"
+#include "common/ordered_work.h"
 #include "common/host.h"
 #include "common/path.h"
 #include "muscle/list_files.h"
@@ -12,6 +14,12 @@
 #include "writers/srf_writer.h"
 
 namespace brix {
+namespace {
+
+// How many pose files may be read ahead of the one the run takes next.
+constexpr std::size_t kPoseWindow = 32;
+
+}  // namespace
 
 Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
   WaitCursor waitCursor;
@@ -28,22 +36,44 @@ Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
   Status status = LoadMuscleMesh(basePath, box, MuscleMeshKind::Base, base);
   if (Failed(status)) return status;
 
-  for (const ListedFile& candidate : candidates) {
-    if (baseIdentity && candidate.identity == *baseIdentity) continue;
-    AppendLog("Working on muscle " + DisplayText(candidate.path) + "\r\n");
-    PolyMeshPtr variant;
-    if (Failed(LoadMuscleMesh(candidate.path, box, MuscleMeshKind::Variant, variant))) {
-      ShowMuscleMessage("'" + DisplayText(candidate.path) + "' corrupt - skipping", MessageIcon::Warning);
-      continue;
-    }
-    if (variant->vertexCount != base->vertexCount || variant->indexCount != base->indexCount) {
-      ShowMuscleMessage("'" + DisplayText(candidate.path) + "':\nVertex data not matching", MessageIcon::Warning);
-      continue;  // the variant is released here
-    }
-    variant->name = BaseName(candidate.path).substr(0, PolyMesh::kMaxNameLength);
-    variant->nextVariant = std::move(base->nextVariant);
-    base->nextVariant = std::move(variant);
-  }
+  // The pose files are read and moved into the base's box in parallel and
+  // taken in list order, so the boxes, the log and the chain are those of
+  // reading them one after the other.
+  std::vector<const ListedFile*> poses;
+  for (const ListedFile& candidate : candidates)
+    if (!baseIdentity || !(candidate.identity == *baseIdentity)) poses.push_back(&candidate);
+  struct Pose {
+    Status status = E_FAIL;
+    PolyMeshPtr mesh;
+  };
+  WorkInOrder<Pose>(
+      poses.size(), kPoseWindow,
+      [&](std::size_t i) {
+        AppendLog("Working on muscle " + DisplayText(poses[i]->path) + "\r\n");
+        BoxTransform poseBox = box;
+        Pose pose;
+        pose.status = LoadMuscleMesh(poses[i]->path, poseBox, MuscleMeshKind::Variant, pose.mesh);
+        // Only the positions of a variant are written.
+        if (pose.mesh) std::vector<std::uint16_t>().swap(pose.mesh->indices);
+        return pose;
+      },
+      nullptr,
+      [&](std::size_t i, Pose& pose) {
+        const std::string& path = poses[i]->path;
+        if (Failed(pose.status)) {
+          ShowMuscleMessage("'" + DisplayText(path) + "' corrupt - skipping", MessageIcon::Warning);
+          return true;
+        }
+        PolyMeshPtr variant = std::move(pose.mesh);
+        if (variant->vertexCount != base->vertexCount || variant->indexCount != base->indexCount) {
+          ShowMuscleMessage("'" + DisplayText(path) + "':\nVertex data not matching", MessageIcon::Warning);
+          return true;  // the variant is released here
+        }
+        variant->name = BaseName(path).substr(0, PolyMesh::kMaxNameLength);
+        variant->nextVariant = std::move(base->nextVariant);
+        base->nextVariant = std::move(variant);
+        return true;
+      });
 
   return WriteSrf(srfPath, *base);
 }

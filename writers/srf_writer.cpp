@@ -1,6 +1,8 @@
 #include "writers/srf_writer.h"
 
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cmath>
 
 #include "common/display_text.h"
@@ -18,27 +20,38 @@ TexCoord CornerUV(const PolyVertex& v) {
   return t;
 }
 
+// The positions as little-endian floats, a block of them at a time.
 void WritePositions(OutputFile& file, const PolyMesh& mesh) {
+  unsigned char block[12 * 256];
+  std::size_t used = 0;
+  auto put = [&](float value) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) block[used++] = static_cast<unsigned char>(bits >> (8 * i));
+  };
   for (const PolyVertex& v : mesh.vertices) {
-    file.WriteF32(v.position.x);
-    file.WriteF32(v.position.y);
-    file.WriteF32(v.position.z);
+    put(v.position.x);
+    put(v.position.y);
+    put(v.position.z);
+    if (used == sizeof block) {
+      file.Write(block, used);
+      used = 0;
+    }
   }
+  file.Write(block, used);
+}
+
+bool IsFinite(const PolyVertex& v) {
+  return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z) &&
+         std::isfinite(v.normal.x) && std::isfinite(v.normal.y) && std::isfinite(v.normal.z) &&
+         std::isfinite(v.uv.u) && std::isfinite(v.uv.v);
 }
 
 // The first mesh of the chain with a position, normal or texture coordinate
 // that is not finite, or null.
 const PolyMesh* NotFinite(const PolyMesh& mesh) {
-  for (const PolyMesh* m = &mesh; m; m = m->nextVariant.get()) {
-    FiniteCheck finite;
-    for (const PolyVertex& v : m->vertices) {
-      finite(v.position, m->name);
-      finite(v.normal, m->name);
-      finite(v.uv.u, m->name);
-      finite(v.uv.v, m->name);
-    }
-    if (finite.failed) return m;
-  }
+  for (const PolyMesh* m = &mesh; m; m = m->nextVariant.get())
+    for (const PolyVertex& v : m->vertices)
+      if (!IsFinite(v)) return m;
   return nullptr;
 }
 
