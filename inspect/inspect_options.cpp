@@ -5,6 +5,30 @@
 #include "inspect/printers.h"
 
 namespace brix::inspect {
+namespace {
+
+// Pictures from 64 to 4096 pixels on a side.
+constexpr int kMinPngSide = 64, kMaxPngSide = 4096;
+
+bool ParsePngSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
+  const auto side = [](const std::string& digits, int& value) {
+    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoi(digits);
+    return value >= kMinPngSide && value <= kMaxPngSide;
+  };
+  return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
+std::string CheckPngSize(const std::string& text) {
+  int width = 0, height = 0;
+  if (ParsePngSize(text, width, height)) return {};
+  return "a size is WIDTHxHEIGHT, each from " + std::to_string(kMinPngSide) + " to " + std::to_string(kMaxPngSide) +
+         " pixels: " + text;
+}
+
+}  // namespace
 
 ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ParsedInspectLine parsed;
@@ -13,14 +37,29 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
                "brix-inspect"};
   app.set_version_flag("--version", std::string("brix-inspect ") + BRIX_VERSION);
   app.footer(
-      "Exit status: 0 when every FILE is well formed, 1 when any is not (or cannot be read), "
-      "2 for a usage error.");
+      "Exit status: 0 when every FILE is well formed, 1 when any is not (or cannot be read, or the picture of "
+      "--png cannot be written), 2 for a usage error (with --png also a FILE that is neither SRF nor .Bldg, "
+      "or a --variant it does not have).");
   app.add_option("FILE", o.files, "SRF, UNI, .Furn or .Bldg files (the kind by the name's extension)")->required();
   CLI::Option* check = app.add_flag("--check", o.check, "validation only: one line per problem, nothing else");
   app.add_flag("--json", o.json, "the same content as one JSON document: an array of files");
-  app.add_flag("--dump", o.dump, "every value, one per line, for diff")->excludes(check);
+  CLI::Option* dump = app.add_flag("--dump", o.dump, "every value, one per line, for diff")->excludes(check);
+  CLI::Option* png = app.add_option("--png", o.png, "draws the preview of the one FILE (SRF or .Bldg) into OUT.png")
+                         ->type_name("OUT.png")
+                         ->excludes(check, dump);
+  app.get_option("--json")->excludes(png);
+  std::string size;
+  app.add_option("--size", size, "with --png: the picture's size in pixels")
+      ->type_name("WxH")
+      ->needs(png)
+      ->check(CheckPngSize);
+  app.add_option("--variant", o.variant, "with --png: the SRF variant drawn over the base's outline")
+      ->type_name("NAME")
+      ->needs(png);
   try {
     app.parse(argc, argv);
+    if (!size.empty()) ParsePngSize(size, o.width, o.height);
+    if (png->count() > 0 && o.files.size() != 1) throw CLI::ValidationError("--png", "draws exactly one FILE");
   } catch (const CLI::CallForHelp& e) {
     out << app.help();
     parsed.exitStatus = 0;

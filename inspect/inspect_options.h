@@ -18,6 +18,13 @@ struct InspectOptions {
   bool check = false;  // problems only
   bool json = false;   // one JSON document
   bool dump = false;   // every value
+  // --png OUT.png: the preview picture of the one FILE (an SRF or .Bldg
+  // file); --size WxH its size (0 x 0: the sheet's own); --variant NAME the
+  // SRF variant drawn over the base's outline.
+  std::string png;
+  int width = 0;
+  int height = 0;
+  std::optional<std::string> variant;
 };
 
 struct ParsedInspectLine {
@@ -32,5 +39,11 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
 // Inspects every file and prints the form the options ask for. Returns the
 // exit status: kExitWellFormed or kExitMalformed.
 int RunInspect(const InspectOptions& options, std::ostream& out);
+
+// --png: draws the one file's preview into options.png. Problems of the
+// file go to err, one line each. Returns kExitWellFormed, kExitMalformed
+// (a file that cannot be read or a picture that cannot be written) or
+// kExitUsage (a file of another kind, or a variant it does not have).
+int RunPng(const InspectOptions& options, std::ostream& err);
 
 }  // namespace brix::inspect

@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
   using namespace brix::inspect;
   const ParsedInspectLine parsed = ParseInspectLine(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
+  if (!parsed.options.png.empty()) return RunPng(parsed.options, std::cerr);
   const int status = RunInspect(parsed.options, std::cout);
   std::cout.flush();
   if (!std::cout) {

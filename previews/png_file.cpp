@@ -25,9 +25,15 @@ Status SavePng(const QImage& image, const std::string& path, std::string& error)
                             FileMode::Binary);
   }
   if (Failed(status)) {
-    error = host.messages.empty() ? "cannot write " + path : host.messages.front().text;
+    // "File: PATH\nError: REASON" becomes "cannot write PATH: REASON".
+    error = "cannot write " + path;
+    if (!host.messages.empty()) {
+      const std::string& text = host.messages.front().text;
+      const std::size_t reason = text.rfind("\nError: ");
+      error += ": " + (reason == std::string::npos ? text : text.substr(reason + 8));
+    }
     for (char& c : error)
-      if (c == '\n') c = ' ';
+      if (c == '\n' || c == '\r') c = ' ';
   }
   return status;
 }

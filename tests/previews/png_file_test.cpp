@@ -22,7 +22,7 @@ TEST(PngFile, SavesThePictureWholeAndReportsAFailedWrite) {
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"sheet.png"});
 
   EXPECT_TRUE(Failed(SavePng(image, dir.File("missing/sheet.png"), error)));
-  EXPECT_NE(error.find(dir.File("missing/sheet.png")), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("cannot write " + dir.File("missing/sheet.png") + ": ", 0), 0u) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
   EXPECT_TRUE(Failed(SavePng(QImage(), dir.File("null.png"), error)));
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"sheet.png"});
