@@ -7,6 +7,7 @@ namespace brix {
 
 int WrittenFiles::Place(const std::string& tempPath, const std::string& path) {
   if (std::rename(tempPath.c_str(), path.c_str()) != 0) return errno != 0 ? errno : EIO;
+  const std::lock_guard<std::mutex> lock(mutex_);
   if (seen_.insert(path).second) paths_.push_back(path);
   return 0;
 }

@@ -2,6 +2,7 @@
 // the dialog's preview lists what its last "Create!" wrote.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -14,13 +15,15 @@ namespace brix {
 class WrittenFiles final : public FilePlacer {
 public:
   // Renames tempPath over path as the runs do without a placer, and notes
-  // path once it is there.
+  // path once it is there. Safe to call from the threads a run works on.
   int Place(const std::string& tempPath, const std::string& path) override;
 
-  // Each file once, in the order first written.
+  // Each file once, in the order first put in place. Read it once the run
+  // has returned.
   const std::vector<std::string>& paths() const { return paths_; }
 
 private:
+  std::mutex mutex_;
   std::vector<std::string> paths_;
   std::unordered_set<std::string> seen_;
 };
