@@ -1,6 +1,15 @@
 #include "common/ordered_work.h"
 
 namespace brix {
+namespace {
+
+thread_local bool oneThreadWork = false;
+
+}  // namespace
+
+ScopedOneThreadWork::ScopedOneThreadWork() : previous_(oneThreadWork) { oneThreadWork = true; }
+ScopedOneThreadWork::~ScopedOneThreadWork() { oneThreadWork = previous_; }
+bool OneThreadWork() { return oneThreadWork; }
 
 void HeldOutput::AppendLog(std::string_view text) { said_.push_back({false, {}, std::string(text), MessageIcon::None}); }
 

@@ -58,6 +58,21 @@ private:
   std::optional<ScopedFilePlacer> placer_;
 };
 
+// For its lifetime, WorkInOrder on the calling thread works on every item
+// itself, one after the other, each taken as soon as it is worked on: the
+// one-thread form that the parallel one must match.
+class ScopedOneThreadWork {
+public:
+  ScopedOneThreadWork();
+  ~ScopedOneThreadWork();
+  ScopedOneThreadWork(const ScopedOneThreadWork&) = delete;
+  ScopedOneThreadWork& operator=(const ScopedOneThreadWork&) = delete;
+
+private:
+  bool previous_;
+};
+bool OneThreadWork();
+
 // Works on items 0 .. count-1: work(i) on the worker threads, at most window
 // items ahead of the one the run takes next; then, on the calling thread and
 // in item order, the item's held output shown on the calling thread's host
@@ -70,6 +85,15 @@ void WorkInOrder(std::size_t count, std::size_t window, const std::function<Resu
                  const std::function<void(std::vector<Result*>&)>& ready,
                  const std::function<bool(std::size_t, Result&)>& take) {
   if (count == 0) return;
+  if (OneThreadWork()) {
+    for (std::size_t item = 0; item < count; ++item) {
+      Result result = work(item);
+      std::vector<Result*> one{&result};
+      if (ready) ready(one);
+      if (!take(item, result)) return;
+    }
+    return;
+  }
   window = std::clamp<std::size_t>(window, 1, count);
   struct Slot {
     std::optional<Result> result;
