@@ -1,10 +1,13 @@
 #include "writers/building_run.h"
 
 #include <cmath>
+#include <memory>
 
 #include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
+#include "common/ordered_work.h"
+#include "common/output_file.h"
 #include "common/path.h"
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
@@ -40,22 +43,33 @@ void AddSide(BuildingRun& run, const SourceMesh& mesh) {
   if (side) GetRegion(run.building.regions, mesh.name).sides.push_back(std::move(*side));
 }
 
-void AddObject(BuildingRun& run, const SourceMesh& source) {
+// An object mesh made ready apart from the others: centred on its origin
+// and written up to its commit; only its names and origin are kept.
+struct ObjectWork {
+  bool lost = false;        // its name was refused
+  bool buildingWide = false;
+  PolyMeshPtr mesh;
+  Status srf = S_OK;
+  std::unique_ptr<OutputFile> file;
+};
+
+ObjectWork PrepareObject(const SourceMesh& source, const std::string& prefix, const std::string& outputDir) {
+  ObjectWork work;
   const std::string& name = source.name;
-  const bool buildingWide = name.size() >= 2 && name[1] == '_';
-  const std::size_t underscore = buildingWide ? 1 : name.find('_', 1);
+  work.buildingWide = name.size() >= 2 && name[1] == '_';
+  const std::size_t underscore = work.buildingWide ? 1 : name.find('_', 1);
   if (underscore == std::string::npos) {
     AppendLog("Object mesh '" + DisplayText(name) + "' has no '_' before the object's name; skipped\r\n");
-    return;
+    return work;
   }
   const std::string ownName = name.substr(underscore + 1);
   if (!AcceptSceneName(ownName, "object")) {
-    run.lost = E_FAIL;
-    return;
+    work.lost = true;
+    return work;
   }
 
   PolyMeshPtr mesh = ConvertMesh(&source);
-  if (!mesh) return;
+  if (!mesh) return work;
   ComputeBounds(*mesh);
   const Vector3& lo = mesh->boundsMin;
   const Vector3& hi = mesh->boundsMax;
@@ -69,12 +83,34 @@ void AddObject(BuildingRun& run, const SourceMesh& source) {
   for (PolyVertex& v : mesh->vertices) v.position = VecSub(v.position, mesh->origin);
   // The position is written in the frame of the corner points, (x, z, y).
   mesh->origin.z = -mesh->origin.z;
-  mesh->srfName = run.prefix + ownName;
-
-  if (Failed(WriteSrf(run.outputDir + mesh->srfName + ".SRF", *mesh))) run.lost = E_FAIL;
-  if (buildingWide) run.building.objects.push_back(std::move(mesh));
-  else GetRegion(run.building.regions, name).objects.push_back(std::move(mesh));
+  mesh->srfName = prefix + ownName;
+  work.file = std::make_unique<OutputFile>();
+  work.srf = WriteSrfUncommitted(outputDir + mesh->srfName + ".SRF", *mesh, *work.file);
+  ReleaseArrays(*mesh);
+  work.mesh = std::move(mesh);
+  return work;
 }
+
+void AddObject(BuildingRun& run, const std::string& meshName, ObjectWork& work) {
+  if (work.lost) run.lost = E_FAIL;
+  if (!work.mesh) return;
+  if (Failed(Failed(work.srf) ? work.srf : work.file->Commit())) run.lost = E_FAIL;
+  if (work.buildingWide) run.building.objects.push_back(std::move(work.mesh));
+  else GetRegion(run.building.regions, meshName).objects.push_back(std::move(work.mesh));
+}
+
+// How many meshes may be worked on ahead of the one the run takes next.
+constexpr std::size_t kMeshWindow = 128;
+
+// What one mesh gives the run: a side's source mesh, whose corners go into
+// the pool in mesh order, or an object made ready.
+struct MeshWork {
+  bool fetched = true;
+  char kind = '\0';  // 'S' side, 'O' object, else nothing
+  SourceMeshPtr side;
+  std::string name;
+  ObjectWork object;
+};
 
 }  // namespace
 
@@ -88,16 +124,47 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
   ScenePtr scene;
   int count = 0;
   if (Status opened = OpenRunScene(inputPath, scene, count); Failed(opened)) return opened;
-  for (int i = 0; i < count; ++i) {
-    SourceMeshPtr mesh;
-    if (GetMesh(*scene, i, mesh) != FetchResult::Ok) return E_FAIL;
-    AppendLog("Found mesh '" + DisplayText(mesh->name) + "'\r\n");
-    switch (mesh->name.empty() ? '\0' : Upper(mesh->name[0])) {
-      case 'E': case 'I': case 'P': AddSide(run, *mesh); break;
-      case 'O': AddObject(run, *mesh); break;
-      default: break;
-    }
-  }
+  // The meshes are fetched, and the objects written, in parallel; the run
+  // takes them in mesh order, so logs, boxes, pool and files are those of
+  // one after the other.
+  bool fetched = true;
+  WorkInOrder<MeshWork>(
+      std::size_t(count), kMeshWindow,
+      [&](std::size_t i) {
+        MeshWork work;
+        SourceMeshPtr mesh;
+        if (GetMesh(*scene, int(i), mesh) != FetchResult::Ok) {
+          work.fetched = false;
+          return work;
+        }
+        AppendLog("Found mesh '" + DisplayText(mesh->name) + "'\r\n");
+        switch (mesh->name.empty() ? '\0' : Upper(mesh->name[0])) {
+          case 'E': case 'I': case 'P':
+            work.kind = 'S';
+            work.side = std::move(mesh);
+            break;
+          case 'O':
+            work.kind = 'O';
+            work.name = mesh->name;
+            work.object = PrepareObject(*mesh, run.prefix, run.outputDir);
+            break;
+          default: break;
+        }
+        return work;
+      },
+      [](std::vector<MeshWork*>& group) {
+        std::vector<OutputFile*> files;
+        for (MeshWork* work : group)
+          if (work->object.file) files.push_back(work->object.file.get());
+        SyncTogether(files);
+      },
+      [&](std::size_t, MeshWork& work) {
+        if (!work.fetched) return fetched = false;
+        if (work.kind == 'S') AddSide(run, *work.side);
+        if (work.kind == 'O') AddObject(run, work.name, work.object);
+        return true;
+      });
+  if (!fetched) return E_FAIL;
 
   // Sides whose corners found the pool full would point at the wrong corner
   // points: no file rather than a wrong one.

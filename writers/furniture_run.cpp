@@ -1,10 +1,13 @@
 #include "writers/furniture_run.h"
 
+#include <memory>
 #include <vector>
 
 #include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
+#include "common/ordered_work.h"
+#include "common/output_file.h"
 #include "common/path.h"
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
@@ -36,6 +39,60 @@ void TakeSingle(std::vector<MeshSlot>& slots, int& index, int i, const char* wha
   index = i;
 }
 
+// How many meshes may be worked on ahead of the one the run takes next.
+constexpr std::size_t kMeshWindow = 128;
+
+// What one mesh gives the run, worked on apart from the others: its mesh
+// with its role (a part written up to its commit), or why there is none.
+// Only names, bounds and the seat's sides are kept of it.
+struct MeshWork {
+  bool fetched = true;
+  bool nameRefused = false;
+  FurnitureRole role = FurnitureRole::None;
+  PolyMeshPtr mesh;
+  Status srf = S_OK;
+  std::unique_ptr<OutputFile> file;  // a part's SRF file to commit
+};
+
+MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& prefix, const std::string& outputDir) {
+  MeshWork work;
+  SourceMeshPtr source;
+  if (GetMesh(scene, int(index), source) != FetchResult::Ok) {
+    work.fetched = false;
+    return work;
+  }
+  PolyMeshPtr mesh = ConvertMesh(source.get());
+  if (!mesh) return work;
+  const FurnitureRole role = FurnitureRoleOf(source->name);
+  if (role == FurnitureRole::Ignored) return work;
+  if ((role == FurnitureRole::Part || role == FurnitureRole::Sit) && !AcceptSceneName(mesh->name)) {
+    work.nameRefused = true;
+    return work;
+  }
+  work.role = role;
+  switch (role) {
+    case FurnitureRole::Part:
+      NormalizeToBox(*mesh);
+      mesh->srfName = prefix + mesh->name;
+      work.file = std::make_unique<OutputFile>();
+      work.srf = WriteSrfUncommitted(outputDir + mesh->srfName + ".SRF", *mesh, *work.file);
+      break;
+    case FurnitureRole::Box:
+      ComputeBounds(*mesh);
+      break;
+    case FurnitureRole::Sit:
+      ComputeBounds(*mesh);
+      mesh->sitSides = SitSides(mesh->name);
+      break;
+    case FurnitureRole::Ignored:
+    case FurnitureRole::None:
+      break;
+  }
+  ReleaseArrays(*mesh);
+  work.mesh = std::move(mesh);
+  return work;
+}
+
 }  // namespace
 
 Status RunFurniture(const std::string& inputPath, const std::optional<std::string>& namePrefix,
@@ -53,44 +110,31 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
   // the run fail even when the .Furn file is written.
   Status lost = S_OK;
 
-  for (int i = 0; i < count; ++i) {
-    SourceMeshPtr source;
-    if (GetMesh(*scene, i, source) != FetchResult::Ok) return E_FAIL;
-    PolyMeshPtr mesh = ConvertMesh(source.get());
-    if (!mesh) continue;
-    const FurnitureRole role = FurnitureRoleOf(source->name);
-    if (role == FurnitureRole::Ignored) continue;
-    if ((role == FurnitureRole::Part || role == FurnitureRole::Sit) && !AcceptSceneName(mesh->name)) {
-      lost = E_FAIL;
-      continue;
-    }
-    MeshSlot& slot = slots[std::size_t(i)];
-    slot.role = role;
-    switch (role) {
-      case FurnitureRole::Part: {
-        NormalizeToBox(*mesh);
-        mesh->srfName = prefix + mesh->name;
-        slot.mesh = std::move(mesh);
-        if (Failed(WriteSrf(outputDir + slot.mesh->srfName + ".SRF", *slot.mesh))) lost = E_FAIL;
-        break;
-      }
-      case FurnitureRole::Box:
-        ComputeBounds(*mesh);
-        slot.mesh = std::move(mesh);
-        TakeSingle(slots, boxIndex, i, "Box");
-        break;
-      case FurnitureRole::Sit:
-        ComputeBounds(*mesh);
-        mesh->sitSides = SitSides(mesh->name);
-        slot.mesh = std::move(mesh);
-        TakeSingle(slots, sitIndex, i, "Sit");
-        break;
-      case FurnitureRole::Ignored:
-      case FurnitureRole::None:
-        slot.mesh = std::move(mesh);
-        break;
-    }
-  }
+  // The meshes are converted (and the parts written) in parallel and taken
+  // in mesh order, so logs, boxes and files are those of one after the other.
+  bool fetched = true;
+  WorkInOrder<MeshWork>(
+      slots.size(), kMeshWindow, [&](std::size_t i) { return WorkOnMesh(*scene, i, prefix, outputDir); },
+      [](std::vector<MeshWork*>& group) {
+        std::vector<OutputFile*> files;
+        for (MeshWork* work : group)
+          if (work->file) files.push_back(work->file.get());
+        SyncTogether(files);
+      },
+      [&](std::size_t i, MeshWork& work) {
+        if (!work.fetched) return fetched = false;
+        if (work.nameRefused) lost = E_FAIL;
+        if (!work.mesh) return true;
+        MeshSlot& slot = slots[i];
+        slot.role = work.role;
+        slot.mesh = std::move(work.mesh);
+        if (work.role == FurnitureRole::Part && Failed(Failed(work.srf) ? work.srf : work.file->Commit()))
+          lost = E_FAIL;
+        if (work.role == FurnitureRole::Box) TakeSingle(slots, boxIndex, int(i), "Box");
+        if (work.role == FurnitureRole::Sit) TakeSingle(slots, sitIndex, int(i), "Sit");
+        return true;
+      });
+  if (!fetched) return E_FAIL;
 
   FurnContents contents;
   contents.objectName = objectName;

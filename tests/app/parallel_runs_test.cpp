@@ -99,7 +99,7 @@ protected:
     for (bool oneThread : {true, false}) {
       fs::remove_all(out);
       fs::create_directory(out);
-      fs::create_directory(out + "/" + PartName(150) + ".SRF");  // cannot be created
+      fs::create_directory(out + "/" + blocked);  // cannot be created
       outcomes[oneThread ? 0 : 1] = RunWithFileSizeLimit(100000, [&] {
         if (!oneThread) return Outcome(request, out);
         ScopedOneThreadWork sequential;
@@ -122,6 +122,7 @@ protected:
   TempDir scenes;
   TempDir work;
   const std::string out = work.File("out");
+  std::string blocked = PartName(150) + ".SRF";
   std::string checked;  // the outcome both gave
 };
 
@@ -156,6 +157,62 @@ TEST_F(ParallelRunsTest, GeneralImportOfTheTemplateAlone) {
   request.genTemplate = true;
   ExpectSameAsOneThread(request);
   EXPECT_NE(checked.find("file figure.UNI"), std::string::npos);
+}
+
+// A chair of 150 parts, or a building of 150 sides and 150 objects, with a
+// refused name, a file that cannot be created and one too large; where the
+// scene is to stop the run, mesh 120 uses a vertex it does not have.
+std::string Furniture(bool withMalformedMesh) {
+  SceneBuilder b;
+  b.WithoutKeyframer().Mesh(BoxMesh("BBOX", {-100, -100, -100}, {100, 100, 100}));
+  for (int i = 0; i < 150; ++i) {
+    MeshSpec mesh = Grid(i == 40 ? "1a/b" : "1" + PartName(i), i == 70 ? 60 : 8, float(i));
+    if (withMalformedMesh && i == 120) mesh.faces[3] = {0, 1, 64};
+    b.Mesh(mesh);
+    if (i == 100) b.Mesh(BoxMesh("SIT_F", {0, 0, 0}, {10, 10, 5}));
+  }
+  return b.Build();
+}
+
+std::string Building(bool withMalformedMesh) {
+  SceneBuilder b;
+  b.WithoutKeyframer();
+  for (int i = 0; i < 150; ++i) {
+    const float x = float(i) * 10;
+    b.Mesh(QuadMesh("E" + std::to_string(i / 30 + 1) + PartName(i),
+                    {Vector3{x, 0, 0}, Vector3{x + 10, 0, 0}, Vector3{x + 10, 0, 10}, Vector3{x, 0, 10}}));
+    MeshSpec object = Grid("O" + std::to_string(i / 30 + 1) + (i == 40 ? "_a/b" : "_" + PartName(i)),
+                           i == 70 ? 60 : 8, float(i));
+    if (withMalformedMesh && i == 120) object.faces[3] = {0, 1, 64};
+    b.Mesh(object);
+  }
+  return b.Build();
+}
+
+TEST_F(ParallelRunsTest, FurnitureWithFailuresOnTheWay) {
+  blocked = "1" + PartName(90) + ".SRF";
+  for (bool malformed : {false, true}) {
+    SCOPED_TRACE(malformed ? "stopped by a malformed mesh" : "to the end");
+    WriteBytes(scenes.File("chair.3ds"), Furniture(malformed));
+    ConversionRequest request = Request(scenes.File("chair.3ds"));
+    request.genFurn = true;
+    ExpectSameAsOneThread(request);
+    EXPECT_NE(checked.find("1part070.SRF\nError: File too large"), std::string::npos);
+    EXPECT_EQ(checked.find("file chair.Furn") == std::string::npos, malformed);
+  }
+}
+
+TEST_F(ParallelRunsTest, BuildingWithFailuresOnTheWay) {
+  blocked = PartName(90) + ".SRF";
+  for (bool malformed : {false, true}) {
+    SCOPED_TRACE(malformed ? "stopped by a malformed mesh" : "to the end");
+    WriteBytes(scenes.File("house.3ds"), Building(malformed));
+    ConversionRequest request = Request(scenes.File("house.3ds"));
+    request.genBldg = true;
+    ExpectSameAsOneThread(request);
+    EXPECT_NE(checked.find("part070.SRF\nError: File too large"), std::string::npos);
+    EXPECT_EQ(checked.find("file house.Bldg") == std::string::npos, malformed);
+  }
 }
 
 TEST_F(ParallelRunsTest, MuscleModeWithACorruptAndAMismatchingPose) {
