@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "readers/read_problem.h"
+
 namespace brix::inspect {
 
 ReportNode& ReportNode::Add(ReportNode child) {
@@ -77,7 +79,7 @@ std::string RealText(double value, bool single) {
 std::string LeafText(const ReportNode& leaf) {
   switch (leaf.type) {
     case ReportNode::Type::Text:
-      return leaf.text;
+      return EscapeControls(leaf.text);
     case ReportNode::Type::Integer:
       return std::to_string(leaf.integer);
     case ReportNode::Type::Real:

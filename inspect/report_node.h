@@ -39,7 +39,7 @@ ReportNode PointNode(std::string key, const TextPoint& point);   // three values
 
 // The shortest text that reads back as the value ("0.1", "-0", "50").
 std::string RealText(double value, bool single);
-// A leaf's value as the text forms show it.
+// A leaf's value as the text forms show it (control characters as \xNN).
 std::string LeafText(const ReportNode& leaf);
 
 }  // namespace brix::inspect

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brix {
@@ -22,6 +23,14 @@ using ReadProblems = std::vector<ReadProblem>;
 // A reader stops collecting after this many problems in one file, with a
 // last one that says so: a hostile file cannot make an unbounded report.
 inline constexpr std::size_t kMaxProblemsPerFile = 100;
+
+// "'TEXT'" for a problem's description: at most 40 characters of the text,
+// each control character as \xNN, so that a problem stays on one line.
+std::string QuoteText(std::string_view text);
+
+// The text with each control character (tabs too) as \xNN: a name from a
+// file shown on one line.
+std::string EscapeControls(std::string_view text);
 
 // "FILE: offset N: WHAT", "FILE: line N: WHAT" or "FILE: WHAT".
 std::string FormatProblem(const ReadProblem& problem);

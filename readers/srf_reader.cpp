@@ -62,8 +62,6 @@ void ReadPoints(SrfCursor& in, std::size_t count, std::vector<Vector3>& out, Pro
   }
 }
 
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
-
 }  // namespace
 
 std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount) {
@@ -144,6 +142,11 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
   while (in.left() > 0) {
     const std::uint64_t begin = in.pos();
     const std::string which = "variant " + std::to_string(srf.variants.size());
+    if (srf.variants.size() == kMaxSrfVariants) {
+      problems.AtOffset(begin, "more than " + std::to_string(kMaxSrfVariants) +
+                                   " variant blocks: more than any file Brix writes");
+      return E_FAIL;
+    }
     if (in.left() < 4) {
       problems.AtOffset(begin, which + " block cut short: its name length needs 4 bytes, " + std::to_string(in.left()) +
                                    " are left");
@@ -159,12 +162,12 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
     variant.offset = begin;
     variant.name = in.Text(nameLength);
     if (positionBytes > in.left()) {
-      problems.AtOffset(in.pos(), which + " " + Quoted(variant.name) + " cut short: its " + std::to_string(V) +
+      problems.AtOffset(in.pos(), which + " " + QuoteText(variant.name) + " cut short: its " + std::to_string(V) +
                                       " positions need " + std::to_string(positionBytes) + " bytes, " +
                                       std::to_string(in.left()) + " are left");
       return E_FAIL;
     }
-    ReadPoints(in, V, variant.positions, problems, which + " " + Quoted(variant.name) + " position of vertex");
+    ReadPoints(in, V, variant.positions, problems, which + " " + QuoteText(variant.name) + " position of vertex");
     srf.variants.push_back(std::move(variant));
     if (problems.any()) return E_FAIL;
   }

@@ -35,6 +35,11 @@ struct SrfFile {
   std::vector<SrfVariant> variants;  // in file order
 };
 
+// No SRF file Brix writes holds more variants (one per .3ds file of a
+// folder tree); a file with more is refused, so that its records and their
+// reports stay bounded.
+inline constexpr std::size_t kMaxSrfVariants = std::size_t(1) << 16;
+
 // The size of an SRF file without variants: 52 + 24 V + 49 P bytes.
 std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount);
 
@@ -47,7 +52,7 @@ std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount)
 // count; an index not below the vertex count; a position, normal or texture
 // coordinate that is no finite number; the three fixed integers other than
 // 100; a non-zero byte where zeros belong; a variant block cut short (its
-// length, its name or its positions).
+// length, its name or its positions); more than kMaxSrfVariants variants.
 Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf);
 
 // The file at path: ReadInputFile, then ParseSrf. E_ACCESSDENIED when the

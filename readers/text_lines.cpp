@@ -102,11 +102,6 @@ std::string_view TrimEnd(std::string_view text) {
   return text;
 }
 
-std::string QuoteText(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  if (text.size() > kShown) return "'" + std::string(text.substr(0, kShown)) + "...'";
-  return "'" + std::string(text) + "'";
-}
 
 }  // namespace brix
 

@@ -46,8 +46,6 @@ std::optional<std::int64_t> ParseInteger(std::string_view text);
 // The text without blanks and tabs at its end.
 std::string_view TrimEnd(std::string_view text);
 
-// "'TEXT'", with at most 40 characters of it, for a problem's description.
-std::string QuoteText(std::string_view text);
 
 }  // namespace brix
 
@@ -64,12 +62,24 @@ std::optional<NamedPoint> ParseNamedPoint(std::string_view text);
 
 namespace brix {
 
-// Feeds every line of text to parser.Line, stopping once the sink is full,
-// then calls parser.Finish. E_FAIL when any problem was found.
+// No text file Brix writes comes near this many lines that are not empty
+// (its corner pool alone is capped at 16000); a longer one is refused
+// there, so that its records and their reports stay bounded.
+inline constexpr std::size_t kMaxTextLines = std::size_t(1) << 18;
+
+// Feeds every line of text to parser.Line, stopping once the sink is full
+// or after kMaxTextLines lines that are not empty, then calls
+// parser.Finish. E_FAIL when any problem was found.
 template <typename Parser>
 Status ParseLines(std::string_view text, ProblemSink& problems, Parser& parser) {
+  std::size_t count = 0;
   for (const TextLine& line : SplitLines(text, problems)) {
     if (problems.full()) break;
+    if (!line.text.empty() && ++count > kMaxTextLines) {
+      problems.AtLine(line.number, "more than " + std::to_string(kMaxTextLines) +
+                                       " lines that are not empty: larger than any file Brix writes");
+      break;
+    }
     parser.Line(line);
   }
   parser.Finish();

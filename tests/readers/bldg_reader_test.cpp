@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "readers/text_lines.h"
+
 #include "tests/support/scene_builder.h"
 #include "tests/support/text_mode.h"
 
@@ -128,6 +130,25 @@ TEST(BldgReaderTest, ProblemLineNamesFileAndLine) {
   EXPECT_EQ(Parse("BUILDING b\nREGION\t// 0\n\tPORTAL 0, 0, 0, 0\n", problems, bldg), E_FAIL);
   ASSERT_EQ(problems.size(), 4u);
   EXPECT_EQ(FormatProblem(problems[0]), "house.Bldg: line 3: corner 0 names vertex 0, but the file has 0 vertices");
+}
+
+}  // namespace
+}  // namespace brix
+
+namespace brix {
+namespace {
+
+TEST(BldgReaderLimitsTest, MoreLinesThanAnyFileBrixWrites) {
+  std::string text = "BUILDING b\n\n";
+  for (std::size_t i = 0; i + 1 < kMaxTextLines; ++i) text += "\tVERTEX 0.000 0.000 0.000 // " + std::to_string(i) + "\n";
+  ReadProblems problems;
+  BldgFile bldg;
+  EXPECT_EQ(Parse(text, problems, bldg), S_OK);
+  text += "\tVERTEX 0.000 0.000 0.000 // " + std::to_string(kMaxTextLines) + "\n";
+  EXPECT_EQ(Parse(text, problems, bldg), E_FAIL);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(FormatProblem(problems[0]), "house.Bldg: line " + std::to_string(kMaxTextLines + 2) +
+                                            ": more than 262144 lines that are not empty: larger than any file Brix writes");
 }
 
 }  // namespace

@@ -213,3 +213,25 @@ TEST_F(SrfReaderTest, ManyBadIndexesMakeABoundedReport) {
 
 }  // namespace
 }  // namespace brix
+
+namespace brix {
+namespace {
+
+TEST(SrfReaderLimitsTest, MoreVariantsThanAnyFileBrixWrites) {
+  // No vertices: each variant block is its name's length alone.
+  std::string bytes = Word(0) + Word(0) + Word(100) + Word(100) + Word(100) + std::string(32, '\0');
+  std::string blocks;
+  for (std::size_t i = 0; i < kMaxSrfVariants; ++i) blocks += Word(0);
+  ReadProblems problems;
+  ProblemSink sink("x.SRF", problems);
+  SrfFile srf;
+  EXPECT_EQ(ParseSrf(bytes + blocks, sink, srf), S_OK);
+  EXPECT_EQ(srf.variants.size(), kMaxSrfVariants);
+  EXPECT_EQ(ParseSrf(bytes + blocks + Word(0), sink, srf), E_FAIL);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(FormatProblem(problems[0]), "x.SRF: offset " + std::to_string(52 + 4 * kMaxSrfVariants) +
+                                            ": more than 65536 variant blocks: more than any file Brix writes");
+}
+
+}  // namespace
+}  // namespace brix
