@@ -3,10 +3,16 @@
 // The corpora under fuzz/corpus/ are this program's output.
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/recording_host.h"
 #include "fuzz/reference_scene.h"
+#include "writers/building_run.h"
+#include "writers/furniture_run.h"
+#include "writers/general_import.h"
+#include "writers/srf_writer.h"
 #include "tests/support/scene_builder.h"
 
 namespace {
@@ -154,6 +160,50 @@ std::vector<Seed> MuscleSeeds() {
   };
 }
 
+// The engine's files that the runs write for the figure, chair and house
+// seeds, an SRF file with two variants, and each file cut in half; by
+// extension.
+std::map<std::string, std::vector<Seed>> ReaderSeeds() {
+  RecordingHost host;
+  ScopedHost scoped(host);
+  TempDir dir;
+  auto input = [&](const std::vector<Seed>& seeds, const std::string& name) {
+    for (const Seed& seed : seeds)
+      if (seed.name == name) WriteBytes(dir.File(name), seed.bytes);
+    return dir.File(name);
+  };
+  RunGeneralImport(input(FigureSeeds(), "figure.3ds"), std::nullopt, dir.path(), true, true, nullptr);
+  RunFurniture(input(FurnitureSeeds(), "chair.3ds"), std::nullopt, dir.path(), "SoulFurniture");
+  RunBuilding(input(BuildingSeeds(), "house.3ds"), std::nullopt, dir.path(), "SoulFurniture");
+  PolyMesh mesh;
+  mesh.vertices = {{{-50, -50, 0}, {0, 0, 1}, {0.25f, 0.5f}}, {{50, -50, 0}, {0, 0, 1}, {1, 0}},
+                   {{0, 50, 0}, {0, 0, 1}, {0.5f, 1}}};
+  mesh.vertexCount = 3;
+  mesh.indices = {0, 1, 2};
+  mesh.indexCount = 3;
+  for (const char* name : {"smile", ""}) {
+    auto variant = std::make_unique<PolyMesh>();
+    variant->name = name;
+    variant->vertices = mesh.vertices;
+    variant->vertices[2].position.z = 5;
+    variant->vertexCount = 3;
+    variant->nextVariant = std::move(mesh.nextVariant);
+    mesh.nextVariant = std::move(variant);
+  }
+  WriteSrf(dir.File("variants.SRF"), mesh);
+
+  std::map<std::string, std::vector<Seed>> seeds;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".3ds") continue;
+    const std::string bytes = ReadBytes(entry.path().string());
+    seeds[extension].push_back({name, bytes});
+    seeds[extension].push_back({"half_" + name, bytes.substr(0, bytes.size() / 2)});
+  }
+  return seeds;
+}
+
 void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
   fs::create_directories(folder);
   for (const Seed& seed : seeds) WriteBytes((folder / seed.name).string(), seed.bytes);
@@ -173,5 +223,10 @@ int main(int argc, char** argv) {
   WriteSeeds(out / "furniture", FurnitureSeeds());
   WriteSeeds(out / "building", BuildingSeeds());
   WriteSeeds(out / "muscle", MuscleSeeds());
+  std::map<std::string, std::vector<Seed>> engine = ReaderSeeds();
+  WriteSeeds(out / "srf_reader", engine[".SRF"]);
+  WriteSeeds(out / "uni_reader", engine[".UNI"]);
+  WriteSeeds(out / "furn_reader", engine[".Furn"]);
+  WriteSeeds(out / "bldg_reader", engine[".Bldg"]);
   return 0;
 }

@@ -29,6 +29,8 @@ for t in "${targets[@]}"; do
   case "$t" in
     joint_descs) dict="$here/joint_descs.dict"; max_len=16384 ;;
     scene) max_len=16384 ;;
+    srf_reader) dict="$here/srf.dict"; max_len=16384 ;;
+    uni_reader|furn_reader|bldg_reader) dict="$here/engine_text.dict"; max_len=16384 ;;
   esac
   mkdir -p "$work/$t/corpus" "$work/$t/tmp"
   echo "== fuzzing $t for ${seconds}s"

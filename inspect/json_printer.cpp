@@ -1,4 +1,6 @@
 // The JSON form, by nlohmann-json: a well-kept library does the escaping.
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 #include "inspect/printers.h"
@@ -8,6 +10,15 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// A single-precision value as the double of its shortest text, so that
+// 0.1f is written 0.1 rather than 0.10000000149011612.
+double ShortestDouble(double value) {
+  const std::string text = RealText(value, true);
+  double shortest = value;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), shortest);
+  return result.ec == std::errc() ? shortest : value;
+}
+
 json ToJson(const ReportNode& node) {
   switch (node.type) {
     case ReportNode::Type::Text:
@@ -15,9 +26,7 @@ json ToJson(const ReportNode& node) {
     case ReportNode::Type::Integer:
       return node.integer;
     case ReportNode::Type::Real:
-      // A single-precision value as the double of its shortest text, so that
-      // 0.1f is written 0.1.
-      return node.single ? std::stod(RealText(node.real, true)) : node.real;
+      return node.single ? ShortestDouble(node.real) : node.real;
     case ReportNode::Type::Flag:
       return node.flag;
     case ReportNode::Type::List: {

@@ -27,26 +27,6 @@ TEST(ExamplesTest, TheFilesAreWhatTheBuilderMakes) {
   EXPECT_EQ(stored, expected) << "regenerate them: build/tests/cli/brix_make_examples examples";
 }
 
-// The shell lines of the first "sh" block after a heading.
-std::vector<std::string> CommandsUnder(const std::string& text, const std::string& heading) {
-  std::vector<std::string> commands;
-  std::size_t at = text.find(heading);
-  if (at == std::string::npos) return commands;
-  at = text.find("```sh\n", at);
-  if (at == std::string::npos) return commands;
-  std::istringstream block(text.substr(at + 6, text.find("```", at + 6) - at - 6));
-  for (std::string line; std::getline(block, line);)
-    if (!line.empty()) commands.push_back(line);
-  return commands;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
 TEST(ExamplesTest, TheReadmesQuickStartConvertsEveryOne) {
   const std::vector<std::string> commands =
       CommandsUnder(ReadBytes(kSourceDir + "/README.md"), "## Converting from the command line");

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,27 @@ inline std::string ConsoleLines(const std::string& log) {
   for (std::size_t i = 0; i < log.size(); ++i)
     if (!(log[i] == '\r' && i + 1 < log.size() && log[i + 1] == '\n')) out += log[i];
   return out;
+}
+
+// The shell lines of the first "sh" block after a heading of a Markdown text.
+inline std::vector<std::string> CommandsUnder(const std::string& text, const std::string& heading) {
+  std::vector<std::string> commands;
+  std::size_t at = text.find(heading);
+  if (at == std::string::npos) return commands;
+  at = text.find("```sh\n", at);
+  if (at == std::string::npos) return commands;
+  std::istringstream block(text.substr(at + 6, text.find("```", at + 6) - at - 6));
+  for (std::string line; std::getline(block, line);)
+    if (!line.empty()) commands.push_back(line);
+  return commands;
+}
+
+// The words of a command line, split at blanks.
+inline std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 }  // namespace brix::test

@@ -87,6 +87,44 @@ TEST(InspectExamplesTest, CheckPassesOnEverythingTheExamplesWrite) {
   EXPECT_NE(summary.out.find("  sides not in one plane: none\n"), std::string::npos);
 }
 
+// Each shell word ending in "/*" stands for the files of that folder.
+std::vector<std::string> Expanded(const std::vector<std::string>& words, const std::string& top) {
+  std::vector<std::string> out;
+  for (const std::string& word : words) {
+    if (word.size() > 2 && word.compare(word.size() - 2, 2, "/*") == 0) {
+      for (const std::string& path : FilesIn(top + word.substr(0, word.size() - 1))) out.push_back(path);
+      continue;
+    }
+    out.push_back(word.rfind("out/", 0) == 0 ? top + word : word);
+  }
+  return out;
+}
+
+TEST(InspectReadmeTest, TheCommandsOfItsSectionRunAfterTheQuickStart) {
+  const std::string readme = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/README.md");
+  TempDir top;
+  std::filesystem::create_directory_symlink(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"));
+  for (const std::string& command : CommandsUnder(readme, "## Converting from the command line")) {
+    std::vector<std::string> words = Words(command);
+    if (words[0] == "mkdir") {
+      for (std::size_t i = 2; i < words.size(); ++i) std::filesystem::create_directories(top.File(words[i]));
+      continue;
+    }
+    words.erase(words.begin());
+    ASSERT_EQ(RunConvert(words, top.path()).exitStatus, 0) << command;
+  }
+  const std::vector<std::string> commands = CommandsUnder(readme, "## Checking what was made: brix-inspect");
+  ASSERT_EQ(commands.size(), 2u);
+  for (const std::string& command : commands) {
+    std::vector<std::string> words = Words(command);
+    ASSERT_EQ(words.front(), "build/brix-inspect");
+    words.erase(words.begin());
+    const ProgramResult result = RunInspectProgram(Expanded(words, top.path()));
+    EXPECT_EQ(result.exitStatus, 0) << command << "\n" << result.out;
+    EXPECT_EQ(result.err, "") << command;
+  }
+}
+
 class InspectRunsTest : public ::testing::Test {
 protected:
   // brix-inspect --check over everything in the output folder, in process.
