@@ -20,7 +20,7 @@ void ConsoleHost::AppendLog(std::string_view text) {
       out += '\r';
     }
   }
-  output_.Write(input_, Stream::Out, out);
+  output_.Write(input_, logStream_, out);
 }
 
 void ConsoleHost::ShowMessage(std::string_view caption, std::string_view text, MessageIcon) {
@@ -32,7 +32,7 @@ void ConsoleHost::ShowMessage(std::string_view caption, std::string_view text, M
 }
 
 void ConsoleHost::Finish() {
-  if (heldReturn_) output_.Write(input_, Stream::Out, "\r");
+  if (heldReturn_) output_.Write(input_, logStream_, "\r");
   heldReturn_ = false;
   output_.Finish(input_);
 }

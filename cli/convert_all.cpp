@@ -8,11 +8,14 @@
 #include "app/dispatch.h"
 #include "cli/console_host.h"
 #include "cli/latest_input_wins.h"
+#include "common/run_record.h"
 
 namespace brix::cli {
 
-bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, OrderedOutput& output) {
+bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, OrderedOutput& output,
+                std::vector<InputRun>& runs) {
   const std::size_t count = options.inputs.size();
+  runs.assign(count, InputRun{});
   LatestInputWins files;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> allSucceeded{true};
@@ -21,14 +24,24 @@ bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, 
   // being converted and its lines go out as they come.
   auto work = [&] {
     for (std::size_t input = next++; input < count; input = next++) {
-      ConsoleHost host(output, input);
+      InputRun& run = runs[input];
+      run.request = RequestFor(options, options.inputs[input]);
+      ConsoleHost console(output, input, options.listOutputs ? Stream::Err : Stream::Out);
+      TeeHost host(console, run);
       InputFilePlacer placer(files, input);
+      RunRecorder recorder(options.listOutputs);
       {
         ScopedHost scopedHost(host);
         ScopedFilePlacer scopedPlacer(placer);
-        if (Failed(DispatchRun(RequestFor(options, options.inputs[input]), jointDescs))) allSucceeded = false;
+        ScopedRunRecorder scopedRecorder(&recorder);
+        run.status = DispatchRun(run.request, jointDescs);
+        if (Failed(run.status)) allSucceeded = false;
       }
-      host.Finish();
+      console.Finish();
+      run.read = recorder.inputs();
+      run.written = recorder.outputs();
+      for (const std::string& scene : recorder.scenesRead())
+        if (scene == run.request.inputPath) run.sceneRead = true;
     }
   };
 

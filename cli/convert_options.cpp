@@ -25,11 +25,17 @@ constexpr const char* kFooter =
     "each message box as \"CAPTION: TEXT\" (Muscle Mode's warnings are captioned \"Brix\"). With\n"
     "several INPUTs each input's lines come together, in INPUT order, whatever --jobs is.\n"
     "\n"
+    "For build systems: --list-outputs prints the files a run would write, one a line, in the order it\n"
+    "would write them, and writes nothing (the output directory need not exist yet). --depfile writes\n"
+    "a Makefile-syntax dependency file after the runs: the files written as targets, every file and\n"
+    "directory read as prerequisites. --report writes a JSON account of each input's run.\n"
+    "\n"
     "Exit status:\n"
     "  0  every run succeeded\n"
-    "  1  a run failed (its closing line says so), or the log could not be written\n"
-    "  2  usage error: unknown option, missing INPUT, an output directory that does not exist,\n"
-    "     a --joints file that cannot be read\n"
+    "  1  a run failed (its closing line says so), or the log could not be written; with\n"
+    "     --list-outputs: a scene could not be opened or read\n"
+    "  2  usage error: unknown option, missing INPUT, an output directory that does not exist\n"
+    "     (not asked for with --list-outputs), a --joints file that cannot be read\n"
     "\n"
     "Examples:\n"
     "  brix-convert --srf --uni --joints JointInfo.txt -o out/ figure.3ds\n"
@@ -60,7 +66,8 @@ CLI::Validator AtLeastOne() {
 // CLI11 reads "--prefix=" as "--prefix" without its value and takes the
 // next argument for it. Given as "--prefix" "" it is the empty text meant.
 std::vector<std::string> WithEmptyValuesApart(int argc, const char* const* argv) {
-  static const std::string_view kValueOptions[] = {"--joints", "--output-dir", "--prefix", "--soul", "--jobs"};
+  static const std::string_view kValueOptions[] = {"--joints", "--output-dir", "--prefix", "--soul", "--jobs",
+                                                    "--depfile", "--report"};
   std::vector<std::string> args;
   bool optionsEnd = false;
   for (int i = 0; i < argc; ++i) {
@@ -112,6 +119,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->type_name("N")
       ->check(AtLeastOne())
       ->capture_default_str();
+  CLI::Option* list = app.add_flag("--list-outputs", o.listOutputs,
+                                   "Print the files the run would write, one a line, and write nothing");
+  app.add_option("--depfile", o.depfilePath,
+                 "After the runs, write a Makefile-syntax dependency file: written files as targets, "
+                 "files and directories read as prerequisites")
+      ->type_name("FILE")
+      ->excludes(list);
+  app.add_option("--report", o.reportPath,
+                 "After the runs, write a JSON account of each input's run: log, message boxes, files "
+                 "written with size and SHA-256")
+      ->type_name("FILE.json")
+      ->excludes(list);
   app.add_option("INPUT", o.inputs, "The .3ds scenes to convert, each on its own")->type_name("FILE")->required();
 
   try {

@@ -21,6 +21,10 @@ struct ConvertOptions {
   std::vector<std::string> inputs;
   std::optional<std::string> jointsPath;  // --joints
   int jobs = 1;
+  // For build systems.
+  bool listOutputs = false;                // --list-outputs: print the files the run would write
+  std::optional<std::string> depfilePath;  // --depfile
+  std::optional<std::string> reportPath;   // --report
 };
 
 struct ParsedCommandLine {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/build_files.h"
 #include "cli/convert_all.h"
 #include "cli/convert_options.h"
 #include "cli/joints_file.h"
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
   if (parsed.exitStatus) return *parsed.exitStatus;
   const ConvertOptions& options = parsed.options;
 
-  if (std::string reason; !CheckOutputDirectory(options.request.outputDir, reason)) {
+  // A listing writes nothing: its output directory may be made later (by a
+  // build system at build time).
+  if (std::string reason; !options.listOutputs && !CheckOutputDirectory(options.request.outputDir, reason)) {
     std::cerr << "brix-convert: " << reason << "\n";
     return kExitUsage;
   }
@@ -31,7 +34,23 @@ int main(int argc, char** argv) {
   }
 
   OrderedOutput output(options.inputs.size(), stdout, stderr);
-  const bool succeeded = ConvertAll(options, options.jointsPath ? &jointDescs : nullptr, output);
+  std::vector<InputRun> runs;
+  bool succeeded = ConvertAll(options, options.jointsPath ? &jointDescs : nullptr, output, runs);
+
+  if (options.listOutputs) {
+    // Every run wrote nothing; what it would have written is the list.
+    for (const std::string& path : AllWritten(runs)) std::printf("%s\n", path.c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fputs("brix-convert: the list could not be written in full\n", stderr);
+      return kExitFailed;
+    }
+    return EveryInputRead(runs) ? kExitSuccess : kExitFailed;
+  }
+
+  // A run that could not read its scene does not know its outputs: no
+  // depfile then (an earlier one stays as it was).
+  if (options.depfilePath && EveryInputRead(runs) && !WriteDepfile(options, runs, stderr)) succeeded = false;
+  if (options.reportPath && !WriteReport(options, runs, stderr)) succeeded = false;
   if (output.failed()) {
     std::fputs("brix-convert: the log could not be written in full\n", stderr);
     return kExitFailed;

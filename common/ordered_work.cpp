@@ -25,9 +25,10 @@ void HeldOutput::ShowOn(Host& host) {
   said_.clear();
 }
 
-RunThreadSettings CurrentRunThreadSettings() { return {CurrentFilePlacer()}; }
+RunThreadSettings CurrentRunThreadSettings() { return {CurrentFilePlacer(), CurrentRunRecorder()}; }
 
-ScopedRunThreadSettings::ScopedRunThreadSettings(const RunThreadSettings& settings) {
+ScopedRunThreadSettings::ScopedRunThreadSettings(const RunThreadSettings& settings)
+    : recorder_(settings.recorder) {
   if (settings.placer) placer_.emplace(*settings.placer);
 }
 

@@ -18,6 +18,7 @@
 
 #include "common/host.h"
 #include "common/output_file.h"
+#include "common/run_record.h"
 #include "common/worker_pool.h"
 
 namespace brix {
@@ -45,6 +46,7 @@ private:
 // guard's lifetime.
 struct RunThreadSettings {
   FilePlacer* placer = nullptr;
+  RunRecorder* recorder = nullptr;  // what the run reads and writes, and whether it is dry
 };
 RunThreadSettings CurrentRunThreadSettings();
 
@@ -56,6 +58,7 @@ public:
 
 private:
   std::optional<ScopedFilePlacer> placer_;
+  ScopedRunRecorder recorder_;
 };
 
 // For its lifetime, WorkInOrder on the calling thread works on every item

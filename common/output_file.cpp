@@ -14,6 +14,7 @@
 #include "common/file_platform.h"
 #include "common/host.h"
 #include "common/path.h"
+#include "common/run_record.h"
 
 namespace brix {
 namespace {
@@ -61,6 +62,8 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
   targetMode_ = -1;
   synced_ = false;
   used_ = 0;
+  dryRun_ = IsDryRun();
+  if (dryRun_) return S_OK;  // nothing is created: Commit only records the path
   buffer_.resize(kBufferSize);
 
   // The target must be a file we may replace: refuse a folder, or a file
@@ -188,6 +191,11 @@ int OutputFile::NameTemporaryFile() {
 }
 
 Status OutputFile::Commit() {
+  if (dryRun_) {
+    dryRun_ = false;
+    RecordOutput(path_);
+    return S_OK;
+  }
   if (fd_ < 0) return E_FAIL;
   Flush();
   // A replaced file keeps its permissions, as it would when truncated.
@@ -207,10 +215,12 @@ Status OutputFile::Commit() {
     return E_FAIL;
   }
   tempPath_.clear();
+  RecordOutput(path_);
   return S_OK;
 }
 
 void OutputFile::Discard() {
+  dryRun_ = false;
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;

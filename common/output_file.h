@@ -29,7 +29,8 @@ public:
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Prepares the file. When it cannot be created: ShowFileError with the
-  // target path, nothing left behind, E_ACCESSDENIED.
+  // target path, nothing left behind, E_ACCESSDENIED. Under a dry run
+  // (common/run_record.h) nothing is created and Commit only records the path.
   Status Open(const std::string& path, FileMode mode);
 
   // Appends bytes (translated in text mode). After the first failed write the
@@ -49,13 +50,14 @@ public:
 
   bool failed() const { return error_ != 0; }
 
-  // Whether the file is open and can still be committed.
-  bool isOpen() const { return fd_ >= 0; }
+  // Whether the file is open and can still be committed (under a dry run:
+  // opened, with nothing to sync).
+  bool isOpen() const { return fd_ >= 0 || dryRun_; }
 
   // Writes what is buffered, syncs it to the disk (unless SyncTogether did)
-  // and puts the file in place (with the mode of the file it replaces). On
-  // failure: ShowFileError, the temporary file removed, the target untouched,
-  // E_FAIL.
+  // and puts the file in place (with the mode of the file it replaces), and
+  // records it as written. On failure: ShowFileError, the temporary file
+  // removed, the target untouched, E_FAIL.
   Status Commit();
 
   // Drops the file without touching the target.
@@ -74,6 +76,7 @@ private:
   int targetMode_ = -1;  // permission bits of the file being replaced, or -1
   bool unnamed_ = false;  // the file has no name yet (tempPath_ is given at Commit)
   bool synced_ = false;   // everything written is on the disk
+  bool dryRun_ = false;   // opened under a dry run (common/run_record.h)
   std::vector<char> buffer_;  // kBufferSize bytes once open
   std::size_t used_ = 0;      // of buffer_
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/path.h"
+#include "common/run_record.h"
 
 namespace brix {
 namespace {
@@ -81,6 +82,10 @@ std::vector<ListedFile> ListFiles(const std::string& pattern) {
       ::close(fd);
       continue;
     }
+    // A directory read is an input: a file added to it changes the list.
+    std::string listed = current.openPath;
+    while (listed.size() > 1 && IsSeparator(listed.back())) listed.pop_back();
+    RecordInput(listed);
 
     std::vector<ListedFile> files;
     std::vector<std::string> subdirs;
@@ -105,7 +110,10 @@ std::vector<ListedFile> ListFiles(const std::string& pattern) {
     std::sort(files.begin(), files.end(),
               [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
     std::sort(subdirs.begin(), subdirs.end());
-    for (ListedFile& file : files) result.push_back(std::move(file));
+    for (ListedFile& file : files) {
+      RecordInput(file.path);
+      result.push_back(std::move(file));
+    }
     // Last subdirectory pushed first, so the first is listed next.
     for (auto it = subdirs.rbegin(); it != subdirs.rend(); ++it)
       pending.push_back({current.prefix + *it + kPathSeparator, current.prefix + *it, false});

@@ -17,6 +17,7 @@
 #include "common/display_text.h"
 #include "common/host.h"
 #include "common/number_format.h"
+#include "common/run_record.h"
 #include "scene/chunk_builder.h"
 #include "scene/chunk_reader.h"
 #include "scene/lib3ds_bridge.h"
@@ -425,6 +426,7 @@ OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
   ::close(fd);
   if (!read || !ReadScene(*opened)) return OpenResult::ReadFailed;
   scene = std::move(opened);
+  RecordSceneRead(path);
   return OpenResult::Ok;
 }
 

@@ -1,0 +1,82 @@
+#include "cli/depfile.h"
+
+#include <unordered_set>
+
+namespace brix::cli {
+namespace {
+
+// Characters that Ninja (1.11) ends a path at, whatever comes before them,
+// or that Make reads as a pattern or an assignment.
+bool Unwritable(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (u < 0x20 || u == 0x7f) return true;
+  static constexpr std::string_view kRefused = "*?|&'\";<>^`%=";
+  return kRefused.find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> DepfileWord(std::string_view path) {
+  std::string word;
+  std::size_t backslashes = 0;  // the run of backslashes just copied
+  for (char c : path) {
+    if (Unwritable(c)) return std::nullopt;
+    if (c == ' ' || c == '#' || c == ':') {
+      // A backslash before an escaped character must not escape the escape.
+      word.append(backslashes, '\\');
+      word += '\\';
+      word += c;
+    } else if (c == '$') {
+      word += "$$";
+    } else {
+      word += c;
+    }
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+  }
+  // Trailing backslashes would escape the separator that follows the word.
+  if (backslashes > 0) return std::nullopt;
+  return word;
+}
+
+std::optional<std::string> DepfileText(const std::vector<std::string>& targets,
+                                       const std::vector<std::string>& prerequisites, std::string& badPath) {
+  if (targets.empty()) return std::string();
+  const std::unordered_set<std::string> targetSet(targets.begin(), targets.end());
+  std::vector<std::string> targetWords, prerequisiteWords;
+  for (const std::string& path : targets) {
+    std::optional<std::string> word = DepfileWord(path);
+    if (!word) {
+      badPath = path;
+      return std::nullopt;
+    }
+    targetWords.push_back(std::move(*word));
+  }
+  for (const std::string& path : prerequisites) {
+    if (targetSet.count(path)) continue;
+    std::optional<std::string> word = DepfileWord(path);
+    if (!word) {
+      badPath = path;
+      return std::nullopt;
+    }
+    prerequisiteWords.push_back(std::move(*word));
+  }
+
+  std::string text;
+  for (std::size_t i = 0; i < targetWords.size(); ++i) {
+    text += targetWords[i];
+    text += i + 1 < targetWords.size() ? " \\\n" : ":";
+  }
+  for (const std::string& word : prerequisiteWords) {
+    text += " \\\n  ";
+    text += word;
+  }
+  text += "\n";
+  for (const std::string& word : prerequisiteWords) {
+    text += "\n";
+    text += word;
+    text += ":\n";
+  }
+  return text;
+}
+
+}  // namespace brix::cli

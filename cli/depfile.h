@@ -1,0 +1,25 @@
+// The --depfile of brix-convert: a dependency file in Makefile syntax, as
+// Ninja, GNU Make and CMake's DEPFILE read it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brix::cli {
+
+// A path as a word of a Makefile rule: space, "#" and ":" after a
+// backslash, "$" doubled, backslashes that would escape what follows them
+// doubled. None when Ninja or Make could not read the path back: a control
+// character, one of * ? | & ' " ; < > ^ ` % =, or a final backslash.
+std::optional<std::string> DepfileWord(std::string_view path);
+
+// One rule, "TARGETS: PREREQUISITES", one path a line, followed by an empty
+// rule for each prerequisite so that Make does not fail once one is gone
+// (as gcc -MP writes). A prerequisite that is also a target is left out.
+// None, with the path, when a path cannot be written. No targets gives an empty text.
+std::optional<std::string> DepfileText(const std::vector<std::string>& targets,
+                                       const std::vector<std::string>& prerequisites, std::string& badPath);
+
+}  // namespace brix::cli

@@ -1,0 +1,53 @@
+// What the conversion of one INPUT did, for --list-outputs, --depfile and
+// --report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/dispatch.h"
+#include "common/host.h"
+#include "common/recording_host.h"
+#include "common/status.h"
+
+namespace brix::cli {
+
+struct InputRun {
+  ConversionRequest request;
+  Status status = S_OK;
+  std::string log;                        // every log text, as the run wrote it
+  std::vector<RecordedMessage> messages;  // every message box
+  std::vector<std::string> read;          // files and directories read, in first-read order
+  std::vector<std::string> written;       // output files put in place (or that would be), in order
+  bool sceneRead = false;                 // the INPUT scene itself was opened and read
+};
+
+// Passes everything on to another host and keeps it in an InputRun.
+class TeeHost final : public Host {
+public:
+  TeeHost(Host& next, InputRun& run) : next_(next), run_(run) {}
+  void AppendLog(std::string_view text) override {
+    run_.log.append(text);
+    next_.AppendLog(text);
+  }
+  void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override {
+    run_.messages.push_back({std::string(caption), std::string(text), icon});
+    next_.ShowMessage(caption, text, icon);
+  }
+  void BeginWaitCursor() override { next_.BeginWaitCursor(); }
+  void EndWaitCursor() override { next_.EndWaitCursor(); }
+
+private:
+  Host& next_;
+  InputRun& run_;
+};
+
+// The log text split into its lines, without their line ends ("\r\n", or
+// a lone "\n"); a last text without a line end is a line too.
+std::vector<std::string> LogLines(const std::string& log);
+
+// "general", "furniture", "building" or "muscle": the run the dispatch
+// chooses for the request.
+const char* RunKindName(const ConversionRequest& request);
+
+}  // namespace brix::cli

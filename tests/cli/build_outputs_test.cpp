@@ -1,0 +1,271 @@
+// brix-convert for build systems: --list-outputs, --depfile and --report
+// against what the runs really read and write.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "cli/depfile.h"
+#include "examples/example_scenes.h"
+#include "tests/cli/run_program.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::set<std::string> Sorted(const std::vector<std::string>& list) { return {list.begin(), list.end()}; }
+
+// Every file below a directory, as "DIR/relative path".
+std::set<std::string> WrittenBelow(const std::string& dir) {
+  std::set<std::string> paths;
+  for (const auto& [name, bytes] : FilesBelow(dir)) paths.insert(dir + name);
+  return paths;
+}
+
+// The example scenes and fixture scenes with refused names, malformed
+// meshes and a Muscle Mode directory with poses that are skipped.
+class BuildOutputsTest : public ::testing::Test {
+protected:
+  BuildOutputsTest() {
+    EXPECT_TRUE(examples::WriteExampleFiles(scenes.path()));
+    MeshSpec malformed = TriangleMesh("bad", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    malformed.faces[0][1] = 7;
+    fs::create_directories(scenes.File("fixtures/poses"));
+    WriteBytes(scenes.File("fixtures/refused.3ds"),
+               SceneBuilder()
+                   .Mesh(BoxMesh("BBOX", {0, 0, 0}, {2, 2, 2}))
+                   .Mesh(BoxMesh("1good", {0, 0, 0}, {1, 1, 1}))
+                   .Mesh(BoxMesh("../2out", {0, 0, 0}, {1, 1, 1}))
+                   .Mesh(BoxMesh("3part/x", {0, 0, 0}, {1, 1, 1}))
+                   .Mesh(BoxMesh("E1wall", {0, 0, 0}, {1, 1, 1}))
+                   .Mesh(BoxMesh("O_x/y", {0, 0, 0}, {1, 1, 1}))
+                   .Build());
+    WriteBytes(scenes.File("fixtures/malformed.3ds"), SceneBuilder()
+                                                          .Mesh(BoxMesh("1first", {0, 0, 0}, {1, 1, 1}))
+                                                          .Mesh(BoxMesh("BBOX", {0, 0, 0}, {2, 2, 2}))
+                                                          .Mesh(malformed)
+                                                          .Mesh(BoxMesh("O_last", {0, 0, 0}, {1, 1, 1}))
+                                                          .Build());
+    WriteBytes(scenes.File("fixtures/poses/other.3ds"),
+               SceneBuilder().Mesh(TriangleMesh("t", {0, 0, 0}, {1, 0, 0}, {0, 1, 0})).Build());
+    WriteBytes(scenes.File("fixtures/poses/broken.3ds"), "not a scene");
+    WriteBytes(scenes.File("fixtures/empty.3ds"), "");
+  }
+
+  TempDir scenes;
+  TempDir work;
+};
+
+TEST_F(BuildOutputsTest, ListedOutputsAreTheFilesTheRunWrites) {
+  const std::vector<std::vector<std::string>> kinds = {
+      {"--srf", "--uni", "--joints", "figure/JointInfo.txt"}, {"--srf"}, {"--uni", "-p", "t_"},
+      {"--furn"}, {"--bldg", "--soul", "SoulHouse"}, {"--muscle"}, {"--muscle", "-p", "M"}};
+  const std::vector<std::string> inputs = {"figure/figure.3ds",    "chair/chair.3ds",     "house/house.3ds",
+                                           "face/face.3ds",        "face/smile.3ds",      "fixtures/refused.3ds",
+                                           "fixtures/malformed.3ds", "fixtures/poses/other.3ds"};
+  int index = 0;
+  for (const auto& kind : kinds) {
+    for (const std::string& input : inputs) {
+      SCOPED_TRACE(kind[0] + " " + input);
+      const std::string out = work.File("out" + std::to_string(index++) + "/");
+      fs::create_directory(out);
+      std::vector<std::string> args = kind;
+      args.insert(args.end(), {"-o", out, input});
+
+      std::vector<std::string> listArgs = args;
+      listArgs.insert(listArgs.begin(), "--list-outputs");
+      const ProgramResult listed = RunConvert(listArgs, scenes.path());
+      EXPECT_EQ(listed.exitStatus, 0) << listed.err;
+      EXPECT_TRUE(FilesBelow(out).empty()) << "a listing writes nothing";
+
+      const ProgramResult run = RunConvert(args, scenes.path());
+      const std::vector<std::string> list = Lines(listed.out);
+      EXPECT_EQ(Sorted(list).size(), list.size()) << "each file once";
+      EXPECT_EQ(Sorted(list), WrittenBelow(out)) << run.out;
+      // The listing's log lines and message boxes all go to stderr.
+      const std::vector<std::string> said = Lines(listed.err), runSaid = Lines(run.out + run.err);
+      EXPECT_EQ(std::multiset<std::string>(said.begin(), said.end()),
+                std::multiset<std::string>(runSaid.begin(), runSaid.end()));
+    }
+  }
+}
+
+TEST_F(BuildOutputsTest, ListingInTheOrderWrittenForSeveralInputs) {
+  const std::string out = work.File("not yet/");  // need not exist
+  const ProgramResult listed =
+      RunConvert({"--list-outputs", "--furn", "-j", "3", "-o", out, "chair/chair.3ds", "house/house.3ds",
+                  "chair/chair.3ds"},
+                 scenes.path());
+  EXPECT_EQ(listed.exitStatus, 0);
+  EXPECT_EQ(Lines(listed.out),
+            (std::vector<std::string>{out + "1seat.SRF", out + "2back.SRF", out + "3leg.SRF", out + "4leg.SRF",
+                                      out + "5leg.SRF", out + "6leg.SRF", out + "chair.Furn", out + "house.Furn"}));
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(BuildOutputsTest, ListingAnUnreadableSceneFails) {
+  for (const char* input : {"missing.3ds", "fixtures/empty.3ds", "fixtures"}) {
+    SCOPED_TRACE(input);
+    const ProgramResult listed =
+        RunConvert({"--list-outputs", "--furn", "-o", work.path(), "chair/chair.3ds", input}, scenes.path());
+    EXPECT_EQ(listed.exitStatus, 1);
+    EXPECT_NE(listed.err.find(std::string("Reading ") + input + "\n"), std::string::npos) << listed.err;
+    EXPECT_NE(listed.err.find(">>Import or creation FAILED!\n"), std::string::npos);
+  }
+  const ProgramResult muscle = RunConvert({"--list-outputs", "--muscle", "-o", work.path(), "missing.3ds"},
+                                          scenes.path());
+  EXPECT_EQ(muscle.exitStatus, 1);
+  EXPECT_EQ(muscle.out, "");
+  EXPECT_NE(muscle.err.find("'missing.3ds' not found or corrupt"), std::string::npos) << muscle.err;
+}
+
+TEST_F(BuildOutputsTest, ListingExcludesWritingOptions) {
+  for (const char* option : {"--depfile", "--report"}) {
+    const ProgramResult r = RunConvert({"--list-outputs", option, "x", "chair/chair.3ds"}, scenes.path());
+    EXPECT_EQ(r.exitStatus, 2) << option;
+    EXPECT_TRUE(FilesBelow(work.path()).empty());
+  }
+}
+
+TEST_F(BuildOutputsTest, DepfileNamesWhatTheRunWroteAndRead) {
+  const std::string out = work.File("out/");
+  fs::create_directory(out);
+  const std::string depfile = work.File("face.d");
+  const ProgramResult r = RunConvert({"--muscle", "--depfile", depfile, "-o", out, "face/face.3ds"}, scenes.path());
+  EXPECT_EQ(r.exitStatus, 0);
+  // Every directory of the scanned tree and every scene in it: adding a pose
+  // changes a directory.
+  EXPECT_EQ(ReadBytes(depfile), out + "face.SRF: \\\n  face \\\n  face/face.3ds \\\n  face/smile.3ds \\\n"
+                                      "  face/poses \\\n  face/poses/frown.3ds\n"
+                                      "\nface:\n\nface/face.3ds:\n\nface/smile.3ds:\n\nface/poses:\n"
+                                      "\nface/poses/frown.3ds:\n");
+
+  // The joints file, and several inputs.
+  const ProgramResult general = RunConvert({"--uni", "--joints", "figure/JointInfo.txt", "--depfile", depfile, "-o",
+                                            out, "-j", "2", "figure/figure.3ds", "house/house.3ds"},
+                                           scenes.path());
+  EXPECT_EQ(general.exitStatus, 0);
+  EXPECT_EQ(ReadBytes(depfile), out + "figure.UNI \\\n" + out + "house.UNI: \\\n  figure/figure.3ds \\\n"
+                                      "  house/house.3ds \\\n  figure/JointInfo.txt\n\nfigure/figure.3ds:\n"
+                                      "\nhouse/house.3ds:\n\nfigure/JointInfo.txt:\n");
+}
+
+TEST_F(BuildOutputsTest, NoDepfileWhenAnInputCannotBeRead) {
+  const std::string depfile = work.File("x.d");
+  WriteBytes(depfile, "earlier");
+  const ProgramResult r =
+      RunConvert({"--furn", "--depfile", depfile, "-o", work.path(), "chair/chair.3ds", "missing.3ds"}, scenes.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(ReadBytes(depfile), "earlier");
+
+  // A run that fails after reading its scene knows its outputs.
+  const ProgramResult malformed =
+      RunConvert({"--furn", "--depfile", depfile, "-o", work.path(), "fixtures/malformed.3ds"}, scenes.path());
+  EXPECT_EQ(malformed.exitStatus, 1);
+  EXPECT_EQ(ReadBytes(depfile), work.path() + "1first.SRF: \\\n  fixtures/malformed.3ds\n"
+                                              "\nfixtures/malformed.3ds:\n");
+}
+
+TEST_F(BuildOutputsTest, DepfileRefusesAPathItCannotHold) {
+  fs::copy_file(scenes.File("chair/chair.3ds"), scenes.File("it's.3ds"));
+  const std::string depfile = work.File("x.d");
+  const ProgramResult r = RunConvert({"--furn", "--depfile", depfile, "-o", work.path(), "it's.3ds"}, scenes.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_FALSE(FileExists(depfile));
+  EXPECT_NE(r.err.find("it's.Furn'"), std::string::npos) << r.err;
+}
+
+TEST(DepfileWordTest, EscapesAsNinjaAndMakeReadThem) {
+  struct Case {
+    std::string path;
+    std::optional<std::string> word;
+  };
+  const std::vector<Case> cases = {
+      {"out/a.SRF", "out/a.SRF"},
+      {"my scenes/a b.3ds", "my\\ scenes/a\\ b.3ds"},
+      {"$HOME/#1:x", "$$HOME/\\#1\\:x"},
+      {"a\\b", "a\\b"},
+      {"a\\ b", "a\\\\\\ b"},
+      {"a\\\\#b", "a\\\\\\\\\\#b"},
+      {"\xE9t\xE9(1)[2]{3}~!@+,-.3ds", "\xE9t\xE9(1)[2]{3}~!@+,-.3ds"},
+      {"a\nb", std::nullopt},
+      {"a\tb", std::nullopt},
+      {"dir\\", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli::DepfileWord(c.path), c.word) << c.path;
+  for (char c : std::string("*?|&'\";<>^`%=")) EXPECT_EQ(cli::DepfileWord(std::string("a") + c), std::nullopt) << c;
+}
+
+TEST_F(BuildOutputsTest, ReportAccountsForEachInput) {
+  // A name that is no UTF-8, and a refused one with a message box.
+  WriteBytes(scenes.File("latin.3ds"), SceneBuilder()
+                                           .Mesh(BoxMesh("BBOX", {0, 0, 0}, {2, 2, 2}))
+                                           .Mesh(BoxMesh("1caf\xE9\xFF", {0, 0, 0}, {1, 1, 1}))
+                                           .Build());
+  const std::string out = work.File("out/");
+  fs::create_directory(out);
+  const std::string report = work.File("r.json");
+  const ProgramResult r = RunConvert(
+      {"--furn", "--report", report, "-j", "2", "-o", out, "latin.3ds", "fixtures/refused.3ds"}, scenes.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  const std::string text = ReadBytes(report);
+  ASSERT_TRUE(nlohmann::json::accept(text)) << text;
+  const nlohmann::json j = nlohmann::json::parse(text);
+  ASSERT_EQ(j["inputs"].size(), 2u);
+
+  const nlohmann::json& latin = j["inputs"][0];
+  EXPECT_EQ(latin["input"], "latin.3ds");
+  EXPECT_EQ(latin["run"], "furniture");
+  EXPECT_EQ(latin["options"]["soulClass"], "SoulFurniture");
+  EXPECT_EQ(latin["status"], "0x00000000");
+  EXPECT_EQ(latin["succeeded"], true);
+  EXPECT_EQ(latin["closingLine"], ">>Import & creation successful");
+  EXPECT_EQ(latin["log"][0], "Reading latin.3ds");
+  EXPECT_EQ(latin["read"], nlohmann::json::array({"latin.3ds"}));
+  ASSERT_EQ(latin["files"].size(), 2u);
+  EXPECT_EQ(latin["files"][0]["path"], out + "1caf\xEF\xBF\xBD\xEF\xBF\xBD.SRF");
+  EXPECT_EQ(latin["files"][1]["path"], out + "latin.Furn");
+  const std::string furn = ReadBytes(out + "latin.Furn");
+  EXPECT_EQ(latin["files"][1]["size"], furn.size());
+  EXPECT_EQ(latin["files"][1]["sha256"].get<std::string>().size(), 64u);
+
+  const nlohmann::json& refused = j["inputs"][1];
+  EXPECT_EQ(refused["status"], "0x80004005");
+  EXPECT_EQ(refused["succeeded"], false);
+  EXPECT_EQ(refused["closingLine"], ">>Import or creation FAILED!");
+  ASSERT_FALSE(refused["messages"].empty());
+  EXPECT_EQ(refused["messages"][0]["caption"], "Unusable name");
+}
+
+TEST_F(BuildOutputsTest, ReportDigestsAreTheFilesBytes) {
+  // The template file of an empty scene, a known text.
+  WriteBytes(scenes.File("abc.3ds"), SceneBuilder().Build());
+  const std::string report = work.File("r.json");
+  ASSERT_EQ(RunConvert({"--uni", "--report", report, "-o", work.path(), "abc.3ds"}, scenes.path()).exitStatus, 0);
+  const nlohmann::json j = nlohmann::json::parse(ReadBytes(report));
+  const nlohmann::json& file = j["inputs"][0]["files"][0];
+  EXPECT_EQ(file["path"], work.path() + "abc.UNI");
+  EXPECT_EQ(ReadBytes(work.File("abc.UNI")), "TEMPLATE abc\r\n\r\n");
+  EXPECT_EQ(file["size"], 16);
+  EXPECT_EQ(file["sha256"], "cb9f13c26e1610287670d1ec9f557dc87bc32adf46a23324a0adbb7f04357346");
+}
+
+}  // namespace
+}  // namespace brix
