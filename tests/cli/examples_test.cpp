@@ -20,9 +20,11 @@ TEST(ExamplesTest, TheFilesAreWhatTheBuilderMakes) {
   for (const examples::ExampleFile& file : examples::ExampleFiles()) expected[file.path] = file.bytes;
   std::map<std::string, std::string> stored;
   for (const auto& [path, bytes] : FilesBelow(kSourceDir + "/examples")) {
-    // The builder's own sources live beside what it makes.
+    // The builder's own sources live beside what it makes, and so do the
+    // build projects that convert the scenes (pipeline/, BUILD.bazel).
     const std::string extension = fs::path(path).extension().string();
-    if (extension != ".cpp" && extension != ".h") stored[path] = bytes;
+    if (extension == ".cpp" || extension == ".h" || path.rfind("pipeline/", 0) == 0 || path == "BUILD.bazel") continue;
+    stored[path] = bytes;
   }
   EXPECT_EQ(stored, expected) << "regenerate them: build/tests/cli/brix_make_examples examples";
 }

@@ -1,0 +1,151 @@
+# brix_add_assets: converts .3ds scenes into the engine's asset files as part
+# of a build, with brix-convert (the target Brix::brix-convert).
+#
+#   brix_add_assets(TARGET name KIND general|furn|bldg|muscle SCENES scene...
+#                   OUTPUT_DIR dir [SRF] [UNI] [JOINTS file] [PREFIX text]
+#                   [SOUL class] [EXCLUDE_FROM_ALL])
+#
+# Each scene gets a custom command of its own, so that a changed scene is
+# converted again alone. Its outputs are declared from
+# `brix-convert --list-outputs` at configure time, with the scene as a
+# configure dependency: a scene whose meshes are renamed reconfigures and
+# declares its new files. What a run reads beyond its scene (the joints
+# file; in Muscle Mode every pose and directory of the scene's tree) comes
+# from the depfile brix-convert writes. The target `name` builds every
+# scene's files; its property BRIX_OUTPUTS lists them. OUTPUT_DIR is taken
+# relative to the current binary directory and is made at configure time.
+include_guard(GLOBAL)
+
+function(_brix_list_tool out_var)
+  get_target_property(imported Brix::brix-convert IMPORTED)
+  if(imported)
+    get_target_property(tool Brix::brix-convert LOCATION)
+    set(${out_var} "${tool}" PARENT_SCOPE)
+    return()
+  endif()
+  # Brix is part of this build (add_subdirectory): its brix-convert does not
+  # exist yet at configure time, so a copy of it is built for the listings.
+  get_property(tool GLOBAL PROPERTY _BRIX_LIST_TOOL)
+  if(tool)
+    set(${out_var} "${tool}" PARENT_SCOPE)
+    return()
+  endif()
+  get_target_property(source_dir brix-convert SOURCE_DIR)
+  get_filename_component(source_dir "${source_dir}" DIRECTORY)
+  set(tool_build "${CMAKE_BINARY_DIR}/brix-list-tool")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -S "${source_dir}" -B "${tool_build}" -G "${CMAKE_GENERATOR}"
+            -DCMAKE_BUILD_TYPE=Release -DBRIX_GUI=OFF -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0)
+    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${tool_build}" --target brix-convert
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  endif()
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "brix_add_assets: cannot build brix-convert for the output lists:\n${output}")
+  endif()
+  set(tool "${tool_build}/brix-convert")
+  set_property(GLOBAL PROPERTY _BRIX_LIST_TOOL "${tool}")
+  set(${out_var} "${tool}" PARENT_SCOPE)
+endfunction()
+
+function(brix_add_assets)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "SRF;UNI;EXCLUDE_FROM_ALL" "TARGET;KIND;OUTPUT_DIR;JOINTS;PREFIX;SOUL"
+                        "SCENES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "brix_add_assets: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  foreach(required TARGET KIND OUTPUT_DIR SCENES)
+    if(NOT arg_${required})
+      message(FATAL_ERROR "brix_add_assets: ${required} is missing")
+    endif()
+  endforeach()
+  if(NOT TARGET Brix::brix-convert)
+    message(FATAL_ERROR "brix_add_assets: no Brix::brix-convert; use find_package(Brix) or add_subdirectory")
+  endif()
+
+  set(options)
+  if(arg_KIND STREQUAL "general")
+    if(arg_SRF)
+      list(APPEND options --srf)
+    endif()
+    if(arg_UNI)
+      list(APPEND options --uni)
+    endif()
+  elseif(arg_KIND STREQUAL "furn" OR arg_KIND STREQUAL "bldg" OR arg_KIND STREQUAL "muscle")
+    list(APPEND options --${arg_KIND})
+  else()
+    message(FATAL_ERROR "brix_add_assets: KIND is general, furn, bldg or muscle, not '${arg_KIND}'")
+  endif()
+  set(extra_depends)
+  if(arg_JOINTS)
+    get_filename_component(joints "${arg_JOINTS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND options --joints "${joints}")
+    list(APPEND extra_depends "${joints}")
+  endif()
+  if(DEFINED arg_PREFIX)
+    list(APPEND options "--prefix=${arg_PREFIX}")
+  endif()
+  if(arg_SOUL)
+    list(APPEND options --soul "${arg_SOUL}")
+  endif()
+  get_filename_component(output_dir "${arg_OUTPUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  list(APPEND options -o "${output_dir}/")
+  file(MAKE_DIRECTORY "${output_dir}")
+
+  _brix_list_tool(tool)
+  set(depfile_dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${arg_TARGET}.brix")
+  file(MAKE_DIRECTORY "${depfile_dir}")
+  get_property(claimed GLOBAL PROPERTY _BRIX_CLAIMED_OUTPUTS)
+  set(all_outputs)
+  set(index 0)
+  foreach(scene IN LISTS arg_SCENES)
+    get_filename_component(scene "${scene}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${scene}")
+    execute_process(COMMAND "${tool}" --list-outputs ${options} "${scene}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE listed ERROR_VARIABLE said)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "brix_add_assets: cannot list the outputs of ${scene}:\n${said}")
+    endif()
+    string(REGEX REPLACE "\n$" "" listed "${listed}")
+    if(listed STREQUAL "")
+      message(WARNING "brix_add_assets: ${scene} gives no files with these options:\n${said}")
+      continue()
+    endif()
+    string(REPLACE ";" "\\;" listed "${listed}")
+    string(REPLACE "\n" ";" outputs "${listed}")
+    foreach(output IN LISTS outputs)
+      if(output IN_LIST claimed)
+        message(FATAL_ERROR "brix_add_assets: ${output} would be written by two conversions (${scene})")
+      endif()
+    endforeach()
+    list(APPEND claimed ${outputs})
+
+    # The depfile is named after the outputs too: Ninja refuses a depfile
+    # that names an output no longer declared, as the one of a scene before
+    # its mesh was renamed does.
+    get_filename_component(name "${scene}" NAME_WE)
+    string(MAKE_C_IDENTIFIER "${name}" name)
+    string(SHA1 key "${outputs}")
+    string(SUBSTRING "${key}" 0 12 key)
+    set(depfile "${depfile_dir}/${index}_${name}_${key}.d")
+    math(EXPR index "${index} + 1")
+    file(RELATIVE_PATH shown "${CMAKE_SOURCE_DIR}" "${scene}")
+    add_custom_command(
+      OUTPUT ${outputs}
+      COMMAND Brix::brix-convert ${options} --depfile "${depfile}" "${scene}"
+      DEPENDS "${scene}" ${extra_depends} Brix::brix-convert
+      DEPFILE "${depfile}"
+      COMMENT "Brix: converting ${shown}"
+      VERBATIM)
+    list(APPEND all_outputs ${outputs})
+  endforeach()
+  set_property(GLOBAL PROPERTY _BRIX_CLAIMED_OUTPUTS "${claimed}")
+
+  set(all ALL)
+  if(arg_EXCLUDE_FROM_ALL)
+    set(all)
+  endif()
+  add_custom_target(${arg_TARGET} ${all} DEPENDS ${all_outputs})
+  set_property(TARGET ${arg_TARGET} PROPERTY BRIX_OUTPUTS "${all_outputs}")
+endfunction()
