@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Bazel rule brix_assets with Debian's bazel-bootstrap, offline, in a
+# copy of the sources:
+#   bazel_test.sh BRIX_SOURCE_DIR BRIX_CONVERT
+# - the example targets give the same bytes as brix-convert run by hand;
+# - a second build in a fresh output base with the same --disk_cache runs
+#   no action: everything is served from the cache;
+# - a sandboxed action that reads a file it did not declare fails clearly.
+# Needs no HOME and no network; every Bazel call is in batch mode, so no
+# server outlives the test.
+set -euo pipefail
+export LC_ALL=C
+source_dir=$(cd "$1" && pwd)
+tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+mkdir -p "$work/src" "$work/home"
+for item in WORKSPACE BUILD.bazel .bazelignore bazel common scene writers muscle app cli examples; do
+  cp -r "$source_dir/$item" "$work/src/"
+done
+cd "$work/src"
+
+# bazel ROOT COMMAND ARGS...: one Bazel in the output root ROOT (the system
+# rc file holds Debian's install base; the user's and the workspace's are
+# not read).
+bazel_in() {
+  local root=$1
+  shift
+  local command=$1
+  shift
+  HOME=$work/home timeout 600 bazel --batch --output_user_root="$work/$root" --nohome_rc --noworkspace_rc \
+    "$command" --symlink_prefix=/ --jobs=6 --local_cpu_resources=6 "$@"
+}
+
+targets=(//examples:figure //examples:chair //examples:house //examples:face)
+
+bazel_in root1 build --disk_cache="$work/cache" "${targets[@]}" >"$work/first.log" 2>&1 ||
+  { cat "$work/first.log"; fail "the first build"; }
+echo "bazel: first build: $(grep -E '^INFO: [0-9]+ processes' "$work/first.log" | head -1)"
+bin=$(bazel_in root1 info bazel-bin 2>/dev/null)
+
+# The same runs by hand.
+mkdir -p "$work/by-hand/figure" "$work/by-hand/chair" "$work/by-hand/house" "$work/by-hand/face"
+(cd "$work/src" &&
+  "$tool" --srf --uni --joints examples/figure/JointInfo.txt -o "$work/by-hand/figure/" examples/figure/figure.3ds &&
+  "$tool" --furn -o "$work/by-hand/chair/" examples/chair/chair.3ds &&
+  "$tool" --bldg --soul SoulHouse -o "$work/by-hand/house/" examples/house/house.3ds &&
+  "$tool" --muscle -o "$work/by-hand/face/" examples/face/face.3ds) >/dev/null
+for name in figure chair house face; do
+  diff -r "$work/by-hand/$name" "$bin/examples/$name" || fail "//examples:$name differs from brix-convert by hand"
+done
+echo "bazel: //examples:figure, chair, house and face hold the bytes of brix-convert run by hand"
+
+# A fresh output base: every action must come from the disk cache.
+bazel_in root2 build --disk_cache="$work/cache" "${targets[@]}" >"$work/second.log" 2>&1 ||
+  { cat "$work/second.log"; fail "the second build"; }
+summary=$(grep -E '^INFO: [0-9]+ processes' "$work/second.log" | head -1)
+echo "bazel: fresh output base, same disk cache: $summary"
+# Bazel 4 counts disk cache hits as "remote cache hit"; "internal" ones are
+# its own bookkeeping. Anything else (linux-sandbox, local ...) ran.
+kinds=$(echo "$summary" | sed -e 's/^INFO: [0-9]* processes: //' -e 's/\.$//' | tr ',' '\n' | sed 's/^ *[0-9]* //' | sort -u)
+[ "$kinds" = "$(printf 'internal\nremote cache hit')" ] || fail "not everything came from the disk cache: $summary"
+bin2=$(bazel_in root2 info bazel-bin 2>/dev/null)
+diff -r "$bin/examples" "$bin2/examples" >/dev/null || fail "the cached files differ"
+
+# An action that reads a scene it does not declare: in the sandbox the
+# scene is not there, and the run says so.
+mkdir -p undeclared
+cat >undeclared/BUILD.bazel <<'BUILD'
+genrule(
+    name = "chair",
+    outs = ["chair.Furn"],
+    cmd = "$(location //:brix-convert) --furn -o $(@D)/ examples/chair/chair.3ds",
+    tools = ["//:brix-convert"],
+)
+BUILD
+if bazel_in root1 build //undeclared:chair >"$work/undeclared.log" 2>&1; then
+  cat "$work/undeclared.log"
+  fail "the undeclared scene was read"
+fi
+grep -q "Reading examples/chair/chair.3ds" "$work/undeclared.log" &&
+  grep -q ">>Import or creation FAILED!" "$work/undeclared.log" ||
+  { cat "$work/undeclared.log"; fail "the sandboxed run did not fail clearly"; }
+echo "bazel: an undeclared scene fails the sandboxed action: $(grep -m1 'FAILED!' "$work/undeclared.log")"
