@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace brix::preview {
@@ -18,6 +19,10 @@ constexpr float kBothDiffuse = 0.58f;
 constexpr float kLineBias = 0.75f;
 // Twice the smallest screen area, in square pixels, of a triangle drawn.
 constexpr float kMinArea = 1e-3f;
+// Pixels one DrawMesh call looks at, at most: far more than any mesh of
+// 16-bit indexes needs, and a bound on a file made of huge overlapping
+// triangles.
+constexpr std::uint64_t kMaxPixelTests = 1ull << 27;
 
 bool Finite(const ScreenPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.depth); }
 
@@ -79,6 +84,7 @@ void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, QC
     brightness[i] = Brightness(ToViewAxes(view, normal), sides);
   }
   const float maxX = static_cast<float>(canvas.width() - 1), maxY = static_cast<float>(canvas.height() - 1);
+  std::uint64_t pixelTests = 0;
   for (const auto& triangle : mesh.triangles) {
     if (triangle[0] >= count || triangle[1] >= count || triangle[2] >= count) continue;
     const ScreenPoint& a = screen[triangle[0]];
@@ -95,6 +101,8 @@ void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, QC
     const float top = std::max(0.0f, std::floor(std::min({a.y, b.y, c.y})));
     const float bottom = std::min(maxY, std::ceil(std::max({a.y, b.y, c.y})));
     if (left > right || top > bottom) continue;
+    pixelTests += static_cast<std::uint64_t>(right - left + 1) * static_cast<std::uint64_t>(bottom - top + 1);
+    if (pixelTests > kMaxPixelTests) break;
     const float la = brightness[triangle[0]], lb = brightness[triangle[1]], lc = brightness[triangle[2]];
     for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
       const float py = static_cast<float>(y) + 0.5f;

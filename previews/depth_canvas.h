@@ -44,7 +44,9 @@ float Brightness(const Vector3& normalInViewAxes, Sides sides);
 
 // Fills every triangle of mesh in colour times its brightness, interpolated
 // over the triangle from its vertices' normals. Triangles with an index past
-// the positions or a point that is no number are left out.
+// the positions or a point that is no number are left out; so are the last
+// triangles of a mesh whose triangles' boxes together cover more than 2^27
+// pixels (a hostile file's huge overlapping triangles end in bounded time).
 void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, QColor colour,
               Sides sides = Sides::Front);
 
