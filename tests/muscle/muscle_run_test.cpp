@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "muscle/muscle_mesh.h"
 #include "tests/muscle/muscle_test_support.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/srf_records.h"
 
 namespace brix {
 namespace {
@@ -90,23 +90,13 @@ protected:
     for (const RecordedMessage& m : host.messages) texts.push_back(m.caption + ": " + m.text);
     return texts;
   }
-  // The names of the variant blocks behind the base of an SRF of the box.
+  // The names of the variant blocks behind the base of an SRF file.
   static std::vector<std::string> VariantNames(const std::string& srf) {
     std::vector<std::string> names;
-    std::size_t at = kBaseSrfSize;
-    while (at + 4 <= srf.size()) {
-      std::int32_t length;
-      std::memcpy(&length, srf.data() + at, 4);
-      names.push_back(srf.substr(at + 4, std::size_t(length)));
-      at += 4 + std::size_t(length) + 12 * kV;
-    }
+    for (const SrfVariant& variant : ParsedSrf(srf).variants) names.push_back(variant.name);
     return names;
   }
-  static std::vector<Vector3> BasePositions(const std::string& srf) {
-    std::vector<Vector3> points(kV);
-    if (srf.size() >= 8 + 12 * kV) std::memcpy(points.data(), srf.data() + 8, 12 * kV);
-    return points;
-  }
+  static std::vector<Vector3> BasePositions(const std::string& srf) { return ParsedSrf(srf).positions; }
   static std::string Working(const std::string& path) { return "Working on muscle " + path + "\r"; }
   static std::string Processing(const std::string& path) { return "Processing base mesh " + path + "\r"; }
 

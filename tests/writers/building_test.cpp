@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "common/recording_host.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/srf_records.h"
 #include "tests/support/text_mode.h"
 #include "tests/writers/run_fixture.h"
 #include "writers/building_side.h"
@@ -30,20 +30,6 @@ using namespace test;
 // x-z plane, which the pool takes as its x-y plane.
 std::array<Vector3, 4> Square(Vector3 at = {0, 0, 0}, float size = 10) {
   return {{{at.x, at.y, at.z}, {at.x + size, at.y, at.z}, {at.x + size, at.y, at.z + size}, {at.x, at.y, at.z + size}}};
-}
-
-// The positions of an SRF file: counts first, then vertexCount triples.
-std::vector<Vector3> SrfPositions(const std::string& bytes) {
-  std::vector<Vector3> points;
-  if (bytes.size() < 8) return points;
-  std::int32_t count;
-  std::memcpy(&count, bytes.data() + 4, 4);
-  for (std::int32_t i = 0; i < count && 8 + 12 * std::size_t(i + 1) <= bytes.size(); ++i) {
-    Vector3 v;
-    std::memcpy(&v, bytes.data() + 8 + 12 * std::size_t(i), 12);
-    points.push_back(v);
-  }
-  return points;
 }
 
 const std::string kHead = "BUILDING house\n\n\tSOUL SoulFurniture\n\n";
@@ -230,7 +216,7 @@ TEST_F(BuildingTest, BuildingWideObjectCentredWithAndWithoutPrefix) {
   scene.Mesh(BoxMesh("O_lamp", {0, 4, 1}, {2, 6, 3}));
   ASSERT_EQ(Run(scene), S_OK);
   EXPECT_EQ(Bldg(), Crlf(kHead + "\n\tOBJECT lamp 1.00,2.00,5.00\r\n"));
-  const std::vector<Vector3> points = SrfPositions(ReadBytes(out.File("lamp.SRF")));
+  const std::vector<Vector3> points = ParsedSrf(ReadBytes(out.File("lamp.SRF"))).positions;
   ASSERT_EQ(points.size(), 8u);
   for (const Vector3& p : points) {
     EXPECT_EQ(std::fabs(p.x), 1.0f);
