@@ -9,7 +9,8 @@
 # converted again alone. Its outputs are declared from
 # `brix-convert --list-outputs` at configure time, with the scene as a
 # configure dependency: a scene whose meshes are renamed reconfigures and
-# declares its new files. What a run reads beyond its scene (the joints
+# declares its new files. Listings are kept in the build tree by the scene's
+# bytes, so a reconfigure lists again only the scenes that changed. What a run reads beyond its scene (the joints
 # file; in Muscle Mode every pose and directory of the scene's tree) comes
 # from the depfile brix-convert writes. The target `name` builds every
 # scene's files; its property BRIX_OUTPUTS lists them. OUTPUT_DIR is taken
@@ -94,6 +95,8 @@ function(brix_add_assets)
   file(MAKE_DIRECTORY "${output_dir}")
 
   _brix_list_tool(tool)
+  file(SHA256 "${tool}" tool_key)
+  set(lists_dir "${CMAKE_BINARY_DIR}/CMakeFiles/brix-lists")
   set(depfile_dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${arg_TARGET}.brix")
   file(MAKE_DIRECTORY "${depfile_dir}")
   get_property(claimed GLOBAL PROPERTY _BRIX_CLAIMED_OUTPUTS)
@@ -102,10 +105,22 @@ function(brix_add_assets)
   foreach(scene IN LISTS arg_SCENES)
     get_filename_component(scene "${scene}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${scene}")
-    execute_process(COMMAND "${tool}" --list-outputs ${options} "${scene}"
-                    RESULT_VARIABLE result OUTPUT_VARIABLE listed ERROR_VARIABLE said)
-    if(NOT result EQUAL 0)
-      message(FATAL_ERROR "brix_add_assets: cannot list the outputs of ${scene}:\n${said}")
+    # A listing is kept by the scene's bytes, its path, the options and the
+    # tool: touching one scene reconfigures, and only what changed is listed
+    # again.
+    file(SHA256 "${scene}" scene_key)
+    string(SHA256 key "${tool_key};${options};${scene};${scene_key}")
+    set(kept "${lists_dir}/${key}")
+    if(EXISTS "${kept}")
+      file(READ "${kept}" listed)
+      set(said "")
+    else()
+      execute_process(COMMAND "${tool}" --list-outputs ${options} "${scene}"
+                      RESULT_VARIABLE result OUTPUT_VARIABLE listed ERROR_VARIABLE said)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR "brix_add_assets: cannot list the outputs of ${scene}:\n${said}")
+      endif()
+      file(WRITE "${kept}" "${listed}")
     endif()
     string(REGEX REPLACE "\n$" "" listed "${listed}")
     if(listed STREQUAL "")
