@@ -12,7 +12,7 @@
 #include "app/qt/joint_info_path.h"
 #include "app/qt/preview_window.h"
 #include "app/settings_store.h"
-#include "app/written_files.h"
+#include "app/recorded_runs.h"
 #include "common/path.h"
 
 namespace brix::gui {
@@ -180,17 +180,17 @@ void CBrixDlg::OnCreate() {
   // While the run works the window takes no command: input that reaches it
   // meanwhile (and is queued until the run ends) is dropped.
   qApp->installEventFilter(this);
-  WrittenFiles written;
+  RunRecorder recorder;
   {
     WaitCursor wait;
-    RunConversion(*this, RecordingRuns(DefaultConversionRuns(), written));
+    RunConversion(*this, RecordedRuns(DefaultConversionRuns(), recorder));
   }
   QCoreApplication::processEvents();
   qApp->removeEventFilter(this);
   running_ = false;
   // The preview lists the files of the last run that wrote any.
-  if (!written.paths().empty()) {
-    lastRunFiles_ = written.paths();
+  if (std::vector<std::string> written = recorder.outputs(); !written.empty()) {
+    lastRunFiles_ = std::move(written);
     Control(kIdPreview)->setEnabled(true);
     if (preview_) preview_->SetFiles(lastRunFiles_);
   }
