@@ -3,7 +3,7 @@
 #
 #   brix_add_assets(TARGET name KIND general|furn|bldg|muscle SCENES scene...
 #                   OUTPUT_DIR dir [SRF] [UNI] [JOINTS file] [PREFIX text]
-#                   [SOUL class] [EXCLUDE_FROM_ALL])
+#                   [SOUL class] [PREFIX_SCENE_NAME] [EXCLUDE_FROM_ALL])
 #
 # Each scene gets a custom command of its own, so that a changed scene is
 # converted again alone. Its outputs are declared from
@@ -15,6 +15,9 @@
 # from the depfile brix-convert writes. The target `name` builds every
 # scene's files; its property BRIX_OUTPUTS lists them. OUTPUT_DIR is taken
 # relative to the current binary directory and is made at configure time.
+# PREFIX_SCENE_NAME puts each scene's own name before its files, as the
+# dialog's name prefix does, so that the parts of several pieces of
+# furniture can share one OUTPUT_DIR.
 include_guard(GLOBAL)
 
 function(_brix_list_tool out_var)
@@ -51,7 +54,7 @@ function(_brix_list_tool out_var)
 endfunction()
 
 function(brix_add_assets)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "SRF;UNI;EXCLUDE_FROM_ALL" "TARGET;KIND;OUTPUT_DIR;JOINTS;PREFIX;SOUL"
+  cmake_parse_arguments(PARSE_ARGV 0 arg "SRF;UNI;PREFIX_SCENE_NAME;EXCLUDE_FROM_ALL" "TARGET;KIND;OUTPUT_DIR;JOINTS;PREFIX;SOUL"
                         "SCENES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "brix_add_assets: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -84,7 +87,9 @@ function(brix_add_assets)
     list(APPEND options --joints "${joints}")
     list(APPEND extra_depends "${joints}")
   endif()
-  if(DEFINED arg_PREFIX)
+  if(DEFINED arg_PREFIX AND arg_PREFIX_SCENE_NAME)
+    message(FATAL_ERROR "brix_add_assets: PREFIX and PREFIX_SCENE_NAME exclude each other")
+  elseif(DEFINED arg_PREFIX)
     list(APPEND options "--prefix=${arg_PREFIX}")
   endif()
   if(arg_SOUL)
@@ -104,18 +109,23 @@ function(brix_add_assets)
   set(index 0)
   foreach(scene IN LISTS arg_SCENES)
     get_filename_component(scene "${scene}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_filename_component(name "${scene}" NAME_WLE)
+    set(scene_options ${options})
+    if(arg_PREFIX_SCENE_NAME)
+      list(APPEND scene_options "--prefix=${name}")
+    endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${scene}")
     # A listing is kept by the scene's bytes, its path, the options and the
     # tool: touching one scene reconfigures, and only what changed is listed
     # again.
     file(SHA256 "${scene}" scene_key)
-    string(SHA256 key "${tool_key};${options};${scene};${scene_key}")
+    string(SHA256 key "${tool_key};${scene_options};${scene};${scene_key}")
     set(kept "${lists_dir}/${key}")
     if(EXISTS "${kept}")
       file(READ "${kept}" listed)
       set(said "")
     else()
-      execute_process(COMMAND "${tool}" --list-outputs ${options} "${scene}"
+      execute_process(COMMAND "${tool}" --list-outputs ${scene_options} "${scene}"
                       RESULT_VARIABLE result OUTPUT_VARIABLE listed ERROR_VARIABLE said)
       if(NOT result EQUAL 0)
         message(FATAL_ERROR "brix_add_assets: cannot list the outputs of ${scene}:\n${said}")
@@ -139,7 +149,6 @@ function(brix_add_assets)
     # The depfile is named after the outputs too: Ninja refuses a depfile
     # that names an output no longer declared, as the one of a scene before
     # its mesh was renamed does.
-    get_filename_component(name "${scene}" NAME_WE)
     string(MAKE_C_IDENTIFIER "${name}" name)
     string(SHA1 key "${outputs}")
     string(SUBSTRING "${key}" 0 12 key)
@@ -148,7 +157,7 @@ function(brix_add_assets)
     file(RELATIVE_PATH shown "${CMAKE_SOURCE_DIR}" "${scene}")
     add_custom_command(
       OUTPUT ${outputs}
-      COMMAND Brix::brix-convert ${options} --depfile "${depfile}" "${scene}"
+      COMMAND Brix::brix-convert ${scene_options} --depfile "${depfile}" "${scene}"
       DEPENDS "${scene}" ${extra_depends} Brix::brix-convert
       DEPFILE "${depfile}"
       COMMENT "Brix: converting ${shown}"

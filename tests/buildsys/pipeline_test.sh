@@ -56,7 +56,7 @@ by_hand() {
   local out=$1
   mkdir -p "$out/figures" "$out/furniture" "$out/buildings" "$out/faces"
   "$tool" --srf --uni --joints "$src/figure/JointInfo.txt" -o "$out/figures" "$src/figure/figure.3ds" >/dev/null
-  "$tool" --furn -o "$out/furniture" "$src/chair/chair.3ds" >/dev/null
+  "$tool" --furn -p chair -o "$out/furniture" "$src/chair/chair.3ds" >/dev/null
   "$tool" --bldg --soul SoulHouse -o "$out/buildings" "$src/house/house.3ds" >/dev/null
   "$tool" --muscle -o "$out/faces" "$src/face/face.3ds" >/dev/null
 }
@@ -83,7 +83,7 @@ build "$b" "again" ""
 # The same length keeps every chunk length of the scene as it is.
 perl -pi -e 's/2back\0/2rest\0/g' "$src/chair/chair.3ds"
 build "$b" "rename mesh 2back to 2rest in chair/chair.3ds" "chair/chair.3ds"
-[ -f "$b/assets/furniture/2rest.SRF" ] || fail "no 2rest.SRF after the rename"
+[ -f "$b/assets/furniture/chair2rest.SRF" ] || fail "no chair2rest.SRF after the rename"
 grep -q 2rest "$b/assets/furniture/chair.Furn" || fail "chair.Furn does not name 2rest"
 build "$b" "again" ""
 
