@@ -63,9 +63,13 @@ void SummarizeInto(const SrfFile& srf, ReportNode& out) {
   const SrfSummary s = SummarizeSrf(srf);
   out.Add(IntegerNode("vertices", std::int64_t(s.vertexCount)));
   out.Add(IntegerNode("polygons", std::int64_t(s.polygonCount)));
-  ReportNode& bounds = out.Add(ObjectNode("bounds"));
-  bounds.Add(PointNode("min", s.boundsMin));
-  bounds.Add(PointNode("max", s.boundsMax));
+  if (s.vertexCount == 0) {
+    out.Add(TextNode("bounds", "none"));
+  } else {
+    ReportNode& bounds = out.Add(ObjectNode("bounds"));
+    bounds.Add(PointNode("min", s.boundsMin));
+    bounds.Add(PointNode("max", s.boundsMax));
+  }
   out.Add(IntegerNode("zero normals", std::int64_t(s.zeroNormals)));
   out.Add(IntegerNode("normals not of unit length", std::int64_t(s.nonUnitNormals)));
   out.Add(IntegerNode("degenerate triangles", std::int64_t(s.degenerateTriangles)));

@@ -29,6 +29,11 @@ Status ReadInputFile(const std::string& path, std::string& bytes, ProblemSink& p
     problems.AtFile("cannot be read: it is a folder");
     return E_ACCESSDENIED;
   }
+  // A pipe or a device could block the read or never end: only files are read.
+  if (!std::filesystem::is_regular_file(status)) {
+    problems.AtFile("cannot be read: it is not a regular file");
+    return E_ACCESSDENIED;
+  }
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) {

@@ -14,8 +14,8 @@ namespace brix {
 inline constexpr std::uint64_t kMaxInputBytes = 256ull << 20;
 
 // The bytes of the file at path. S_OK; E_ACCESSDENIED (with a problem naming
-// the system's reason) when it cannot be opened or read; E_FAIL when it is
-// larger than kMaxInputBytes.
+// the system's reason) when it cannot be opened or read, or is a folder, a
+// pipe or a device; E_FAIL when it is larger than kMaxInputBytes.
 Status ReadInputFile(const std::string& path, std::string& bytes, ProblemSink& problems);
 
 // A reader's file form: the record emptied, the file read with

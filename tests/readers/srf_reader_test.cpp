@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "common/recording_host.h"
@@ -195,6 +197,13 @@ TEST_F(SrfReaderTest, ProblemsNameTheFile) {
   EXPECT_EQ(ReadSrf(dir.path(), problems, srf), E_ACCESSDENIED);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].what.find("folder"), std::string::npos);
+
+  // A pipe nobody writes to is refused at once instead of waited on.
+  problems.clear();
+  ASSERT_EQ(::mkfifo(dir.File("pipe.SRF").c_str(), 0600), 0);
+  EXPECT_EQ(ReadSrf(dir.File("pipe.SRF"), problems, srf), E_ACCESSDENIED);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].what, "cannot be read: it is not a regular file");
 }
 
 TEST_F(SrfReaderTest, ManyBadIndexesMakeABoundedReport) {
