@@ -80,6 +80,7 @@ std::string SceneBuilder::NodeChunk(const NodeSpec& node) {
 
 SceneBuilder& SceneBuilder::Mesh(const MeshSpec& mesh) {
   objects_.push_back(MeshChunk(mesh));
+  meshes_.push_back(mesh);
   return *this;
 }
 
@@ -101,16 +102,19 @@ SceneBuilder& SceneBuilder::Light(const std::string& name) {
 
 SceneBuilder& SceneBuilder::Material(const MaterialSpec& material) {
   objects_.push_back(MaterialChunk(material));
+  materials_.push_back(material);
   return *this;
 }
 
 SceneBuilder& SceneBuilder::Node(const NodeSpec& node) {
   nodes_.push_back(NodeChunk(node));
+  nodeSpecs_.push_back(node);
   return *this;
 }
 
 SceneBuilder& SceneBuilder::RawObject(const std::string& chunkBytes) {
   objects_.push_back(chunkBytes);
+  raw_ = true;
   return *this;
 }
 

@@ -60,6 +60,15 @@ struct NodeSpec {
   std::string instance;  // 0xB011 when not empty
 };
 
+// The formats a scene can be written in.
+enum class SceneForm { ThreeDs, Gltf, Glb, Obj };
+
+// One file of a scene written in some form, by its name beside the others.
+struct SceneFile {
+  std::string name;
+  std::string bytes;
+};
+
 // A whole scene: 0x4D4D { version, 0x3D3D { materials and named objects in
 // the order added }, 0xB000 { nodes } }.
 class SceneBuilder {
@@ -75,6 +84,19 @@ public:
 
   std::string Build(std::uint16_t topId = chunk::kMain) const;
 
+  // The same scene in a form: the scene file named baseName with the
+  // form's extension first, then the files it names (the .bin buffer of a
+  // .gltf, the .mtl library of an .obj). Every form gives the runs what the
+  // .3ds gives: meshes in order with their names, points, faces, texture
+  // coordinates and first material, the materials' names, diffuse colours
+  // and texture maps, and the hierarchy of object nodes that name meshes.
+  // glTF and OBJ are y up, so a point (x, y, z) is stored as (x, z, -y);
+  // glTF counts v from the top, so it stores 1 - v. Cameras and lights are
+  // left out. A scene those forms cannot hold the same (a mesh without
+  // points or faces, a hierarchy whose depth-first order is not the mesh
+  // order) throws std::logic_error.
+  std::vector<SceneFile> BuildAs(SceneForm form, const std::string& baseName) const;
+
   static std::string MeshChunk(const MeshSpec& mesh);  // the 0x4000 chunk alone
   static std::string MaterialChunk(const MaterialSpec& material);
   static std::string NodeChunk(const NodeSpec& node);
@@ -83,6 +105,11 @@ private:
   std::vector<std::string> objects_;
   std::vector<std::string> nodes_;
   bool keyframer_ = true;
+  // The same, as given, for the other forms.
+  std::vector<MeshSpec> meshes_;
+  std::vector<MaterialSpec> materials_;
+  std::vector<NodeSpec> nodeSpecs_;
+  bool raw_ = false;  // a raw chunk only the .3ds holds
 };
 
 // An axis-aligned box from min to max: 8 points, 12 triangles wound outwards.
@@ -108,6 +135,10 @@ private:
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes);
+// Writes the files into a directory (ending in "/"); the scene file's path.
+std::string WriteSceneFiles(const std::string& directory, const std::vector<SceneFile>& files);
+// The extension of a form, with its dot.
+std::string ExtensionOf(SceneForm form);
 std::string ReadBytes(const std::string& path);  // empty when missing
 bool FileExists(const std::string& path);
 

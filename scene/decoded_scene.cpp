@@ -1,0 +1,58 @@
+#include "scene/decoded_scene.h"
+
+#include <cmath>
+
+#include "common/number_format.h"
+#include "scene/lib3ds_bridge.h"
+
+namespace brix {
+
+static_assert(kMaxSceneNameLength == kLib3dsMaxName, "every backend takes names as long as a .3ds holds");
+
+const SourceMaterial* FindDecodedMaterial(const DecodedScene& scene, std::string_view name) {
+  for (const SourceMaterial& material : scene.materials)
+    if (material.name == name) return &material;
+  return nullptr;
+}
+
+std::string NameProblem(SourceMesh& mesh) {
+  if (mesh.name.size() > kMaxSceneNameLength) {
+    mesh.name = mesh.name.substr(0, kMaxSceneNameLength) + "...";
+    return "its name is longer than 63 characters";
+  }
+  if (mesh.materialName.size() > kMaxSceneNameLength) return "a material group cannot be read";
+  return {};
+}
+
+float ColourComponent(double value) { return !(value > 0) ? 0.0f : value >= 1 ? 1.0f : float(value); }
+
+std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners) {
+  const std::size_t count = mesh.vertices.size();
+  if (count > kMaxMeshVertices)
+    return "it has " + FormatInt(std::int64_t(count)) + " vertices, more than 65535";
+  mesh.faces.clear();
+  mesh.faces.reserve(corners.size() / 3);
+  for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+    SourceFace face;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t index = corners[i + k];
+      if (index >= count)
+        return "face " + FormatInt(std::int64_t(i / 3)) + " uses vertex " + FormatInt(std::int64_t(index)) + " of " +
+               FormatInt(std::int64_t(count));
+      face.indices[k] = std::uint16_t(index);
+    }
+    mesh.faces.push_back(face);
+  }
+  return NonFinitePointProblem(mesh);
+}
+
+std::string NonFinitePointProblem(const SourceMesh& mesh) {
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector3& p = mesh.vertices[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return "point " + FormatInt(std::int64_t(i)) + " has a coordinate that is not a finite number";
+  }
+  return {};
+}
+
+}  // namespace brix

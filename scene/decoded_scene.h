@@ -1,0 +1,55 @@
+// A scene that a reader decoded whole at opening (glTF, OBJ): its meshes in
+// scene order, each already in the 3DS frame, its materials and its object
+// hierarchy. The scene operations hand out copies of these records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/scene.h"
+
+namespace brix {
+
+struct DecodedMesh {
+  SourceMesh mesh;
+  // Why the mesh cannot be used; empty for a sound mesh. GetMesh logs it
+  // naming the mesh and fails.
+  std::string malformed;
+};
+
+struct DecodedScene {
+  std::vector<DecodedMesh> meshes;
+  std::vector<SourceMaterial> materials;  // file order; the first of a name is found
+  std::vector<ObjectNode> nodes;
+};
+
+// The first material of that name, or nullptr.
+const SourceMaterial* FindDecodedMaterial(const DecodedScene& scene, std::string_view name);
+
+// The problem of a mesh named longer than the 3DS reader takes ("its name is
+// longer than 63 characters", the name then cut as that reader logs it), or
+// of a material name that long; empty when both fit.
+std::string NameProblem(SourceMesh& mesh);
+
+// Fills mesh.faces from three corners per triangle, after checking the mesh
+// against what a 3DS scene can hold, in the 3DS reader's terms: more
+// vertices than a 16-bit count holds, a corner naming a vertex the mesh
+// lacks, a point that is no finite number. Returns the first problem found,
+// or empty for a sound mesh.
+std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners);
+
+// "point N has a coordinate that is not a finite number" for the first
+// such point; empty when every point is finite.
+std::string NonFinitePointProblem(const SourceMesh& mesh);
+
+// A colour component within 0 to 1 (0 for NaN).
+float ColourComponent(double value);
+
+// The longest mesh or material name a scene may hold, as from a 3DS file.
+inline constexpr std::size_t kMaxSceneNameLength = 63;
+// The most vertices one mesh may hold.
+inline constexpr std::size_t kMaxMeshVertices = 65535;
+
+}  // namespace brix

@@ -1,0 +1,586 @@
+#include "scene/gltf_scene.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "common/host.h"
+#include "common/number_format.h"
+#include "common/path.h"
+#include "scene/local_files.h"
+#include "scene/tinygltf.h"
+
+namespace brix {
+namespace {
+
+// Deeper JSON than this is refused before it is parsed: tinygltf walks
+// extras and extensions recursively.
+constexpr int kMaxJsonDepth = 64;
+// All files a scene names together may hold at most this many bytes.
+constexpr std::size_t kMaxSceneFiles = std::size_t(1) << 30;
+
+std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
+
+bool JsonDepthWithin(std::string_view json, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : json) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+}
+
+// The JSON chunk of a .glb, as far as the file holds it.
+std::string_view GlbJson(std::string_view bytes) {
+  if (bytes.size() < 20) return {};
+  const std::size_t length = ReadU32(bytes, 12);
+  return bytes.substr(20, std::min(length, bytes.size() - 20));
+}
+
+// The files that tinygltf may read: below the scene's folder only, and
+// together no more than kMaxSceneFiles bytes.
+struct SceneFolder {
+  std::string directory;  // ends in a separator, or is empty
+  std::size_t budget = kMaxSceneFiles;
+  std::string problem;    // the first refusal, for the message
+};
+
+// The part of a path that tinygltf formed from the folder and a URI, or
+// false when it lies elsewhere (tinygltf also tries the current directory).
+bool RelativePart(const SceneFolder& folder, const std::string& path, std::string& relative) {
+  if (path.compare(0, folder.directory.size(), folder.directory) != 0) return false;
+  relative = path.substr(folder.directory.size());
+  return true;
+}
+
+bool FileExists(const std::string& path, void* user) {
+  auto& folder = *static_cast<SceneFolder*>(user);
+  std::string relative;
+  if (!RelativePart(folder, path, relative)) return false;
+  if (!IsLocalFileName(relative)) {
+    if (folder.problem.empty()) folder.problem = "'" + LoggedText(relative) + "' is not in the scene's folder";
+    return false;
+  }
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string ExpandFilePath(const std::string& path, void*) { return path; }
+
+bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
+  auto& folder = *static_cast<SceneFolder*>(user);
+  std::string relative, bytes;
+  if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
+  switch (ReadRegularFile(path, folder.budget, bytes)) {
+    case FileReadResult::Ok:
+      break;
+    case FileReadResult::TooLarge:
+      if (folder.problem.empty()) folder.problem = "'" + LoggedText(relative) + "' is too large";
+      return false;
+    default:
+      if (err) *err = "cannot be read";
+      return false;
+  }
+  folder.budget -= bytes.size();
+  out->assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool WriteWholeFile(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
+// Images are never decoded: only their names are used.
+bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                   void*) {
+  return true;
+}
+
+// A column-major 4x4 matrix, as glTF stores one.
+using Matrix = std::array<double, 16>;
+constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+  Matrix m{};
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 4; ++row) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[col * 4 + k];
+      m[col * 4 + row] = sum;
+    }
+  return m;
+}
+
+Matrix LocalMatrix(const tinygltf::Node& node) {
+  if (node.matrix.size() == 16) {
+    Matrix m;
+    std::copy(node.matrix.begin(), node.matrix.end(), m.begin());
+    return m;
+  }
+  Matrix t = kIdentity, r = kIdentity, s = kIdentity;
+  if (node.translation.size() == 3) {
+    t[12] = node.translation[0];
+    t[13] = node.translation[1];
+    t[14] = node.translation[2];
+  }
+  if (node.rotation.size() == 4) {
+    const double x = node.rotation[0], y = node.rotation[1], z = node.rotation[2], w = node.rotation[3];
+    r[0] = 1 - 2 * (y * y + z * z);
+    r[1] = 2 * (x * y + z * w);
+    r[2] = 2 * (x * z - y * w);
+    r[4] = 2 * (x * y - z * w);
+    r[5] = 1 - 2 * (x * x + z * z);
+    r[6] = 2 * (y * z + x * w);
+    r[8] = 2 * (x * z + y * w);
+    r[9] = 2 * (y * z - x * w);
+    r[10] = 1 - 2 * (x * x + y * y);
+  }
+  if (node.scale.size() == 3) {
+    s[0] = node.scale[0];
+    s[5] = node.scale[1];
+    s[10] = node.scale[2];
+  }
+  return Multiply(t, Multiply(r, s));
+}
+
+double Determinant3(const Matrix& m) {
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+         m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
+// One accessor's elements, read with every offset checked against its
+// buffer view and buffer, sparse substitutions applied.
+class AccessorReader {
+public:
+  AccessorReader(const tinygltf::Model& model, std::size_t byteBudget) : model_(model), budget_(byteBudget) {}
+
+  // Reads accessor index as count x components values. False with a reason.
+  bool Read(int index, int components, std::vector<double>& values, std::string& why) {
+    values.clear();
+    if (index < 0 || std::size_t(index) >= model_.accessors.size()) {
+      why = "accessor " + FormatInt(index) + " does not exist";
+      return false;
+    }
+    const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+    const std::string self = "accessor " + FormatInt(index);
+    if (tinygltf::GetNumComponentsInType(std::uint32_t(a.type)) != components) {
+      why = self + " has the wrong type";
+      return false;
+    }
+    const int size = ComponentSize(a.componentType);
+    if (size == 0) {
+      why = self + " has an unknown component type";
+      return false;
+    }
+    // Every element takes at least one byte of some file, so no accessor
+    // counts more elements than the scene's files hold bytes.
+    if (a.count > budget_) {
+      why = self + " counts more elements than the files hold";
+      return false;
+    }
+    const std::size_t elementSize = std::size_t(size) * std::size_t(components);
+    values.assign(a.count * std::size_t(components), 0.0);
+    if (a.bufferView >= 0) {
+      const unsigned char* data = nullptr;
+      std::size_t stride = elementSize;
+      if (!Span(a.bufferView, a.byteOffset, a.count, elementSize, &stride, data)) {
+        why = self + " reaches past its buffer";
+        values.clear();
+        return false;
+      }
+      for (std::size_t i = 0; i < a.count; ++i)
+        for (int c = 0; c < components; ++c)
+          values[i * std::size_t(components) + std::size_t(c)] =
+              Component(data + i * stride + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
+    }
+    if (a.sparse.isSparse && !ApplySparse(a, components, size, values)) {
+      why = self + " has sparse values that cannot be read";
+      values.clear();
+      return false;
+    }
+    return true;
+  }
+
+  // Reads an accessor of vertex indexes (or any scalar) as whole numbers.
+  bool ReadIndexes(int index, std::vector<std::uint32_t>& out, std::string& why) {
+    std::vector<double> values;
+    if (!Read(index, 1, values, why)) return false;
+    const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+      why = "accessor " + FormatInt(index) + " holds no vertex indexes";
+      return false;
+    }
+    out.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) out[i] = std::uint32_t(values[i]);
+    return true;
+  }
+
+private:
+  static int ComponentSize(int type) {
+    switch (type) {
+      case TINYGLTF_COMPONENT_TYPE_BYTE:
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
+      case TINYGLTF_COMPONENT_TYPE_SHORT:
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+      case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
+      default: return 0;
+    }
+  }
+
+  static double Component(const unsigned char* p, int type, bool normalized) {
+    switch (type) {
+      case TINYGLTF_COMPONENT_TYPE_BYTE: {
+        const double v = double(static_cast<std::int8_t>(p[0]));
+        return normalized ? std::max(v / 127.0, -1.0) : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
+        const double v = double(p[0]);
+        return normalized ? v / 255.0 : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_SHORT: {
+        std::int16_t s;
+        std::memcpy(&s, p, 2);
+        return normalized ? std::max(double(s) / 32767.0, -1.0) : double(s);
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        std::uint16_t s;
+        std::memcpy(&s, p, 2);
+        return normalized ? double(s) / 65535.0 : double(s);
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+        std::uint32_t u;
+        std::memcpy(&u, p, 4);
+        return normalized ? double(u) / 4294967295.0 : double(u);
+      }
+      default: {
+        float f;
+        std::memcpy(&f, p, 4);
+        return double(f);
+      }
+    }
+  }
+
+  // The bytes of count elements of elementSize at offset in a buffer view,
+  // with the view's stride (when stride is given) or tightly packed.
+  bool Span(int viewIndex, std::size_t offset, std::size_t count, std::size_t elementSize, std::size_t* stride,
+            const unsigned char*& data) const {
+    if (viewIndex < 0 || std::size_t(viewIndex) >= model_.bufferViews.size()) return false;
+    const tinygltf::BufferView& view = model_.bufferViews[std::size_t(viewIndex)];
+    if (view.buffer < 0 || std::size_t(view.buffer) >= model_.buffers.size()) return false;
+    const std::vector<unsigned char>& buffer = model_.buffers[std::size_t(view.buffer)].data;
+    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) return false;
+    std::size_t step = elementSize;
+    if (stride && view.byteStride != 0) {
+      if (view.byteStride < elementSize) return false;
+      step = view.byteStride;
+    }
+    if (stride) *stride = step;
+    if (offset > view.byteLength) return false;
+    const std::size_t room = view.byteLength - offset;
+    if (count > 0) {
+      // (count - 1) * step + elementSize <= room, without overflow.
+      if (elementSize > room || (count - 1) > (room - elementSize) / step) return false;
+    }
+    data = buffer.data() + view.byteOffset + offset;
+    return true;
+  }
+
+  bool ApplySparse(const tinygltf::Accessor& a, int components, int size, std::vector<double>& values) const {
+    const auto& sparse = a.sparse;
+    if (sparse.count < 0 || std::size_t(sparse.count) > a.count || sparse.indices.byteOffset < 0 ||
+        sparse.values.byteOffset < 0)
+      return false;
+    const std::size_t count = std::size_t(sparse.count);
+    const int indexSize = ComponentSize(sparse.indices.componentType);
+    if (indexSize == 0 || sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_BYTE ||
+        sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_SHORT ||
+        sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
+      return false;
+    const std::size_t elementSize = std::size_t(size) * std::size_t(components);
+    const unsigned char* indexes = nullptr;
+    const unsigned char* data = nullptr;
+    if (!Span(sparse.indices.bufferView, std::size_t(sparse.indices.byteOffset), count, std::size_t(indexSize),
+              nullptr, indexes) ||
+        !Span(sparse.values.bufferView, std::size_t(sparse.values.byteOffset), count, elementSize, nullptr, data))
+      return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double at = Component(indexes + i * std::size_t(indexSize), sparse.indices.componentType, false);
+      if (!(at < double(a.count))) return false;
+      const std::size_t element = std::size_t(at);
+      for (int c = 0; c < components; ++c)
+        values[element * std::size_t(components) + std::size_t(c)] =
+            Component(data + i * elementSize + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
+    }
+    return true;
+  }
+
+  const tinygltf::Model& model_;
+  std::size_t budget_;
+};
+
+std::string MaterialName(const tinygltf::Model& model, int index) {
+  if (index < 0 || std::size_t(index) >= model.materials.size()) return {};
+  return model.materials[std::size_t(index)].name;
+}
+
+// One mesh instance: the mesh of a node, in world space.
+std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const Matrix& world,
+                       double unitScale, AccessorReader& reader, SourceMesh& out) {
+  for (const tinygltf::Primitive& primitive : mesh.primitives)
+    if (primitive.mode == TINYGLTF_MODE_TRIANGLES) {
+      out.materialName = MaterialName(model, primitive.material);
+      break;
+    }
+  if (std::string problem = NameProblem(out); !problem.empty()) return problem;
+  std::size_t total = 0;
+  bool anyTexCoords = false;
+  std::vector<const tinygltf::Primitive*> used;
+  for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+    const tinygltf::Primitive& primitive = mesh.primitives[p];
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
+      AppendLog("Mesh '" + LoggedText(out.name) + "': primitive " + Num(p) +
+                " holds no triangle list and is left out\r\n");
+      continue;
+    }
+    auto position = primitive.attributes.find("POSITION");
+    if (position == primitive.attributes.end()) return "primitive " + Num(p) + " has no positions";
+    if (position->second < 0 || std::size_t(position->second) >= model.accessors.size())
+      return "accessor " + FormatInt(position->second) + " does not exist";
+    total += model.accessors[std::size_t(position->second)].count;
+    if (total > kMaxMeshVertices) return "it has " + Num(total) + " vertices, more than 65535";
+    anyTexCoords = anyTexCoords || primitive.attributes.count("TEXCOORD_0") > 0;
+    used.push_back(&primitive);
+  }
+
+  const bool mirrored = Determinant3(world) < 0;
+  std::vector<std::uint32_t> corners;
+  std::string why;
+  for (const tinygltf::Primitive* primitive : used) {
+    const std::uint32_t base = std::uint32_t(out.vertices.size());
+    std::vector<double> positions, uvs;
+    if (!reader.Read(primitive->attributes.at("POSITION"), 3, positions, why)) return why;
+    const std::size_t count = positions.size() / 3;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
+      const double wx = (world[0] * x + world[4] * y + world[8] * z + world[12]) * unitScale;
+      const double wy = (world[1] * x + world[5] * y + world[9] * z + world[13]) * unitScale;
+      const double wz = (world[2] * x + world[6] * y + world[10] * z + world[14]) * unitScale;
+      // y up to z up.
+      out.vertices.push_back({float(wx), float(-wz), float(wy)});
+    }
+    if (anyTexCoords) {
+      auto uv = primitive->attributes.find("TEXCOORD_0");
+      if (uv != primitive->attributes.end()) {
+        if (!reader.Read(uv->second, 2, uvs, why)) return why;
+        if (uvs.size() / 2 != count) return "primitive texture coordinates are not one per vertex";
+      }
+      for (std::size_t i = 0; i < count; ++i)
+        out.texCoords.push_back(uvs.empty() ? TexCoord{0, 1} : TexCoord{float(uvs[2 * i]), float(1.0 - uvs[2 * i + 1])});
+    }
+    std::vector<std::uint32_t> indexes;
+    if (primitive->indices >= 0) {
+      if (!reader.ReadIndexes(primitive->indices, indexes, why)) return why;
+    } else {
+      for (std::size_t i = 0; i < count; ++i) indexes.push_back(std::uint32_t(i));
+    }
+    for (std::size_t i = 0; i + 2 < indexes.size(); i += 3) {
+      // The corner order that keeps a triangle's front under a mirroring
+      // transform.
+      const std::uint32_t a = indexes[i], b = indexes[i + (mirrored ? 2 : 1)], c = indexes[i + (mirrored ? 1 : 2)];
+      for (std::uint32_t k : {a, b, c}) {
+        if (k >= count)
+          return "face " + Num(corners.size() / 3) + " uses vertex " + FormatInt(std::int64_t(base) + k) + " of " +
+                 Num(total);
+        corners.push_back(base + k);
+      }
+    }
+  }
+  return FinishMesh(out, corners);
+}
+
+void DecodeMaterials(const tinygltf::Model& model, DecodedScene& scene) {
+  for (const tinygltf::Material& m : model.materials) {
+    SourceMaterial material;
+    material.name = m.name;
+    const std::vector<double>& factor = m.pbrMetallicRoughness.baseColorFactor;
+    for (std::size_t k = 0; k < 3; ++k)
+      material.diffuse[k] = k < factor.size() ? ColourComponent(factor[k]) : 1.0f;
+    const int texture = m.pbrMetallicRoughness.baseColorTexture.index;
+    if (texture >= 0 && std::size_t(texture) < model.textures.size()) {
+      const int source = model.textures[std::size_t(texture)].source;
+      if (source >= 0 && std::size_t(source) < model.images.size()) {
+        const std::string& uri = model.images[std::size_t(source)].uri;
+        // An embedded image has no file name.
+        if (!uri.empty() && uri.compare(0, 5, "data:") != 0) material.textureMap = PercentDecoded(uri);
+      }
+    }
+    scene.materials.push_back(std::move(material));
+  }
+}
+
+// Image URIs are never read, but must name files below the scene's folder
+// all the same.
+bool CheckImageNames(const tinygltf::Model& model, std::string& why) {
+  for (std::size_t i = 0; i < model.images.size(); ++i) {
+    const std::string& uri = model.images[i].uri;
+    if (uri.empty() || uri.compare(0, 5, "data:") == 0) continue;
+    if (!IsLocalFileName(uri) || !IsLocalFileName(PercentDecoded(uri))) {
+      why = "image " + Num(i) + " '" + LoggedText(uri) + "' is not in the scene's folder";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The nodes of the default scene depth first, each with its world matrix
+// and the nearest named ancestor's name.
+bool DecodeNodes(const tinygltf::Model& model, double unitScale, std::size_t byteBudget, DecodedScene& scene,
+                 std::string& why) {
+  std::vector<int> roots;
+  if (!model.scenes.empty()) {
+    const std::size_t chosen = model.defaultScene >= 0 ? std::size_t(model.defaultScene) : 0;
+    if (chosen >= model.scenes.size()) {
+      why = "its default scene does not exist";
+      return false;
+    }
+    roots = model.scenes[chosen].nodes;
+  } else {
+    // No scene: every node that is no other node's child.
+    std::vector<bool> child(model.nodes.size(), false);
+    for (const tinygltf::Node& node : model.nodes)
+      for (int c : node.children)
+        if (c >= 0 && std::size_t(c) < child.size()) child[std::size_t(c)] = true;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i)
+      if (!child[i]) roots.push_back(int(i));
+  }
+
+  struct Visit {
+    int node;
+    Matrix parentWorld;
+    std::string parentName;
+  };
+  std::vector<bool> seen(model.nodes.size(), false);
+  std::vector<Visit> stack;
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.push_back({*r, kIdentity, {}});
+  AccessorReader reader(model, byteBudget);
+  while (!stack.empty()) {
+    Visit visit = std::move(stack.back());
+    stack.pop_back();
+    if (visit.node < 0 || std::size_t(visit.node) >= model.nodes.size()) {
+      why = "node " + FormatInt(visit.node) + " does not exist";
+      return false;
+    }
+    if (seen[std::size_t(visit.node)]) {
+      why = "node " + FormatInt(visit.node) + " is reached twice";
+      return false;
+    }
+    seen[std::size_t(visit.node)] = true;
+    const tinygltf::Node& node = model.nodes[std::size_t(visit.node)];
+    const Matrix world = Multiply(visit.parentWorld, LocalMatrix(node));
+    const tinygltf::Mesh* mesh = nullptr;
+    if (node.mesh >= 0) {
+      if (std::size_t(node.mesh) >= model.meshes.size()) {
+        why = "mesh " + FormatInt(node.mesh) + " does not exist";
+        return false;
+      }
+      mesh = &model.meshes[std::size_t(node.mesh)];
+    }
+    std::string name = node.name.empty() && mesh ? mesh->name : node.name;
+    const bool object = node.camera < 0 && node.extensions.count("KHR_lights_punctual") == 0;
+    if (!name.empty() && object) scene.nodes.push_back({name, visit.parentName});
+    if (mesh) {
+      DecodedMesh decoded;
+      decoded.mesh.name = name;
+      decoded.malformed = DecodeMesh(model, *mesh, world, unitScale, reader, decoded.mesh);
+      if (!decoded.malformed.empty()) decoded.mesh.vertices.clear();
+      scene.meshes.push_back(std::move(decoded));
+    }
+    const std::string& childParent = !name.empty() && object ? name : visit.parentName;
+    for (auto c = node.children.rbegin(); c != node.children.rend(); ++c) stack.push_back({*c, world, childParent});
+  }
+  return true;
+}
+
+}  // namespace
+
+OpenResult ReadGltfScene(const std::string& path, std::string_view bytes, bool binary, double unitScale,
+                         DecodedScene& scene, std::string& why) {
+  scene = DecodedScene{};
+  if (!JsonDepthWithin(binary ? GlbJson(bytes) : bytes, kMaxJsonDepth)) {
+    why = "its JSON is nested deeper than " + FormatInt(kMaxJsonDepth) + " levels";
+    return OpenResult::ReadFailed;
+  }
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
+    why = "it is too large";
+    return OpenResult::ReadFailed;
+  }
+  SceneFolder folder;
+  folder.directory = DirectoryOf(path);
+  tinygltf::FsCallbacks fs{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &folder};
+  tinygltf::Model model;
+  std::string err, warn;
+  bool loaded = false;
+  try {
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks(fs);
+    loader.SetImageLoader(&KeepImageName, nullptr);
+    loaded = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                  static_cast<unsigned int>(bytes.size()), folder.directory)
+                    : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(),
+                                                 static_cast<unsigned int>(bytes.size()), folder.directory);
+  } catch (const std::exception&) {
+    loaded = false;
+  }
+  if (!loaded) {
+    if (!folder.problem.empty()) {
+      why = folder.problem;
+    } else if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos) {
+      why = "a buffer's file is missing or cannot be read";
+    } else {
+      why = binary ? "it is no readable glTF binary" : "it is no readable glTF file";
+    }
+    return OpenResult::ReadFailed;
+  }
+  if (!CheckImageNames(model, why)) return OpenResult::ReadFailed;
+
+  std::size_t byteBudget = bytes.size();
+  for (const tinygltf::Buffer& buffer : model.buffers) byteBudget += buffer.data.size();
+  try {
+    DecodeMaterials(model, scene);
+    if (!DecodeNodes(model, unitScale, byteBudget, scene, why)) {
+      scene = DecodedScene{};
+      return OpenResult::ReadFailed;
+    }
+  } catch (const std::bad_alloc&) {
+    scene = DecodedScene{};
+    why = "it does not fit into memory";
+    return OpenResult::ReadFailed;
+  }
+  return OpenResult::Ok;
+}
+
+}  // namespace brix

@@ -1,0 +1,25 @@
+// glTF 2.0 scenes (.gltf with its buffers, .glb) decoded into the records
+// of the scene operations, as a 3DS export of the same scene holds them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scene/decoded_scene.h"
+#include "scene/scene.h"
+
+namespace brix {
+
+// Decodes the glTF file at path, whose bytes are given (binary: a .glb).
+// Meshes are the nodes of the default scene that carry a mesh, depth first,
+// each named by its node (by its mesh when the node has none), its
+// primitives' triangles merged, its positions in world space (the node's
+// global transform, times unitScale) turned from y up to z up as
+// (x, y, z) -> (x, -z, y), texture coordinates (u, 1 - v). Buffers and
+// images may only be named below the scene's folder; images are never read.
+// Ok, or ReadFailed with the reason in why. Primitives that are no triangle
+// list are left out with a log line.
+OpenResult ReadGltfScene(const std::string& path, std::string_view bytes, bool binary, double unitScale,
+                         DecodedScene& scene, std::string& why);
+
+}  // namespace brix

@@ -1,0 +1,171 @@
+#include "scene/obj_scene.h"
+
+#include <tiny_obj_loader.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "common/host.h"
+#include "common/number_format.h"
+#include "common/path.h"
+#include "scene/local_files.h"
+
+namespace brix {
+namespace {
+
+// All material libraries of a scene together may hold at most this many bytes.
+constexpr std::size_t kMaxLibraryBytes = std::size_t(64) << 20;
+
+std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
+
+// Reads "mtllib" files from the scene's folder and below only, within a
+// byte budget.
+class FolderMaterialReader final : public tinyobj::MaterialReader {
+public:
+  explicit FolderMaterialReader(std::string directory) : directory_(std::move(directory)) {}
+
+  bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                  std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
+    if (!IsLocalFileName(name)) {
+      if (refused_.empty()) refused_ = "material library '" + LoggedText(name) + "' is not in the scene's folder";
+      return false;
+    }
+    std::string bytes;
+    if (ReadRegularFile(directory_ + name, budget_, bytes) != FileReadResult::Ok) {
+      unreadable_.push_back(name);
+      return false;
+    }
+    budget_ -= bytes.size();
+    std::istringstream stream(std::move(bytes));
+    tinyobj::LoadMtl(byName, materials, &stream, warn, err);
+    return true;
+  }
+
+  const std::string& refused() const { return refused_; }
+  const std::vector<std::string>& unreadable() const { return unreadable_; }
+
+private:
+  std::string directory_;
+  std::size_t budget_ = kMaxLibraryBytes;
+  std::string refused_;
+  std::vector<std::string> unreadable_;
+};
+
+std::string GroupName(std::string name) {
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r')) name.pop_back();
+  return name;
+}
+
+// One group's mesh. A vertex is a pair of position and texture vertex
+// (-1 for none), ordered by position, then texture vertex.
+std::string DecodeGroup(const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shape,
+                        const std::vector<tinyobj::material_t>& materials, double unitScale, SourceMesh& out) {
+  const tinyobj::mesh_t& m = shape.mesh;
+  if (!m.material_ids.empty() && m.material_ids.front() >= 0 && std::size_t(m.material_ids.front()) < materials.size())
+    out.materialName = materials[std::size_t(m.material_ids.front())].name;
+  if (std::string problem = NameProblem(out); !problem.empty()) return problem;
+  const std::size_t positions = attrib.vertices.size() / 3, texVerts = attrib.texcoords.size() / 2;
+  std::size_t corners = 0;
+  for (unsigned char n : m.num_face_vertices) corners += n;
+  if (corners != m.indices.size()) return "a face has more than 255 corners";
+
+  using Key = std::pair<int, int>;
+  std::vector<Key> keys;
+  keys.reserve(m.indices.size());
+  bool anyTexture = false;
+  for (std::size_t i = 0; i < m.indices.size(); ++i) {
+    const tinyobj::index_t& index = m.indices[i];
+    if (index.vertex_index < 0 || std::size_t(index.vertex_index) >= positions)
+      return "a face uses vertex " + FormatInt(std::int64_t(index.vertex_index) + 1) + " of " + Num(positions);
+    if (index.texcoord_index >= 0 && std::size_t(index.texcoord_index) >= texVerts)
+      return "a face uses texture vertex " + FormatInt(std::int64_t(index.texcoord_index) + 1) + " of " +
+             Num(texVerts);
+    anyTexture = anyTexture || index.texcoord_index >= 0;
+    keys.push_back({index.vertex_index, std::max(index.texcoord_index, -1)});
+  }
+  std::vector<Key> vertices = keys;
+  std::sort(vertices.begin(), vertices.end());
+  vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  if (vertices.size() > kMaxMeshVertices) return "it has " + Num(vertices.size()) + " vertices, more than 65535";
+
+  for (const Key& key : vertices) {
+    const std::size_t p = std::size_t(key.first) * 3;
+    const double x = double(attrib.vertices[p]) * unitScale, y = double(attrib.vertices[p + 1]) * unitScale,
+                 z = double(attrib.vertices[p + 2]) * unitScale;
+    out.vertices.push_back({float(x), float(-z), float(y)});
+    if (anyTexture) {
+      const std::size_t t = key.second < 0 ? 0 : std::size_t(key.second) * 2;
+      out.texCoords.push_back(key.second < 0 ? TexCoord{} : TexCoord{attrib.texcoords[t], attrib.texcoords[t + 1]});
+    }
+  }
+
+  // Polygons as fans around their first corner.
+  std::vector<std::uint32_t> triangles;
+  std::size_t at = 0;
+  for (unsigned char n : m.num_face_vertices) {
+    auto vertex = [&](std::size_t k) {
+      return std::uint32_t(std::lower_bound(vertices.begin(), vertices.end(), keys[at + k]) - vertices.begin());
+    };
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+      triangles.push_back(vertex(0));
+      triangles.push_back(vertex(k));
+      triangles.push_back(vertex(k + 1));
+    }
+    at += n;
+  }
+  return FinishMesh(out, triangles);
+}
+
+}  // namespace
+
+OpenResult ReadObjScene(const std::string& path, std::string_view bytes, double unitScale, DecodedScene& scene,
+                        std::string& why) {
+  scene = DecodedScene{};
+  const std::string directory = DirectoryOf(path);
+  FolderMaterialReader libraries(directory);
+  tinyobj::attrib_t attrib;
+  std::vector<tinyobj::shape_t> shapes;
+  std::vector<tinyobj::material_t> materials;
+  std::string warn, err;
+  try {
+    std::istringstream stream{std::string(bytes)};
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &libraries, /*triangulate=*/false,
+                          /*default_vcols_fallback=*/false)) {
+      why = "it is no readable OBJ file";
+      return OpenResult::ReadFailed;
+    }
+    if (!libraries.refused().empty()) {
+      why = libraries.refused();
+      return OpenResult::ReadFailed;
+    }
+    for (const std::string& name : libraries.unreadable())
+      AppendLog("Material library '" + LoggedText(name) + "' cannot be read: its materials are left out\r\n");
+
+    for (const tinyobj::material_t& m : materials) {
+      SourceMaterial material;
+      material.name = m.name;
+      for (int k = 0; k < 3; ++k) material.diffuse[k] = ColourComponent(m.diffuse[k]);
+      material.textureMap = m.diffuse_texname;
+      scene.materials.push_back(std::move(material));
+    }
+    for (const tinyobj::shape_t& shape : shapes) {
+      if (shape.mesh.num_face_vertices.empty()) continue;  // lines or points only: no mesh
+      DecodedMesh decoded;
+      decoded.mesh.name = GroupName(shape.name);
+      decoded.malformed = DecodeGroup(attrib, shape, materials, unitScale, decoded.mesh);
+      if (!decoded.malformed.empty()) decoded.mesh.vertices.clear();
+      scene.meshes.push_back(std::move(decoded));
+    }
+  } catch (const std::exception&) {
+    scene = DecodedScene{};
+    why = "it does not fit into memory";
+    return OpenResult::ReadFailed;
+  }
+  return OpenResult::Ok;
+}
+
+}  // namespace brix

@@ -1,0 +1,26 @@
+// Wavefront OBJ scenes (.obj with its .mtl material libraries) decoded into
+// the records of the scene operations, as a 3DS export of the same scene
+// holds them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scene/decoded_scene.h"
+#include "scene/scene.h"
+
+namespace brix {
+
+// Decodes the OBJ file at path, whose bytes are given. Meshes are its "o"
+// and "g" groups that hold faces, in file order, each named by its group;
+// its polygons become triangle fans; each distinct pair of position and
+// texture vertex a group uses becomes one of its vertices, in the order of
+// the positions in the file; positions (times unitScale) turned from y up
+// to z up as (x, y, z) -> (x, -z, y); texture coordinates as stored, since
+// OBJ and 3DS both put v = 0 at the bottom. Material libraries may only be
+// named below the scene's folder; one that cannot be read is logged and
+// its materials are left out. Ok, or ReadFailed with the reason in why.
+OpenResult ReadObjScene(const std::string& path, std::string_view bytes, double unitScale, DecodedScene& scene,
+                        std::string& why);
+
+}  // namespace brix

@@ -1,0 +1,82 @@
+#include "scene/scene_format.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/path.h"
+
+namespace brix {
+namespace {
+
+std::string LowerExtension(std::string_view path) {
+  std::string extension = SplitPath(path).extension;
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return extension;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Text without NUL or other control bytes but tabs and line ends, as far
+// as the first 4 KiB tell.
+bool LooksLikeText(std::string_view bytes) {
+  for (char c : bytes.substr(0, 4096)) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 && !IsBlank(c)) return false;
+  }
+  return true;
+}
+
+// The first line that is neither blank nor a comment starts with a
+// statement of the OBJ format.
+bool StartsWithObjStatement(std::string_view bytes) {
+  static constexpr std::string_view kStatements[] = {"v",      "vt", "vn", "vp", "f", "l", "p", "o",
+                                                     "g",      "s",  "mtllib", "usemtl"};
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(at, end - at);
+    at = end + 1;
+    std::size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    line.remove_prefix(first);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t wordEnd = line.find_first_of(" \t");
+    if (wordEnd == std::string_view::npos) return false;
+    for (std::string_view statement : kStatements)
+      if (line.substr(0, wordEnd) == statement) return true;
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
+  if (bytes.substr(0, 4) == "glTF") return SceneFormat::GltfBinary;
+  if (bytes.size() >= 2) {
+    const std::uint16_t id = std::uint16_t(static_cast<unsigned char>(bytes[0]) |
+                                           static_cast<unsigned char>(bytes[1]) << 8);
+    if (id == 0x4D4D || id == 0xC23D || id == 0x3DAA) return SceneFormat::ThreeDs;
+  }
+  std::string_view text = bytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) ++first;
+  if (first < text.size() && text[first] == '{') return SceneFormat::Gltf;
+
+  const std::string extension = LowerExtension(path);
+  if (extension == ".glb") return SceneFormat::GltfBinary;
+  if (extension == ".gltf") return SceneFormat::Gltf;
+  if (extension == ".obj") return SceneFormat::Obj;
+  if (LooksLikeText(text) && StartsWithObjStatement(text.substr(0, 4096))) return SceneFormat::Obj;
+  return SceneFormat::ThreeDs;
+}
+
+bool IsSceneFileName(std::string_view path) {
+  const std::string extension = LowerExtension(path);
+  return extension == ".3ds" || extension == ".gltf" || extension == ".glb" || extension == ".obj";
+}
+
+}  // namespace brix

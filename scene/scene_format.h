@@ -1,0 +1,27 @@
+// Which reader a scene file needs, chosen by its content, with the file's
+// extension as a hint where the content does not tell.
+#pragma once
+
+#include <string_view>
+
+namespace brix {
+
+enum class SceneFormat {
+  ThreeDs,     // 3D Studio chunks, and everything no other reader takes
+  Gltf,        // glTF 2.0 JSON
+  GltfBinary,  // glTF 2.0 binary (.glb)
+  Obj,         // Wavefront OBJ text
+};
+
+// The GLB magic "glTF" makes a binary glTF and a 3DS top chunk id a 3DS
+// scene, whatever the extension; then JSON text (a "{" first) is glTF; then
+// the extensions .glb, .gltf and .obj (any letter case) choose; then text
+// whose first statement is an OBJ statement is OBJ. Anything else is read
+// as a 3DS scene.
+SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes);
+
+// True for the extensions of the scene files Brix reads: .3ds, .gltf, .glb
+// and .obj, in any letter case.
+bool IsSceneFileName(std::string_view path);
+
+}  // namespace brix

@@ -1,0 +1,369 @@
+// The glTF reader: node transforms and hierarchy, primitives, accessors,
+// limits, and the files a scene may name.
+#include "scene/gltf_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "common/recording_host.h"
+#include "tests/support/scene_builder.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+using nlohmann::json;
+
+std::string Base64(const std::string& bytes) {
+  static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t v = std::uint32_t(static_cast<unsigned char>(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) v |= std::uint32_t(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) v |= std::uint32_t(static_cast<unsigned char>(bytes[i + 2]));
+    out += kDigits[(v >> 18) & 63];
+    out += kDigits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+  }
+  return out;
+}
+
+// A glTF document built piece by piece, its one buffer a data URI.
+struct Doc {
+  json root = {{"asset", {{"version", "2.0"}}}};
+  std::string bin;
+
+  template <typename T>
+  int Accessor(const std::vector<T>& values, int componentType, std::size_t count, const char* type,
+               bool normalized = false) {
+    while (bin.size() % 4) bin += '\0';
+    const std::size_t offset = bin.size();
+    bin.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    root["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
+    json a = {{"bufferView", root["bufferViews"].size() - 1}, {"componentType", componentType}, {"count", count},
+              {"type", type}};
+    if (normalized) a["normalized"] = true;
+    root["accessors"].push_back(a);
+    return int(root["accessors"].size()) - 1;
+  }
+  int Positions(const std::vector<float>& xyz) { return Accessor(xyz, 5126, xyz.size() / 3, "VEC3"); }
+  int Indexes(const std::vector<std::uint16_t>& i) { return Accessor(i, 5123, i.size(), "SCALAR"); }
+
+  int Mesh(const std::string& name, std::vector<json> primitives) {
+    json mesh = {{"primitives", primitives}};
+    if (!name.empty()) mesh["name"] = name;
+    root["meshes"].push_back(mesh);
+    return int(root["meshes"].size()) - 1;
+  }
+  int Node(json node) {
+    root["nodes"].push_back(node);
+    return int(root["nodes"].size()) - 1;
+  }
+  std::string Text(std::vector<int> roots) {
+    json r = json::array();
+    for (int n : roots) r.push_back(n);
+    root["scenes"] = {{{"nodes", r}}};
+    if (!bin.empty())
+      root["buffers"] = {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bin)}}};
+    return root.dump();
+  }
+};
+
+json Triangles(int positions, int indexes = -1, int material = -1) {
+  json p = {{"attributes", {{"POSITION", positions}}}};
+  if (indexes >= 0) p["indices"] = indexes;
+  if (material >= 0) p["material"] = material;
+  return p;
+}
+
+const std::vector<float> kTriangle = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+
+class GltfSceneTest : public ::testing::Test {
+protected:
+  OpenResult Read(const std::string& text, const std::string& name = "scene.gltf") {
+    const std::string path = dir.File(name);
+    WriteBytes(path, text);
+    return ReadGltfScene(path, text, false, 1.0, scene, why);
+  }
+  const SourceMesh& Mesh(std::size_t i) {
+    EXPECT_LT(i, scene.meshes.size());
+    EXPECT_EQ(scene.meshes[i].malformed, "");
+    return scene.meshes[i].mesh;
+  }
+
+  TempDir dir;
+  RecordingHost host;
+  ScopedHost scopedHost{host};
+  DecodedScene scene;
+  std::string why;
+};
+
+void ExpectNear(const Vector3& got, Vector3 want) {
+  EXPECT_NEAR(got.x, want.x, 1e-5) << "x";
+  EXPECT_NEAR(got.y, want.y, 1e-5) << "y";
+  EXPECT_NEAR(got.z, want.z, 1e-5) << "z";
+}
+
+TEST_F(GltfSceneTest, NestedTransformsGiveWorldPositionsInTheFrameOfA3ds) {
+  Doc d;
+  const int mesh = d.Mesh("tri", {Triangles(d.Positions(kTriangle))});
+  // The child moves 1 along x; the parent turns 90 degrees about y (x goes
+  // to -z) and scales by 2, then moves 10 up.
+  const int child = d.Node({{"name", "Child"}, {"mesh", mesh}, {"translation", {1, 0, 0}}});
+  const double s = std::sqrt(0.5);
+  const int parent = d.Node({{"name", "Parent"},
+                             {"children", {child}},
+                             {"translation", {0, 10, 0}},
+                             {"rotation", {0, s, 0, s}},
+                             {"scale", {2, 2, 2}}});
+  ASSERT_EQ(Read(d.Text({parent})), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.meshes.size(), 1u);
+  const SourceMesh& m = Mesh(0);
+  EXPECT_EQ(m.name, "Child");
+  // glTF (x, y, z) -> world (2x' ...) -> 3DS (x, -z, y).
+  ExpectNear(m.vertices[0], {0, 2, 10});  // local (0,0,0) -> (1,0,0) -> (0,10,-2)
+  ExpectNear(m.vertices[1], {0, 4, 10});  // (1,0,0) -> (2,0,0) -> (0,10,-4)
+  ExpectNear(m.vertices[2], {0, 2, 12});  // (0,1,0) -> (1,1,0) -> (0,12,-2)
+  ASSERT_EQ(scene.nodes.size(), 2u);
+  EXPECT_EQ(scene.nodes[0].name, "Parent");
+  EXPECT_EQ(scene.nodes[1].parentName, "Parent");
+}
+
+TEST_F(GltfSceneTest, AMatrixTransformAndAMirroringOneThatKeepsTheFrontFaces) {
+  Doc d;
+  const int mesh = d.Mesh("tri", {Triangles(d.Positions(kTriangle))});
+  const int moved = d.Node({{"name", "Moved"}, {"mesh", mesh}, {"matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}});
+  const int mirrored = d.Node({{"name", "Mirrored"}, {"mesh", mesh}, {"scale", {-1, 1, 1}}});
+  ASSERT_EQ(Read(d.Text({moved, mirrored})), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.meshes.size(), 2u);
+  EXPECT_EQ(Mesh(0).vertices[1], (Vector3{6, -7, 6}));
+  EXPECT_EQ(Mesh(0).faces[0].indices[1], 1);
+  EXPECT_EQ(Mesh(1).vertices[1], (Vector3{-1, 0, 0}));
+  EXPECT_EQ(Mesh(1).faces[0].indices[0], 0);
+  EXPECT_EQ(Mesh(1).faces[0].indices[1], 2);
+  EXPECT_EQ(Mesh(1).faces[0].indices[2], 1);
+}
+
+TEST_F(GltfSceneTest, AMeshUsedByTwoNodesAndNamesFromMeshOrNode) {
+  Doc d;
+  const int shared = d.Mesh("Shared", {Triangles(d.Positions(kTriangle))});
+  const int nameless = d.Mesh("", {Triangles(d.Positions(kTriangle))});
+  const int a = d.Node({{"name", "Left"}, {"mesh", shared}, {"translation", {-5, 0, 0}}});
+  const int b = d.Node({{"name", "Right"}, {"mesh", shared}, {"translation", {5, 0, 0}}});
+  const int c = d.Node({{"mesh", shared}});
+  const int e = d.Node({{"mesh", nameless}});
+  // An unnamed group between a named parent and its child.
+  const int grandchild = d.Node({{"name", "Deep"}, {"mesh", shared}});
+  const int group = d.Node({{"children", {grandchild}}});
+  const int top = d.Node({{"name", "Top"}, {"children", {group}}});
+  ASSERT_EQ(Read(d.Text({a, b, c, e, top})), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.meshes.size(), 5u);
+  EXPECT_EQ(Mesh(0).name, "Left");
+  EXPECT_EQ(Mesh(0).vertices[1].x, -4);
+  EXPECT_EQ(Mesh(1).name, "Right");
+  EXPECT_EQ(Mesh(1).vertices[1].x, 6);
+  EXPECT_EQ(Mesh(2).name, "Shared");
+  EXPECT_EQ(Mesh(3).name, "");
+  EXPECT_EQ(Mesh(4).name, "Deep");
+  std::vector<std::pair<std::string, std::string>> nodes;
+  for (const ObjectNode& n : scene.nodes) nodes.emplace_back(n.name, n.parentName);
+  EXPECT_EQ(nodes, (std::vector<std::pair<std::string, std::string>>{
+                       {"Left", ""}, {"Right", ""}, {"Shared", ""}, {"Top", ""}, {"Deep", "Top"}}));
+}
+
+TEST_F(GltfSceneTest, PrimitivesMergeAndOnlyTriangleListsCount) {
+  Doc d;
+  d.root["materials"] = {{{"name", "Red"}}, {{"name", "Blue"}}};
+  const int first = d.Positions(kTriangle);
+  const int second = d.Positions({0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1});
+  json strip = Triangles(first, -1, 0);
+  strip["mode"] = 5;
+  const int mesh = d.Mesh("Parts", {strip, Triangles(second, d.Indexes({0, 1, 2, 2, 1, 3}), 1), Triangles(first, -1, 0)});
+  ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}})})), OpenResult::Ok) << why;
+  EXPECT_EQ(host.log, "Mesh 'Parts': primitive 0 holds no triangle list and is left out\r\n");
+  const SourceMesh& m = Mesh(0);
+  EXPECT_EQ(m.materialName, "Blue");
+  ASSERT_EQ(m.vertices.size(), 7u);
+  EXPECT_EQ(m.vertices[3], (Vector3{1, -1, 1}));
+  ASSERT_EQ(m.faces.size(), 3u);
+  EXPECT_EQ(m.faces[1].indices[2], 3);
+  EXPECT_EQ(m.faces[2].indices[0], 4);
+  EXPECT_EQ(m.faces[2].indices[2], 6);
+  EXPECT_TRUE(m.texCoords.empty());
+}
+
+TEST_F(GltfSceneTest, SparseAccessorsAndNormalisedTextureCoordinates) {
+  Doc d;
+  const int positions = d.Positions(kTriangle);
+  // Vertex 2 moved to (0, 5, 0) by a sparse substitution.
+  const int sparseIndexes = d.Accessor(std::vector<std::uint8_t>{2, 0, 0, 0}, 5121, 1, "SCALAR");
+  const int sparseValues = d.Positions({0, 5, 0});
+  d.root["accessors"][positions]["sparse"] = {
+      {"count", 1},
+      {"indices", {{"bufferView", d.root["accessors"][sparseIndexes]["bufferView"]}, {"componentType", 5121}}},
+      {"values", {{"bufferView", d.root["accessors"][sparseValues]["bufferView"]}}}};
+  const int uvs = d.Accessor(std::vector<std::uint16_t>{0, 65535, 65535, 0, 16384, 49152}, 5123, 3, "VEC2", true);
+  json primitive = Triangles(positions);
+  primitive["attributes"]["TEXCOORD_0"] = uvs;
+  // A sparse accessor without a buffer view: zeros but for its substitutions.
+  const int zeros = int(d.root["accessors"].size());
+  d.root["accessors"].push_back({{"componentType", 5126}, {"count", 3}, {"type", "VEC3"},
+                                 {"sparse", d.root["accessors"][positions]["sparse"]}});
+  const int mesh = d.Mesh("Sparse", {primitive, Triangles(zeros)});
+  ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}})})), OpenResult::Ok) << why;
+  const SourceMesh& m = Mesh(0);
+  ASSERT_EQ(m.vertices.size(), 6u);
+  EXPECT_EQ(m.vertices[2], (Vector3{0, 0, 5}));
+  EXPECT_EQ(m.vertices[4], (Vector3{0, 0, 0}));
+  EXPECT_EQ(m.vertices[5], (Vector3{0, 0, 5}));
+  ASSERT_EQ(m.texCoords.size(), 6u);
+  EXPECT_EQ(m.texCoords[0].u, 0.0f);
+  EXPECT_EQ(m.texCoords[0].v, 0.0f);  // 1 - 1
+  EXPECT_EQ(m.texCoords[1].u, 1.0f);
+  EXPECT_EQ(m.texCoords[1].v, 1.0f);
+  EXPECT_NEAR(m.texCoords[2].u, 0.25f, 1e-4);
+  EXPECT_NEAR(m.texCoords[2].v, 0.25f, 1e-4);
+  // The second primitive has no texture coordinates: (0, 0) as glTF counts.
+  EXPECT_EQ(m.texCoords[3].v, 1.0f);
+}
+
+TEST_F(GltfSceneTest, MaterialsTakeTheBaseColourAndTheTexturesImageName) {
+  Doc d;
+  d.root["images"] = {{{"uri", "maps/oak%20light.png"}}, {{"uri", "data:image/png;base64,AAAA"}}};
+  d.root["textures"] = {{{"source", 0}}, {{"source", 1}}};
+  d.root["materials"] = {
+      {{"name", "Oak"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 2.0, -1, 1}}, {"baseColorTexture", {{"index", 0}}}}}},
+      {{"name", "White"}},
+      {{"name", "Embedded"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 1}}}}}}};
+  ASSERT_EQ(Read(d.Text({})), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.materials.size(), 3u);
+  EXPECT_EQ(scene.materials[0].diffuse[0], 0.5f);
+  EXPECT_EQ(scene.materials[0].diffuse[1], 1.0f);
+  EXPECT_EQ(scene.materials[0].diffuse[2], 0.0f);
+  EXPECT_EQ(scene.materials[0].textureMap, "maps/oak light.png");
+  EXPECT_EQ(scene.materials[1].diffuse[2], 1.0f);  // glTF's default factor
+  EXPECT_EQ(scene.materials[1].textureMap, "");
+  EXPECT_EQ(scene.materials[2].textureMap, "");  // an embedded image has no file name
+}
+
+TEST_F(GltfSceneTest, MeshesBeyondWhatA3dsHoldsAreMalformed) {
+  Doc d;
+  const int tri = d.Positions(kTriangle);
+  const int badIndex = d.Mesh("BadIndex", {Triangles(tri, d.Indexes({0, 1, 3}))});
+  std::vector<float> many(3 * 65536, 0.0f);
+  const int tooMany = d.Mesh("Many", {Triangles(d.Positions(many), d.Indexes({0, 1, 2}))});
+  const int longName = d.Mesh(std::string(64, 'n'), {Triangles(tri)});
+  const int sound = d.Mesh(std::string(63, 's'), {Triangles(tri)});
+  const int noPositions = d.Mesh("NoPositions", {json{{"attributes", json::object()}}});
+  const int pastBuffer = int(d.root["accessors"].size());
+  d.root["accessors"].push_back({{"bufferView", 0}, {"byteOffset", 4}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}});
+  const int past = d.Mesh("Past", {Triangles(pastBuffer)});
+  std::vector<int> roots;
+  for (int m : {badIndex, tooMany, longName, sound, noPositions, past}) roots.push_back(d.Node({{"mesh", m}}));
+  ASSERT_EQ(Read(d.Text(roots)), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.meshes.size(), 6u);
+  EXPECT_EQ(scene.meshes[0].malformed, "face 0 uses vertex 3 of 3");
+  EXPECT_EQ(scene.meshes[1].malformed, "it has 65536 vertices, more than 65535");
+  EXPECT_EQ(scene.meshes[2].malformed, "its name is longer than 63 characters");
+  EXPECT_EQ(scene.meshes[2].mesh.name, std::string(63, 'n') + "...");
+  EXPECT_EQ(scene.meshes[3].malformed, "");
+  EXPECT_EQ(scene.meshes[4].malformed, "primitive 0 has no positions");
+  EXPECT_EQ(scene.meshes[5].malformed, "accessor " + std::to_string(pastBuffer) + " reaches past its buffer");
+}
+
+TEST_F(GltfSceneTest, BuffersAndImagesOnlyFromTheScenesFolder) {
+  TempDir outside;
+  WriteBytes(dir.File("tri.bin"), std::string(reinterpret_cast<const char*>(kTriangle.data()), 36));
+  auto document = [](const std::string& bufferUri, const std::string& imageUri) {
+    json root = {{"asset", {{"version", "2.0"}}},
+                 {"buffers", {{{"uri", bufferUri}, {"byteLength", 36}}}},
+                 {"bufferViews", {{{"buffer", 0}, {"byteLength", 36}}}},
+                 {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}}},
+                 {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}},
+                 {"nodes", {{{"mesh", 0}}}},
+                 {"scenes", {{{"nodes", {0}}}}}};
+    if (!imageUri.empty()) root["images"] = {{{"uri", imageUri}}};
+    return root.dump();
+  };
+  ASSERT_EQ(Read(document("tri.bin", "tex.png")), OpenResult::Ok) << why;
+  EXPECT_EQ(scene.meshes.size(), 1u);
+  // The same buffer one folder down.
+  std::filesystem::create_directory(dir.File("sub"));
+  WriteBytes(dir.File("sub/tri.bin"), ReadBytes(dir.File("tri.bin")));
+  EXPECT_EQ(Read(document("sub/tri.bin", "sub/./tex.png")), OpenResult::Ok) << why;
+  WriteBytes(outside.File("tri.bin"), ReadBytes(dir.File("tri.bin")));
+
+  struct Case {
+    std::string buffer, image, why;
+  } cases[] = {
+      {"missing.bin", "", "a buffer's file is missing or cannot be read"},
+      {"sub", "", "a buffer's file is missing or cannot be read"},
+      {"../" + std::filesystem::path(outside.path()).parent_path().filename().string() + "/tri.bin", "",
+       "'../" + std::filesystem::path(outside.path()).parent_path().filename().string() +
+           "/tri.bin' is not in the scene's folder"},
+      {"%2E%2E/tri.bin", "", "'../tri.bin' is not in the scene's folder"},
+      {outside.File("tri.bin"), "", "'" + outside.File("tri.bin") + "' is not in the scene's folder"},
+      {"file:///etc/passwd", "", "'file:///etc/passwd' is not in the scene's folder"},
+      {"sub\\..\\..\\tri.bin", "", "'sub\\..\\..\\tri.bin' is not in the scene's folder"},
+      {"tri.bin", "../tex.png", "image 0 '../tex.png' is not in the scene's folder"},
+      {"tri.bin", "http://example.com/tex.png", "image 0 'http://example.com/tex.png' is not in the scene's folder"},
+      {"tri.bin", "/tmp/tex.png", "image 0 '/tmp/tex.png' is not in the scene's folder"},
+      {"tri.bin", "a/%2e%2e/%2e%2e/tex.png", "image 0 'a/%2e%2e/%2e%2e/tex.png' is not in the scene's folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buffer + " " + c.image);
+    EXPECT_EQ(Read(document(c.buffer, c.image)), OpenResult::ReadFailed);
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+TEST_F(GltfSceneTest, FilesThatAreNoSoundGltf) {
+  struct Case {
+    std::string text;
+    std::string why;
+  } cases[] = {
+      {"", "it is no readable glTF file"},
+      {"{", "it is no readable glTF file"},
+      {"[1, 2]", "it is no readable glTF file"},
+      {"{\"asset\": {}}", "it is no readable glTF file"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"extras\":" + std::string(65, '[') + std::string(65, ']') + "}",
+       "its JSON is nested deeper than 64 levels"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"scene\":3,\"scenes\":[{}]}", "its default scene does not exist"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"children\":[0]}]}",
+       "node 0 is reached twice"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[7]}]}", "node 7 does not exist"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":2}]}",
+       "mesh 2 does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    EXPECT_EQ(Read(c.text), OpenResult::ReadFailed);
+    EXPECT_EQ(why, c.why);
+    EXPECT_TRUE(scene.meshes.empty());
+  }
+  // Deep, but within the bound, inside a string or as a deep string.
+  EXPECT_EQ(Read("{\"asset\":{\"version\":\"2.0\"},\"extras\":{\"a\":\"" + std::string(100, '[') + "\"}}"),
+            OpenResult::Ok)
+      << why;
+}
+
+TEST_F(GltfSceneTest, EveryPrefixOfABinaryGltfFailsOrReads) {
+  SceneBuilder b;
+  b.Mesh(BoxMesh("Box", {0, 0, 0}, {1, 2, 3}));
+  const std::string glb = b.BuildAs(SceneForm::Glb, "box").front().bytes;
+  const std::string path = dir.File("box.glb");
+  for (std::size_t size = 0; size < glb.size(); ++size) {
+    const std::string prefix = glb.substr(0, size);
+    EXPECT_EQ(ReadGltfScene(path, prefix, true, 1.0, scene, why), OpenResult::ReadFailed) << size;
+  }
+  ASSERT_EQ(ReadGltfScene(path, glb, true, 1.0, scene, why), OpenResult::Ok) << why;
+  EXPECT_EQ(Mesh(0).vertices.size(), 8u);
+}
+
+}  // namespace
+}  // namespace brix

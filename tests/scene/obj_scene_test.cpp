@@ -1,0 +1,168 @@
+// The OBJ reader: groups, polygons, vertices from position and texture
+// vertex pairs, material libraries and their folder, limits.
+#include "scene/obj_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/recording_host.h"
+#include "tests/support/scene_builder.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+class ObjSceneTest : public ::testing::Test {
+protected:
+  OpenResult Read(const std::string& text, const std::string& name = "scene.obj") {
+    const std::string path = dir.File(name);
+    WriteBytes(path, text);
+    return ReadObjScene(path, text, 1.0, scene, why);
+  }
+  const SourceMesh& Mesh(std::size_t i) {
+    EXPECT_LT(i, scene.meshes.size());
+    EXPECT_EQ(scene.meshes[i].malformed, "");
+    return scene.meshes[i].mesh;
+  }
+
+  TempDir dir;
+  RecordingHost host;
+  ScopedHost scopedHost{host};
+  DecodedScene scene;
+  std::string why;
+};
+
+TEST_F(ObjSceneTest, GroupsInFileOrderWithTheirNamesAndNoHierarchy) {
+  ASSERT_EQ(Read("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                 "o Zeta\nf 1 2 3\n"
+                 "g Alpha \nf 1 3 4\n"
+                 "o Lines\nl 1 2\n"
+                 "g \nf 2 3 4\n"
+                 "o Last one\nf -1 -2 -3\n"),
+            OpenResult::Ok);
+  ASSERT_EQ(scene.meshes.size(), 4u);
+  EXPECT_EQ(Mesh(0).name, "Zeta");
+  EXPECT_EQ(Mesh(1).name, "Alpha");
+  EXPECT_EQ(Mesh(2).name, "");
+  EXPECT_EQ(Mesh(3).name, "Last one");
+  EXPECT_TRUE(scene.nodes.empty());
+  // Only the positions a group uses are its vertices, in file order; y up
+  // becomes z up.
+  ASSERT_EQ(Mesh(1).vertices.size(), 3u);
+  EXPECT_EQ(Mesh(1).vertices[1], (Vector3{0, 0, 1}));
+  EXPECT_EQ(Mesh(1).vertices[2], (Vector3{0, -1, 0}));
+  EXPECT_EQ(Mesh(1).faces[0].indices[0], 0);
+  EXPECT_EQ(Mesh(1).faces[0].indices[1], 1);
+  EXPECT_EQ(Mesh(1).faces[0].indices[2], 2);
+  // Relative indexes count back from the last position.
+  EXPECT_EQ(Mesh(3).faces[0].indices[0], 2);
+  EXPECT_EQ(Mesh(3).faces[0].indices[2], 0);
+}
+
+TEST_F(ObjSceneTest, PolygonsBecomeFansAndTextureSeamsSplitVertices) {
+  ASSERT_EQ(Read("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0.5 1.5 0\n"
+                 "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvt 0.5 0.25\n"
+                 "o Pent\nf 1/1 2/2 3/3 5/5 4/4\n"
+                 "o Seam\nf 1/1 2/2 3/3\nf 1/5 3/3 4/4\n"
+                 "o Mixed\nf 1 2 3\nf 1/2 3 4\n"),
+            OpenResult::Ok);
+  const SourceMesh& pent = Mesh(0);
+  ASSERT_EQ(pent.faces.size(), 3u);
+  const std::uint16_t fans[3][3] = {{0, 1, 2}, {0, 2, 4}, {0, 4, 3}};
+  for (int f = 0; f < 3; ++f)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(pent.faces[std::size_t(f)].indices[k], fans[f][k]);
+  ASSERT_EQ(pent.texCoords.size(), 5u);
+  // As stored: OBJ counts v from the bottom, as 3DS does.
+  EXPECT_EQ(pent.texCoords[4].u, 0.5f);
+  EXPECT_EQ(pent.texCoords[4].v, 0.25f);
+
+  const SourceMesh& seam = Mesh(1);
+  // Position 1 with texture vertices 1 and 5: two vertices, side by side.
+  ASSERT_EQ(seam.vertices.size(), 5u);
+  EXPECT_EQ(seam.vertices[0], seam.vertices[1]);
+  EXPECT_EQ(seam.texCoords[0].u, 0.0f);
+  EXPECT_EQ(seam.texCoords[1].u, 0.5f);
+  EXPECT_EQ(seam.faces[1].indices[0], 1);
+
+  const SourceMesh& mixed = Mesh(2);
+  // A corner without a texture vertex gets (0, 0).
+  ASSERT_EQ(mixed.vertices.size(), 5u);
+  ASSERT_EQ(mixed.texCoords.size(), 5u);
+  EXPECT_EQ(mixed.texCoords[0].u, 0.0f);
+  EXPECT_EQ(mixed.texCoords[1].u, 1.0f);
+}
+
+TEST_F(ObjSceneTest, MaterialsFromTheLibraryAndTheFirstMaterialOfAGroup) {
+  WriteBytes(dir.File("scene.mtl"), "newmtl Oak\nKd 0.5 0.25 2\nmap_Kd -s 1 1 1 maps/oak.bmp\n\nnewmtl Steel\nKd 0.1 0.2 0.3\n");
+  ASSERT_EQ(Read("mtllib scene.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                 "o A\nusemtl Steel\nf 1 2 3\nusemtl Oak\nf 1 2 3\n"
+                 "o B\nf 3 2 1\n"
+                 "o C\nusemtl Unknown\nf 1 2 3\n"),
+            OpenResult::Ok);
+  EXPECT_EQ(Mesh(0).materialName, "Steel");
+  ASSERT_EQ(Mesh(0).faces.size(), 2u);
+  EXPECT_EQ(Mesh(1).materialName, "Oak");  // a material stays in use across groups
+  EXPECT_EQ(Mesh(2).materialName, "");
+  ASSERT_EQ(scene.materials.size(), 2u);
+  EXPECT_EQ(scene.materials[0].name, "Oak");
+  EXPECT_EQ(scene.materials[0].diffuse[0], 0.5f);
+  EXPECT_EQ(scene.materials[0].diffuse[2], 1.0f);
+  EXPECT_EQ(scene.materials[0].textureMap, "maps/oak.bmp");
+  EXPECT_EQ(scene.materials[1].diffuse[1], 0.2f);
+}
+
+TEST_F(ObjSceneTest, AMissingLibraryIsLoggedAndItsMaterialsLeftOut) {
+  ASSERT_EQ(Read("mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\no A\nusemtl Oak\nf 1 2 3\n"), OpenResult::Ok);
+  EXPECT_EQ(host.log, "Material library 'gone.mtl' cannot be read: its materials are left out\r\n");
+  EXPECT_EQ(Mesh(0).materialName, "");
+  EXPECT_TRUE(scene.materials.empty());
+}
+
+TEST_F(ObjSceneTest, LibrariesOnlyFromTheScenesFolder) {
+  std::filesystem::create_directory(dir.File("sub"));
+  WriteBytes(dir.File("sub/m.mtl"), "newmtl Oak\nKd 1 0 0\n");
+  ASSERT_EQ(Read("mtllib sub/m.mtl\n"), OpenResult::Ok);
+  EXPECT_EQ(scene.materials.size(), 1u);
+  for (const std::string name : {"../m.mtl", "/etc/m.mtl", "sub/../../m.mtl", "C:/m.mtl", "http://x/m.mtl"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Read("mtllib " + name + "\n"), OpenResult::ReadFailed);
+    EXPECT_EQ(why, "material library '" + name + "' is not in the scene's folder");
+  }
+}
+
+TEST_F(ObjSceneTest, GroupsBeyondWhatA3dsHoldsAreMalformed) {
+  ASSERT_EQ(Read("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n"
+                 "o PastPositions\nf 1 2 5\n"
+                 "o PastTexture\nf 1/1 2/2 3/1\n"
+                 "o BeforeFirst\nf -4 1 2\n"
+                 "o " + std::string(64, 'n') + "\nf 1 2 3\n"
+                 "o Huge\nf 1 2 3\nv 1e39 0 0\nf 1 2 -1\n"),
+            OpenResult::Ok);
+  ASSERT_EQ(scene.meshes.size(), 5u);
+  EXPECT_EQ(scene.meshes[0].malformed, "a face uses vertex 5 of 4");
+  EXPECT_EQ(scene.meshes[1].malformed, "a face uses texture vertex 2 of 1");
+  EXPECT_EQ(scene.meshes[2].malformed, "a face uses vertex 0 of 4");
+  EXPECT_EQ(scene.meshes[3].malformed, "its name is longer than 63 characters");
+  EXPECT_EQ(scene.meshes[3].mesh.name, std::string(63, 'n') + "...");
+  EXPECT_EQ(scene.meshes[4].malformed, "point 3 has a coordinate that is not a finite number");
+
+  ASSERT_EQ(Read("v 0 0 0\no Past\nf 1 1 2\n"), OpenResult::Ok);
+  EXPECT_EQ(scene.meshes[0].malformed, "a face uses vertex 2 of 1");
+
+  std::string many = "o Many\n";
+  for (int i = 0; i < 65536 / 4 + 1; ++i) many += "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf -4 -3 -2 -1\n";
+  ASSERT_EQ(Read(many), OpenResult::Ok);
+  EXPECT_EQ(scene.meshes[0].malformed, "it has 65540 vertices, more than 65535");
+}
+
+TEST_F(ObjSceneTest, TextWithoutFacesIsAnEmptyScene) {
+  ASSERT_EQ(Read(""), OpenResult::Ok);
+  EXPECT_TRUE(scene.meshes.empty());
+  ASSERT_EQ(Read("# nothing\nv 1 2 3\nvt 0 0\n"), OpenResult::Ok);
+  EXPECT_TRUE(scene.meshes.empty());
+}
+
+}  // namespace
+}  // namespace brix

@@ -1,0 +1,243 @@
+// SceneBuilder::BuildAs: the builder's scene as glTF (JSON with a .bin, or
+// binary) and as Wavefront OBJ with its .mtl.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "tests/support/scene_builder.h"
+
+namespace brix::test {
+namespace {
+
+using nlohmann::json;
+
+// The colour a 3DS reader takes from a material: 0x0012 over 0x0011, each
+// byte divided by 255; black without either.
+std::array<float, 3> Diffuse(const MaterialSpec& m) {
+  const auto& bytes = m.linColor24 ? m.linColor24 : m.color24;
+  if (!bytes) return {0, 0, 0};
+  return {(*bytes)[0] / 255.0f, (*bytes)[1] / 255.0f, (*bytes)[2] / 255.0f};
+}
+
+bool HasUVs(const MeshSpec& m) { return !m.texCoords.empty() && m.texCoords.size() == m.points.size(); }
+
+std::string FirstMaterial(const MeshSpec& m) { return m.groups.empty() ? std::string() : m.groups.front().first; }
+
+// The parent mesh of each mesh (-1 for none), from the object nodes that
+// name meshes, and the meshes in depth-first order of that tree, which must
+// be the mesh order.
+std::vector<int> Parents(const std::vector<MeshSpec>& meshes, const std::vector<NodeSpec>& nodes) {
+  auto meshNamed = [&](const std::string& name) {
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+      if (meshes[i].name == name) return int(i);
+    return -1;
+  };
+  std::vector<int> parents(meshes.size(), -1);
+  for (const NodeSpec& node : nodes) {
+    if (node.kind != chunk::kObjectNode) continue;
+    const int self = meshNamed(node.name);
+    if (self < 0 || node.parentId == 0xFFFF) continue;
+    for (const NodeSpec& parent : nodes)
+      if (parent.nodeId && *parent.nodeId == node.parentId) {
+        if (parent.kind == chunk::kObjectNode && parent.instance.empty()) parents[std::size_t(self)] = meshNamed(parent.name);
+        break;
+      }
+  }
+  std::vector<int> order;
+  std::vector<int> stack;
+  for (int i = int(meshes.size()) - 1; i >= 0; --i)
+    if (parents[std::size_t(i)] < 0) stack.push_back(i);
+  while (!stack.empty()) {
+    const int at = stack.back();
+    stack.pop_back();
+    order.push_back(at);
+    for (int i = int(meshes.size()) - 1; i >= 0; --i)
+      if (parents[std::size_t(i)] == at) stack.push_back(i);
+  }
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i] != int(i)) throw std::logic_error("the hierarchy's depth-first order is not the mesh order");
+  if (order.size() != meshes.size()) throw std::logic_error("the hierarchy has a cycle");
+  return parents;
+}
+
+template <typename T>
+void Append(std::string& out, T value) {
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  out.append(bytes, sizeof value);
+}
+
+struct Gltf {
+  json root;
+  std::string bin;
+};
+
+int AddView(Gltf& g, const std::string& data) {
+  while (g.bin.size() % 4) g.bin += '\0';
+  json view = {{"buffer", 0}, {"byteOffset", g.bin.size()}, {"byteLength", data.size()}};
+  g.bin += data;
+  g.root["bufferViews"].push_back(view);
+  return int(g.root["bufferViews"].size()) - 1;
+}
+
+int AddAccessor(Gltf& g, const std::string& data, int componentType, std::size_t count, const char* type) {
+  const int view = AddView(g, data);
+  g.root["accessors"].push_back({{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
+  return int(g.root["accessors"].size()) - 1;
+}
+
+Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<MaterialSpec>& materials,
+              const std::vector<NodeSpec>& nodes) {
+  Gltf g;
+  g.root["asset"] = {{"version", "2.0"}, {"generator", "Brix test fixture builder"}};
+  std::map<std::string, int> materialIndex;
+  for (const MaterialSpec& m : materials) {
+    const std::array<float, 3> d = Diffuse(m);
+    json pbr = {{"baseColorFactor", {double(d[0]), double(d[1]), double(d[2]), 1.0}}, {"metallicFactor", 0.0}};
+    if (m.textureMap && !m.textureMap->empty()) {
+      g.root["images"].push_back({{"uri", *m.textureMap}});
+      g.root["textures"].push_back({{"source", g.root["images"].size() - 1}});
+      pbr["baseColorTexture"] = {{"index", g.root["textures"].size() - 1}};
+    }
+    g.root["materials"].push_back({{"name", m.name}, {"pbrMetallicRoughness", pbr}});
+    materialIndex.emplace(m.name, int(g.root["materials"].size()) - 1);
+  }
+  const std::vector<int> parents = Parents(meshes, nodes);
+  for (std::size_t i = 0; i < meshes.size(); ++i) {
+    const MeshSpec& m = meshes[i];
+    if (!m.writePoints || !m.writeFaces || m.faces.empty())
+      throw std::logic_error("glTF holds no mesh without points or faces");
+    std::string positions, uvs, indexes;
+    for (const Vector3& p : m.points) {
+      Append(positions, p.x);
+      Append(positions, p.z);
+      Append(positions, -p.y);
+    }
+    json attributes = {{"POSITION", AddAccessor(g, positions, 5126, m.points.size(), "VEC3")}};
+    if (HasUVs(m)) {
+      for (const TexCoord& t : m.texCoords) {
+        Append(uvs, t.u);
+        Append(uvs, float(1.0 - double(t.v)));
+      }
+      attributes["TEXCOORD_0"] = AddAccessor(g, uvs, 5126, m.texCoords.size(), "VEC2");
+    }
+    for (const auto& f : m.faces)
+      for (std::uint16_t k : f) Append(indexes, k);
+    json primitive = {{"attributes", attributes},
+                      {"indices", AddAccessor(g, indexes, 5123, 3 * m.faces.size(), "SCALAR")}};
+    if (auto found = materialIndex.find(FirstMaterial(m)); found != materialIndex.end()) primitive["material"] = found->second;
+    g.root["meshes"].push_back({{"name", m.name + "-mesh"}, {"primitives", {primitive}}});
+    g.root["nodes"].push_back({{"name", m.name}, {"mesh", i}});
+  }
+  json roots = json::array();
+  for (std::size_t i = 0; i < meshes.size(); ++i) {
+    if (parents[i] < 0) roots.push_back(i);
+    else g.root["nodes"][std::size_t(parents[i])]["children"].push_back(i);
+  }
+  g.root["scenes"] = {{{"nodes", roots}}};
+  g.root["scene"] = 0;
+  return g;
+}
+
+std::string Number(float f) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", double(f));
+  return text;
+}
+
+void MakeObj(const std::vector<MeshSpec>& meshes, const std::vector<MaterialSpec>& materials,
+             const std::string& baseName, std::string& obj, std::string& mtl) {
+  obj = "# Brix test fixture builder\n";
+  if (!materials.empty()) obj += "mtllib " + baseName + ".mtl\n";
+  std::size_t points = 0, texVerts = 0;
+  bool used = false;
+  for (const MeshSpec& m : meshes) {
+    if (!m.writePoints || !m.writeFaces || m.faces.empty())
+      throw std::logic_error("OBJ holds no mesh without points or faces");
+    obj += "o " + m.name + "\n";
+    for (const Vector3& p : m.points) obj += "v " + Number(p.x) + " " + Number(p.z) + " " + Number(-p.y) + "\n";
+    const bool uvs = HasUVs(m);
+    if (uvs)
+      for (const TexCoord& t : m.texCoords) obj += "vt " + Number(t.u) + " " + Number(t.v) + "\n";
+    bool known = false;
+    for (const MaterialSpec& material : materials) known = known || material.name == FirstMaterial(m);
+    // A material stays in use until the next "usemtl"; one naming no
+    // material ends it.
+    if (known || used) obj += "usemtl " + (known ? FirstMaterial(m) : std::string()) + "\n";
+    used = known;
+    for (const auto& f : m.faces) {
+      obj += "f";
+      for (std::uint16_t k : f) {
+        const std::string v = std::to_string(points + k + 1);
+        obj += " " + v + (uvs ? "/" + std::to_string(texVerts + k + 1) : "");
+      }
+      obj += "\n";
+    }
+    points += m.points.size();
+    if (uvs) texVerts += m.texCoords.size();
+  }
+  mtl.clear();
+  for (const MaterialSpec& m : materials) {
+    const std::array<float, 3> d = Diffuse(m);
+    mtl += "newmtl " + m.name + "\nKd " + Number(d[0]) + " " + Number(d[1]) + " " + Number(d[2]) + "\n";
+    if (m.textureMap && !m.textureMap->empty()) mtl += "map_Kd " + *m.textureMap + "\n";
+    mtl += "\n";
+  }
+}
+
+std::string Glb(const Gltf& g) {
+  std::string text = g.root.dump();
+  while (text.size() % 4) text += ' ';
+  std::string bin = g.bin;
+  while (bin.size() % 4) bin += '\0';
+  std::string out = "glTF";
+  Append(out, std::uint32_t(2));
+  Append(out, std::uint32_t(12 + 8 + text.size() + 8 + bin.size()));
+  Append(out, std::uint32_t(text.size()));
+  Append(out, std::uint32_t(0x4E4F534A));
+  out += text;
+  Append(out, std::uint32_t(bin.size()));
+  Append(out, std::uint32_t(0x004E4942));
+  out += bin;
+  return out;
+}
+
+}  // namespace
+
+std::string ExtensionOf(SceneForm form) {
+  switch (form) {
+    case SceneForm::ThreeDs: return ".3ds";
+    case SceneForm::Gltf: return ".gltf";
+    case SceneForm::Glb: return ".glb";
+    case SceneForm::Obj: return ".obj";
+  }
+  return {};
+}
+
+std::vector<SceneFile> SceneBuilder::BuildAs(SceneForm form, const std::string& baseName) const {
+  const std::string name = baseName + ExtensionOf(form);
+  if (form == SceneForm::ThreeDs) return {{name, Build()}};
+  if (raw_) throw std::logic_error("a raw chunk has no other form");
+  if (form == SceneForm::Obj) {
+    std::string obj, mtl;
+    MakeObj(meshes_, materials_, baseName, obj, mtl);
+    if (materials_.empty()) return {{name, obj}};
+    return {{name, obj}, {baseName + ".mtl", mtl}};
+  }
+  Gltf g = MakeGltf(meshes_, materials_, nodeSpecs_);
+  if (form == SceneForm::Glb) {
+    g.root["buffers"] = {{{"byteLength", g.bin.size()}}};
+    return {{name, Glb(g)}};
+  }
+  g.root["buffers"] = {{{"uri", baseName + ".bin"}, {"byteLength", g.bin.size()}}};
+  return {{name, g.root.dump(1)}, {baseName + ".bin", g.bin}};
+}
+
+std::string WriteSceneFiles(const std::string& directory, const std::vector<SceneFile>& files) {
+  for (const SceneFile& file : files) WriteBytes(directory + file.name, file.bytes);
+  return directory + files.front().name;
+}
+
+}  // namespace brix::test
