@@ -204,6 +204,57 @@ std::map<std::string, std::vector<Seed>> ReaderSeeds() {
   return seeds;
 }
 
+// A scene's glTF with its .bin after the marker the glTF target splits at.
+std::string WithCompanion(const std::vector<SceneFile>& files, const char* marker) {
+  return files.size() > 1 ? files[0].bytes + marker + files[1].bytes : files[0].bytes;
+}
+
+std::vector<Seed> GltfSeeds() {
+  SceneBuilder reference = fuzz::ReferenceSceneBuilder();
+  MeshSpec wall = QuadMesh("Wall", {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}});
+  wall.texCoords = {{0.25f, 0.75f}, {1, 0}, {0, 1}, {1, 1}};
+  wall.groups = {{"Red", {0}}};
+  SceneBuilder textured;
+  textured.Material({"Red", std::array<std::uint8_t, 3>{255, 0, 0}, {}, std::string("red.bmp")}).Mesh(wall);
+  // Transforms, a sparse accessor, a mesh used twice, a strip, an unnamed
+  // node and a camera, over one data URI buffer: three points and indexes.
+  const std::string handMade =
+      "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,3]}],"
+      "\"nodes\":[{\"name\":\"Parent\",\"children\":[1,2],\"rotation\":[0,0.7071068,0,0.7071068],"
+      "\"scale\":[2,2,2]},{\"mesh\":0,\"translation\":[1,0,0]},{\"name\":\"Twin\",\"mesh\":0,"
+      "\"matrix\":[-1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1]},{\"name\":\"Cam\",\"camera\":0}],"
+      "\"cameras\":[{\"type\":\"perspective\",\"perspective\":{\"yfov\":1,\"znear\":0.1}}],"
+      "\"meshes\":[{\"name\":\"Tri\",\"primitives\":[{\"attributes\":{\"POSITION\":0},\"indices\":1,"
+      "\"material\":0},{\"attributes\":{\"POSITION\":0},\"mode\":5}]}],"
+      "\"materials\":[{\"name\":\"Paint\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[0.5,0.25,1,1]}}],"
+      "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+      "\"sparse\":{\"count\":1,\"indices\":{\"bufferView\":1,\"componentType\":5121},"
+      "\"values\":{\"bufferView\":2}}},{\"bufferView\":1,\"componentType\":5121,\"count\":3,"
+      "\"type\":\"SCALAR\"}],\"bufferViews\":[{\"buffer\":0,\"byteLength\":36},"
+      "{\"buffer\":0,\"byteOffset\":36,\"byteLength\":3},{\"buffer\":0,\"byteOffset\":40,\"byteLength\":12}],"
+      "\"buffers\":[{\"byteLength\":52,\"uri\":\"data:application/octet-stream;base64,"
+      "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAgABAAAAAAAAAKBAAAAAAA==\"}]}";
+  return {
+      {"reference.gltf", WithCompanion(reference.BuildAs(SceneForm::Gltf, "scene"), "BRIXBIN")},
+      {"reference.glb", reference.BuildAs(SceneForm::Glb, "scene").front().bytes},
+      {"textured.gltf", WithCompanion(textured.BuildAs(SceneForm::Gltf, "scene"), "BRIXBIN")},
+      {"textured.glb", textured.BuildAs(SceneForm::Glb, "scene").front().bytes},
+      {"hand_made.gltf", handMade},
+  };
+}
+
+std::vector<Seed> ObjSeeds() {
+  SceneBuilder reference = fuzz::ReferenceSceneBuilder();
+  return {
+      {"reference.obj", WithCompanion(reference.BuildAs(SceneForm::Obj, "scene"), "BRIXMTL")},
+      {"groups.obj", "mtllib scene.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                     "vn 0 0 1\no Quad\nusemtl Oak\nf 1/1/1 2/2/1 3/3/1 4/4/1\ng Seam\nf 1/2 2/2 -1/-1\n"
+                     "s off\nl 1 2\no Relative\nusemtl\nf -4 -3 -2\n"
+                     "BRIXMTL"
+                     "newmtl Oak\nKd 0.5 0.25 1\nmap_Kd -o 0 0 oak.bmp\n"},
+  };
+}
+
 void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
   fs::create_directories(folder);
   for (const Seed& seed : seeds) WriteBytes((folder / seed.name).string(), seed.bytes);
@@ -228,5 +279,7 @@ int main(int argc, char** argv) {
   WriteSeeds(out / "uni_reader", engine[".UNI"]);
   WriteSeeds(out / "furn_reader", engine[".Furn"]);
   WriteSeeds(out / "bldg_reader", engine[".Bldg"]);
+  WriteSeeds(out / "gltf", GltfSeeds());
+  WriteSeeds(out / "obj", ObjSeeds());
   return 0;
 }

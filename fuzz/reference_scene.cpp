@@ -21,7 +21,9 @@ void AppendBytes(std::string& out, const T& value) {
 
 }  // namespace
 
-std::string ReferenceSceneBytes() {
+std::string ReferenceSceneBytes() { return ReferenceSceneBuilder().Build(); }
+
+test::SceneBuilder ReferenceSceneBuilder() {
   using namespace brix::test;
   MeshSpec body = BoxMesh("body", {0, 0, 0}, {2, 4, 8});
   for (std::size_t i = 0; i < body.points.size(); ++i) body.texCoords.push_back({float(i) / 8, 1 - float(i) / 8});
@@ -36,8 +38,7 @@ std::string ReferenceSceneBytes() {
       .Mesh(arm)
       .Mesh(TriangleMesh("_arm", {0.5f, 0, 0}, {1, 0, 0}, {0, 1, 0}))
       .Node({chunk::kObjectNode, "body", 0xFFFF, 0, ""})
-      .Node({chunk::kObjectNode, "arm", 0, 1, ""})
-      .Build();
+      .Node({chunk::kObjectNode, "arm", 0, 1, ""});
 }
 
 std::string SceneFingerprint(const std::string& path) {

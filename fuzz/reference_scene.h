@@ -9,10 +9,13 @@
 
 #include "common/status.h"
 #include "fuzz/sandbox.h"
+#include "tests/support/scene_builder.h"
 
 namespace brix::fuzz {
 
 std::string ReferenceSceneBytes();
+// The fixture builder's scene behind ReferenceSceneBytes, for its other forms.
+test::SceneBuilder ReferenceSceneBuilder();
 
 // Everything the scene operations give for the scene at path, as one text.
 std::string SceneFingerprint(const std::string& path);

@@ -2,101 +2,21 @@
 // operation on what it opened, as the runs use them, and the mesh steps on
 // every mesh it gives. After each input a sound scene must still read as
 // it did before the first.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "common/recording_host.h"
-#include "fuzz/fuzz_check.h"
-#include "fuzz/heap_peak.h"
-#include "fuzz/reference_scene.h"
-#include "fuzz/sandbox.h"
-#include "scene/poly_mesh.h"
-#include "scene/scene.h"
+#include "fuzz/scene_exercise.h"
 
-namespace brix::fuzz {
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-void CheckMaterial(const Scene& scene, const std::string& name) {
-  SourceMaterialPtr material;
-  FetchResult result = GetMaterial(scene, name, material);
-  Expect((result == FetchResult::Ok) == bool(material), "GetMaterial gives a material exactly when it finds one");
-  if (material) Expect(material->name == name, "GetMaterial gives a material of another name");
-}
-
-void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
-  SourceMeshPtr mesh;
-  const std::size_t logBefore = host.log.size();
-  FetchResult result = GetMesh(scene, index, mesh);
-  if (result != FetchResult::Ok) {
-    Expect(result == FetchResult::Failed && !mesh, "GetMesh of an index below the count gives a mesh or fails");
-    Expect(host.log.find("is malformed", logBefore) != std::string::npos, "a mesh failed without a log line");
-    return;
-  }
-  Expect(bool(mesh), "GetMesh succeeded without a mesh");
-  bool finite = true;
-  for (const Vector3& p : mesh->vertices) finite = finite && Finite(p);
-  for (const SourceFace& face : mesh->faces)
-    for (std::uint16_t i : face.indices) Expect(i < mesh->vertices.size(), "a face names a vertex the mesh lacks");
-
-  PolyMeshPtr poly = ConvertMesh(mesh.get());
-  Expect(bool(poly) == !mesh->vertices.empty(), "ConvertMesh gives a mesh exactly for a mesh with vertices");
-  if (!mesh->materialName.empty()) CheckMaterial(scene, mesh->materialName);
-  mesh.reset();
-  if (!poly) return;
-  Expect(poly->vertexCount == std::int32_t(poly->vertices.size()) &&
-             poly->indexCount == std::int32_t(poly->indices.size()),
-         "a converted mesh miscounts its arrays");
-  NormalizeToBox(*poly);
-  for (const PolyVertex& v : poly->vertices) {
-    Expect(!finite || Finite(v.position), "NormalizeToBox made a finite mesh non-finite");
-    const Vector3& n = v.normal;
-    const double length = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);
-    Expect(length == 0.0 || std::fabs(length - 1.0) < 1e-4, "a normal is neither a unit vector nor zero");
-  }
-  ReleasePolyMesh(poly);
-}
-
-void Exercise(const std::string& path, RecordingHost& host) {
-  ScenePtr scene;
-  if (OpenScene(path, scene) != OpenResult::Ok) {
-    Expect(!scene, "a failed OpenScene left a scene");
-    return;
-  }
-  const int count = CountMeshes(*scene);
-  Expect(count >= 0, "a negative mesh count");
-  for (int i = 0; i < count; ++i) ExerciseMesh(*scene, i, host);
-  SourceMeshPtr none;
-  Expect(GetMesh(*scene, count, none) == FetchResult::None && !none, "a mesh past the count");
-  Expect(GetMesh(*scene, -1, none) == FetchResult::None && !none, "a mesh at index -1");
-  CheckMaterial(*scene, "Material #1");
-  CheckMaterial(*scene, "");
-  for (const ObjectNode& node : ListObjectNodes(*scene)) {
-    Expect(node.name.find('\0') == std::string::npos, "a node name holds a zero");
-  }
+std::string Prepare(brix::fuzz::Sandbox& sandbox, std::string_view bytes) {
+  return sandbox.WriteInput("scene.3ds", bytes);
 }
 
 }  // namespace
-}  // namespace brix::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace brix;
-  using namespace brix::fuzz;
-  static Sandbox sandbox;
-  static ReferenceScene reference(sandbox);
-  RecordingHost host;
-  {
-    ScopedHost scoped(host);
-    std::string path = sandbox.WriteInput("scene.3ds", std::string_view(reinterpret_cast<const char*>(data), size));
-    HeapPeak peak;
-    Exercise(path, host);
-    CheckHeapBound(peak, size, 32, std::size_t(4) << 20);
-    reference.Check();
-  }
-  Expect(host.waitDepth == 0, "a wait cursor was left on");
-  sandbox.CheckAndReset();
-  return 0;
+  return brix::fuzz::FuzzSceneTarget(data, size, Prepare, 32);
 }

@@ -31,6 +31,8 @@ for t in "${targets[@]}"; do
     scene) max_len=16384 ;;
     srf_reader) dict="$here/srf.dict"; max_len=16384 ;;
     uni_reader|furn_reader|bldg_reader) dict="$here/engine_text.dict"; max_len=16384 ;;
+    gltf) dict="$here/gltf.dict"; max_len=16384 ;;
+    obj) dict="$here/obj.dict"; max_len=16384 ;;
   esac
   mkdir -p "$work/$t/corpus" "$work/$t/tmp"
   echo "== fuzzing $t for ${seconds}s"

@@ -41,7 +41,9 @@ std::string NameProblem(SourceMesh& mesh);
 std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners);
 
 // "point N has a coordinate that is not a finite number" for the first
-// such point; empty when every point is finite.
+// such point; empty when every point is finite. A point with an infinite or
+// NaN coordinate has no place in any file the engine reads: such a mesh is
+// malformed, whatever its format.
 std::string NonFinitePointProblem(const SourceMesh& mesh);
 
 // A colour component within 0 to 1 (0 for NaN).

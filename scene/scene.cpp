@@ -20,7 +20,13 @@
 #include "common/run_record.h"
 #include "scene/chunk_builder.h"
 #include "scene/chunk_reader.h"
+#include "scene/decoded_scene.h"
+#include "scene/gltf_scene.h"
 #include "scene/lib3ds_bridge.h"
+#include "scene/local_files.h"
+#include "scene/obj_scene.h"
+#include "scene/scene_format.h"
+#include "scene/unit_scale.h"
 
 namespace brix {
 
@@ -60,6 +66,10 @@ struct Scene {
   // finds the first entry of a name without a scan of every material.
   std::vector<MaterialEntry> materials;
   std::vector<ObjectNode> nodes;
+  // What another reader than the 3DS one decoded, when the file is no 3DS
+  // scene; the fields above are then unused.
+  std::unique_ptr<DecodedScene> decoded;
+  double unitScale = kDefaultUnitScale;  // as at OpenScene
 };
 
 namespace {
@@ -223,19 +233,6 @@ bool ReadScene(Scene& scene) {
 
 void LogMalformed(std::string_view name, const std::string& why) {
   AppendLog("Mesh '" + DisplayText(name) + "' is malformed: " + why + "\r\n");
-}
-
-// A point with an infinite or NaN coordinate has no place in any file the
-// engine reads: the mesh is malformed.
-bool CheckFinitePoints(const SourceMesh& mesh) {
-  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-    const Vector3& p = mesh.vertices[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-      LogMalformed(mesh.name, "point " + FormatInt(std::int64_t(i)) + " has a coordinate that is not a finite number");
-      return false;
-    }
-  }
-  return true;
 }
 
 // Little-endian values of arrays already known to fit.
@@ -422,9 +419,28 @@ OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
     return OpenResult::OpenFailed;
   }
   ScenePtr opened(new Scene);
+  opened->unitScale = UnitScale();
   bool read = ReadWholeFile(fd, *opened);
   ::close(fd);
-  if (!read || !ReadScene(*opened)) return OpenResult::ReadFailed;
+  if (!read) return OpenResult::ReadFailed;
+  const SceneFormat format = DetectSceneFormat(path, opened->bytes);
+  if (format == SceneFormat::ThreeDs) {
+    if (!ReadScene(*opened)) return OpenResult::ReadFailed;
+  } else {
+    auto decoded = std::make_unique<DecodedScene>();
+    std::string why;
+    const OpenResult result =
+        format == SceneFormat::Obj
+            ? ReadObjScene(path, opened->bytes, opened->unitScale, *decoded, why)
+            : ReadGltfScene(path, opened->bytes, format == SceneFormat::GltfBinary, opened->unitScale, *decoded, why);
+    if (result != OpenResult::Ok) {
+      AppendLog("The scene cannot be read: " + why + "\r\n");
+      return result;
+    }
+    opened->storage.reset();
+    opened->bytes = {};
+    opened->decoded = std::move(decoded);
+  }
   scene = std::move(opened);
   RecordSceneRead(path);
   return OpenResult::Ok;
@@ -434,22 +450,48 @@ void CloseScene(Scene* scene) { delete scene; }
 void ReleaseMesh(SourceMesh* mesh) { delete mesh; }
 void ReleaseMaterial(SourceMaterial* material) { delete material; }
 
-int CountMeshes(const Scene& scene) { return static_cast<int>(scene.meshes.size()); }
+int CountMeshes(const Scene& scene) {
+  return static_cast<int>(scene.decoded ? scene.decoded->meshes.size() : scene.meshes.size());
+}
 
 FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
   mesh.reset();
+  if (scene.decoded) {
+    if (index < 0 || std::size_t(index) >= scene.decoded->meshes.size()) return FetchResult::None;
+    const DecodedMesh& entry = scene.decoded->meshes[std::size_t(index)];
+    if (!entry.malformed.empty()) {
+      LogMalformed(entry.mesh.name, entry.malformed);
+      return FetchResult::Failed;
+    }
+    mesh.reset(new SourceMesh(entry.mesh));
+    return FetchResult::Ok;
+  }
   if (index < 0 || std::size_t(index) >= scene.meshes.size()) return FetchResult::None;
   const MeshEntry& entry = scene.meshes[std::size_t(index)];
   SourceMeshPtr result(new SourceMesh);
   if (!DecodeMesh(scene, entry, *result)) return FetchResult::Failed;
   result->name = std::string(entry.name);
-  if (!CheckFinitePoints(*result)) return FetchResult::Failed;
+  if (scene.unitScale != 1.0)
+    for (Vector3& p : result->vertices)
+      p = {float(double(p.x) * scene.unitScale), float(double(p.y) * scene.unitScale),
+           float(double(p.z) * scene.unitScale)};
+  if (const std::string problem = NonFinitePointProblem(*result); !problem.empty()) {
+    LogMalformed(entry.name, problem);
+    return FetchResult::Failed;
+  }
   mesh = std::move(result);
   return FetchResult::Ok;
 }
 
 FetchResult GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material) {
   material.reset();
+  if (scene.decoded) {
+    const SourceMaterial* found = FindDecodedMaterial(*scene.decoded, name);
+    if (!found) return FetchResult::None;
+    if (found->name.size() > kLib3dsMaxName || found->textureMap.size() > kLib3dsMaxName) return FetchResult::Failed;
+    material.reset(new SourceMaterial(*found));
+    return FetchResult::Ok;
+  }
   auto found = std::lower_bound(scene.materials.begin(), scene.materials.end(), name,
                                 [](const MaterialEntry& e, std::string_view n) { return e.name < n; });
   if (found == scene.materials.end() || found->name != name) return FetchResult::None;
@@ -460,6 +502,8 @@ FetchResult GetMaterial(const Scene& scene, std::string_view name, SourceMateria
   return FetchResult::Ok;
 }
 
-std::vector<ObjectNode> ListObjectNodes(const Scene& scene) { return scene.nodes; }
+std::vector<ObjectNode> ListObjectNodes(const Scene& scene) {
+  return scene.decoded ? scene.decoded->nodes : scene.nodes;
+}
 
 }  // namespace brix

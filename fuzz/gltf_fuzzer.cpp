@@ -1,0 +1,29 @@
+// Fuzzes the glTF reader through the scene operations. The input is a
+// .gltf (or, starting with the GLB magic, a .glb); the part after a
+// "BRIXBIN" marker, when the input holds one, is the file scene.bin beside
+// it, which a buffer or an image may name.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/scene_exercise.h"
+
+namespace {
+
+constexpr std::string_view kMarker = "BRIXBIN";
+
+std::string Prepare(brix::fuzz::Sandbox& sandbox, std::string_view bytes) {
+  std::string_view scene = bytes;
+  if (std::size_t at = bytes.find(kMarker); at != std::string_view::npos) {
+    scene = bytes.substr(0, at);
+    sandbox.WriteInput("scene.bin", bytes.substr(at + kMarker.size()));
+  }
+  return sandbox.WriteInput(scene.substr(0, 4) == "glTF" ? "scene.glb" : "scene.gltf", scene);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return brix::fuzz::FuzzSceneTarget(data, size, Prepare, 64);
+}

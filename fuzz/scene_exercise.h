@@ -1,0 +1,25 @@
+// The scene targets' common work: OpenScene on a file, then every scene
+// operation on what it opened as the runs use them, and the mesh steps on
+// every mesh it gives, failing on any broken promise of the interfaces.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/recording_host.h"
+#include "fuzz/sandbox.h"
+
+namespace brix::fuzz {
+
+void ExerciseScene(const std::string& path, RecordingHost& host);
+
+// One input of a scene target: prepare writes it into the sandbox and
+// returns the scene's path; the scene is exercised within a heap bound of
+// heapFactor times the input's size, and the reference scene must read as
+// before.
+using PrepareScene = std::string (*)(Sandbox& sandbox, std::string_view bytes);
+int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene prepare, std::size_t heapFactor);
+
+}  // namespace brix::fuzz

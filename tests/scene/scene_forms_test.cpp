@@ -1,0 +1,191 @@
+// One scene written as .3ds, .gltf, .glb and .obj reads the same through
+// the scene operations; the reader is chosen by content; the unit scale
+// reaches every form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "scene/scene_format.h"
+#include "scene/unit_scale.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+// How many representable floats lie between a and b.
+std::int64_t UlpDistance(float a, float b) {
+  auto ordered = [](float f) {
+    std::int32_t i;
+    std::memcpy(&i, &f, sizeof i);
+    return i < 0 ? std::int64_t(INT32_MIN) - i : std::int64_t(i);
+  };
+  return std::llabs(ordered(a) - ordered(b));
+}
+
+SceneBuilder MixedScene() {
+  MeshSpec wall = QuadMesh("Wall", {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}});
+  wall.texCoords = {{0.25f, 0.75f}, {1, 0}, {0, 1}, {0.1f, 0.3f}};
+  wall.groups = {{"Red", {0}}, {"Blue", {1}}};
+  MeshSpec body = BoxMesh("Body", {-1, -2, 0}, {1, 2, 5});
+  MeshSpec arm = TriangleMesh("Arm", {1, 0, 4}, {3, 0, 4}, {3, 0.5f, 4.5f});
+  arm.groups = {{"Blue", {0}}};
+  MeshSpec plain = BoxMesh("_marker", {0, 0, 0}, {1, 1, 1});
+  SceneBuilder b;
+  b.Material({"Red", std::array<std::uint8_t, 3>{200, 10, 0}, std::nullopt, std::string("red.bmp")})
+      .Material({"Blue", std::array<std::uint8_t, 3>{1, 2, 3}, std::array<std::uint8_t, 3>{0, 0, 255}, std::nullopt})
+      .Mesh(wall)
+      .Camera("Cam01")
+      .Mesh(body)
+      .Mesh(arm)
+      .Mesh(plain)
+      .Node({chunk::kObjectNode, "Body", 0xFFFF, 0, ""})
+      .Node({chunk::kObjectNode, "Arm", 0, 1, ""});
+  return b;
+}
+
+struct Read {
+  std::vector<SourceMesh> meshes;
+  std::vector<ObjectNode> parented;  // the nodes that have a parent
+  std::string log;
+};
+
+Read ReadAll(const std::string& path, std::vector<std::string> materialNames, std::vector<SourceMaterial>* materials) {
+  RecordingHost host;
+  ScopedHost scoped(host);
+  Read read;
+  ScenePtr scene;
+  EXPECT_EQ(OpenScene(path, scene), OpenResult::Ok) << host.log;
+  if (!scene) return read;
+  for (int i = 0; i < CountMeshes(*scene); ++i) {
+    SourceMeshPtr mesh;
+    EXPECT_EQ(GetMesh(*scene, i, mesh), FetchResult::Ok);
+    if (mesh) read.meshes.push_back(*mesh);
+  }
+  for (const std::string& name : materialNames) {
+    SourceMaterialPtr material;
+    EXPECT_EQ(GetMaterial(*scene, name, material), FetchResult::Ok) << name;
+    if (material && materials) materials->push_back(*material);
+  }
+  for (const ObjectNode& node : ListObjectNodes(*scene))
+    if (!node.parentName.empty()) read.parented.push_back(node);
+  read.log = host.log;
+  return read;
+}
+
+std::string FormName(const ::testing::TestParamInfo<SceneForm>& form) { return ExtensionOf(form.param).substr(1); }
+
+class EveryForm : public SceneTest, public ::testing::WithParamInterface<SceneForm> {};
+
+TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
+  const SceneBuilder b = MixedScene();
+  std::vector<SourceMaterial> wantMaterials, gotMaterials;
+  const Read want = ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::ThreeDs, "want")), {"Red", "Blue"},
+                            &wantMaterials);
+  const Read got = ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(GetParam(), "got")), {"Red", "Blue"}, &gotMaterials);
+  EXPECT_EQ(got.log, "");
+
+  ASSERT_EQ(got.meshes.size(), want.meshes.size());
+  for (std::size_t i = 0; i < want.meshes.size(); ++i) {
+    const SourceMesh& w = want.meshes[i];
+    const SourceMesh& g = got.meshes[i];
+    SCOPED_TRACE(w.name);
+    EXPECT_EQ(g.name, w.name);
+    EXPECT_EQ(g.materialName, w.materialName);
+    ASSERT_EQ(g.vertices.size(), w.vertices.size());
+    for (std::size_t k = 0; k < w.vertices.size(); ++k) EXPECT_EQ(g.vertices[k], w.vertices[k]) << k;
+    ASSERT_EQ(g.faces.size(), w.faces.size());
+    for (std::size_t k = 0; k < w.faces.size(); ++k)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(g.faces[k].indices[c], w.faces[k].indices[c]);
+    ASSERT_EQ(g.texCoords.size(), w.texCoords.size());
+    for (std::size_t k = 0; k < w.texCoords.size(); ++k) {
+      EXPECT_EQ(g.texCoords[k].u, w.texCoords[k].u);
+      EXPECT_LE(UlpDistance(g.texCoords[k].v, w.texCoords[k].v), 4) << g.texCoords[k].v << " " << w.texCoords[k].v;
+    }
+  }
+  ASSERT_EQ(gotMaterials.size(), wantMaterials.size());
+  for (std::size_t i = 0; i < wantMaterials.size(); ++i) {
+    EXPECT_EQ(gotMaterials[i].name, wantMaterials[i].name);
+    EXPECT_EQ(gotMaterials[i].textureMap, wantMaterials[i].textureMap);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(gotMaterials[i].diffuse[c], wantMaterials[i].diffuse[c]);
+  }
+  // OBJ has no hierarchy.
+  ASSERT_EQ(got.parented.size(), GetParam() == SceneForm::Obj ? 0u : want.parented.size());
+  for (std::size_t i = 0; i < got.parented.size(); ++i) {
+    EXPECT_EQ(got.parented[i].name, want.parented[i].name);
+    EXPECT_EQ(got.parented[i].parentName, want.parented[i].parentName);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+                         FormName);
+
+TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
+  const std::string threeDs = SceneBuilder().Build();
+  struct Case {
+    const char* path;
+    std::string bytes;
+    SceneFormat want;
+  } cases[] = {
+      {"a.3ds", threeDs, SceneFormat::ThreeDs},
+      {"a.obj", threeDs, SceneFormat::ThreeDs},
+      {"a.3ds", "glTF\x02\0\0\0", SceneFormat::GltfBinary},
+      {"a.obj", "glTF", SceneFormat::GltfBinary},
+      {"a.3ds", "\xEF\xBB\xBF \n{\"asset\":{}}", SceneFormat::Gltf},
+      {"a.glb", "{}", SceneFormat::Gltf},
+      {"a.GLB", "garbage", SceneFormat::GltfBinary},
+      {"a.Gltf", "", SceneFormat::Gltf},
+      {"a.OBJ", "", SceneFormat::Obj},
+      {"a.3ds", "# exported\n\nmtllib a.mtl\no Cube\nv 0 0 0\n", SceneFormat::Obj},
+      {"a", "v 1 2 3\nf 1 1 1\n", SceneFormat::Obj},
+      {"a.3ds", "hello world\n", SceneFormat::ThreeDs},
+      {"a.3ds", "v\x01 1 2 3\n", SceneFormat::ThreeDs},
+      {"a.3ds", "", SceneFormat::ThreeDs},
+      {"a.3ds", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), SceneFormat::ThreeDs},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectSceneFormat(c.path, c.bytes), c.want) << c.path << " " << c.bytes;
+}
+
+TEST(SceneFormatTest, SceneFileNames) {
+  for (const char* name : {"a.3ds", "b.GLTF", "c.glb", "/x/d.Obj"}) EXPECT_TRUE(IsSceneFileName(name)) << name;
+  for (const char* name : {"a.mtl", "b.bin", "c", "obj", "d.3ds.txt"}) EXPECT_FALSE(IsSceneFileName(name)) << name;
+}
+
+class UnitScaleTest : public SceneTest, public ::testing::WithParamInterface<SceneForm> {};
+
+TEST_P(UnitScaleTest, MultipliesEveryPosition) {
+  const SceneBuilder b = SceneBuilder().Mesh(TriangleMesh("T", {1, 2, 3}, {-4, 0.5f, 0}, {100, 200, 300}));
+  const std::string path = WriteSceneFiles(dir.path(), b.BuildAs(GetParam(), "scene"));
+  ScenePtr scaled;
+  {
+    ScopedUnitScale scale(0.25);
+    ASSERT_EQ(OpenScene(path, scaled), OpenResult::Ok);
+  }
+  // The scene keeps the factor it was opened with.
+  SourceMeshPtr mesh;
+  ASSERT_EQ(GetMesh(*scaled, 0, mesh), FetchResult::Ok);
+  EXPECT_EQ(mesh->vertices[0], (Vector3{0.25f, 0.5f, 0.75f}));
+  EXPECT_EQ(mesh->vertices[1], (Vector3{-1, 0.125f, 0}));
+  EXPECT_EQ(mesh->vertices[2], (Vector3{25, 50, 75}));
+  EXPECT_EQ(UnitScale(), 1.0);
+}
+
+TEST_P(UnitScaleTest, APositionScaledPastSinglePrecisionMakesTheMeshMalformed) {
+  const SceneBuilder b = SceneBuilder().Mesh(TriangleMesh("Huge", {1, 2, 3}, {3e38f, 0, 0}, {0, 1, 0}));
+  const std::string path = WriteSceneFiles(dir.path(), b.BuildAs(GetParam(), "scene"));
+  ScopedUnitScale scale(10);
+  ASSERT_EQ(OpenScene(path, scene), OpenResult::Ok);
+  SourceMeshPtr mesh;
+  EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Failed);
+  EXPECT_EQ(host.log, "Mesh 'Huge' is malformed: point 1 has a coordinate that is not a finite number\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, UnitScaleTest,
+                         ::testing::Values(SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+                         FormName);
+
+}  // namespace
+}  // namespace brix
