@@ -14,6 +14,7 @@
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
+#include "common/display_text.h"
 #include "scene/local_files.h"
 #include "scene/tinygltf.h"
 
@@ -80,7 +81,7 @@ bool FileExists(const std::string& path, void* user) {
   std::string relative;
   if (!RelativePart(folder, path, relative)) return false;
   if (!IsLocalFileName(relative)) {
-    if (folder.problem.empty()) folder.problem = "'" + LoggedText(relative) + "' is not in the scene's folder";
+    if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is not in the scene's folder";
     return false;
   }
   struct stat info;
@@ -91,20 +92,21 @@ std::string ExpandFilePath(const std::string& path, void*) { return path; }
 
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
   auto& folder = *static_cast<SceneFolder*>(user);
-  std::string relative, bytes;
+  std::string relative;
+  FileBytes bytes;
   if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
   switch (ReadRegularFile(path, folder.budget, bytes)) {
     case FileReadResult::Ok:
       break;
     case FileReadResult::TooLarge:
-      if (folder.problem.empty()) folder.problem = "'" + LoggedText(relative) + "' is too large";
+      if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is too large";
       return false;
     default:
       if (err) *err = "cannot be read";
       return false;
   }
-  folder.budget -= bytes.size();
-  out->assign(bytes.begin(), bytes.end());
+  folder.budget -= bytes.size;
+  out->assign(bytes.data.get(), bytes.data.get() + bytes.size);
   return true;
 }
 
@@ -161,6 +163,21 @@ Matrix LocalMatrix(const tinygltf::Node& node) {
     s[10] = node.scale[2];
   }
   return Multiply(t, Multiply(r, s));
+}
+
+// One coordinate of the matrix times the point (x, y, z, 1). Terms with a
+// coefficient of 0 are left out rather than added, so that a coordinate
+// passes an identity unchanged, the sign of a zero included.
+double Transformed(const Matrix& m, int row, double x, double y, double z) {
+  double sum = 0;
+  bool any = false;
+  const double terms[4][2] = {{m[row], x}, {m[4 + row], y}, {m[8 + row], z}, {m[12 + row], 1}};
+  for (const auto& [coefficient, value] : terms) {
+    if (coefficient == 0) continue;
+    sum = any ? sum + coefficient * value : coefficient * value;
+    any = true;
+  }
+  return sum;
 }
 
 double Determinant3(const Matrix& m) {
@@ -361,7 +378,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
   for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
     const tinygltf::Primitive& primitive = mesh.primitives[p];
     if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
-      AppendLog("Mesh '" + LoggedText(out.name) + "': primitive " + Num(p) +
+      AppendLog("Mesh '" + DisplayText(out.name) + "': primitive " + Num(p) +
                 " holds no triangle list and is left out\r\n");
       continue;
     }
@@ -385,9 +402,9 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     const std::size_t count = positions.size() / 3;
     for (std::size_t i = 0; i < count; ++i) {
       const double x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
-      const double wx = (world[0] * x + world[4] * y + world[8] * z + world[12]) * unitScale;
-      const double wy = (world[1] * x + world[5] * y + world[9] * z + world[13]) * unitScale;
-      const double wz = (world[2] * x + world[6] * y + world[10] * z + world[14]) * unitScale;
+      const double wx = Transformed(world, 0, x, y, z) * unitScale;
+      const double wy = Transformed(world, 1, x, y, z) * unitScale;
+      const double wz = Transformed(world, 2, x, y, z) * unitScale;
       // y up to z up.
       out.vertices.push_back({float(wx), float(-wz), float(wy)});
     }
@@ -448,7 +465,7 @@ bool CheckImageNames(const tinygltf::Model& model, std::string& why) {
     const std::string& uri = model.images[i].uri;
     if (uri.empty() || uri.compare(0, 5, "data:") == 0) continue;
     if (!IsLocalFileName(uri) || !IsLocalFileName(PercentDecoded(uri))) {
-      why = "image " + Num(i) + " '" + LoggedText(uri) + "' is not in the scene's folder";
+      why = "image " + Num(i) + " '" + DisplayText(uri) + "' is not in the scene's folder";
       return false;
     }
   }

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <utility>
 
 namespace brix {
 
@@ -46,9 +46,10 @@ std::string PercentDecoded(std::string_view uri) {
   return out;
 }
 
-FileReadResult ReadRegularFile(const std::string& path, std::size_t maxSize, std::string& bytes) {
-  bytes.clear();
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+FileReadResult ReadRegularFile(const std::string& path, std::size_t maxSize, FileBytes& bytes) {
+  bytes = FileBytes{};
+  // O_NONBLOCK: opening a FIFO must not wait for a writer. It is cleared
+  // again for the regular file that alone is read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return FileReadResult::OpenFailed;
   struct stat info;
@@ -62,36 +63,23 @@ FileReadResult ReadRegularFile(const std::string& path, std::size_t maxSize, std
     ::close(fd);
     return FileReadResult::TooLarge;
   }
-  bytes.resize(std::size_t(info.st_size));
+  const std::size_t size = std::size_t(info.st_size);
+  // Not zero-filled first: every byte is read over.
+  std::unique_ptr<char[]> data(new char[size == 0 ? 1 : size]);
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    const ssize_t n = ::read(fd, data.get() + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ::close(fd);
-      bytes.clear();
       return FileReadResult::ReadFailed;
     }
     done += std::size_t(n);
   }
   ::close(fd);
+  bytes.data = std::move(data);
+  bytes.size = size;
   return FileReadResult::Ok;
-}
-
-std::string LoggedText(std::string_view text) {
-  std::string out;
-  for (char c : text.substr(0, 200)) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  if (text.size() > 200) out += "...";
-  return out;
 }
 
 }  // namespace brix

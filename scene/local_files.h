@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ bool IsLocalFileName(std::string_view name);
 // The name with every "%XY" escape of a URI replaced by its byte.
 std::string PercentDecoded(std::string_view uri);
 
+// A whole file's bytes.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::string_view view() const { return {data.get(), size}; }
+};
+
 enum class FileReadResult {
   Ok,
   OpenFailed,  // missing, no regular file, no permission
@@ -25,10 +33,6 @@ enum class FileReadResult {
 
 // Reads a regular file whole into bytes, when it is at most maxSize bytes.
 // FIFOs and devices are refused without waiting on them.
-FileReadResult ReadRegularFile(const std::string& path, std::size_t maxSize, std::string& bytes);
-
-// A text from a scene made fit for one log line: control characters as
-// "\xNN", cut at 200 characters.
-std::string LoggedText(std::string_view text);
+FileReadResult ReadRegularFile(const std::string& path, std::size_t maxSize, FileBytes& bytes);
 
 }  // namespace brix

@@ -12,6 +12,7 @@
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
+#include "common/display_text.h"
 #include "scene/local_files.h"
 
 namespace brix {
@@ -31,16 +32,16 @@ public:
   bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                   std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
     if (!IsLocalFileName(name)) {
-      if (refused_.empty()) refused_ = "material library '" + LoggedText(name) + "' is not in the scene's folder";
+      if (refused_.empty()) refused_ = "material library '" + DisplayText(name) + "' is not in the scene's folder";
       return false;
     }
-    std::string bytes;
+    FileBytes bytes;
     if (ReadRegularFile(directory_ + name, budget_, bytes) != FileReadResult::Ok) {
       unreadable_.push_back(name);
       return false;
     }
-    budget_ -= bytes.size();
-    std::istringstream stream(std::move(bytes));
+    budget_ -= bytes.size;
+    std::istringstream stream{std::string(bytes.view())};
     tinyobj::LoadMtl(byName, materials, &stream, warn, err);
     return true;
   }
@@ -143,7 +144,7 @@ OpenResult ReadObjScene(const std::string& path, std::string_view bytes, double 
       return OpenResult::ReadFailed;
     }
     for (const std::string& name : libraries.unreadable())
-      AppendLog("Material library '" + LoggedText(name) + "' cannot be read: its materials are left out\r\n");
+      AppendLog("Material library '" + DisplayText(name) + "' cannot be read: its materials are left out\r\n");
 
     for (const tinyobj::material_t& m : materials) {
       SourceMaterial material;

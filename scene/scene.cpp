@@ -1,12 +1,7 @@
 #include "scene/scene.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -59,8 +54,8 @@ struct MaterialEntry {
 }  // namespace
 
 struct Scene {
-  std::unique_ptr<char[]> storage;  // the whole file
-  std::string_view bytes;           // over storage
+  FileBytes file;          // the whole file
+  std::string_view bytes;  // over file
   std::vector<MeshEntry> meshes;
   // Sorted by name, file order kept among equal names, so that a lookup
   // finds the first entry of a name without a scan of every material.
@@ -73,23 +68,6 @@ struct Scene {
 };
 
 namespace {
-
-bool ReadWholeFile(int fd, Scene& scene) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || info.st_size < 0 || std::size_t(info.st_size) > kMaxFileSize) return false;
-  const std::size_t size = std::size_t(info.st_size);
-  // Not zero-filled first: every byte is read over.
-  scene.storage.reset(new char[size == 0 ? 1 : size]);
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::read(fd, scene.storage.get() + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += std::size_t(n);
-  }
-  scene.bytes = std::string_view(scene.storage.get(), size);
-  return true;
-}
 
 // A material entry that can be found by name: its child list is sound and
 // its first 0xA000 holds a terminated name. Other entries can match no name.
@@ -407,22 +385,15 @@ bool CheckMaterial(const Scene& scene, const MaterialEntry& entry, std::string& 
 
 OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
   scene.reset();
-  // O_NONBLOCK: opening a FIFO must not wait for a writer. It is cleared
-  // again for the regular file that alone is read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return OpenResult::OpenFailed;
-  struct stat info;
-  int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return OpenResult::OpenFailed;
-  }
   ScenePtr opened(new Scene);
   opened->unitScale = UnitScale();
-  bool read = ReadWholeFile(fd, *opened);
-  ::close(fd);
-  if (!read) return OpenResult::ReadFailed;
+  switch (ReadRegularFile(path, kMaxFileSize, opened->file)) {
+    case FileReadResult::Ok: break;
+    case FileReadResult::OpenFailed: return OpenResult::OpenFailed;
+    case FileReadResult::TooLarge:
+    case FileReadResult::ReadFailed: return OpenResult::ReadFailed;
+  }
+  opened->bytes = opened->file.view();
   const SceneFormat format = DetectSceneFormat(path, opened->bytes);
   if (format == SceneFormat::ThreeDs) {
     if (!ReadScene(*opened)) return OpenResult::ReadFailed;
@@ -437,7 +408,7 @@ OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
       AppendLog("The scene cannot be read: " + why + "\r\n");
       return result;
     }
-    opened->storage.reset();
+    opened->file = FileBytes{};
     opened->bytes = {};
     opened->decoded = std::move(decoded);
   }

@@ -79,4 +79,11 @@ bool IsSceneFileName(std::string_view path) {
   return extension == ".3ds" || extension == ".gltf" || extension == ".glb" || extension == ".obj";
 }
 
+std::string SameFormatPattern(std::string_view path) {
+  const std::string extension = LowerExtension(path);
+  if (extension == ".glb" || extension == ".gltf") return "*.glb;*.gltf";
+  if (extension == ".obj") return "*.obj";
+  return "*.3ds";
+}
+
 }  // namespace brix

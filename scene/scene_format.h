@@ -2,6 +2,7 @@
 // extension as a hint where the content does not tell.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace brix {
@@ -23,5 +24,10 @@ SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes);
 // True for the extensions of the scene files Brix reads: .3ds, .gltf, .glb
 // and .obj, in any letter case.
 bool IsSceneFileName(std::string_view path);
+
+// The file name pattern of the scenes of the same format as path, known by
+// its extension: "*.glb;*.gltf" for either glTF form, "*.obj" for OBJ, and
+// "*.3ds" for anything else.
+std::string SameFormatPattern(std::string_view path);
 
 }  // namespace brix
