@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "common/path.h"
@@ -15,8 +16,8 @@ namespace brix::cli {
 namespace {
 
 constexpr const char* kDescription =
-    "Converts 3D Studio scenes (.3ds) into the engine's asset files, as the dialog's \"Create!\" does,\n"
-    "without a window. Writes no settings.";
+    "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj) into the engine's asset\n"
+    "files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
 
 constexpr const char* kFooter =
     "Runs: --muscle, else --furn, else --bldg, else the general import (--srf, --uni, --joints).\n"
@@ -42,6 +43,7 @@ constexpr const char* kFooter =
     "  brix-convert --furn -o out/ chair.3ds\n"
     "  brix-convert --bldg --soul SoulHouse -o out/ house.3ds\n"
     "  brix-convert --muscle -o out/ face/face.3ds\n"
+    "  brix-convert --furn --unit-scale 100 -o out/ chair.glb   (a scene in metres, in centimetres)\n"
     "  brix-convert --srf -j 4 -o out/ scenes/*.3ds";
 
 // CLI11's reasons are one line, but keep it so whatever they hold.
@@ -63,11 +65,22 @@ CLI::Validator AtLeastOne() {
       "");
 }
 
+// A finite number above 0.
+CLI::Validator PositiveFactor() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        double value = 0;
+        if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0) return {};
+        return "'" + text + "' is not a number above 0";
+      },
+      "");
+}
+
 // CLI11 reads "--prefix=" as "--prefix" without its value and takes the
 // next argument for it. Given as "--prefix" "" it is the empty text meant.
 std::vector<std::string> WithEmptyValuesApart(int argc, const char* const* argv) {
   static const std::string_view kValueOptions[] = {"--joints", "--output-dir", "--prefix", "--soul", "--jobs",
-                                                    "--depfile", "--report"};
+                                                   "--depfile", "--report", "--unit-scale"};
   std::vector<std::string> args;
   bool optionsEnd = false;
   for (int i = 0; i < argc; ++i) {
@@ -131,7 +144,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                  "written with size and SHA-256")
       ->type_name("FILE.json")
       ->excludes(list);
-  app.add_option("INPUT", o.inputs, "The .3ds scenes to convert, each on its own")->type_name("FILE")->required();
+  app.add_option("--unit-scale", o.unitScale,
+                 "Every scene position is multiplied by FACTOR as it is read (glTF scenes are in metres)")
+      ->type_name("FACTOR")
+      ->check(PositiveFactor())
+      ->capture_default_str();
+  app.add_option("INPUT", o.inputs, "The scenes to convert (.3ds, .gltf, .glb, .obj), each on its own")
+      ->type_name("FILE")
+      ->required();
 
   try {
     const std::vector<std::string> args = WithEmptyValuesApart(argc, argv);

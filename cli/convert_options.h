@@ -21,6 +21,7 @@ struct ConvertOptions {
   std::vector<std::string> inputs;
   std::optional<std::string> jointsPath;  // --joints
   int jobs = 1;
+  double unitScale = 1.0;  // --unit-scale: every scene position is multiplied by it
   // For build systems.
   bool listOutputs = false;                // --list-outputs: print the files the run would write
   std::optional<std::string> depfilePath;  // --depfile

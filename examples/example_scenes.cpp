@@ -25,7 +25,7 @@ MeshSpec Box(const std::string& name, Vector3 lo, Vector3 hi, const std::string&
 // figure: a body with a head and two arms, the markers of the three joint
 // origins, and the hierarchy of the keyframer; JointInfo.txt names two of
 // the joints.
-std::string Figure() {
+SceneBuilder Figure() {
   SceneBuilder scene;
   scene.Mesh(Box("body", {-10, 0, -5}, {10, 40, 5}))
       .Mesh(Box("head", {-6, 40, -6}, {6, 52, 6}))
@@ -38,7 +38,7 @@ std::string Figure() {
       .Node({chunk::kObjectNode, "head", 0, 1, ""})
       .Node({chunk::kObjectNode, "arm_l", 0, 2, ""})
       .Node({chunk::kObjectNode, "arm_r", 0, 3, ""});
-  return scene.Build();
+  return scene;
 }
 
 const char kJointInfo[] =
@@ -47,7 +47,7 @@ const char kJointInfo[] =
 
 // chair: its box, a seat, a back and four legs, painted by their
 // materials, and the surface one sits on (from the front).
-std::string Chair() {
+SceneBuilder Chair() {
   SceneBuilder scene;
   scene.Material({"wood", std::array<std::uint8_t, 3>{150, 100, 50}, std::nullopt, std::nullopt})
       .Material({"cushion", std::array<std::uint8_t, 3>{180, 30, 30}, std::nullopt, std::nullopt})
@@ -59,7 +59,7 @@ std::string Chair() {
     scene.Mesh(Box(std::to_string(3 + i) + "leg", {legs[i][0], 0, legs[i][1]}, {legs[i][0] + 5, 45, legs[i][1] + 5},
                    "wood"));
   scene.Mesh(Box("SIT_F", {0, 50, 0}, {50, 51, 45}));
-  return scene.Build();
+  return scene;
 }
 
 // A side of a building: four corners in the scene's frame.
@@ -67,7 +67,7 @@ MeshSpec Side(const std::string& name, std::array<Vector3, 4> corners) { return 
 
 // house: one room of 10 by 10 with walls 3 high, a door in its front wall,
 // a table in the room and a chimney on the building.
-std::string House() {
+SceneBuilder House() {
   SceneBuilder scene;
   scene.Mesh(Side("E1front", {{{0, 0, 0}, {10, 0, 0}, {10, 0, 3}, {0, 0, 3}}}))
       .Mesh(Side("E1right", {{{10, 0, 0}, {10, 10, 0}, {10, 10, 3}, {10, 0, 3}}}))
@@ -77,31 +77,46 @@ std::string House() {
       .Mesh(Side("P1door", {{{4, 0, 0}, {6, 0, 0}, {6, 0, 2}, {4, 0, 2}}}))
       .Mesh(BoxMesh("O1_table", {4, 4, 0}, {6, 6, 1}))
       .Mesh(BoxMesh("O_chimney", {8, 8, 3}, {9, 9, 5}));
-  return scene.Build();
+  return scene;
 }
 
 // face: a base mesh and its muscle poses, one beside it and one below it.
 // Every pose moves vertices of the base; none adds or removes one.
-std::string Face(float mouth, float brow) {
+SceneBuilder Face(float mouth, float brow) {
   MeshSpec mesh = BoxMesh("face", {-10, -10, 0}, {10, 10, 24});
   // Corner points 0 to 3 are the chin, 4 to 7 the brow (BoxMesh's order).
   for (int i = 0; i < 4; ++i) mesh.points[std::size_t(i)].z += mouth;
   for (int i = 4; i < 8; ++i) mesh.points[std::size_t(i)].z += brow;
-  return SceneBuilder().Mesh(mesh).Build();
+  SceneBuilder scene;
+  scene.Mesh(mesh);
+  return scene;
 }
 
 }  // namespace
 
-std::vector<ExampleFile> ExampleFiles() {
+std::vector<ExampleScene> ExampleScenes() {
   return {
-      {"figure/figure.3ds", Figure()},
-      {"figure/JointInfo.txt", kJointInfo},
-      {"chair/chair.3ds", Chair()},
-      {"house/house.3ds", House()},
-      {"face/face.3ds", Face(0, 0)},
-      {"face/smile.3ds", Face(1.5f, 0)},
-      {"face/poses/frown.3ds", Face(-1, -1.5f)},
+      {"figure/figure", Figure()},
+      {"chair/chair", Chair()},
+      {"house/house", House()},
+      {"face/face", Face(0, 0)},
+      {"face/smile", Face(1.5f, 0)},
+      {"face/poses/frown", Face(-1, -1.5f)},
   };
+}
+
+std::vector<ExampleFile> ExampleFiles() {
+  std::vector<ExampleFile> files;
+  for (const ExampleScene& example : ExampleScenes()) {
+    files.push_back({example.path + ".3ds", example.scene.Build()});
+    if (example.path == "chair/chair") {
+      const std::string directory = example.path.substr(0, example.path.find('/') + 1);
+      for (const SceneFile& file : example.scene.BuildAs(SceneForm::Gltf, "chair"))
+        files.push_back({directory + file.name, file.bytes});
+    }
+    if (example.path == "figure/figure") files.push_back({"figure/JointInfo.txt", kJointInfo});
+  }
+  return files;
 }
 
 bool WriteExampleFiles(const std::string& directory) {

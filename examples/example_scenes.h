@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scene_builder.h"
+
 namespace brix::examples {
 
 struct ExampleFile {
@@ -13,6 +15,17 @@ struct ExampleFile {
   std::string bytes;
 };
 
+// One example scene: its path relative to examples/ without extension, and
+// the builder that makes it in every form.
+struct ExampleScene {
+  std::string path;
+  test::SceneBuilder scene;
+};
+
+std::vector<ExampleScene> ExampleScenes();
+
+// What examples/ holds: every example scene as .3ds, the chair also as
+// .gltf with its .bin, and the figure's joint descriptions.
 std::vector<ExampleFile> ExampleFiles();
 
 // Writes every example file below directory. False when one cannot be written.

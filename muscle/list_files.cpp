@@ -38,6 +38,18 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
   return p == pattern.size();
 }
 
+// Any of the ";"-separated patterns matches.
+bool MatchesAnyPattern(const std::string& name, const std::string& patterns) {
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = patterns.find(';', begin);
+    if (MatchesPattern(name, patterns.substr(begin, end == std::string::npos ? std::string::npos : end - begin)))
+      return true;
+    if (end == std::string::npos) return false;
+    begin = end + 1;
+  }
+}
+
 FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
@@ -98,7 +110,7 @@ std::vector<ListedFile> ListFiles(const std::string& pattern) {
         subdirs.push_back(std::move(name));
         continue;
       }
-      if (!MatchesPattern(name, namePattern)) continue;
+      if (!MatchesAnyPattern(name, namePattern)) continue;
       // A link counts by what it points at; only regular files are listed
       // (a FIFO or device would block or never end when read).
       if (S_ISLNK(info.st_mode) && ::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) != 0) continue;

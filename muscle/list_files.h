@@ -30,7 +30,9 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path);
 // the pattern's directory (the current one when it has no directory part),
 // then, for each subdirectory in turn, the same list for it, depth first.
 // Each directory's entries are taken in byte order of their names. The name
-// part may hold "*" and "?" and matches in any ASCII letter case. Hidden
+// part may hold "*" and "?" and matches in any ASCII letter case; several
+// name patterns separated by ";" ("/faces/*.glb;*.gltf") match a file that
+// any of them matches. Hidden
 // (dot) entries are skipped, links to directories are not followed, a link
 // to a regular file is listed, and a directory that cannot be read is left
 // out without failing the rest. FIFOs, devices and sockets are not listed.

@@ -11,6 +11,7 @@
 #include "muscle/list_files.h"
 #include "muscle/muscle_mesh.h"
 #include "muscle/muscle_message.h"
+#include "scene/scene_format.h"
 #include "writers/srf_writer.h"
 
 namespace brix {
@@ -24,9 +25,10 @@ constexpr std::size_t kPoseWindow = 32;
 Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
   WaitCursor waitCursor;
 
-  // The candidates are fixed before anything is read. A bare file name has
-  // no directory part, so the current directory is listed.
-  std::vector<ListedFile> candidates = ListFiles(DirectoryOf(basePath) + "*.3ds");
+  // The candidates, files of the base's own format, are fixed before
+  // anything is read. A bare file name has no directory part, so the current
+  // directory is listed.
+  std::vector<ListedFile> candidates = ListFiles(DirectoryOf(basePath) + SameFormatPattern(basePath));
   // The base is recognised as the same file, however its path is written.
   std::optional<FileIdentity> baseIdentity = IdentifyFile(basePath);
 

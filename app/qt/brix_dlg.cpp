@@ -20,7 +20,9 @@ namespace {
 
 constexpr const char* kSection = "Selections";
 constexpr const char* kAboutText = "&About Brix...";
-constexpr const char* kInputFilter = "3DS files (*.3ds)|*.3ds|All Files (*.*)|*.*||";
+constexpr const char* kInputFilter =
+    "Scenes (*.3ds;*.gltf;*.glb;*.obj)|*.3ds;*.gltf;*.glb;*.obj|3DS files (*.3ds)|*.3ds|"
+    "glTF files (*.gltf;*.glb)|*.gltf;*.glb|OBJ files (*.obj)|*.obj|All Files (*.*)|*.*||";
 constexpr std::size_t kMaxNamePrefix = 255;
 constexpr unsigned kEditStyles = kStyleAutoHScroll | kStyleBorder | kStyleTabStop;
 

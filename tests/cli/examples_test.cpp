@@ -79,5 +79,27 @@ TEST(ExamplesTest, TheReadmesQuickStartConvertsEveryOne) {
   EXPECT_NE(srf.find("frown"), std::string::npos);
 }
 
+TEST(ExamplesTest, TheReadmesGltfRunGivesTheFilesOfTheThreeDs) {
+  const std::vector<std::string> commands =
+      CommandsUnder(ReadBytes(kSourceDir + "/README.md"), "## Scenes from glTF 2.0 and OBJ");
+  ASSERT_EQ(commands.size(), 2u);
+  TempDir top;
+  fs::create_directory_symlink(kSourceDir + "/examples", top.File("examples"));
+  std::vector<std::string> words = Words(commands[0]);
+  ASSERT_EQ(words.size(), 3u);
+  fs::create_directories(top.File(words[2]));
+  words = Words(commands[1]);
+  ASSERT_EQ(words.front(), "build/brix-convert");
+  words.erase(words.begin());
+  const ProgramResult gltf = RunConvert(words, top.path());
+  EXPECT_EQ(gltf.exitStatus, 0);
+  EXPECT_EQ(gltf.err, "");
+
+  fs::create_directories(top.File("out/chair"));
+  const ProgramResult threeDs = RunConvert({"--furn", "-o", "out/chair", "examples/chair/chair.3ds"}, top.path());
+  ASSERT_EQ(threeDs.exitStatus, 0);
+  EXPECT_EQ(FilesBelow(top.File("out/chair-gltf")), FilesBelow(top.File("out/chair")));
+}
+
 }  // namespace
 }  // namespace brix

@@ -178,7 +178,9 @@ private Q_SLOTS:
     // Whatever was chosen since, it opens where the settings said at start.
     QCOMPARE(chooser.calls[1].start, QString::fromStdString(first));
     QCOMPARE(chooser.calls[0].title, QStringLiteral("Select File"));
-    QCOMPARE(chooser.calls[0].filter, QStringLiteral("3DS files (*.3ds);;All Files (*)"));
+    QCOMPARE(chooser.calls[0].filter,
+             QStringLiteral("Scenes (*.3ds *.gltf *.glb *.obj);;3DS files (*.3ds);;glTF files (*.gltf *.glb);;"
+                            "OBJ files (*.obj);;All Files (*)"));
   }
 
   void namePrefixFollowsTheInputPath_data() {

@@ -370,5 +370,41 @@ TEST_F(MuscleRunTest, BoxTextsAreCutAt511Characters) {
   EXPECT_NE(host.log.find(Working(corrupt) + "\n"), std::string::npos);
 }
 
+TEST_F(MuscleRunTest, VariantsAreFilesOfTheBasesOwnFormat) {
+  auto form = [](SceneForm f, const std::string& name, const std::map<int, Vector3>& moved = {}) {
+    SceneBuilder b;
+    b.Mesh(EngineMesh("Face", BoxPoints(moved), kBoxFaces));
+    return b.BuildAs(f, name);
+  };
+  // A glTF base takes both glTF forms; an OBJ base only OBJ files; neither
+  // takes .3ds files.
+  const std::string glb = Put("base.glb", form(SceneForm::Glb, "base").front().bytes);
+  const std::vector<SceneFile> smile = form(SceneForm::Gltf, "smile", {{0, {12, 10, 20}}});
+  Put("smile.GLTF", smile[0].bytes);
+  Put(smile[1].name, smile[1].bytes);
+  Put("old/frown.glb", form(SceneForm::Glb, "frown", {{7, {1, 2, 3}}}).front().bytes);
+  Put("grin.obj", form(SceneForm::Obj, "grin", {{3, {0, 0, 0}}}).front().bytes);
+  Put("pout.3ds", BoxScene({{3, {0, 0, 0}}}));
+
+  ASSERT_EQ(RunMuscleMode(glb, srfPath), S_OK);
+  EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(glb), Working(faces.File("smile.GLTF")),
+                                                   Working(faces.File("old/frown.glb"))}));
+  std::string srf = ReadBytes(srfPath);
+  EXPECT_EQ(VariantNames(srf), (std::vector<std::string>{"frown", "smile"}));
+  EXPECT_EQ(BasePositions(srf), InBaseBox(BoxPoints()));
+
+  TempDir objFaces;
+  const std::string obj = objFaces.File("base.obj");
+  WriteBytes(obj, form(SceneForm::Obj, "base").front().bytes);
+  WriteBytes(objFaces.File("wink.obj"), form(SceneForm::Obj, "wink", {{1, {2, 2, 2}}}).front().bytes);
+  WriteBytes(objFaces.File("squint.glb"), form(SceneForm::Glb, "squint").front().bytes);
+  WriteBytes(objFaces.File("pout.3ds"), BoxScene());
+  host.log.clear();
+  ASSERT_EQ(RunMuscleMode(obj, srfPath), S_OK);
+  EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(obj), Working(objFaces.File("wink.obj"))}));
+  EXPECT_EQ(VariantNames(ReadBytes(srfPath)), (std::vector<std::string>{"wink"}));
+  EXPECT_TRUE(host.messages.empty());
+}
+
 }  // namespace
 }  // namespace brix

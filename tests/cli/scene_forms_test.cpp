@@ -1,0 +1,208 @@
+// Every example scene converted from its .gltf, .glb and .obj gives the
+// files its .3ds gives (SRF floats within a few ULP, text files byte for
+// byte) and the same log apart from the file names; --unit-scale reaches
+// the positions of every form.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "examples/example_scenes.h"
+#include "tests/cli/run_program.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+std::uint32_t Word(const std::string& bytes, std::size_t at) {
+  std::uint32_t w = 0;
+  std::memcpy(&w, bytes.data() + at, 4);
+  return w;
+}
+
+std::int64_t UlpDistance(std::uint32_t a, std::uint32_t b) {
+  auto ordered = [](std::uint32_t bits) {
+    const std::int32_t i = std::int32_t(bits);
+    return i < 0 ? std::int64_t(INT32_MIN) - i : std::int64_t(i);
+  };
+  return std::llabs(ordered(a) - ordered(b));
+}
+
+// Which 4-byte words of an SRF file are floats: positions, normals and
+// corner texture coordinates of the base, positions of each variant.
+std::vector<bool> SrfFloatWords(const std::string& srf) {
+  std::vector<bool> floats(srf.size() / 4, false);
+  if (srf.size() < 8) return floats;
+  const std::size_t polygons = Word(srf, 0), vertices = Word(srf, 4);
+  auto mark = [&](std::size_t at, std::size_t count) {
+    for (std::size_t i = 0; i < count && at / 4 + i < floats.size(); ++i) floats[at / 4 + i] = true;
+  };
+  std::size_t at = 8;
+  mark(at, 3 * vertices);
+  at += 12 * vertices + 16 * polygons;
+  mark(at, 3 * vertices);
+  at += 12 * vertices + 12;
+  mark(at, 8 * polygons);
+  at += 32 * polygons + polygons + 32;
+  while (at + 4 <= srf.size()) {  // variants: name length, name, positions
+    at += 4 + Word(srf, at);
+    if (at % 4 != 0) break;  // positions off the word grid are compared bytewise
+    mark(at, 3 * vertices);
+    at += 12 * vertices;
+  }
+  return floats;
+}
+
+void ExpectSrfNear(const std::string& got, const std::string& want, const std::string& name) {
+  SCOPED_TRACE(name);
+  ASSERT_EQ(got.size(), want.size());
+  const std::vector<bool> floats = SrfFloatWords(want);
+  for (std::size_t i = 0; i + 4 <= want.size(); i += 4) {
+    const std::uint32_t g = Word(got, i), w = Word(want, i);
+    if (floats[i / 4])
+      EXPECT_LE(UlpDistance(g, w), 4) << "float at byte " << i;
+    else
+      EXPECT_EQ(g, w) << "word at byte " << i;
+  }
+  EXPECT_EQ(got.substr(want.size() / 4 * 4), want.substr(want.size() / 4 * 4));
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+struct Conversion {
+  ProgramResult result;
+  std::map<std::string, std::string> files;
+};
+
+// The scenes of one example folder written in a form below a fresh folder,
+// converted with the given options; paths in the log made neutral.
+Conversion Convert(const std::vector<examples::ExampleScene>& scenes, SceneForm form, bool keyframer,
+                   const std::string& input, std::vector<std::string> options) {
+  TempDir top;
+  for (const examples::ExampleScene& example : scenes) {
+    const fs::path path = fs::path(top.path()) / example.path;
+    fs::create_directories(path.parent_path());
+    examples::ExampleScene copy = example;
+    if (!keyframer) copy.scene.WithoutKeyframer();
+    WriteSceneFiles(path.parent_path().string() + "/", copy.scene.BuildAs(form, path.filename().string()));
+  }
+  WriteBytes(top.File("JointInfo.txt"), ReadBytes(std::string(BRIX_SOURCE_DIR) + "/examples/figure/JointInfo.txt"));
+  fs::create_directory(top.File("out"));
+  options.insert(options.end(), {"-o", top.File("out"), top.File(input + ExtensionOf(form))});
+  Conversion c;
+  c.result = RunConvert(options, top.path());
+  c.result.out = Replaced(Replaced(c.result.out, top.path(), "<top>/"), ExtensionOf(form), ".3ds");
+  c.result.err = Replaced(Replaced(c.result.err, top.path(), "<top>/"), ExtensionOf(form), ".3ds");
+  c.files = FilesBelow(top.File("out"));
+  return c;
+}
+
+struct Example {
+  const char* folder;  // the scenes of examples/ below it
+  const char* input;
+  std::vector<std::string> options;
+};
+
+const Example kExamples[] = {
+    {"figure/", "figure/figure", {"--srf", "--uni", "--joints", "JointInfo.txt"}},
+    {"chair/", "chair/chair", {"--furn"}},
+    {"house/", "house/house", {"--bldg"}},
+    {"face/", "face/face", {"--muscle"}},
+};
+
+std::vector<examples::ExampleScene> ScenesBelow(const std::string& folder) {
+  std::vector<examples::ExampleScene> scenes;
+  for (const examples::ExampleScene& example : examples::ExampleScenes())
+    if (example.path.compare(0, folder.size(), folder) == 0) scenes.push_back(example);
+  return scenes;
+}
+
+class ExampleInEveryForm : public ::testing::TestWithParam<SceneForm> {};
+
+TEST_P(ExampleInEveryForm, GivesTheFilesAndTheLogOfTheThreeDs) {
+  const SceneForm form = GetParam();
+  for (const Example& example : kExamples) {
+    SCOPED_TRACE(example.input);
+    const std::vector<examples::ExampleScene> scenes = ScenesBelow(example.folder);
+    // OBJ holds no hierarchy: its files are those of a .3ds without one.
+    const Conversion want = Convert(scenes, SceneForm::ThreeDs, form != SceneForm::Obj, example.input, example.options);
+    const Conversion got = Convert(scenes, form, true, example.input, example.options);
+    ASSERT_EQ(want.result.exitStatus, 0) << want.result.out << want.result.err;
+    EXPECT_EQ(got.result.exitStatus, 0);
+    EXPECT_EQ(got.result.out, want.result.out);
+    EXPECT_EQ(got.result.err, want.result.err);
+    ASSERT_EQ(got.files.size(), want.files.size());
+    for (const auto& [name, bytes] : want.files) {
+      ASSERT_TRUE(got.files.count(name)) << name;
+      if (fs::path(name).extension() == ".SRF")
+        ExpectSrfNear(got.files.at(name), bytes, name);
+      else
+        EXPECT_EQ(got.files.at(name), bytes) << name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ExampleInEveryForm, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+                         [](const ::testing::TestParamInfo<SceneForm>& form) {
+                           return ExtensionOf(form.param).substr(1);
+                         });
+
+TEST(SceneFormsTest, UnitScaleReachesEveryFormAsTheThreeDsScaledByHand) {
+  // The house at a quarter of its size, converted with a factor of 4, gives
+  // the files of the house as it is: the building run merges corners within
+  // 1 unit, so the factor decides the result. (A power of two keeps every
+  // position exact.)
+  std::vector<examples::ExampleScene> house = ScenesBelow("house/");
+  std::vector<examples::ExampleScene> metres = house;
+  auto quarter = [](Vector3 v) { return Vector3{v.x / 4, v.y / 4, v.z / 4}; };
+  auto side = [&](const std::string& name, std::array<Vector3, 4> corners) {
+    for (Vector3& c : corners) c = quarter(c);
+    return QuadMesh(name, corners);
+  };
+  SceneBuilder small;
+  small.Mesh(side("E1front", {{{0, 0, 0}, {10, 0, 0}, {10, 0, 3}, {0, 0, 3}}}))
+      .Mesh(side("E1right", {{{10, 0, 0}, {10, 10, 0}, {10, 10, 3}, {10, 0, 3}}}))
+      .Mesh(side("E1back", {{{10, 10, 0}, {0, 10, 0}, {0, 10, 3}, {10, 10, 3}}}))
+      .Mesh(side("E1left", {{{0, 10, 0}, {0, 0, 0}, {0, 0, 3}, {0, 10, 3}}}))
+      .Mesh(side("I1floor", {{{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}}))
+      .Mesh(side("P1door", {{{4, 0, 0}, {6, 0, 0}, {6, 0, 2}, {4, 0, 2}}}))
+      .Mesh(BoxMesh("O1_table", quarter({4, 4, 0}), quarter({6, 6, 1})))
+      .Mesh(BoxMesh("O_chimney", quarter({8, 8, 3}), quarter({9, 9, 5})));
+  metres.front().scene = small;
+  const Conversion want = Convert(house, SceneForm::ThreeDs, true, "house/house", {"--bldg"});
+  ASSERT_EQ(want.result.exitStatus, 0);
+  for (SceneForm form : {SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj}) {
+    SCOPED_TRACE(ExtensionOf(form));
+    const Conversion got = Convert(metres, form, true, "house/house", {"--bldg", "--unit-scale", "4"});
+    EXPECT_EQ(got.result.exitStatus, 0);
+    EXPECT_EQ(got.result.out, want.result.out);
+    ASSERT_EQ(got.files.size(), want.files.size());
+    for (const auto& [name, bytes] : want.files) {
+      ASSERT_TRUE(got.files.count(name)) << name;
+      if (fs::path(name).extension() == ".SRF")
+        ExpectSrfNear(got.files.at(name), bytes, name);
+      else
+        EXPECT_EQ(got.files.at(name), bytes) << name;
+    }
+  }
+}
+
+TEST(SceneFormsTest, UnitScaleMustBeANumberAboveZero) {
+  for (const char* factor : {"0", "-1", "abc", "inf", "nan", ""}) {
+    SCOPED_TRACE(factor);
+    const ProgramResult result = RunConvert({"--unit-scale", factor, "scene.gltf"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("--unit-scale"), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
+}  // namespace brix
