@@ -14,6 +14,7 @@
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
+#include "common/run_record.h"
 #include "common/display_text.h"
 #include "scene/local_files.h"
 #include "scene/tinygltf.h"
@@ -106,6 +107,7 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
       return false;
   }
   folder.budget -= bytes.size;
+  RecordInput(path);
   out->assign(bytes.data.get(), bytes.data.get() + bytes.size);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
+#include "common/run_record.h"
 #include "common/display_text.h"
 #include "scene/local_files.h"
 
@@ -41,6 +42,7 @@ public:
       return false;
     }
     budget_ -= bytes.size;
+    RecordInput(directory_ + name);
     std::istringstream stream{std::string(bytes.view())};
     tinyobj::LoadMtl(byName, materials, &stream, warn, err);
     return true;

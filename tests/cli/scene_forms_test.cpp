@@ -204,5 +204,22 @@ TEST(SceneFormsTest, UnitScaleMustBeANumberAboveZero) {
   }
 }
 
+TEST(SceneFormsTest, AScenesCompanionFilesAreWhatItDependsOn) {
+  TempDir top;
+  const examples::ExampleScene chair = ScenesBelow("chair/").front();
+  WriteSceneFiles(top.path(), chair.scene.BuildAs(SceneForm::Gltf, "chair"));
+  WriteSceneFiles(top.path(), chair.scene.BuildAs(SceneForm::Obj, "chair"));
+  fs::create_directory(top.File("out"));
+  for (const char* scene : {"chair.gltf", "chair.obj"}) {
+    SCOPED_TRACE(scene);
+    const std::string companion = fs::path(scene).extension() == ".gltf" ? "chair.bin" : "chair.mtl";
+    const ProgramResult r = RunConvert({"--furn", "--depfile", "chair.d", "-o", "out", scene}, top.path());
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    const std::string depfile = ReadBytes(top.File("chair.d"));
+    EXPECT_NE(depfile.find("\n  " + std::string(scene)), std::string::npos) << depfile;
+    EXPECT_NE(depfile.find("\n  " + companion), std::string::npos) << depfile;
+  }
+}
+
 }  // namespace
 }  // namespace brix
