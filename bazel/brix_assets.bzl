@@ -10,8 +10,11 @@
 
 The output is a directory (a tree artifact) named after the target, holding
 the files of one brix-convert run over the scenes. Every file the run reads
-is a declared input: the scenes, the joints file and, for Muscle Mode, the
-poses (give the whole pose directory, e.g. glob(["face/**/*.3ds"])). The
+is a declared input: the scenes (.3ds, .gltf, .glb, .obj), the files they
+refer to (data: a glTF scene's buffers, an OBJ scene's material libraries),
+the joints file and, for Muscle Mode, the poses (give the whole pose
+directory, e.g. glob(["face/**/*.3ds"])). A file left out is not there in
+the sandbox, and the run fails on it. The
 action runs sandboxed with brix-convert built from source as its tool; its
 bytes depend on nothing else (no time, no settings, no machine), so the
 action is cached by content and can run on a remote-execution farm.
@@ -28,7 +31,7 @@ def _brix_assets_impl(ctx):
             args.add("--uni")
     else:
         args.add("--" + kind)
-    inputs = list(ctx.files.scenes) + list(ctx.files.poses)
+    inputs = list(ctx.files.scenes) + list(ctx.files.poses) + list(ctx.files.data)
     if ctx.file.joints:
         args.add("--joints", ctx.file.joints)
         inputs.append(ctx.file.joints)
@@ -36,6 +39,8 @@ def _brix_assets_impl(ctx):
         args.add("--prefix", ctx.attr.prefix)
     if ctx.attr.soul:
         args.add("--soul", ctx.attr.soul)
+    if ctx.attr.unit_scale:
+        args.add("--unit-scale", ctx.attr.unit_scale)
     args.add("-o", out.path + "/")
     args.add_all(ctx.files.scenes)
 
@@ -61,11 +66,15 @@ brix_assets = rule(
         "scenes": attr.label_list(
             mandatory = True,
             allow_empty = False,
-            allow_files = [".3ds"],
+            allow_files = [".3ds", ".gltf", ".glb", ".obj"],
             doc = "The scenes, each converted on its own (for Muscle Mode: the base meshes).",
         ),
+        "data": attr.label_list(
+            allow_files = True,
+            doc = "Files the scenes refer to: a glTF scene's buffers, an OBJ scene's material libraries.",
+        ),
         "poses": attr.label_list(
-            allow_files = [".3ds"],
+            allow_files = [".3ds", ".gltf", ".glb", ".obj"],
             doc = "Muscle Mode: every scene of the base's directory tree, read as its poses.",
         ),
         "srf": attr.bool(doc = "General import: one SRF file per part."),
@@ -73,6 +82,7 @@ brix_assets = rule(
         "joints": attr.label(allow_single_file = True, doc = "General import: the joint descriptions."),
         "prefix": attr.string(doc = "Name prefix, put before every file name."),
         "soul": attr.string(doc = "Soul class of the furniture and building runs."),
+        "unit_scale": attr.string(doc = "Every scene position is multiplied by this factor (--unit-scale)."),
         "tool": attr.label(
             default = Label("//:brix-convert"),
             executable = True,

@@ -35,6 +35,7 @@ json RunOptions(const ConvertOptions& options, const ConversionRequest& request)
   json o = json::object();
   o["outputDir"] = request.outputDir;
   o["namePrefix"] = request.namePrefix;
+  o["unitScale"] = options.unitScale;
   if (request.muscleMode) return o;
   if (request.genFurn || request.genBldg) {
     o["soulClass"] = request.soulClass;

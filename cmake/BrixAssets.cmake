@@ -3,15 +3,18 @@
 #
 #   brix_add_assets(TARGET name KIND general|furn|bldg|muscle SCENES scene...
 #                   OUTPUT_DIR dir [SRF] [UNI] [JOINTS file] [PREFIX text]
-#                   [SOUL class] [PREFIX_SCENE_NAME] [EXCLUDE_FROM_ALL])
+#                   [SOUL class] [UNIT_SCALE factor] [PREFIX_SCENE_NAME]
+#                   [EXCLUDE_FROM_ALL])
 #
-# Each scene gets a custom command of its own, so that a changed scene is
+# SCENES may be .3ds, .gltf, .glb or .obj files. Each scene gets a custom
+# command of its own, so that a changed scene is
 # converted again alone. Its outputs are declared from
 # `brix-convert --list-outputs` at configure time, with the scene as a
 # configure dependency: a scene whose meshes are renamed reconfigures and
 # declares its new files. Listings are kept in the build tree by the scene's
 # bytes, so a reconfigure lists again only the scenes that changed. What a run reads beyond its scene (the joints
-# file; in Muscle Mode every pose and directory of the scene's tree) comes
+# file, a glTF scene's buffers, an OBJ scene's material libraries; in Muscle
+# Mode every pose and directory of the scene's tree) comes
 # from the depfile brix-convert writes. The target `name` builds every
 # scene's files; its property BRIX_OUTPUTS lists them. OUTPUT_DIR is taken
 # relative to the current binary directory and is made at configure time.
@@ -54,7 +57,7 @@ function(_brix_list_tool out_var)
 endfunction()
 
 function(brix_add_assets)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "SRF;UNI;PREFIX_SCENE_NAME;EXCLUDE_FROM_ALL" "TARGET;KIND;OUTPUT_DIR;JOINTS;PREFIX;SOUL"
+  cmake_parse_arguments(PARSE_ARGV 0 arg "SRF;UNI;PREFIX_SCENE_NAME;EXCLUDE_FROM_ALL" "TARGET;KIND;OUTPUT_DIR;JOINTS;PREFIX;SOUL;UNIT_SCALE"
                         "SCENES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "brix_add_assets: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -94,6 +97,9 @@ function(brix_add_assets)
   endif()
   if(arg_SOUL)
     list(APPEND options --soul "${arg_SOUL}")
+  endif()
+  if(DEFINED arg_UNIT_SCALE)
+    list(APPEND options --unit-scale "${arg_UNIT_SCALE}")
   endif()
   get_filename_component(output_dir "${arg_OUTPUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   list(APPEND options -o "${output_dir}/")

@@ -5,7 +5,8 @@
 # - the example targets give the same bytes as brix-convert run by hand;
 # - a second build in a fresh output base with the same --disk_cache runs
 #   no action: everything is served from the cache;
-# - a sandboxed action that reads a file it did not declare fails clearly.
+# - a sandboxed action that reads a file it did not declare fails clearly:
+#   a glTF chair without its buffer, and a scene read by a bare genrule.
 # Needs no HOME and no network; every Bazel call is in batch mode, so no
 # server outlives the test.
 set -euo pipefail
@@ -34,7 +35,7 @@ bazel_in() {
     "$command" --symlink_prefix=/ --jobs=6 --local_cpu_resources=6 "$@"
 }
 
-targets=(//examples:figure //examples:chair //examples:house //examples:face)
+targets=(//examples:figure //examples:chair //examples:chair_gltf //examples:house //examples:face)
 
 bazel_in root1 build --disk_cache="$work/cache" "${targets[@]}" >"$work/first.log" 2>&1 ||
   { cat "$work/first.log"; fail "the first build"; }
@@ -42,16 +43,18 @@ echo "bazel: first build: $(grep -E '^INFO: [0-9]+ processes' "$work/first.log" 
 bin=$(bazel_in root1 info bazel-bin 2>/dev/null)
 
 # The same runs by hand.
-mkdir -p "$work/by-hand/figure" "$work/by-hand/chair" "$work/by-hand/house" "$work/by-hand/face"
+mkdir -p "$work/by-hand/figure" "$work/by-hand/chair" "$work/by-hand/chair_gltf" "$work/by-hand/house" \
+         "$work/by-hand/face"
 (cd "$work/src" &&
   "$tool" --srf --uni --joints examples/figure/JointInfo.txt -o "$work/by-hand/figure/" examples/figure/figure.3ds &&
   "$tool" --furn -o "$work/by-hand/chair/" examples/chair/chair.3ds &&
+  "$tool" --furn -o "$work/by-hand/chair_gltf/" examples/chair/chair.gltf &&
   "$tool" --bldg --soul SoulHouse -o "$work/by-hand/house/" examples/house/house.3ds &&
   "$tool" --muscle -o "$work/by-hand/face/" examples/face/face.3ds) >/dev/null
-for name in figure chair house face; do
+for name in figure chair chair_gltf house face; do
   diff -r "$work/by-hand/$name" "$bin/examples/$name" || fail "//examples:$name differs from brix-convert by hand"
 done
-echo "bazel: //examples:figure, chair, house and face hold the bytes of brix-convert run by hand"
+echo "bazel: //examples:figure, chair, chair_gltf, house and face hold the bytes of brix-convert run by hand"
 
 # A fresh output base: every action must come from the disk cache.
 bazel_in root2 build --disk_cache="$work/cache" "${targets[@]}" >"$work/second.log" 2>&1 ||
@@ -65,8 +68,25 @@ kinds=$(echo "$summary" | sed -e 's/^INFO: [0-9]* processes: //' -e 's/\.$//' | 
 bin2=$(bazel_in root2 info bazel-bin 2>/dev/null)
 diff -r "$bin/examples" "$bin2/examples" >/dev/null || fail "the cached files differ"
 
-# An action that reads a scene it does not declare: in the sandbox the
-# scene is not there, and the run says so.
+# The glTF chair without its buffer: in the sandbox the buffer is not there,
+# and the run says so.
+cat >>examples/BUILD.bazel <<'BUILD'
+
+brix_assets(
+    name = "chair_without_buffer",
+    kind = "furn",
+    scenes = ["chair/chair.gltf"],
+)
+BUILD
+if bazel_in root1 build //examples:chair_without_buffer >"$work/buffer.log" 2>&1; then
+  cat "$work/buffer.log"
+  fail "the undeclared buffer was read"
+fi
+grep -q "a buffer's file is missing or cannot be read" "$work/buffer.log" ||
+  { cat "$work/buffer.log"; fail "the run without its buffer did not fail clearly"; }
+echo "bazel: a brix_assets target without the glTF buffer fails: $(grep -m1 "buffer's file" "$work/buffer.log")"
+
+# An action that reads a scene it does not declare at all.
 mkdir -p undeclared
 cat >undeclared/BUILD.bazel <<'BUILD'
 genrule(

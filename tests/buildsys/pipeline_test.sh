@@ -54,14 +54,15 @@ build() {
 # The files brix-convert writes when run by hand.
 by_hand() {
   local out=$1
-  mkdir -p "$out/figures" "$out/furniture" "$out/buildings" "$out/faces"
+  mkdir -p "$out/figures" "$out/furniture" "$out/furniture-gltf" "$out/buildings" "$out/faces"
   "$tool" --srf --uni --joints "$src/figure/JointInfo.txt" -o "$out/figures" "$src/figure/figure.3ds" >/dev/null
   "$tool" --furn -p chair -o "$out/furniture" "$src/chair/chair.3ds" >/dev/null
+  "$tool" --furn -p chair -o "$out/furniture-gltf" "$src/chair/chair.gltf" >/dev/null
   "$tool" --bldg --soul SoulHouse -o "$out/buildings" "$src/house/house.3ds" >/dev/null
   "$tool" --muscle -o "$out/faces" "$src/face/face.3ds" >/dev/null
 }
 
-all="chair/chair.3ds face/face.3ds figure/figure.3ds house/house.3ds"
+all="chair/chair.3ds chair/chair.gltf face/face.3ds figure/figure.3ds house/house.3ds"
 b=$work/b
 configure "$b"
 build "$b" "first build" "$all"
@@ -72,6 +73,10 @@ build "$b" "second build" ""
 
 touch "$src/chair/chair.3ds"
 build "$b" "touch chair/chair.3ds" "chair/chair.3ds"
+build "$b" "again" ""
+
+touch "$src/chair/chair.bin"
+build "$b" "touch chair/chair.bin (the glTF chair's buffer)" "chair/chair.gltf"
 build "$b" "again" ""
 
 before=$(cksum <"$b/assets/faces/face.SRF")

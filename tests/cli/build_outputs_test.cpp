@@ -234,6 +234,7 @@ TEST_F(BuildOutputsTest, ReportAccountsForEachInput) {
   EXPECT_EQ(latin["input"], "latin.3ds");
   EXPECT_EQ(latin["run"], "furniture");
   EXPECT_EQ(latin["options"]["soulClass"], "SoulFurniture");
+  EXPECT_EQ(latin["options"]["unitScale"], 1.0);
   EXPECT_EQ(latin["status"], "0x00000000");
   EXPECT_EQ(latin["succeeded"], true);
   EXPECT_EQ(latin["closingLine"], ">>Import & creation successful");
