@@ -87,12 +87,12 @@ std::string Building(int sides, int objects) {
   b.WithoutKeyframer();
   for (int i = 0; i < sides; ++i) {
     const float x = float(i % 100) * 10, z = float(i / 100) * 10;
-    const std::string name = "E" + std::to_string(i / 200 + 1) + Numbered("w", i);
+    const std::string name = Numbered("E", i / 200 + 1) + Numbered("w", i);
     b.Mesh(QuadMesh(name, {Vector3{x, 0, z}, Vector3{x + 10, 0, z}, Vector3{x + 10, 0, z + 10}, Vector3{x, 0, z + 10}}));
   }
   for (int i = 0; i < objects; ++i) {
     const float x = float(i % 20) * 50, y = float(i / 20) * 50;
-    const std::string name = "O" + std::to_string(i / 10 + 1) + "_" + Numbered("obj", i);
+    const std::string name = Numbered("O", i / 10 + 1) + Numbered("_obj", i);
     b.Mesh(BoxMesh(name, {x, y + 5, 0}, {x + 20, y + 25, 30}));
   }
   return b.Build();

@@ -1,8 +1,10 @@
 #include "common/file_platform.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace brix {
@@ -30,6 +32,8 @@ int LinkUnnamedFile(int fd, const std::string& path) {
 
 int SyncFileSystem(int fd) { return ::syncfs(fd) == 0 ? 0 : errno; }
 
+void StartWriteback(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
 #else
 
 int OpenUnnamedFile(const std::string&) {
@@ -41,6 +45,22 @@ int LinkUnnamedFile(int, const std::string&) { return ENOTSUP; }
 
 int SyncFileSystem(int) { return ENOTSUP; }
 
+void StartWriteback(int) {}
+
 #endif
+
+std::size_t OpenFileLimit() {
+  static const std::size_t limit = [] {
+    rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return std::size_t(256);
+    const rlim_t wanted = files.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(files.rlim_max, 65536);
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < wanted) {
+      rlimit raised{wanted, files.rlim_max};
+      if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) files.rlim_cur = wanted;
+    }
+    return files.rlim_cur == RLIM_INFINITY ? std::size_t(65536) : std::size_t(files.rlim_cur);
+  }();
+  return limit;
+}
 
 }  // namespace brix

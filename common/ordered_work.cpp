@@ -1,5 +1,9 @@
 #include "common/ordered_work.h"
 
+#include <algorithm>
+
+#include "common/file_platform.h"
+
 namespace brix {
 namespace {
 
@@ -23,6 +27,13 @@ void HeldOutput::ShowOn(Host& host) {
     else host.AppendLog(s.text);
   }
   said_.clear();
+}
+
+std::size_t OpenFilesWindow(std::size_t wanted) {
+  // Room for as many runs at once as there are worker threads, and for the
+  // files beside them.
+  const std::size_t room = OpenFileLimit() / (4 * WorkerCount());
+  return std::max<std::size_t>(1, std::min(wanted, room));
 }
 
 RunThreadSettings CurrentRunThreadSettings() { return {CurrentFilePlacer(), CurrentRunRecorder()}; }

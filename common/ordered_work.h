@@ -61,6 +61,11 @@ private:
   ScopedRunRecorder recorder_;
 };
 
+// A window for items that each hold an output file open until they are
+// taken: at most wanted, fewer where the process may not hold that many
+// open files for each worker thread.
+std::size_t OpenFilesWindow(std::size_t wanted);
+
 // For its lifetime, WorkInOrder on the calling thread works on every item
 // itself, one after the other, each taken as soon as it is worked on: the
 // one-thread form that the parallel one must match.

@@ -115,8 +115,15 @@ void OutputFile::Flush() {
   used_ = 0;
 }
 
+void OutputFile::Finish() {
+  Flush();
+  if (fd_ >= 0 && error_ == 0) StartWriteback(fd_);
+  std::vector<char>().swap(buffer_);
+}
+
 void OutputFile::Append(const char* data, std::size_t size) {
   if (fd_ < 0 || error_ != 0) return;
+  if (buffer_.empty()) buffer_.resize(kBufferSize);
   while (size > 0) {
     const std::size_t take = std::min(size, kBufferSize - used_);
     std::memcpy(buffer_.data() + used_, data, take);
@@ -153,7 +160,7 @@ void OutputFile::WriteU8(std::uint8_t value) { Write(&value, 1); }
 
 void OutputFile::WriteU32(std::uint32_t value) {
   // Most values of the binary files go this way: straight into the buffer.
-  if (mode_ == FileMode::Binary && fd_ >= 0 && error_ == 0 && kBufferSize - used_ >= 4) {
+  if (mode_ == FileMode::Binary && fd_ >= 0 && error_ == 0 && !buffer_.empty() && kBufferSize - used_ >= 4) {
     char* at = buffer_.data() + used_;
     for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (8 * i));
     used_ += 4;
@@ -186,8 +193,22 @@ int OutputFile::NameTemporaryFile() {
     error = LinkUnnamedFile(fd_, tempPath_);
   }
   if (error != 0) tempPath_.clear();
-  else unnamed_ = false;
   return error;
+}
+
+// Puts the finished file in place of its target: the one place where that
+// happens. A file without a name whose target does not exist gets the
+// target's name at once, unless a placer decides; otherwise it is named
+// beside the target and renamed over it.
+int OutputFile::PlaceFinishedFile() {
+  if (unnamed_ && !currentPlacer) {
+    const int error = LinkUnnamedFile(fd_, path_);
+    if (error != EEXIST) return error;
+  }
+  if (unnamed_) {
+    if (const int error = NameTemporaryFile(); error != 0) return error;
+  }
+  return PlaceFile(tempPath_, path_);
 }
 
 Status OutputFile::Commit() {
@@ -200,14 +221,16 @@ Status OutputFile::Commit() {
   Flush();
   // A replaced file keeps its permissions, as it would when truncated.
   if (error_ == 0 && targetMode_ >= 0 && ::fchmod(fd_, static_cast<mode_t>(targetMode_)) != 0) error_ = errno;
-  // The data must be on the disk before the rename makes it the file, or a
-  // crash could leave an empty file in place of the earlier one.
+  // The data must be on the disk before the file takes the target's place,
+  // or a crash could leave an empty file in place of the earlier one.
   if (error_ == 0 && !synced_ && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
-  if (error_ == 0 && unnamed_) error_ = NameTemporaryFile();
-  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  // A named temporary file is closed before it is put in place, an unnamed
+  // one after: closed, it would be gone.
+  if (!unnamed_ && ::close(fd_) != 0 && error_ == 0) error_ = errno;
+  if (error_ == 0) error_ = PlaceFinishedFile();
+  if (unnamed_ && ::close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
   unnamed_ = false;
-  if (error_ == 0) error_ = PlaceFile(tempPath_, path_);
   if (error_ != 0) {
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
     tempPath_.clear();

@@ -50,6 +50,10 @@ public:
 
   bool failed() const { return error_ != 0; }
 
+  // After the last write: hands everything to the system, starts getting it
+  // to the disk and frees the buffer, for a file that waits for its commit.
+  void Finish();
+
   // Whether the file is open and can still be committed (under a dry run:
   // opened, with nothing to sync).
   bool isOpen() const { return fd_ >= 0 || dryRun_; }
@@ -67,6 +71,7 @@ private:
   friend void SyncTogether(const std::vector<OutputFile*>& files);
   void Append(const char* data, std::size_t size);
   int NameTemporaryFile();
+  int PlaceFinishedFile();
 
   std::string path_;
   std::string tempPath_;

@@ -2,9 +2,11 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -24,10 +26,20 @@ std::size_t UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// How many worker threads fit where the process's address space is limited:
+// each takes a stack and a malloc arena of its own, which reserves up to
+// 64 MB of address space.
+std::size_t ThreadsInAddressSpace() {
+  constexpr rlim_t kPerThread = rlim_t(128) << 20;
+  rlimit space;
+  if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return std::size_t(space.rlim_cur / kPerThread);
+}
+
 class WorkerPool {
 public:
   WorkerPool() : owner_(::getpid()) {
-    const std::size_t count = UsableCores();
+    const std::size_t count = std::min(UsableCores(), ThreadsInAddressSpace());
     // The work needs little stack: a small one keeps the address space of
     // the threads small wherever it is limited.
     pthread_attr_t attributes;

@@ -100,7 +100,7 @@ void AddObject(BuildingRun& run, const std::string& meshName, ObjectWork& work) 
 }
 
 // How many meshes may be worked on ahead of the one the run takes next.
-constexpr std::size_t kMeshWindow = 128;
+constexpr std::size_t kMeshWindow = 512;
 
 // What one mesh gives the run: a side's source mesh, whose corners go into
 // the pool in mesh order, or an object made ready.
@@ -129,7 +129,7 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
   // one after the other.
   bool fetched = true;
   WorkInOrder<MeshWork>(
-      std::size_t(count), kMeshWindow,
+      std::size_t(count), OpenFilesWindow(kMeshWindow),
       [&](std::size_t i) {
         MeshWork work;
         SourceMeshPtr mesh;

@@ -40,7 +40,7 @@ void TakeSingle(std::vector<MeshSlot>& slots, int& index, int i, const char* wha
 }
 
 // How many meshes may be worked on ahead of the one the run takes next.
-constexpr std::size_t kMeshWindow = 128;
+constexpr std::size_t kMeshWindow = 512;
 
 // What one mesh gives the run, worked on apart from the others: its mesh
 // with its role (a part written up to its commit), or why there is none.
@@ -114,7 +114,7 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
   // in mesh order, so logs, boxes and files are those of one after the other.
   bool fetched = true;
   WorkInOrder<MeshWork>(
-      slots.size(), kMeshWindow, [&](std::size_t i) { return WorkOnMesh(*scene, i, prefix, outputDir); },
+      slots.size(), OpenFilesWindow(kMeshWindow), [&](std::size_t i) { return WorkOnMesh(*scene, i, prefix, outputDir); },
       [](std::vector<MeshWork*>& group) {
         std::vector<OutputFile*> files;
         for (MeshWork* work : group)

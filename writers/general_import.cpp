@@ -28,8 +28,9 @@ namespace {
 bool IsMarkerName(std::string_view name) { return !name.empty() && name.front() == '_'; }
 
 // How many meshes may be worked on ahead of the one the run takes next: each
-// holds an open SRF file until it is taken, its arrays already freed.
-constexpr std::size_t kMeshWindow = 128;
+// holds an open SRF file until it is taken, its arrays and buffer already
+// freed.
+constexpr std::size_t kMeshWindow = 512;
 
 // The run's status, and the first output it lost (an SRF file or the
 // template not written, a mesh refused for its name). A later success
@@ -107,7 +108,7 @@ bool ConvertParts(const Scene& scene, const std::optional<std::string>& namePref
   const std::string srfPrefix = outputDir + namePrefix.value_or("");
   bool fetched = true;
   WorkInOrder<MeshWork>(
-      parts.slots.size(), kMeshWindow,
+      parts.slots.size(), OpenFilesWindow(kMeshWindow),
       [&](std::size_t i) { return WorkOnMesh(scene, i, srfPrefix, genSrf); },
       [](std::vector<MeshWork*>& group) {
         std::vector<OutputFile*> files;

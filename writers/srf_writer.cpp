@@ -120,6 +120,7 @@ Status WriteSrfUncommitted(const std::string& path, PolyMesh& mesh, OutputFile& 
     mesh.nextVariant = std::move(written->nextVariant);
     ReleasePolyMesh(written);
   }
+  file.Finish();
   return S_OK;
 }
 
