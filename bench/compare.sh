@@ -8,6 +8,7 @@
 #   BRIX_BENCH_RUNS   timed runs per command (default 5)
 #   BRIX_BENCH_DIR    where the scenes and outputs go (default: a new
 #                     temporary directory, removed at the end)
+#   BRIX_BENCH_CONVERT  another brix-convert to time (an earlier build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -28,7 +29,7 @@ else
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
 fi
-brix=$top/build-bench/brix-convert
+brix=${BRIX_BENCH_CONVERT:-$top/build-bench/brix-convert}
 scenes=$work/scenes
 out=$work/out
 rm -rf "$scenes" "$out"
@@ -71,6 +72,7 @@ time_it figure_uni "$brix --uni -o $out/ scenes/figure.3ds"
 time_it figure_srf "$brix --srf -o $out/ scenes/figure.3ds"
 time_it figure_one "taskset -c 0 $brix --srf --uni -o $out/ scenes/figure.3ds"
 time_it floor "cat scenes/figure.3ds >/dev/null && head -c $srf_bytes /dev/zero >$out/floor.bin"
+time_it floor_sync "cat scenes/figure.3ds >/dev/null && head -c $srf_bytes /dev/zero >$out/floor.bin && sync -f $out/floor.bin"
 time_it lib3ds "$top/build-bench/bench/lib3ds_load scenes/figure.3ds"
 time_it assimp "assimp info scenes/figure.3ds -r"
 
@@ -88,11 +90,14 @@ time_it muscle128_one "taskset -c 0 $brix --muscle -o $out/ scenes/muscle128/fac
 # --jobs N over N inputs against --jobs 1 over the same N inputs, and one
 # core per job: N inputs on N cores against one input on one core.
 inputs() { local i; for i in $(seq 1 "$1"); do printf ' scenes/jobs/scene%d.3ds' "$i"; done; }
+# The same without the disk waits (eatmydata), where only the processors count.
 time_it jobs_core1 "taskset -c 0 $brix --srf --uni -j 1 -o $out/$(inputs 1)"
+time_it jobs_eat_core1 "eatmydata taskset -c 0 $brix --srf --uni -j 1 -o $out/$(inputs 1)"
 for n in 2 4 8; do
   time_it "jobs1_$n" "$brix --srf --uni -j 1 -o $out/$(inputs "$n")"
   time_it "jobs_$n" "$brix --srf --uni -j $n -o $out/$(inputs "$n")"
   time_it "jobs_core$n" "taskset -c 0-$((n - 1)) $brix --srf --uni -j $n -o $out/$(inputs "$n")"
+  time_it "jobs_eat_core$n" "eatmydata taskset -c 0-$((n - 1)) $brix --srf --uni -j $n -o $out/$(inputs "$n")"
 done
 
 echo "| what | wall (s) | peak RSS (MiB) | ratio |"
@@ -100,6 +105,7 @@ echo "|---|---|---|---|"
 row "figure \`--srf --uni\` (100 meshes, 71 MB in, $((srf_bytes / 1000000)) MB of SRF out)" figure "1"
 row "the same under eatmydata (no disk waits)" figure_eat "$(ratio "${wall[figure_eat]}" "${wall[figure]}")x the synced run"
 row "I/O floor: cat the scene, head -c the SRF bytes from /dev/zero" floor "Brix is $(ratio "${wall[figure]}" "${wall[floor]}")x the floor"
+row "the same floor with the bytes synced to the disk (\`sync -f\`)" floor_sync "Brix is $(ratio "${wall[figure]}" "${wall[floor_sync]}")x the synced floor"
 row "lib3ds 1.3 lib3ds_file_load of the figure, no output" lib3ds "Brix is $(ratio "${wall[figure]}" "${wall[lib3ds]}")x lib3ds"
 row "assimp \`info -r\` of the figure (import only)" assimp "Brix is $(ratio "${wall[assimp]}" "${wall[figure]}")x faster"
 row "figure on one core" figure_one "parallel is $(ratio "${wall[figure_one]}" "${wall[figure]}")x faster"
@@ -117,9 +123,12 @@ row "Muscle Mode, 64 variants" muscle64 ""
 row "Muscle Mode, 128 variants" muscle128 "128 / 64: $(ratio "${wall[muscle128]}" "${wall[muscle64]}")"
 row "Muscle Mode, 128 variants, one core" muscle128_one "parallel is $(ratio "${wall[muscle128_one]}" "${wall[muscle128]}")x faster"
 row "one 10.7 MB scene on one core" jobs_core1 "1"
+row "one 10.7 MB scene on one core under eatmydata" jobs_eat_core1 "1"
 for n in 2 4 8; do
   row "\`--jobs 1\` over $n scenes" "jobs1_$n" ""
   row "\`--jobs $n\` over $n scenes" "jobs_$n" "$(ratio "${wall[jobs1_$n]}" "${wall[jobs_$n]}")x the throughput of \`--jobs 1\`"
   row "\`--jobs $n\` over $n scenes on $n cores" "jobs_core$n" \
     "$(awk -v a="${wall[jobs_core1]}" -v b="${wall[jobs_core$n]}" -v n="$n" 'BEGIN { printf "%.2f", n * a / b }')x the throughput of one core"
+  row "\`--jobs $n\` over $n scenes on $n cores under eatmydata" "jobs_eat_core$n" \
+    "$(awk -v a="${wall[jobs_eat_core1]}" -v b="${wall[jobs_eat_core$n]}" -v n="$n" 'BEGIN { printf "%.2f", n * a / b }')x the throughput of one core"
 done

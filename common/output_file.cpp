@@ -20,6 +20,7 @@ namespace brix {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kWritebackStep = std::size_t(4) << 20;
 
 std::string TempNameFor(const std::string& path) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -62,6 +63,7 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
   targetMode_ = -1;
   synced_ = false;
   used_ = 0;
+  notStarted_ = 0;
   dryRun_ = IsDryRun();
   if (dryRun_) return S_OK;  // nothing is created: Commit only records the path
   buffer_.resize(kBufferSize);
@@ -113,6 +115,12 @@ void OutputFile::Flush() {
     }
   }
   used_ = 0;
+  // A large file starts on its way to the disk while the rest is written.
+  notStarted_ += done;
+  if (error_ == 0 && notStarted_ >= kWritebackStep) {
+    StartWriteback(fd_);
+    notStarted_ = 0;
+  }
 }
 
 void OutputFile::Finish() {

@@ -84,6 +84,7 @@ private:
   bool dryRun_ = false;   // opened under a dry run (common/run_record.h)
   std::vector<char> buffer_;  // kBufferSize bytes once open
   std::size_t used_ = 0;      // of buffer_
+  std::size_t notStarted_ = 0;  // bytes written whose writeback was not started
 };
 
 // Writes what the open files hold and gets it to the disk together, with one
