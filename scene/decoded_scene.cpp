@@ -24,7 +24,15 @@ std::string NameProblem(SourceMesh& mesh) {
   return {};
 }
 
-float ColourComponent(double value) { return !(value > 0) ? 0.0f : value >= 1 ? 1.0f : float(value); }
+float ColourComponent(double value) {
+  if (!(value > 0)) return 0.0f;
+  if (value >= 1) return 1.0f;
+  // Exporters print colours with six decimals (0.705882 for 180/255): a
+  // value that close to an 8-bit level is that level, as a .3ds stores it.
+  const double level = std::round(value * 255);
+  if (std::fabs(value - level / 255) <= 5e-7) return float(level) / 255.0f;
+  return float(value);
+}
 
 std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners) {
   const std::size_t count = mesh.vertices.size();

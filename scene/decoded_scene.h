@@ -46,7 +46,8 @@ std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corne
 // malformed, whatever its format.
 std::string NonFinitePointProblem(const SourceMesh& mesh);
 
-// A colour component within 0 to 1 (0 for NaN).
+// A colour component within 0 to 1 (0 for NaN); one within the rounding of
+// six decimals of an 8-bit level k / 255 is that level, as a .3ds holds it.
 float ColourComponent(double value);
 
 // The longest mesh or material name a scene may hold, as from a 3DS file.

@@ -408,7 +408,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       const double wy = Transformed(world, 1, x, y, z) * unitScale;
       const double wz = Transformed(world, 2, x, y, z) * unitScale;
       // y up to z up.
-      out.vertices.push_back({float(wx), float(-wz), float(wy)});
+      out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});
     }
     if (anyTexCoords) {
       auto uv = primitive->attributes.find("TEXCOORD_0");

@@ -15,7 +15,8 @@ namespace brix {
 // each named by its node (by its mesh when the node has none), its
 // primitives' triangles merged, its positions in world space (the node's
 // global transform, times unitScale) turned from y up to z up as
-// (x, y, z) -> (x, -z, y), texture coordinates (u, 1 - v). Buffers and
+// (x, y, z) -> (x, 0 - z, y) (a zero stays a zero without sign, as
+// exporters print it), texture coordinates (u, 1 - v). Buffers and
 // images may only be named below the scene's folder; images are never read.
 // Ok, or ReadFailed with the reason in why. Primitives that are no triangle
 // list are left out with a log line.

@@ -99,7 +99,7 @@ std::string DecodeGroup(const tinyobj::attrib_t& attrib, const tinyobj::shape_t&
     const std::size_t p = std::size_t(key.first) * 3;
     const double x = double(attrib.vertices[p]) * unitScale, y = double(attrib.vertices[p + 1]) * unitScale,
                  z = double(attrib.vertices[p + 2]) * unitScale;
-    out.vertices.push_back({float(x), float(-z), float(y)});
+    out.vertices.push_back({float(x), float(0.0 - z), float(y)});
     if (anyTexture) {
       const std::size_t t = key.second < 0 ? 0 : std::size_t(key.second) * 2;
       out.texCoords.push_back(key.second < 0 ? TexCoord{} : TexCoord{attrib.texcoords[t], attrib.texcoords[t + 1]});

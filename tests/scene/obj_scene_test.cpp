@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "common/recording_host.h"
@@ -53,6 +54,9 @@ TEST_F(ObjSceneTest, GroupsInFileOrderWithTheirNamesAndNoHierarchy) {
   ASSERT_EQ(Mesh(1).vertices.size(), 3u);
   EXPECT_EQ(Mesh(1).vertices[1], (Vector3{0, 0, 1}));
   EXPECT_EQ(Mesh(1).vertices[2], (Vector3{0, -1, 0}));
+  // A zero stays a zero without sign through the axis change, as exporters
+  // print zeros.
+  EXPECT_FALSE(std::signbit(Mesh(1).vertices[0].y));
   EXPECT_EQ(Mesh(1).faces[0].indices[0], 0);
   EXPECT_EQ(Mesh(1).faces[0].indices[1], 1);
   EXPECT_EQ(Mesh(1).faces[0].indices[2], 2);
@@ -95,7 +99,8 @@ TEST_F(ObjSceneTest, PolygonsBecomeFansAndTextureSeamsSplitVertices) {
 }
 
 TEST_F(ObjSceneTest, MaterialsFromTheLibraryAndTheFirstMaterialOfAGroup) {
-  WriteBytes(dir.File("scene.mtl"), "newmtl Oak\nKd 0.5 0.25 2\nmap_Kd -s 1 1 1 maps/oak.bmp\n\nnewmtl Steel\nKd 0.1 0.2 0.3\n");
+  WriteBytes(dir.File("scene.mtl"), "newmtl Oak\nKd 0.5 0.25 2\nmap_Kd -s 1 1 1 maps/oak.bmp\n\nnewmtl Steel\nKd 0.1 0.2 0.3\n"
+                                    "newmtl Printed\nKd 0.705882 0.117647 0.7058\n");
   ASSERT_EQ(Read("mtllib scene.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
                  "o A\nusemtl Steel\nf 1 2 3\nusemtl Oak\nf 1 2 3\n"
                  "o B\nf 3 2 1\n"
@@ -105,12 +110,16 @@ TEST_F(ObjSceneTest, MaterialsFromTheLibraryAndTheFirstMaterialOfAGroup) {
   ASSERT_EQ(Mesh(0).faces.size(), 2u);
   EXPECT_EQ(Mesh(1).materialName, "Oak");  // a material stays in use across groups
   EXPECT_EQ(Mesh(2).materialName, "");
-  ASSERT_EQ(scene.materials.size(), 2u);
+  ASSERT_EQ(scene.materials.size(), 3u);
   EXPECT_EQ(scene.materials[0].name, "Oak");
   EXPECT_EQ(scene.materials[0].diffuse[0], 0.5f);
   EXPECT_EQ(scene.materials[0].diffuse[2], 1.0f);
   EXPECT_EQ(scene.materials[0].textureMap, "maps/oak.bmp");
   EXPECT_EQ(scene.materials[1].diffuse[1], 0.2f);
+  // Six decimals of an 8-bit level are that level, as a .3ds holds it.
+  EXPECT_EQ(scene.materials[2].diffuse[0], 180 / 255.0f);
+  EXPECT_EQ(scene.materials[2].diffuse[1], 30 / 255.0f);
+  EXPECT_EQ(scene.materials[2].diffuse[2], 0.7058f);
 }
 
 TEST_F(ObjSceneTest, AMissingLibraryIsLoggedAndItsMaterialsLeftOut) {
