@@ -97,6 +97,13 @@ public:
   // order) throws std::logic_error.
   std::vector<SceneFile> BuildAs(SceneForm form, const std::string& baseName) const;
 
+  // The scene's data as JSON, for building it in another modelling tool:
+  // "meshes" in order, each with "name", "points" in the scene's z-up frame,
+  // "faces", "uvs" (one per point, or none), "material" (the first group's)
+  // and "parent" (a mesh's name, or null); "materials" with "name",
+  // "diffuse" (0 to 1) and "texture" (or null).
+  std::string Describe() const;
+
   static std::string MeshChunk(const MeshSpec& mesh);  // the 0x4000 chunk alone
   static std::string MaterialChunk(const MaterialSpec& material);
   static std::string NodeChunk(const NodeSpec& node);

@@ -235,6 +235,30 @@ std::vector<SceneFile> SceneBuilder::BuildAs(SceneForm form, const std::string& 
   return {{name, g.root.dump(1)}, {baseName + ".bin", g.bin}};
 }
 
+std::string SceneBuilder::Describe() const {
+  const std::vector<int> parents = Parents(meshes_, nodeSpecs_);
+  json root = {{"meshes", json::array()}, {"materials", json::array()}};
+  for (std::size_t i = 0; i < meshes_.size(); ++i) {
+    const MeshSpec& m = meshes_[i];
+    json points = json::array(), faces = json::array(), uvs = json::array();
+    for (const Vector3& p : m.points) points.push_back({double(p.x), double(p.y), double(p.z)});
+    for (const auto& f : m.faces) faces.push_back({f[0], f[1], f[2]});
+    if (HasUVs(m))
+      for (const TexCoord& t : m.texCoords) uvs.push_back({double(t.u), double(t.v)});
+    json mesh = {{"name", m.name}, {"points", points}, {"faces", faces}, {"uvs", uvs},
+                 {"material", FirstMaterial(m)}, {"parent", nullptr}};
+    if (parents[i] >= 0) mesh["parent"] = meshes_[std::size_t(parents[i])].name;
+    root["meshes"].push_back(mesh);
+  }
+  for (const MaterialSpec& m : materials_) {
+    const std::array<float, 3> d = Diffuse(m);
+    json material = {{"name", m.name}, {"diffuse", {double(d[0]), double(d[1]), double(d[2])}}, {"texture", nullptr}};
+    if (m.textureMap && !m.textureMap->empty()) material["texture"] = *m.textureMap;
+    root["materials"].push_back(material);
+  }
+  return root.dump(1);
+}
+
 std::string WriteSceneFiles(const std::string& directory, const std::vector<SceneFile>& files) {
   for (const SceneFile& file : files) WriteBytes(directory + file.name, file.bytes);
   return directory + files.front().name;

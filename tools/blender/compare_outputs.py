@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+# Converts every example scene from its .3ds and from Blender's glTF and
+# OBJ exports of it with brix-convert, and compares what the runs write and
+# log. Usage: compare_outputs.py BRIX_CONVERT WORK
+#   WORK/3ds/    the examples as brix_make_examples writes them
+#   WORK/gltf/   Blender's glTF exports (the same paths, .gltf and .bin)
+#   WORK/obj/    Blender's OBJ exports (the same paths, .obj and .mtl)
+# Prints one line per example and form and the differences found; exits 1
+# when any output differs beyond what the form explains (OBJ has no
+# hierarchy, so the figure's template has no joints from it). Blender's
+# glTF exporter lists a node's children by name, so the figure's parts
+# below its body come in name order from it.
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+EXAMPLES = [
+    ("figure/figure", ["--srf", "--uni", "--joints", "JointInfo.txt"]),
+    ("chair/chair", ["--furn"]),
+    ("house/house", ["--bldg"]),
+    ("face/face", ["--muscle"]),
+]
+EXTENSION = {"3ds": ".3ds", "gltf": ".gltf", "obj": ".obj"}
+
+
+def run(brix, work, form, scene, options):
+    out = tempfile.mkdtemp(prefix="brix-blender-out-")
+    folder = os.path.join(work, form)
+    result = subprocess.run([brix] + options + ["-o", out, scene + EXTENSION[form]], cwd=folder,
+                            capture_output=True, text=True)
+    files = {}
+    for name in sorted(os.listdir(out)):
+        with open(os.path.join(out, name), "rb") as f:
+            files[name] = f.read()
+        os.remove(os.path.join(out, name))
+    os.rmdir(out)
+    log = result.stdout.replace(out + "/", "<out>/").replace(EXTENSION[form], ".3ds")
+    return result.returncode, log, result.stderr, files
+
+
+def srf(data):
+    """The SRF file's base mesh: positions, triangles, normals, corner UVs; and its variants."""
+    polygons, vertices = struct.unpack_from("<ii", data, 0)
+    at = 8
+    positions = [struct.unpack_from("<3f", data, at + 12 * i) for i in range(vertices)]
+    at += 12 * vertices
+    triangles = [struct.unpack_from("<4I", data, at + 16 * i)[:3] for i in range(polygons)]
+    at += 16 * polygons
+    normals = [struct.unpack_from("<3f", data, at + 12 * i) for i in range(vertices)]
+    at += 12 * vertices + 12
+    uvs = [struct.unpack_from("<2f", data, at + 8 * i) for i in range(4 * polygons)]
+    at += 32 * polygons + polygons + 32
+    variants = []
+    while at + 4 <= len(data):
+        (length,) = struct.unpack_from("<I", data, at)
+        name = data[at + 4:at + 4 + length].decode(errors="replace")
+        at += 4 + length
+        variants.append((name, [struct.unpack_from("<3f", data, at + 12 * i) for i in range(vertices)]))
+        at += 12 * vertices
+    return positions, triangles, normals, uvs, variants
+
+
+def close(a, b, tolerance=1e-4):
+    return all(abs(x - y) <= tolerance * max(1.0, abs(x), abs(y)) for x, y in zip(a, b))
+
+
+def same_geometry(got, want):
+    """The same triangles over the same corner positions and normals, in any vertex order."""
+    def corners(mesh):
+        positions, triangles, normals, _, _ = mesh
+        return sorted(tuple(round(c, 3) for k in t for c in positions[k] + normals[k]) for t in triangles)
+    return corners(got) == corners(want)
+
+
+def compare_srf(name, got, want):
+    g, w = srf(got), srf(want)
+    if len(g[0]) != len(w[0]) or len(g[1]) != len(w[1]):
+        return [f"{name}: {len(g[0])} vertices and {len(g[1])} triangles, the .3ds gives {len(w[0])} and {len(w[1])}"]
+    same_order = all(close(a, b) for a, b in zip(g[0], w[0])) and g[1] == w[1]
+    problems = []
+    if same_order:
+        if not all(close(a, b) for a, b in zip(g[2], w[2])):
+            problems.append(f"{name}: normals differ")
+        if not all(close(a, b) for a, b in zip(g[3], w[3])):
+            problems.append(f"{name}: texture coordinates differ")
+    elif same_geometry(g, w):
+        problems.append(f"{name}: the same triangles, but the vertices in another order")
+    else:
+        problems.append(f"{name}: other geometry")
+    if [v[0] for v in g[4]] != [v[0] for v in w[4]]:
+        problems.append(f"{name}: variants {[v[0] for v in g[4]]}, the .3ds gives {[v[0] for v in w[4]]}")
+    elif same_order and not all(close(a, b) for gv, wv in zip(g[4], w[4]) for a, b in zip(gv[1], wv[1])):
+        problems.append(f"{name}: variant positions differ")
+    return problems
+
+
+def without_joints(text):
+    at = text.find(b"JOINT ")
+    return (text if at < 0 else text[:at]).rstrip()
+
+
+def main():
+    brix, work = sys.argv[1], sys.argv[2]
+    failed = False
+    for scene, options in EXAMPLES:
+        want = run(brix, work, "3ds", scene, options)
+        if want[0] != 0:
+            print(f"{scene}.3ds: the run failed\n{want[1]}{want[2]}")
+            failed = True
+            continue
+        for form in ("gltf", "obj"):
+            got = run(brix, work, form, scene, options)
+            problems, notes = [], []
+            if got[0] != want[0]:
+                problems.append(f"exit status {got[0]}")
+            if got[1] != want[1]:
+                lines = [f"  {a!r} / {b!r}" for a, b in zip(got[1].splitlines(), want[1].splitlines()) if a != b]
+                problems.append("the log differs:\n" + "\n".join(lines[:8]))
+            if got[2] != want[2]:
+                problems.append(f"the messages differ: {got[2]!r} / {want[2]!r}")
+            if sorted(got[3]) != sorted(want[3]):
+                problems.append(f"files {sorted(got[3])}, the .3ds gives {sorted(want[3])}")
+            for name, bytes_ in want[3].items():
+                if name not in got[3]:
+                    continue
+                if name.endswith(".SRF"):
+                    problems += compare_srf(name, got[3][name], bytes_)
+                elif got[3][name] != bytes_:
+                    if form == "obj" and name.endswith(".UNI") and without_joints(got[3][name]) == without_joints(bytes_):
+                        notes.append(f"{name}: no joints (OBJ has no hierarchy), parts the same")
+                    else:
+                        problems.append(f"{name} differs")
+            status = "same" if not problems else "DIFFERENT"
+            print(f"{scene}.{form}: {status}" + "".join(f"\n  note: {n}" for n in notes) +
+                  "".join(f"\n  {p}" for p in problems))
+            failed = failed or bool(problems)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
