@@ -413,8 +413,11 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     if (anyTexCoords) {
       auto uv = primitive->attributes.find("TEXCOORD_0");
       if (uv != primitive->attributes.end()) {
+        // Compared before anything is read, so that no count reads more.
+        if (uv->second >= 0 && std::size_t(uv->second) < model.accessors.size() &&
+            model.accessors[std::size_t(uv->second)].count != count)
+          return "primitive texture coordinates are not one per vertex";
         if (!reader.Read(uv->second, 2, uvs, why)) return why;
-        if (uvs.size() / 2 != count) return "primitive texture coordinates are not one per vertex";
       }
       for (std::size_t i = 0; i < count; ++i)
         out.texCoords.push_back(uvs.empty() ? TexCoord{0, 1} : TexCoord{float(uvs[2 * i]), float(1.0 - uvs[2 * i + 1])});

@@ -187,5 +187,35 @@ INSTANTIATE_TEST_SUITE_P(Forms, UnitScaleTest,
                          ::testing::Values(SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
                          FormName);
 
+TEST_F(SceneTest, AGltfOrObjThatCannotBeReadSaysWhyInTheLog) {
+  SceneBuilder b;
+  b.Mesh(TriangleMesh("T", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  const std::vector<SceneFile> gltf = b.BuildAs(SceneForm::Gltf, "lost");
+  WriteBytes(dir.File(gltf[0].name), gltf[0].bytes);  // without its .bin
+  EXPECT_EQ(OpenScene(dir.File(gltf[0].name), scene), OpenResult::ReadFailed);
+  EXPECT_FALSE(scene);
+  WriteBytes(dir.File("escape.obj"), "mtllib ../x.mtl\nv 0 0 0\nf 1 1 1\n");
+  EXPECT_EQ(OpenScene(dir.File("escape.obj"), scene), OpenResult::ReadFailed);
+  EXPECT_EQ(host.log,
+            "The scene cannot be read: a buffer's file is missing or cannot be read\r\n"
+            "The scene cannot be read: material library '../x.mtl' is not in the scene's folder\r\n");
+  // A missing scene file is no read failure, whatever its extension.
+  EXPECT_EQ(OpenScene(dir.File("missing.glb"), scene), OpenResult::OpenFailed);
+}
+
+TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsCannotBeRead) {
+  MeshSpec t = TriangleMesh("T", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  SceneBuilder b;
+  b.Material({std::string(64, 'm'), std::array<std::uint8_t, 3>{1, 2, 3}, std::nullopt, std::nullopt})
+      .Material({"Maps", std::nullopt, std::nullopt, std::string(64, 't')})
+      .Mesh(t);
+  ASSERT_EQ(OpenScene(WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::Glb, "long")), scene), OpenResult::Ok);
+  SourceMaterialPtr material;
+  EXPECT_EQ(GetMaterial(*scene, std::string(64, 'm'), material), FetchResult::Failed);
+  EXPECT_EQ(GetMaterial(*scene, "Maps", material), FetchResult::Failed);
+  EXPECT_EQ(GetMaterial(*scene, "Other", material), FetchResult::None);
+  EXPECT_FALSE(material);
+}
+
 }  // namespace
 }  // namespace brix
