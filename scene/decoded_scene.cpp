@@ -24,6 +24,11 @@ std::string NameProblem(SourceMesh& mesh) {
   return {};
 }
 
+std::string TriangleCountProblem(std::size_t count) {
+  return "it has " + FormatInt(std::int64_t(count)) + " triangles, more than " +
+         FormatInt(std::int64_t(kMaxMeshTriangles));
+}
+
 float ColourComponent(double value) {
   if (!(value > 0)) return 0.0f;
   if (value >= 1) return 1.0f;
@@ -38,6 +43,7 @@ std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corne
   const std::size_t count = mesh.vertices.size();
   if (count > kMaxMeshVertices)
     return "it has " + FormatInt(std::int64_t(count)) + " vertices, more than 65535";
+  if (corners.size() / 3 > kMaxMeshTriangles) return TriangleCountProblem(corners.size() / 3);
   mesh.faces.clear();
   mesh.faces.reserve(corners.size() / 3);
   for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ struct DecodedScene {
   std::vector<DecodedMesh> meshes;
   std::vector<SourceMaterial> materials;  // file order; the first of a name is found
   std::vector<ObjectNode> nodes;
+  // Set by a reader that decodes a mesh only when it is fetched (glTF, where
+  // any number of nodes may place one mesh, so that decoding them all at
+  // once is bounded by nothing): fills a copy of meshes[index] and returns
+  // its problem, or empty. Safe to call from several threads at once.
+  std::function<std::string(std::size_t index, SourceMesh& mesh)> decodeMesh;
 };
 
 // The first material of that name, or nullptr.
@@ -35,8 +41,9 @@ std::string NameProblem(SourceMesh& mesh);
 
 // Fills mesh.faces from three corners per triangle, after checking the mesh
 // against what a 3DS scene can hold, in the 3DS reader's terms: more
-// vertices than a 16-bit count holds, a corner naming a vertex the mesh
-// lacks, a point that is no finite number. Returns the first problem found,
+// vertices than a 16-bit count holds, more than kMaxMeshTriangles
+// triangles, a corner naming a vertex the mesh lacks, a point that is no
+// finite number. Returns the first problem found,
 // or empty for a sound mesh.
 std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners);
 
@@ -46,6 +53,9 @@ std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corne
 // malformed, whatever its format.
 std::string NonFinitePointProblem(const SourceMesh& mesh);
 
+// "it has N triangles, more than ..." for a count above kMaxMeshTriangles.
+std::string TriangleCountProblem(std::size_t count);
+
 // A colour component within 0 to 1 (0 for NaN); one within the rounding of
 // six decimals of an 8-bit level k / 255 is that level, as a .3ds holds it.
 float ColourComponent(double value);
@@ -54,5 +64,8 @@ float ColourComponent(double value);
 inline constexpr std::size_t kMaxSceneNameLength = 63;
 // The most vertices one mesh may hold.
 inline constexpr std::size_t kMaxMeshVertices = 65535;
+// The most triangles one mesh may hold: four times its most vertices, more
+// than a surface of that many vertices has (about twice as many).
+inline constexpr std::size_t kMaxMeshTriangles = 4 * kMaxMeshVertices;
 
 }  // namespace brix

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -367,29 +368,33 @@ std::string MaterialName(const tinygltf::Model& model, int index) {
 
 // One mesh instance: the mesh of a node, in world space.
 std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const Matrix& world,
-                       double unitScale, AccessorReader& reader, SourceMesh& out) {
+                       double unitScale, std::size_t byteBudget, SourceMesh& out) {
+  AccessorReader reader(model, byteBudget);
   for (const tinygltf::Primitive& primitive : mesh.primitives)
     if (primitive.mode == TINYGLTF_MODE_TRIANGLES) {
       out.materialName = MaterialName(model, primitive.material);
       break;
     }
   if (std::string problem = NameProblem(out); !problem.empty()) return problem;
-  std::size_t total = 0;
+  std::size_t total = 0, triangles = 0;
   bool anyTexCoords = false;
   std::vector<const tinygltf::Primitive*> used;
   for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
     const tinygltf::Primitive& primitive = mesh.primitives[p];
-    if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
-      AppendLog("Mesh '" + DisplayText(out.name) + "': primitive " + Num(p) +
-                " holds no triangle list and is left out\r\n");
-      continue;
-    }
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;  // logged at opening
     auto position = primitive.attributes.find("POSITION");
     if (position == primitive.attributes.end()) return "primitive " + Num(p) + " has no positions";
     if (position->second < 0 || std::size_t(position->second) >= model.accessors.size())
       return "accessor " + FormatInt(position->second) + " does not exist";
-    total += model.accessors[std::size_t(position->second)].count;
+    const std::size_t count = model.accessors[std::size_t(position->second)].count;
+    total += count;
     if (total > kMaxMeshVertices) return "it has " + Num(total) + " vertices, more than 65535";
+    // Counted before any index is read, so that no mesh reads more.
+    if (primitive.indices >= 0 && std::size_t(primitive.indices) < model.accessors.size())
+      triangles += model.accessors[std::size_t(primitive.indices)].count / 3;
+    else if (primitive.indices < 0)
+      triangles += count / 3;
+    if (triangles > kMaxMeshTriangles) return TriangleCountProblem(triangles);
     anyTexCoords = anyTexCoords || primitive.attributes.count("TEXCOORD_0") > 0;
     used.push_back(&primitive);
   }
@@ -479,7 +484,20 @@ bool CheckImageNames(const tinygltf::Model& model, std::string& why) {
 
 // The nodes of the default scene depth first, each with its world matrix
 // and the nearest named ancestor's name.
-bool DecodeNodes(const tinygltf::Model& model, double unitScale, std::size_t byteBudget, DecodedScene& scene,
+// What a mesh fetched from the scene is made of, kept from opening to
+// closing: the model with its buffers, and each mesh's node placement.
+struct GltfMeshes {
+  struct Placed {
+    int mesh;
+    Matrix world;
+  };
+  tinygltf::Model model;
+  std::vector<Placed> placed;  // by mesh index of the scene
+  double unitScale = 1;
+  std::size_t byteBudget = 0;
+};
+
+bool DecodeNodes(const tinygltf::Model& model, DecodedScene& scene, std::vector<GltfMeshes::Placed>& placed,
                  std::string& why) {
   std::vector<int> roots;
   if (!model.scenes.empty()) {
@@ -507,7 +525,6 @@ bool DecodeNodes(const tinygltf::Model& model, double unitScale, std::size_t byt
   std::vector<bool> seen(model.nodes.size(), false);
   std::vector<Visit> stack;
   for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.push_back({*r, kIdentity, {}});
-  AccessorReader reader(model, byteBudget);
   while (!stack.empty()) {
     Visit visit = std::move(stack.back());
     stack.pop_back();
@@ -534,11 +551,14 @@ bool DecodeNodes(const tinygltf::Model& model, double unitScale, std::size_t byt
     const bool object = node.camera < 0 && node.extensions.count("KHR_lights_punctual") == 0;
     if (!name.empty() && object) scene.nodes.push_back({name, visit.parentName});
     if (mesh) {
+      for (std::size_t p = 0; p < mesh->primitives.size(); ++p)
+        if (mesh->primitives[p].mode != TINYGLTF_MODE_TRIANGLES)
+          AppendLog("Mesh '" + DisplayText(name) + "': primitive " + Num(p) +
+                    " holds no triangle list and is left out\r\n");
       DecodedMesh decoded;
       decoded.mesh.name = name;
-      decoded.malformed = DecodeMesh(model, *mesh, world, unitScale, reader, decoded.mesh);
-      if (!decoded.malformed.empty()) decoded.mesh.vertices.clear();
       scene.meshes.push_back(std::move(decoded));
+      placed.push_back({node.mesh, world});
     }
     const std::string& childParent = !name.empty() && object ? name : visit.parentName;
     for (auto c = node.children.rbegin(); c != node.children.rend(); ++c) stack.push_back({*c, world, childParent});
@@ -589,11 +609,13 @@ OpenResult ReadGltfScene(const std::string& path, std::string_view bytes, bool b
   }
   if (!CheckImageNames(model, why)) return OpenResult::ReadFailed;
 
-  std::size_t byteBudget = bytes.size();
-  for (const tinygltf::Buffer& buffer : model.buffers) byteBudget += buffer.data.size();
+  auto meshes = std::make_shared<GltfMeshes>();
+  meshes->unitScale = unitScale;
+  meshes->byteBudget = bytes.size();
+  for (const tinygltf::Buffer& buffer : model.buffers) meshes->byteBudget += buffer.data.size();
   try {
     DecodeMaterials(model, scene);
-    if (!DecodeNodes(model, unitScale, byteBudget, scene, why)) {
+    if (!DecodeNodes(model, scene, meshes->placed, why)) {
       scene = DecodedScene{};
       return OpenResult::ReadFailed;
     }
@@ -602,6 +624,20 @@ OpenResult ReadGltfScene(const std::string& path, std::string_view bytes, bool b
     why = "it does not fit into memory";
     return OpenResult::ReadFailed;
   }
+  meshes->model = std::move(model);
+  // Each mesh is decoded when it is fetched: at most one mesh's arrays per
+  // fetch, however often the nodes place a mesh.
+  scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> std::string {
+    const GltfMeshes::Placed& placed = meshes->placed.at(index);
+    try {
+      std::string problem = DecodeMesh(meshes->model, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
+                                       meshes->unitScale, meshes->byteBudget, mesh);
+      if (!problem.empty()) mesh.vertices.clear();
+      return problem;
+    } catch (const std::bad_alloc&) {
+      return "it does not fit into memory";
+    }
+  };
   return OpenResult::Ok;
 }
 

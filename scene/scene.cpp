@@ -430,11 +430,14 @@ FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
   if (scene.decoded) {
     if (index < 0 || std::size_t(index) >= scene.decoded->meshes.size()) return FetchResult::None;
     const DecodedMesh& entry = scene.decoded->meshes[std::size_t(index)];
-    if (!entry.malformed.empty()) {
-      LogMalformed(entry.mesh.name, entry.malformed);
+    SourceMeshPtr result(new SourceMesh(entry.mesh));
+    std::string problem = entry.malformed;
+    if (problem.empty() && scene.decoded->decodeMesh) problem = scene.decoded->decodeMesh(std::size_t(index), *result);
+    if (!problem.empty()) {
+      LogMalformed(result->name, problem);
       return FetchResult::Failed;
     }
-    mesh.reset(new SourceMesh(entry.mesh));
+    mesh = std::move(result);
     return FetchResult::Ok;
   }
   if (index < 0 || std::size_t(index) >= scene.meshes.size()) return FetchResult::None;

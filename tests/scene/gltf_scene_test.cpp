@@ -90,10 +90,25 @@ protected:
     WriteBytes(path, text);
     return ReadGltfScene(path, text, false, 1.0, scene, why);
   }
-  const SourceMesh& Mesh(std::size_t i) {
+  // Mesh i as a fetch decodes it, with its problem.
+  SourceMesh Fetch(std::size_t i, std::string& problem) {
     EXPECT_LT(i, scene.meshes.size());
-    EXPECT_EQ(scene.meshes[i].malformed, "");
-    return scene.meshes[i].mesh;
+    if (i >= scene.meshes.size()) return {};
+    SourceMesh mesh = scene.meshes[i].mesh;
+    problem = scene.meshes[i].malformed;
+    if (problem.empty() && scene.decodeMesh) problem = scene.decodeMesh(i, mesh);
+    return mesh;
+  }
+  SourceMesh Mesh(std::size_t i) {
+    std::string problem;
+    SourceMesh mesh = Fetch(i, problem);
+    EXPECT_EQ(problem, "");
+    return mesh;
+  }
+  std::string Problem(std::size_t i) {
+    std::string problem;
+    Fetch(i, problem);
+    return problem;
   }
 
   TempDir dir;
@@ -267,13 +282,40 @@ TEST_F(GltfSceneTest, MeshesBeyondWhatA3dsHoldsAreMalformed) {
   for (int m : {badIndex, tooMany, longName, sound, noPositions, past}) roots.push_back(d.Node({{"mesh", m}}));
   ASSERT_EQ(Read(d.Text(roots)), OpenResult::Ok) << why;
   ASSERT_EQ(scene.meshes.size(), 6u);
-  EXPECT_EQ(scene.meshes[0].malformed, "face 0 uses vertex 3 of 3");
-  EXPECT_EQ(scene.meshes[1].malformed, "it has 65536 vertices, more than 65535");
-  EXPECT_EQ(scene.meshes[2].malformed, "its name is longer than 63 characters");
-  EXPECT_EQ(scene.meshes[2].mesh.name, std::string(63, 'n') + "...");
-  EXPECT_EQ(scene.meshes[3].malformed, "");
-  EXPECT_EQ(scene.meshes[4].malformed, "primitive 0 has no positions");
-  EXPECT_EQ(scene.meshes[5].malformed, "accessor " + std::to_string(pastBuffer) + " reaches past its buffer");
+  EXPECT_EQ(Problem(0), "face 0 uses vertex 3 of 3");
+  EXPECT_EQ(Problem(1), "it has 65536 vertices, more than 65535");
+  EXPECT_EQ(Problem(2), "its name is longer than 63 characters");
+  std::string problem;
+  EXPECT_EQ(Fetch(2, problem).name, std::string(63, 'n') + "...");
+  EXPECT_EQ(Problem(3), "");
+  EXPECT_EQ(Problem(4), "primitive 0 has no positions");
+  EXPECT_EQ(Problem(5), "accessor " + std::to_string(pastBuffer) + " reaches past its buffer");
+}
+
+TEST_F(GltfSceneTest, AMeshPlacedByManyNodesIsDecodedOnlyWhenFetched) {
+  // Decoding every placement at opening would take 20000 x 60000 vertices.
+  Doc d;
+  std::vector<float> grid;
+  for (int i = 0; i < 60000; ++i) grid.insert(grid.end(), {float(i % 300), float(i / 300), 0});
+  const int mesh = d.Mesh("Grid", {Triangles(d.Positions(grid), d.Indexes({0, 1, 300}))});
+  std::vector<int> roots;
+  for (int i = 0; i < 20000; ++i) roots.push_back(d.Node({{"mesh", mesh}, {"translation", {i, 0, 0}}}));
+  ASSERT_EQ(Read(d.Text(roots)), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.meshes.size(), 20000u);
+  const SourceMesh last = Mesh(19999);
+  ASSERT_EQ(last.vertices.size(), 60000u);
+  EXPECT_EQ(last.vertices[1], (Vector3{20000, 0, 0}));
+}
+
+TEST_F(GltfSceneTest, MoreTrianglesThanFourPerVertexAreMalformedBeforeTheyAreRead) {
+  Doc d;
+  const int tri = d.Positions(kTriangle);
+  const int many = int(d.root["accessors"].size());
+  // Far more indexes than the buffer holds: refused by their count alone.
+  d.root["accessors"].push_back({{"bufferView", 0}, {"componentType", 5123}, {"count", 3 * 262141}, {"type", "SCALAR"}});
+  const int mesh = d.Mesh("Dense", {Triangles(tri, many)});
+  ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}})})), OpenResult::Ok) << why;
+  EXPECT_EQ(Problem(0), "it has 262141 triangles, more than 262140");
 }
 
 TEST_F(GltfSceneTest, BuffersAndImagesOnlyFromTheScenesFolder) {
