@@ -66,6 +66,18 @@ private:
 // open files for each worker thread.
 std::size_t OpenFilesWindow(std::size_t wanted);
 
+// The ready step of WorkInOrder for items that may each hold an output file:
+// the group's files synced together. fileOf gives an item's file, or null.
+template <typename Result, typename FileOf>
+std::function<void(std::vector<Result*>&)> SyncFilesTogether(FileOf fileOf) {
+  return [fileOf](std::vector<Result*>& group) {
+    std::vector<OutputFile*> files;
+    for (Result* result : group)
+      if (OutputFile* file = fileOf(*result)) files.push_back(file);
+    SyncTogether(files);
+  };
+}
+
 // For its lifetime, WorkInOrder on the calling thread works on every item
 // itself, one after the other, each taken as soon as it is worked on: the
 // one-thread form that the parallel one must match.

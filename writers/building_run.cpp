@@ -152,12 +152,7 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
         }
         return work;
       },
-      [](std::vector<MeshWork*>& group) {
-        std::vector<OutputFile*> files;
-        for (MeshWork* work : group)
-          if (work->object.file) files.push_back(work->object.file.get());
-        SyncTogether(files);
-      },
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.object.file.get(); }),
       [&](std::size_t, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.kind == 'S') AddSide(run, *work.side);

@@ -115,12 +115,7 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
   bool fetched = true;
   WorkInOrder<MeshWork>(
       slots.size(), OpenFilesWindow(kMeshWindow), [&](std::size_t i) { return WorkOnMesh(*scene, i, prefix, outputDir); },
-      [](std::vector<MeshWork*>& group) {
-        std::vector<OutputFile*> files;
-        for (MeshWork* work : group)
-          if (work->file) files.push_back(work->file.get());
-        SyncTogether(files);
-      },
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.file.get(); }),
       [&](std::size_t i, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.nameRefused) lost = E_FAIL;

@@ -110,12 +110,7 @@ bool ConvertParts(const Scene& scene, const std::optional<std::string>& namePref
   WorkInOrder<MeshWork>(
       parts.slots.size(), OpenFilesWindow(kMeshWindow),
       [&](std::size_t i) { return WorkOnMesh(scene, i, srfPrefix, genSrf); },
-      [](std::vector<MeshWork*>& group) {
-        std::vector<OutputFile*> files;
-        for (MeshWork* work : group)
-          if (work->file) files.push_back(work->file.get());
-        SyncTogether(files);
-      },
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.file.get(); }),
       [&](std::size_t i, MeshWork& work) {
         if (work.fetchFailed) return fetched = false;
         if (work.marker) parts.markers.push_back(std::move(*work.marker));

@@ -189,29 +189,31 @@ std::string Building(bool withMalformedMesh) {
   return b.Build();
 }
 
-TEST_F(ParallelRunsTest, FurnitureWithFailuresOnTheWay) {
-  blocked = "1" + PartName(90) + ".SRF";
-  for (bool malformed : {false, true}) {
-    SCOPED_TRACE(malformed ? "stopped by a malformed mesh" : "to the end");
-    WriteBytes(scenes.File("chair.3ds"), Furniture(malformed));
-    ConversionRequest request = Request(scenes.File("chair.3ds"));
-    request.genFurn = true;
-    ExpectSameAsOneThread(request);
-    EXPECT_NE(checked.find("1part070.SRF\nError: File too large"), std::string::npos);
-    EXPECT_EQ(checked.find("file chair.Furn") == std::string::npos, malformed);
-  }
-}
-
-TEST_F(ParallelRunsTest, BuildingWithFailuresOnTheWay) {
-  blocked = PartName(90) + ".SRF";
-  for (bool malformed : {false, true}) {
-    SCOPED_TRACE(malformed ? "stopped by a malformed mesh" : "to the end");
-    WriteBytes(scenes.File("house.3ds"), Building(malformed));
-    ConversionRequest request = Request(scenes.File("house.3ds"));
-    request.genBldg = true;
-    ExpectSameAsOneThread(request);
-    EXPECT_NE(checked.find("part070.SRF\nError: File too large"), std::string::npos);
-    EXPECT_EQ(checked.find("file house.Bldg") == std::string::npos, malformed);
+TEST_F(ParallelRunsTest, FurnitureAndBuildingWithFailuresOnTheWay) {
+  struct Case {
+    const char* input;
+    std::string (*scene)(bool withMalformedMesh);
+    bool ConversionRequest::*kind;
+    std::string blocked;   // the SRF file that cannot be created
+    std::string tooLarge;  // the one past the size limit
+    const char* made;      // the file the run ends with
+  };
+  const Case cases[] = {
+      {"chair.3ds", Furniture, &ConversionRequest::genFurn, "1" + PartName(90) + ".SRF", "1part070.SRF", "chair.Furn"},
+      {"house.3ds", Building, &ConversionRequest::genBldg, PartName(90) + ".SRF", "part070.SRF", "house.Bldg"},
+  };
+  for (const Case& c : cases) {
+    blocked = c.blocked;
+    for (bool malformed : {false, true}) {
+      SCOPED_TRACE(std::string(c.input) + (malformed ? ", stopped by a malformed mesh" : ", to the end"));
+      WriteBytes(scenes.File(c.input), c.scene(malformed));
+      ConversionRequest request = Request(scenes.File(c.input));
+      request.*c.kind = true;
+      ExpectSameAsOneThread(request);
+      EXPECT_NE(checked.find(c.tooLarge + "\nError: File too large"), std::string::npos);
+      EXPECT_NE(checked.find(c.blocked + "\nError: Is a directory"), std::string::npos);
+      EXPECT_EQ(checked.find(std::string("file ") + c.made) == std::string::npos, malformed);
+    }
   }
 }
 
