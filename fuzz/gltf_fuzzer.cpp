@@ -11,14 +11,8 @@
 
 namespace {
 
-constexpr std::string_view kMarker = "BRIXBIN";
-
 std::string Prepare(brix::fuzz::Sandbox& sandbox, std::string_view bytes) {
-  std::string_view scene = bytes;
-  if (std::size_t at = bytes.find(kMarker); at != std::string_view::npos) {
-    scene = bytes.substr(0, at);
-    sandbox.WriteInput("scene.bin", bytes.substr(at + kMarker.size()));
-  }
+  const std::string_view scene = brix::fuzz::WithCompanion(sandbox, bytes, "BRIXBIN", "scene.bin");
   return sandbox.WriteInput(scene.substr(0, 4) == "glTF" ? "scene.glb" : "scene.gltf", scene);
 }
 

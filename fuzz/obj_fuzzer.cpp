@@ -10,15 +10,8 @@
 
 namespace {
 
-constexpr std::string_view kMarker = "BRIXMTL";
-
 std::string Prepare(brix::fuzz::Sandbox& sandbox, std::string_view bytes) {
-  std::string_view scene = bytes;
-  if (std::size_t at = bytes.find(kMarker); at != std::string_view::npos) {
-    scene = bytes.substr(0, at);
-    sandbox.WriteInput("scene.mtl", bytes.substr(at + kMarker.size()));
-  }
-  return sandbox.WriteInput("scene.obj", scene);
+  return sandbox.WriteInput("scene.obj", brix::fuzz::WithCompanion(sandbox, bytes, "BRIXMTL", "scene.mtl"));
 }
 
 }  // namespace

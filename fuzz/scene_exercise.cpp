@@ -79,6 +79,14 @@ void ExerciseScene(const std::string& path, RecordingHost& host) {
   }
 }
 
+std::string_view WithCompanion(Sandbox& sandbox, std::string_view bytes, std::string_view marker,
+                               const std::string& companion) {
+  const std::size_t at = bytes.find(marker);
+  if (at == std::string_view::npos) return bytes;
+  sandbox.WriteInput(companion, bytes.substr(at + marker.size()));
+  return bytes.substr(0, at);
+}
+
 int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene prepare, std::size_t heapFactor) {
   static Sandbox sandbox;
   static ReferenceScene reference(sandbox);

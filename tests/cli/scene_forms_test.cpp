@@ -71,6 +71,18 @@ void ExpectSrfNear(const std::string& got, const std::string& want, const std::s
   EXPECT_EQ(got.substr(want.size() / 4 * 4), want.substr(want.size() / 4 * 4));
 }
 
+// The same files: SRF floats within a few ULP, every other byte the same.
+void ExpectSameFiles(const std::map<std::string, std::string>& got, const std::map<std::string, std::string>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [name, bytes] : want) {
+    ASSERT_TRUE(got.count(name)) << name;
+    if (fs::path(name).extension() == ".SRF")
+      ExpectSrfNear(got.at(name), bytes, name);
+    else
+      EXPECT_EQ(got.at(name), bytes) << name;
+  }
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -139,14 +151,7 @@ TEST_P(ExampleInEveryForm, GivesTheFilesAndTheLogOfTheThreeDs) {
     EXPECT_EQ(got.result.exitStatus, 0);
     EXPECT_EQ(got.result.out, want.result.out);
     EXPECT_EQ(got.result.err, want.result.err);
-    ASSERT_EQ(got.files.size(), want.files.size());
-    for (const auto& [name, bytes] : want.files) {
-      ASSERT_TRUE(got.files.count(name)) << name;
-      if (fs::path(name).extension() == ".SRF")
-        ExpectSrfNear(got.files.at(name), bytes, name);
-      else
-        EXPECT_EQ(got.files.at(name), bytes) << name;
-    }
+    ExpectSameFiles(got.files, want.files);
   }
 }
 
@@ -184,14 +189,7 @@ TEST(SceneFormsTest, UnitScaleReachesEveryFormAsTheThreeDsScaledByHand) {
     const Conversion got = Convert(metres, form, true, "house/house", {"--bldg", "--unit-scale", "4"});
     EXPECT_EQ(got.result.exitStatus, 0);
     EXPECT_EQ(got.result.out, want.result.out);
-    ASSERT_EQ(got.files.size(), want.files.size());
-    for (const auto& [name, bytes] : want.files) {
-      ASSERT_TRUE(got.files.count(name)) << name;
-      if (fs::path(name).extension() == ".SRF")
-        ExpectSrfNear(got.files.at(name), bytes, name);
-      else
-        EXPECT_EQ(got.files.at(name), bytes) << name;
-    }
+    ExpectSameFiles(got.files, want.files);
   }
 }
 
