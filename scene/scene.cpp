@@ -296,7 +296,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
       for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t face = std::uint16_t(indexes[2 * i] | (indexes[2 * i + 1] << 8));
         if (face >= faceCount) {
-          LogMalformed(entry.name, "material group '" + name + "' uses face " + FormatInt(face) + " of " +
+          LogMalformed(entry.name, "material group '" + DisplayText(name) + "' uses face " + FormatInt(face) + " of " +
                                        FormatInt(faceCount));
           logged = true;
           return false;

@@ -123,6 +123,14 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
     EXPECT_EQ(mesh, nullptr);
     EXPECT_NE(host.log.find("Mesh '" + m.name + "' is malformed"), std::string::npos) << host.log;
   }
+  // A group's name in the line cannot break it.
+  MeshSpec brokenName = badGroup;
+  brokenName.groups = {{"a\nb", {0, 7}}};
+  host.log.clear();
+  ASSERT_EQ(Open(SceneBuilder().Mesh(brokenName).Build()), OpenResult::Ok);
+  SourceMeshPtr broken;
+  EXPECT_EQ(GetMesh(*scene, 0, broken), FetchResult::Failed);
+  EXPECT_EQ(host.log, "Mesh 'BadGroup' is malformed: material group 'a\\x0Ab' uses face 7 of 1\r\n");
 
   // Counts far larger than the bytes they count (lib3ds would allocate the
   // full count), lengths past their parent, names lib3ds cannot hold.
