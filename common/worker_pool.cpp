@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,14 +27,31 @@ std::size_t UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The address space the process maps now (0 where the system does not say).
+rlim_t MappedBytes() {
+#if defined(__linux__)
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+#else
+  return 0;
+#endif
+}
+
 // How many worker threads fit where the process's address space is limited:
 // each takes a stack and a malloc arena of its own, which reserves up to
-// 64 MB of address space.
+// 64 MB of address space (twice that while it is set up). Only the room
+// left under the limit counts, and half of it stays for the work itself: a
+// thread whose arena cannot be made would fall back to a mapping for every
+// allocation and run out of memory far below the limit. With no room for a
+// thread the callers do all the work.
 std::size_t ThreadsInAddressSpace() {
   constexpr rlim_t kPerThread = rlim_t(128) << 20;
   rlimit space;
   if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-  return std::size_t(space.rlim_cur / kPerThread);
+  const rlim_t used = MappedBytes();
+  if (used >= space.rlim_cur) return 0;
+  return std::size_t((space.rlim_cur - used) / 2 / kPerThread);
 }
 
 class WorkerPool {
