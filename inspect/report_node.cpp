@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "common/display_text.h"
 #include "readers/read_problem.h"
 
 namespace brix::inspect {
@@ -79,7 +80,7 @@ std::string RealText(double value, bool single) {
 std::string LeafText(const ReportNode& leaf) {
   switch (leaf.type) {
     case ReportNode::Type::Text:
-      return EscapeControls(leaf.text);
+      return DisplayText(leaf.text);
     case ReportNode::Type::Integer:
       return std::to_string(leaf.integer);
     case ReportNode::Type::Real:

@@ -1,27 +1,13 @@
 #include "readers/read_problem.h"
 
-namespace brix {
+#include "common/display_text.h"
 
-std::string EscapeControls(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+namespace brix {
 
 std::string QuoteText(std::string_view text) {
   constexpr std::size_t kShown = 40;
-  if (text.size() > kShown) return "'" + EscapeControls(text.substr(0, kShown)) + "...'";
-  return "'" + EscapeControls(text) + "'";
+  if (text.size() > kShown) return "'" + DisplayText(text.substr(0, kShown)) + "...'";
+  return "'" + DisplayText(text) + "'";
 }
 
 std::string FormatProblem(const ReadProblem& problem) {

@@ -28,10 +28,6 @@ inline constexpr std::size_t kMaxProblemsPerFile = 100;
 // each control character as \xNN, so that a problem stays on one line.
 std::string QuoteText(std::string_view text);
 
-// The text with each control character (tabs too) as \xNN: a name from a
-// file shown on one line.
-std::string EscapeControls(std::string_view text);
-
 // "FILE: offset N: WHAT", "FILE: line N: WHAT" or "FILE: WHAT".
 std::string FormatProblem(const ReadProblem& problem);
 
