@@ -24,6 +24,10 @@ std::string NameProblem(SourceMesh& mesh) {
   return {};
 }
 
+std::string VertexCountProblem(std::size_t count) {
+  return "it has " + FormatInt(std::int64_t(count)) + " vertices, more than 65535";
+}
+
 std::string TriangleCountProblem(std::size_t count) {
   return "it has " + FormatInt(std::int64_t(count)) + " triangles, more than " +
          FormatInt(std::int64_t(kMaxMeshTriangles));
@@ -41,8 +45,7 @@ float ColourComponent(double value) {
 
 std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners) {
   const std::size_t count = mesh.vertices.size();
-  if (count > kMaxMeshVertices)
-    return "it has " + FormatInt(std::int64_t(count)) + " vertices, more than 65535";
+  if (count > kMaxMeshVertices) return VertexCountProblem(count);
   if (corners.size() / 3 > kMaxMeshTriangles) return TriangleCountProblem(corners.size() / 3);
   mesh.faces.clear();
   mesh.faces.reserve(corners.size() / 3);

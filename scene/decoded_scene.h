@@ -53,6 +53,9 @@ std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corne
 // malformed, whatever its format.
 std::string NonFinitePointProblem(const SourceMesh& mesh);
 
+// "it has N vertices, more than 65535" for a count above kMaxMeshVertices.
+std::string VertexCountProblem(std::size_t count);
+
 // "it has N triangles, more than ..." for a count above kMaxMeshTriangles.
 std::string TriangleCountProblem(std::size_t count);
 

@@ -388,7 +388,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       return "accessor " + FormatInt(position->second) + " does not exist";
     const std::size_t count = model.accessors[std::size_t(position->second)].count;
     total += count;
-    if (total > kMaxMeshVertices) return "it has " + Num(total) + " vertices, more than 65535";
+    if (total > kMaxMeshVertices) return VertexCountProblem(total);
     // Counted before any index is read, so that no mesh reads more.
     if (primitive.indices >= 0 && std::size_t(primitive.indices) < model.accessors.size())
       triangles += model.accessors[std::size_t(primitive.indices)].count / 3;

@@ -93,7 +93,7 @@ std::string DecodeGroup(const tinyobj::attrib_t& attrib, const tinyobj::shape_t&
   std::vector<Key> vertices = keys;
   std::sort(vertices.begin(), vertices.end());
   vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
-  if (vertices.size() > kMaxMeshVertices) return "it has " + Num(vertices.size()) + " vertices, more than 65535";
+  if (vertices.size() > kMaxMeshVertices) return VertexCountProblem(vertices.size());
 
   for (const Key& key : vertices) {
     const std::size_t p = std::size_t(key.first) * 3;
