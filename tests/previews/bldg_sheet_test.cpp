@@ -6,9 +6,12 @@
 
 #include "previews/sheet_layout.h"
 #include "previews/view.h"
+#include "tests/previews/preview_meshes.h"
 
 namespace brix::preview {
 namespace {
+
+using test::DifferenceBox;
 
 // Two rooms side by side: region 1 from x 0 to 10, region 2 from x 10 to 20,
 // each with a floor at height 0 (interior) and a back wall at z 10
@@ -49,14 +52,6 @@ QPoint PlanPixel(const BldgFile& bldg, const QImage& sheet, double x, double z) 
 
 bool Bluish(QRgb rgb) { return qBlue(rgb) > qRed(rgb) + 20; }
 bool Orangeish(QRgb rgb) { return qRed(rgb) > qBlue(rgb) + 40; }
-
-QRect DifferenceBox(const QImage& a, const QImage& b, const QRect& rect) {
-  QRect box;
-  for (int y = rect.top(); y <= rect.bottom(); ++y)
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
-  return box;
-}
 
 TEST(BldgSheet, PlanShowsEachRegionInItsOwnColour) {
   const BldgFile bldg = TwoRooms();

@@ -1,9 +1,10 @@
 // Meshes for the preview tests: a cube with a normal per face and a flat
-// grid facing the front.
+// grid facing the front; and the pixel measures the tests read pictures with.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <cmath>
 
 #include "previews/preview_mesh.h"
@@ -66,6 +67,15 @@ inline double MeanLumaOver(const QImage& image, QColor background) {
       ++count;
     }
   return count ? sum / static_cast<double>(count) : 0.0;
+}
+
+// The box around the pixels where a and b differ, inside rect.
+inline QRect DifferenceBox(const QImage& a, const QImage& b, const QRect& rect) {
+  QRect box;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+  return box;
 }
 
 }  // namespace brix::preview::test

@@ -12,6 +12,7 @@ namespace brix::preview {
 namespace {
 
 using test::Cube;
+using test::DifferenceBox;
 using test::Grid;
 using test::Luma;
 
@@ -20,15 +21,6 @@ using test::Luma;
 PreviewMesh PointsOnly(PreviewMesh mesh) {
   mesh.triangles.clear();
   return mesh;
-}
-
-// The box around the pixels where a and b differ, inside rect.
-QRect DifferenceBox(const QImage& a, const QImage& b, const QRect& rect) {
-  QRect box;
-  for (int y = rect.top(); y <= rect.bottom(); ++y)
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
-  return box;
 }
 
 TEST(SrfSheet, EveryViewShowsTheWholeMeshCentredAboveItsAxes) {
