@@ -63,8 +63,6 @@ protected:
   }
 };
 
-QLineEdit* Edit(Dialog& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Control(id)); }
-
 // Every control with its text must show it whole at the size the template
 // gives it.
 void ExpectNothingClipped(Dialog& dialog, const DialogTemplate& dialogTemplate) {

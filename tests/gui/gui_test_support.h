@@ -1,16 +1,20 @@
 // Helpers for the widget tests: a private configuration directory, a
-// scripted path chooser, and a driver for the modal dialogs that commands
-// run with exec().
+// scripted path chooser, a driver for the modal dialogs that commands run
+// with exec(), and typed access to a dialog's controls.
 #pragma once
 
 #include <QByteArray>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/qt/dialog.h"
 #include "app/qt/path_chooser.h"
 #include "common/host.h"
 #include "tests/support/scene_builder.h"
@@ -20,6 +24,11 @@ class QDialog;
 namespace brix::gui::test {
 
 using brix::test::TempDir;
+
+// The control of that id as the widget it is (nullptr for another kind).
+inline QLineEdit* Edit(Dialog& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Control(id)); }
+inline QCheckBox* Box(Dialog& dialog, int id) { return qobject_cast<QCheckBox*>(dialog.Control(id)); }
+inline QPushButton* Button(Dialog& dialog, int id) { return qobject_cast<QPushButton*>(dialog.Control(id)); }
 
 // XDG_CONFIG_HOME points at a fresh temporary directory for the guard's
 // lifetime, so the settings of a test start empty and stay apart.

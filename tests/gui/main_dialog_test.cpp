@@ -33,9 +33,6 @@ using brix::test::FileExists;
 using brix::test::SceneBuilder;
 using brix::test::WriteBytes;
 
-QLineEdit* Edit(Dialog& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Control(id)); }
-QCheckBox* Box(Dialog& dialog, int id) { return qobject_cast<QCheckBox*>(dialog.Control(id)); }
-QPushButton* Button(Dialog& dialog, int id) { return qobject_cast<QPushButton*>(dialog.Control(id)); }
 QPlainTextEdit* Log(Dialog& dialog) { return qobject_cast<QPlainTextEdit*>(dialog.Control(kIdLog)); }
 
 std::size_t Count(const std::string& text, const std::string& part) {

@@ -27,9 +27,6 @@ using brix::test::WriteBytes;
 
 const std::string kExamples = std::string(BRIX_SOURCE_DIR) + "/examples/";
 
-QLineEdit* Edit(Dialog& dialog, int id) { return qobject_cast<QLineEdit*>(dialog.Control(id)); }
-QCheckBox* Box(Dialog& dialog, int id) { return qobject_cast<QCheckBox*>(dialog.Control(id)); }
-QPushButton* Button(Dialog& dialog, int id) { return qobject_cast<QPushButton*>(dialog.Control(id)); }
 
 QStringList Names(const QListWidget& list) {
   QStringList names;
