@@ -49,8 +49,7 @@ struct ObjectWork {
   bool lost = false;        // its name was refused
   bool buildingWide = false;
   PolyMeshPtr mesh;
-  Status srf = S_OK;
-  std::unique_ptr<OutputFile> file;
+  PendingSrf srf;
 };
 
 ObjectWork PrepareObject(const SourceMesh& source, const std::string& prefix, const std::string& outputDir) {
@@ -84,8 +83,7 @@ ObjectWork PrepareObject(const SourceMesh& source, const std::string& prefix, co
   // The position is written in the frame of the corner points, (x, z, y).
   mesh->origin.z = -mesh->origin.z;
   mesh->srfName = prefix + ownName;
-  work.file = std::make_unique<OutputFile>();
-  work.srf = WriteSrfUncommitted(outputDir + mesh->srfName + ".SRF", *mesh, *work.file);
+  work.srf = WritePendingSrf(outputDir + mesh->srfName + ".SRF", *mesh);
   ReleaseArrays(*mesh);
   work.mesh = std::move(mesh);
   return work;
@@ -94,7 +92,7 @@ ObjectWork PrepareObject(const SourceMesh& source, const std::string& prefix, co
 void AddObject(BuildingRun& run, const std::string& meshName, ObjectWork& work) {
   if (work.lost) run.lost = E_FAIL;
   if (!work.mesh) return;
-  if (Failed(Failed(work.srf) ? work.srf : work.file->Commit())) run.lost = E_FAIL;
+  if (Failed(CommitPendingSrf(work.srf))) run.lost = E_FAIL;
   if (work.buildingWide) run.building.objects.push_back(std::move(work.mesh));
   else GetRegion(run.building.regions, meshName).objects.push_back(std::move(work.mesh));
 }
@@ -152,7 +150,7 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
         }
         return work;
       },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.object.file.get(); }),
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.object.srf.file.get(); }),
       [&](std::size_t, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.kind == 'S') AddSide(run, *work.side);

@@ -50,8 +50,7 @@ struct MeshWork {
   bool nameRefused = false;
   FurnitureRole role = FurnitureRole::None;
   PolyMeshPtr mesh;
-  Status srf = S_OK;
-  std::unique_ptr<OutputFile> file;  // a part's SRF file to commit
+  PendingSrf srf;  // a part's SRF file to commit
 };
 
 MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& prefix, const std::string& outputDir) {
@@ -74,8 +73,7 @@ MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& pr
     case FurnitureRole::Part:
       NormalizeToBox(*mesh);
       mesh->srfName = prefix + mesh->name;
-      work.file = std::make_unique<OutputFile>();
-      work.srf = WriteSrfUncommitted(outputDir + mesh->srfName + ".SRF", *mesh, *work.file);
+      work.srf = WritePendingSrf(outputDir + mesh->srfName + ".SRF", *mesh);
       break;
     case FurnitureRole::Box:
       ComputeBounds(*mesh);
@@ -115,7 +113,7 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
   bool fetched = true;
   WorkInOrder<MeshWork>(
       slots.size(), OpenFilesWindow(kMeshWindow), [&](std::size_t i) { return WorkOnMesh(*scene, i, prefix, outputDir); },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.file.get(); }),
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.file.get(); }),
       [&](std::size_t i, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.nameRefused) lost = E_FAIL;
@@ -123,8 +121,7 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
         MeshSlot& slot = slots[i];
         slot.role = work.role;
         slot.mesh = std::move(work.mesh);
-        if (work.role == FurnitureRole::Part && Failed(Failed(work.srf) ? work.srf : work.file->Commit()))
-          lost = E_FAIL;
+        if (work.role == FurnitureRole::Part && Failed(CommitPendingSrf(work.srf))) lost = E_FAIL;
         if (work.role == FurnitureRole::Box) TakeSingle(slots, boxIndex, int(i), "Box");
         if (work.role == FurnitureRole::Sit) TakeSingle(slots, sitIndex, int(i), "Sit");
         return true;

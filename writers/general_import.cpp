@@ -68,8 +68,7 @@ struct MeshWork {
   bool nameRefused = false;
   PolyMeshPtr part;
   std::optional<std::pair<std::string, Vector3>> marker;
-  Status srf = S_OK;                  // of WriteSrfUncommitted, when genSrf
-  std::unique_ptr<OutputFile> file;   // to commit, when srf succeeded
+  PendingSrf srf;  // when genSrf
 };
 
 MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& srfPrefix, bool genSrf) {
@@ -91,10 +90,7 @@ MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& sr
   }
   source.reset();
   NormalizeToBox(*part);
-  if (genSrf) {
-    work.file = std::make_unique<OutputFile>();
-    work.srf = WriteSrfUncommitted(srfPrefix + part->name + ".SRF", *part, *work.file);
-  }
+  if (genSrf) work.srf = WritePendingSrf(srfPrefix + part->name + ".SRF", *part);
   ReleaseArrays(*part);
   work.part = std::move(part);
   return work;
@@ -110,7 +106,7 @@ bool ConvertParts(const Scene& scene, const std::optional<std::string>& namePref
   WorkInOrder<MeshWork>(
       parts.slots.size(), OpenFilesWindow(kMeshWindow),
       [&](std::size_t i) { return WorkOnMesh(scene, i, srfPrefix, genSrf); },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.file.get(); }),
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.file.get(); }),
       [&](std::size_t i, MeshWork& work) {
         if (work.fetchFailed) return fetched = false;
         if (work.marker) parts.markers.push_back(std::move(*work.marker));
@@ -119,7 +115,7 @@ bool ConvertParts(const Scene& scene, const std::optional<std::string>& namePref
         PolyMesh& placed = *work.part;
         parts.slots[i] = std::move(work.part);
         parts.byName[placed.name] = &placed;
-        if (genSrf) run.Set(Failed(work.srf) ? work.srf : work.file->Commit());
+        if (genSrf) run.Set(CommitPendingSrf(work.srf));
         return true;
       });
   return fetched;

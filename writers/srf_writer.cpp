@@ -130,4 +130,13 @@ Status WriteSrf(const std::string& path, PolyMesh& mesh) {
   return Failed(status) ? status : file.Commit();
 }
 
+PendingSrf WritePendingSrf(const std::string& path, PolyMesh& mesh) {
+  PendingSrf srf;
+  srf.file = std::make_unique<OutputFile>();
+  srf.written = WriteSrfUncommitted(path, mesh, *srf.file);
+  return srf;
+}
+
+Status CommitPendingSrf(PendingSrf& srf) { return Failed(srf.written) ? srf.written : srf.file->Commit(); }
+
 }  // namespace brix

@@ -3,6 +3,7 @@
 // block of positions per variant. Little-endian on every host.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/output_file.h"
@@ -24,5 +25,15 @@ Status WriteSrf(const std::string& path, PolyMesh& mesh);
 // which the caller commits (its commit tells whether the file was written);
 // otherwise what WriteSrf returns, with file not open.
 Status WriteSrfUncommitted(const std::string& path, PolyMesh& mesh, OutputFile& file);
+
+// An SRF file written up to its commit where a run works on its meshes in
+// parallel, committed by the run when it takes the mesh.
+struct PendingSrf {
+  Status written = S_OK;             // what WriteSrfUncommitted returned
+  std::unique_ptr<OutputFile> file;  // open when written succeeded
+};
+PendingSrf WritePendingSrf(const std::string& path, PolyMesh& mesh);
+// The failure of its writing, otherwise the status of its commit.
+Status CommitPendingSrf(PendingSrf& srf);
 
 }  // namespace brix
