@@ -1,24 +1,18 @@
 #include "readers/input_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 namespace brix {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 std::string SystemText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 }  // namespace
 
-Status ReadInputFile(const std::string& path, std::string& bytes, ProblemSink& problems) {
-  bytes.clear();
+Status ReadInputFile(const std::string& path, FileBytes& bytes, ProblemSink& problems) {
+  bytes = FileBytes{};
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error) {
@@ -34,34 +28,26 @@ Status ReadInputFile(const std::string& path, std::string& bytes, ProblemSink& p
     problems.AtFile("cannot be read: it is not a regular file");
     return E_ACCESSDENIED;
   }
+  // The bounded reader looks at what it opened again, so a file replaced by
+  // a pipe since the look above is refused too, without waiting on it.
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    problems.AtFile("cannot be opened: " + SystemText(errno));
-    return E_ACCESSDENIED;
-  }
-  // Read in pieces rather than trusting a size asked for in advance: the
-  // file may be a pipe or change while it is read.
-  char buffer[1 << 16];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    if (n > 0) {
-      if (bytes.size() + n > kMaxInputBytes) {
-        bytes.clear();
-        problems.AtFile("is larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB");
-        return E_FAIL;
-      }
-      bytes.append(buffer, n);
+  switch (ReadRegularFile(path, kMaxInputBytes, bytes)) {
+    case FileReadResult::Ok:
+      return S_OK;
+    case FileReadResult::OpenFailed: {
+      const int code = errno;
+      problems.AtFile(code ? "cannot be opened: " + SystemText(code) : "cannot be read: it is not a regular file");
+      return E_ACCESSDENIED;
     }
-    if (n < sizeof buffer) break;
+    case FileReadResult::TooLarge:
+      problems.AtFile("is larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB");
+      return E_FAIL;
+    case FileReadResult::ReadFailed:
+      break;
   }
-  if (std::ferror(file.get())) {
-    const int code = errno;
-    bytes.clear();
-    problems.AtFile("cannot be read: " + SystemText(code ? code : EIO));
-    return E_ACCESSDENIED;
-  }
-  return S_OK;
+  const int code = errno;
+  problems.AtFile("cannot be read: " + SystemText(code ? code : EIO));
+  return E_ACCESSDENIED;
 }
 
 }  // namespace brix

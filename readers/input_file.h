@@ -6,6 +6,7 @@
 
 #include "common/status.h"
 #include "readers/read_problem.h"
+#include "scene/local_files.h"
 
 namespace brix {
 
@@ -16,7 +17,7 @@ inline constexpr std::uint64_t kMaxInputBytes = 256ull << 20;
 // The bytes of the file at path. S_OK; E_ACCESSDENIED (with a problem naming
 // the system's reason) when it cannot be opened or read, or is a folder, a
 // pipe or a device; E_FAIL when it is larger than kMaxInputBytes.
-Status ReadInputFile(const std::string& path, std::string& bytes, ProblemSink& problems);
+Status ReadInputFile(const std::string& path, FileBytes& bytes, ProblemSink& problems);
 
 // A reader's file form: the record emptied, the file read with
 // ReadInputFile, its bytes given to parse(bytes, sink, record).
@@ -24,10 +25,10 @@ template <typename Record, typename Parse>
 Status ReadInputWith(const std::string& path, ReadProblems& problems, Record& record, Parse parse) {
   record = Record{};
   ProblemSink sink(path, problems);
-  std::string bytes;
+  FileBytes bytes;
   const Status status = ReadInputFile(path, bytes, sink);
   if (Failed(status)) return status;
-  return parse(bytes, sink, record);
+  return parse(bytes.view(), sink, record);
 }
 
 }  // namespace brix
