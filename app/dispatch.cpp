@@ -1,7 +1,6 @@
 #include "app/dispatch.h"
 
 #include "app/settings_store.h"
-#include "common/host.h"
 #include "common/path.h"
 #include "muscle/muscle_run.h"
 #include "writers/building_run.h"
@@ -28,16 +27,17 @@ void StoreSelections(const ConversionRequest& request) {
   WriteSetting(kSection, "MuscleMode", Flag(request.muscleMode));
 }
 
-Status CallRun(const ConversionRequest& request, const JointDescList* jointDescs, const ConversionRuns& runs) {
+Status CallRun(const RunContext& run, const ConversionRequest& request, const JointDescList* jointDescs,
+               const ConversionRuns& runs) {
   // The runs append file names directly to the directory.
   const std::string outputDir = WithFinalSeparator(request.outputDir);
-  if (request.muscleMode) return runs.muscleMode(request.inputPath, outputDir + request.namePrefix + ".SRF");
+  if (request.muscleMode) return runs.muscleMode(run, request.inputPath, outputDir + request.namePrefix + ".SRF");
 
   const std::optional<std::string> namePrefix =
       request.namePrefix.empty() ? std::nullopt : std::optional<std::string>(request.namePrefix);
-  if (request.genFurn) return runs.furniture(request.inputPath, namePrefix, outputDir, request.soulClass);
-  if (request.genBldg) return runs.building(request.inputPath, namePrefix, outputDir, request.soulClass);
-  return runs.generalImport(request.inputPath, namePrefix, outputDir, request.genSrf, request.genTemplate,
+  if (request.genFurn) return runs.furniture(run, request.inputPath, namePrefix, outputDir, request.soulClass);
+  if (request.genBldg) return runs.building(run, request.inputPath, namePrefix, outputDir, request.soulClass);
+  return runs.generalImport(run, request.inputPath, namePrefix, outputDir, request.genSrf, request.genTemplate,
                             request.useJointInfo ? jointDescs : nullptr);
 }
 
@@ -48,19 +48,20 @@ const ConversionRuns& DefaultConversionRuns() {
   return runs;
 }
 
-Status DispatchRun(const ConversionRequest& request, const JointDescList* jointDescs, const ConversionRuns& runs) {
-  const Status status = CallRun(request, jointDescs, runs);
-  AppendLog(Failed(status) ? ">>Import or creation FAILED!\r\n" : ">>Import & creation successful\r\n");
+Status DispatchRun(const RunContext& run, const ConversionRequest& request, const JointDescList* jointDescs,
+                   const ConversionRuns& runs) {
+  const Status status = CallRun(run, request, jointDescs, runs);
+  AppendLog(run, Failed(status) ? ">>Import or creation FAILED!\r\n" : ">>Import & creation successful\r\n");
   return status;
 }
 
-Status RunConversion(DispatchDialog& dialog, const ConversionRuns& runs) {
+Status RunConversion(const RunContext& run, DispatchDialog& dialog, const ConversionRuns& runs) {
   dialog.ReadControls();
   // A copy: the run's texts stay as they are while the log rewrites the
   // dialog's fields.
   const ConversionRequest request = dialog.fields();
   StoreSelections(request);
-  return DispatchRun(request, &dialog.jointDescs(), runs);
+  return DispatchRun(run, request, &dialog.jointDescs(), runs);
 }
 
 void AppendLogToDialog(DispatchDialog& dialog, std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_context.h"
 #include "common/status.h"
 #include "writers/joint_descs.h"
 
@@ -44,17 +45,20 @@ public:
 
 // The four runs the dispatch chooses from. The defaults are the real runs;
 // tests put recorders in their place to see which run got which arguments.
+// Each takes the context of the run first.
 struct ConversionRuns {
-  std::function<Status(const std::string& basePath, const std::string& srfPath)> muscleMode;
-  std::function<Status(const std::string& inputPath, const std::optional<std::string>& namePrefix,
-                       const std::string& outputDir, const std::string& soulClass)>
+  std::function<Status(const RunContext& run, const std::string& basePath, const std::string& srfPath)> muscleMode;
+  std::function<Status(const RunContext& run, const std::string& inputPath,
+                       const std::optional<std::string>& namePrefix, const std::string& outputDir,
+                       const std::string& soulClass)>
       furniture;
-  std::function<Status(const std::string& inputPath, const std::optional<std::string>& namePrefix,
-                       const std::string& outputDir, const std::string& soulClass)>
+  std::function<Status(const RunContext& run, const std::string& inputPath,
+                       const std::optional<std::string>& namePrefix, const std::string& outputDir,
+                       const std::string& soulClass)>
       building;
-  std::function<Status(const std::string& inputPath, const std::optional<std::string>& namePrefix,
-                       const std::string& outputDir, bool genSrf, bool genTemplate,
-                       const JointDescList* jointDescs)>
+  std::function<Status(const RunContext& run, const std::string& inputPath,
+                       const std::optional<std::string>& namePrefix, const std::string& outputDir, bool genSrf,
+                       bool genTemplate, const JointDescList* jointDescs)>
       generalImport;
 };
 
@@ -63,8 +67,10 @@ const ConversionRuns& DefaultConversionRuns();
 
 // The "Create!" command: reads the controls, stores the eight settings in
 // the section "Selections" (also when the run then fails), runs one
-// conversion and logs its closing line. Returns the run's status.
-Status RunConversion(DispatchDialog& dialog, const ConversionRuns& runs = DefaultConversionRuns());
+// conversion in the given context and logs its closing line there.
+// Returns the run's status.
+Status RunConversion(const RunContext& run, DispatchDialog& dialog,
+                     const ConversionRuns& runs = DefaultConversionRuns());
 
 // Appends a log text to the dialog: read the controls, append, write the
 // controls back, scroll the log to its end.
@@ -78,7 +84,7 @@ void AppendLogToDialog(DispatchDialog& dialog, std::string_view text);
 // none. The output directory gets a final separator when it lacks one; an
 // empty one stays empty, the current directory. Muscle Mode writes
 // outputDir + namePrefix + ".SRF". Shared with brix-convert.
-Status DispatchRun(const ConversionRequest& request, const JointDescList* jointDescs,
+Status DispatchRun(const RunContext& run, const ConversionRequest& request, const JointDescList* jointDescs,
                    const ConversionRuns& runs = DefaultConversionRuns());
 
 }  // namespace brix

@@ -8,6 +8,7 @@
 #include "app/settings_text.h"
 #include "common/host.h"
 #include "common/output_file.h"
+#include "common/run_context.h"
 #include "common/path.h"
 
 namespace brix {
@@ -66,13 +67,6 @@ bool MakeStoreDirectory(const std::string& path) {
   return fs::is_directory(directory, error);
 }
 
-// The settings report nothing to the user: file errors stay in here.
-class SilentHost final : public Host {
-public:
-  void AppendLog(std::string_view) override {}
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-};
-
 }  // namespace
 
 std::string ReadSetting(std::string_view section, std::string_view key, const char* defaultValue) {
@@ -98,9 +92,8 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
   std::vector<SettingsLine> lines = ParseSettingsText(text);
   SetSetting(lines, key, value);
   if (!MakeStoreDirectory(path)) return false;
-  SilentHost silent;
-  ScopedHost scope(silent);
-  return !Failed(WriteWholeFile(path, SettingsText(lines), FileMode::Binary));
+  // The settings report nothing to the user: a failed store is only returned.
+  return WriteWholeFile(RunContext{}, path, SettingsText(lines), FileMode::Binary).ok();
 }
 
 }  // namespace brix

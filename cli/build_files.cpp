@@ -6,6 +6,7 @@
 #include "cli/run_report.h"
 #include "common/output_file.h"
 #include "common/recording_host.h"
+#include "common/run_context.h"
 
 namespace brix::cli {
 namespace {
@@ -18,12 +19,8 @@ void AddOnce(std::vector<std::string>& list, std::unordered_set<std::string>& se
 bool WriteFileTold(const std::string& what, const std::string& path, const std::string& contents,
                    std::FILE* err) {
   RecordingHost host;
-  Status status;
-  {
-    ScopedHost scoped(host);
-    status = WriteWholeFile(path, contents, FileMode::Binary);
-  }
-  if (!Failed(status)) return true;
+  const RunContext write(host);
+  if (!Failed(ShowFileFailure(write, WriteWholeFile(write, path, contents, FileMode::Binary)))) return true;
   std::string text = "brix-convert: cannot write the " + what + " '" + path + "'";
   for (const RecordedMessage& m : host.messages) text += "\n" + m.caption + ": " + m.text;
   std::fprintf(err, "%s\n", text.c_str());

@@ -8,7 +8,7 @@
 #include "app/dispatch.h"
 #include "cli/console_host.h"
 #include "cli/latest_input_wins.h"
-#include "common/run_record.h"
+#include "common/run_context.h"
 
 namespace brix::cli {
 
@@ -29,14 +29,14 @@ bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, 
       ConsoleHost console(output, input, options.listOutputs ? Stream::Err : Stream::Out);
       TeeHost host(console, run);
       InputFilePlacer placer(files, input);
-      RunRecorder recorder(options.listOutputs);
-      {
-        ScopedHost scopedHost(host);
-        ScopedFilePlacer scopedPlacer(placer);
-        ScopedRunRecorder scopedRecorder(&recorder);
-        run.status = DispatchRun(run.request, jointDescs);
-        if (Failed(run.status)) allSucceeded = false;
-      }
+      RunRecorder recorder;
+      RunContext context(host);
+      context.placer = &placer;
+      context.recorder = &recorder;
+      context.dryRun = options.listOutputs;
+      context.scene.unitScale = options.unitScale;
+      run.status = DispatchRun(context, run.request, jointDescs);
+      if (Failed(run.status)) allSucceeded = false;
       console.Finish();
       run.read = recorder.inputs();
       run.written = recorder.outputs();

@@ -8,7 +8,6 @@
 #include "cli/joints_file.h"
 #include "cli/ordered_output.h"
 #include "cli/output_directory.h"
-#include "scene/unit_scale.h"
 
 int main(int argc, char** argv) {
   using namespace brix;
@@ -34,8 +33,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Every run of this process reads its scenes with the one factor.
-  SetUnitScale(options.unitScale);
   OrderedOutput output(options.inputs.size(), stdout, stderr);
   std::vector<InputRun> runs;
   bool succeeded = ConvertAll(options, options.jointsPath ? &jointDescs : nullptr, output, runs);

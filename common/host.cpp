@@ -13,20 +13,11 @@ public:
   void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
 };
 
-NullHost nullHost;
-thread_local Host* currentHost = nullptr;
-
 }  // namespace
 
-Host& CurrentHost() { return currentHost ? *currentHost : nullHost; }
-
-ScopedHost::ScopedHost(Host& host) : previous_(currentHost) { currentHost = &host; }
-ScopedHost::~ScopedHost() { currentHost = previous_; }
-
-void AppendLog(std::string_view text) { CurrentHost().AppendLog(text); }
-
-void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
-  CurrentHost().ShowMessage(caption, text, icon);
+Host& DiscardingHost() {
+  static NullHost host;  // holds no state
+  return host;
 }
 
 std::string SystemErrorText(int errorCode) {
@@ -49,17 +40,17 @@ std::string SystemErrorText(int errorCode) {
   return text;
 }
 
-void ShowFileError(int errorCode, std::string_view path) {
+void ShowFileError(Host& host, int errorCode, std::string_view path) {
   if (errorCode == 0) return;
   std::string text = "File: ";
   text.append(DisplayText(path));
   text.append("\nError: ");
   text.append(SystemErrorText(errorCode));
   if (text.size() > 2047) text.resize(2047);
-  ShowMessage("File Error", text, MessageIcon::Error);
+  host.ShowMessage("File Error", text, MessageIcon::Error);
 }
 
-WaitCursor::WaitCursor() : host_(CurrentHost()) { host_.BeginWaitCursor(); }
+WaitCursor::WaitCursor(Host& host) : host_(host) { host_.BeginWaitCursor(); }
 WaitCursor::~WaitCursor() { host_.EndWaitCursor(); }
 
 }  // namespace brix

@@ -1,5 +1,6 @@
 // The host interface: the only way a run reaches the user. The dialog
-// installs a Qt host, brix-convert a console host, tests a recording host.
+// hands its runs a Qt host, brix-convert a console host, tests a recording
+// host (in the run's context, common/run_context.h).
 #pragma once
 
 #include <string>
@@ -21,30 +22,13 @@ public:
   virtual void EndWaitCursor() {}
 };
 
-// The host of the calling thread; a host that discards everything when none
-// is installed. Each thread has its own, so parallel conversions keep their
-// logs apart.
-Host& CurrentHost();
-
-// Installs a host for the calling thread for the guard's lifetime.
-class ScopedHost {
-public:
-  explicit ScopedHost(Host& host);
-  ~ScopedHost();
-  ScopedHost(const ScopedHost&) = delete;
-  ScopedHost& operator=(const ScopedHost&) = delete;
-
-private:
-  Host* previous_;
-};
-
-void AppendLog(std::string_view text);
-void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon);
+// A host that discards everything: for work that reports to nobody.
+Host& DiscardingHost();
 
 // Reports a failed file operation: "File: %s\nError: %s" with the path and the
 // system's text for the error, caption "File Error", error icon. Does nothing
 // when errorCode is 0 (no file error).
-void ShowFileError(int errorCode, std::string_view path);
+void ShowFileError(Host& host, int errorCode, std::string_view path);
 
 // The system's text for an errno value (empty when it has none).
 std::string SystemErrorText(int errorCode);
@@ -52,7 +36,7 @@ std::string SystemErrorText(int errorCode);
 // Shows the wait cursor from construction to destruction, on every path.
 class WaitCursor {
 public:
-  WaitCursor();
+  explicit WaitCursor(Host& host);
   ~WaitCursor();
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;

@@ -5,15 +5,6 @@
 #include "common/file_platform.h"
 
 namespace brix {
-namespace {
-
-thread_local bool oneThreadWork = false;
-
-}  // namespace
-
-ScopedOneThreadWork::ScopedOneThreadWork() : previous_(oneThreadWork) { oneThreadWork = true; }
-ScopedOneThreadWork::~ScopedOneThreadWork() { oneThreadWork = previous_; }
-bool OneThreadWork() { return oneThreadWork; }
 
 void HeldOutput::AppendLog(std::string_view text) { said_.push_back({false, {}, std::string(text), MessageIcon::None}); }
 
@@ -29,18 +20,12 @@ void HeldOutput::ShowOn(Host& host) {
   said_.clear();
 }
 
-std::size_t OpenFilesWindow(std::size_t wanted) {
+std::size_t OpenFilesWindow(const RunContext& run, std::size_t wanted) {
   // Room for as many runs at once as there are worker threads, and for the
   // files beside them.
-  const std::size_t room = OpenFileLimit() / (4 * WorkerCount());
+  const std::size_t threads = run.workers ? run.workers->count() : 1;
+  const std::size_t room = OpenFileLimit() / (4 * threads);
   return std::max<std::size_t>(1, std::min(wanted, room));
-}
-
-RunThreadSettings CurrentRunThreadSettings() { return {CurrentFilePlacer(), CurrentRunRecorder()}; }
-
-ScopedRunThreadSettings::ScopedRunThreadSettings(const RunThreadSettings& settings)
-    : recorder_(settings.recorder) {
-  if (settings.placer) placer_.emplace(*settings.placer);
 }
 
 }  // namespace brix

@@ -18,7 +18,7 @@
 
 #include "common/host.h"
 #include "common/output_file.h"
-#include "common/run_record.h"
+#include "common/run_context.h"
 #include "common/worker_pool.h"
 
 namespace brix {
@@ -41,30 +41,10 @@ private:
   std::vector<Said> said_;
 };
 
-// The settings of a run's thread that its items need on the threads that
-// work on them: taken on the run's thread, installed on a worker for the
-// guard's lifetime.
-struct RunThreadSettings {
-  FilePlacer* placer = nullptr;
-  RunRecorder* recorder = nullptr;  // what the run reads and writes, and whether it is dry
-};
-RunThreadSettings CurrentRunThreadSettings();
-
-class ScopedRunThreadSettings {
-public:
-  explicit ScopedRunThreadSettings(const RunThreadSettings& settings);
-  ScopedRunThreadSettings(const ScopedRunThreadSettings&) = delete;
-  ScopedRunThreadSettings& operator=(const ScopedRunThreadSettings&) = delete;
-
-private:
-  std::optional<ScopedFilePlacer> placer_;
-  ScopedRunRecorder recorder_;
-};
-
 // A window for items that each hold an output file open until they are
 // taken: at most wanted, fewer where the process may not hold that many
-// open files for each worker thread.
-std::size_t OpenFilesWindow(std::size_t wanted);
+// open files for each of the run's worker threads.
+std::size_t OpenFilesWindow(const RunContext& run, std::size_t wanted);
 
 // The ready step of WorkInOrder for items that may each hold an output file:
 // the group's files synced together. fileOf gives an item's file, or null.
@@ -78,36 +58,26 @@ std::function<void(std::vector<Result*>&)> SyncFilesTogether(FileOf fileOf) {
   };
 }
 
-// For its lifetime, WorkInOrder on the calling thread works on every item
-// itself, one after the other, each taken as soon as it is worked on: the
-// one-thread form that the parallel one must match.
-class ScopedOneThreadWork {
-public:
-  ScopedOneThreadWork();
-  ~ScopedOneThreadWork();
-  ScopedOneThreadWork(const ScopedOneThreadWork&) = delete;
-  ScopedOneThreadWork& operator=(const ScopedOneThreadWork&) = delete;
-
-private:
-  bool previous_;
-};
-bool OneThreadWork();
-
-// Works on items 0 .. count-1: work(i) on the worker threads, at most window
-// items ahead of the one the run takes next; then, on the calling thread and
-// in item order, the item's held output shown on the calling thread's host
-// and take(i, result) called. Before a group of finished items is taken,
+// Works on items 0 .. count-1: work(itemRun, i) on the run's worker threads,
+// at most window items ahead of the one the run takes next, itemRun being
+// the run's context with a host that holds what the item says; then, on the
+// calling thread and in item order, the item's held output shown on the
+// run's host and take(i, result) called. Without workers, every item is
+// worked on by the calling thread itself, one after the other, each taken
+// as soon as it is worked on: the one-thread form that the parallel one
+// must match. Before a group of finished items is taken,
 // ready(results) is called once with them (to sync their files together).
 // take returns false to stop: the items after it are then dropped unshown,
 // their results destroyed. Returns when every item is taken or dropped.
 template <typename Result>
-void WorkInOrder(std::size_t count, std::size_t window, const std::function<Result(std::size_t)>& work,
+void WorkInOrder(const RunContext& run, std::size_t count, std::size_t window,
+                 const std::function<Result(const RunContext&, std::size_t)>& work,
                  const std::function<void(std::vector<Result*>&)>& ready,
                  const std::function<bool(std::size_t, Result&)>& take) {
   if (count == 0) return;
-  if (OneThreadWork()) {
+  if (!run.workers) {
     for (std::size_t item = 0; item < count; ++item) {
-      Result result = work(item);
+      Result result = work(run, item);
       std::vector<Result*> one{&result};
       if (ready) ready(one);
       if (!take(item, result)) return;
@@ -121,8 +91,8 @@ void WorkInOrder(std::size_t count, std::size_t window, const std::function<Resu
     std::atomic<bool> done{false};
   };
   std::vector<Slot> slots(window);
-  const std::size_t runners = std::min(WorkerCount(), window);
-  const RunThreadSettings settings = CurrentRunThreadSettings();
+  Workers& workers = *run.workers;
+  const std::size_t runners = std::min(workers.count(), window);
   // Shared with the runners, whose last steps may come after the run has
   // seen them end.
   struct Sync {
@@ -142,7 +112,6 @@ void WorkInOrder(std::size_t count, std::size_t window, const std::function<Resu
   // then ends; it never waits, so that any thread may run it. It claims a
   // share of the free window at a time, so that tiny items cost few locks.
   std::function<void()> runner = [&, sync] {
-    ScopedRunThreadSettings scopedSettings(settings);
     Sync& s = *sync;
     std::unique_lock<std::mutex> lock(s.mutex);
     while (!s.stop && s.claimed < count && s.claimed < s.taken + window) {
@@ -153,10 +122,7 @@ void WorkInOrder(std::size_t count, std::size_t window, const std::function<Resu
       lock.unlock();
       for (std::size_t item = first; item < end; ++item) {
         Slot& slot = slots[item % window];
-        {
-          ScopedHost scopedHost(slot.output);
-          slot.result.emplace(work(item));
-        }
+        slot.result.emplace(work(run.WithHost(slot.output), item));
         slot.done = true;
         if (s.runWaiting) {
           std::lock_guard<std::mutex> wake(s.mutex);
@@ -171,12 +137,12 @@ void WorkInOrder(std::size_t count, std::size_t window, const std::function<Resu
   auto submitRunners = [&] {  // with mutex held
     Sync& s = *sync;
     for (; s.active < runners && s.claimed < count && s.claimed < s.taken + window && !s.stop; ++s.active)
-      SubmitWork(runner);
+      workers.Submit(runner);
   };
   // condition is read with and without mutex held.
   auto waitFor = [&](auto&& condition) {  // helping with queued work meanwhile
     while (!condition()) {
-      if (RunQueuedWork()) continue;
+      if (workers.RunQueued()) continue;
       std::unique_lock<std::mutex> lock(mutex);
       sync->runWaiting = true;
       sync->changed.wait(lock, condition);
@@ -188,7 +154,7 @@ void WorkInOrder(std::size_t count, std::size_t window, const std::function<Resu
     std::lock_guard<std::mutex> lock(mutex);
     submitRunners();
   }
-  Host& host = CurrentHost();
+  Host& host = *run.host;
   std::vector<Result*> group;
   bool goOn = true;
   for (std::size_t item = 0; item < count && goOn;) {

@@ -12,9 +12,8 @@
 #include <utility>
 
 #include "common/file_platform.h"
-#include "common/host.h"
 #include "common/path.h"
-#include "common/run_record.h"
+#include "common/run_context.h"
 
 namespace brix {
 namespace {
@@ -39,24 +38,19 @@ std::string TempNameFor(const std::string& path) {
   return parts.drive + parts.directory + "." + file + "." + suffix + ".tmp";
 }
 
-thread_local FilePlacer* currentPlacer = nullptr;
-
-int PlaceFile(const std::string& tempPath, const std::string& path) {
-  if (currentPlacer) return currentPlacer->Place(tempPath, path);
+int PlaceFile(FilePlacer* placer, const std::string& tempPath, const std::string& path) {
+  if (placer) return placer->Place(tempPath, path);
   return ::rename(tempPath.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
-FilePlacer* CurrentFilePlacer() { return currentPlacer; }
-
-ScopedFilePlacer::ScopedFilePlacer(FilePlacer& placer) : previous_(currentPlacer) { currentPlacer = &placer; }
-ScopedFilePlacer::~ScopedFilePlacer() { currentPlacer = previous_; }
-
 OutputFile::~OutputFile() { Discard(); }
 
-Status OutputFile::Open(const std::string& path, FileMode mode) {
+Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMode mode) {
   Discard();
+  placer_ = run.placer;
+  recorder_ = run.recorder;
   path_ = path;
   mode_ = mode;
   error_ = 0;
@@ -64,8 +58,8 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
   synced_ = false;
   used_ = 0;
   notStarted_ = 0;
-  dryRun_ = IsDryRun();
-  if (dryRun_) return S_OK;  // nothing is created: Commit only records the path
+  dryRun_ = run.dryRun;
+  if (dryRun_) return {};  // nothing is created: Commit only records the path
   buffer_.resize(kBufferSize);
 
   // The target must be a file we may replace: refuse a folder, or a file
@@ -94,10 +88,9 @@ Status OutputFile::Open(const std::string& path, FileMode mode) {
   }
   if (openError != 0) {
     tempPath_.clear();
-    ShowFileError(openError, path);
-    return E_ACCESSDENIED;
+    return Error::System(ErrorKind::CannotOpen, path, openError);
   }
-  return S_OK;
+  return {};
 }
 
 void OutputFile::Flush() {
@@ -209,23 +202,23 @@ int OutputFile::NameTemporaryFile() {
 // target's name at once, unless a placer decides; otherwise it is named
 // beside the target and renamed over it.
 int OutputFile::PlaceFinishedFile() {
-  if (unnamed_ && !currentPlacer) {
+  if (unnamed_ && !placer_) {
     const int error = LinkUnnamedFile(fd_, path_);
     if (error != EEXIST) return error;
   }
   if (unnamed_) {
     if (const int error = NameTemporaryFile(); error != 0) return error;
   }
-  return PlaceFile(tempPath_, path_);
+  return PlaceFile(placer_, tempPath_, path_);
 }
 
-Status OutputFile::Commit() {
+Outcome OutputFile::Commit() {
   if (dryRun_) {
     dryRun_ = false;
-    RecordOutput(path_);
-    return S_OK;
+    if (recorder_) recorder_->NoteOutput(path_);
+    return {};
   }
-  if (fd_ < 0) return E_FAIL;
+  if (fd_ < 0) return Error::System(ErrorKind::CannotWrite, path_, 0);
   Flush();
   // A replaced file keeps its permissions, as it would when truncated.
   if (error_ == 0 && targetMode_ >= 0 && ::fchmod(fd_, static_cast<mode_t>(targetMode_)) != 0) error_ = errno;
@@ -242,12 +235,11 @@ Status OutputFile::Commit() {
   if (error_ != 0) {
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
     tempPath_.clear();
-    ShowFileError(error_, path_);
-    return E_FAIL;
+    return Error::System(ErrorKind::CannotWrite, path_, error_);
   }
   tempPath_.clear();
-  RecordOutput(path_);
-  return S_OK;
+  if (recorder_) recorder_->NoteOutput(path_);
+  return {};
 }
 
 void OutputFile::Discard() {
@@ -288,10 +280,9 @@ void SyncTogether(const std::vector<OutputFile*>& files) {
   }
 }
 
-Status WriteWholeFile(const std::string& path, std::string_view contents, FileMode mode) {
+Outcome WriteWholeFile(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode) {
   OutputFile file;
-  Status status = file.Open(path, mode);
-  if (Failed(status)) return status;
+  if (Outcome opened = file.Open(run, path, mode); !opened) return opened;
   file.Write(contents);
   return file.Commit();
 }

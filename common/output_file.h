@@ -3,7 +3,7 @@
 // the disk: a failed write leaves an earlier file of that name untouched and
 // nothing half-written behind. Where the system allows, the temporary file
 // has no name until it is complete, so a process killed while writing leaves
-// nothing behind either. Errors are shown with ShowFileError where they happen.
+// nothing behind either. Errors are returned; the caller shows them.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "common/status.h"
+#include "common/result.h"
 
 namespace brix {
+
+struct RunContext;
+class FilePlacer;
+class RunRecorder;
 
 enum class FileMode {
   Binary,
@@ -28,10 +32,11 @@ public:
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Prepares the file. When it cannot be created: ShowFileError with the
-  // target path, nothing left behind, E_ACCESSDENIED. Under a dry run
-  // (common/run_record.h) nothing is created and Commit only records the path.
-  Status Open(const std::string& path, FileMode mode);
+  // Prepares the file, to be put in place by the run's placer and noted by
+  // its recorder. When it cannot be created: a CannotOpen error with the
+  // target path and the system's code, nothing left behind. Under a dry run
+  // nothing is created and Commit only records the path.
+  Outcome Open(const RunContext& run, const std::string& path, FileMode mode);
 
   // Appends bytes (translated in text mode). After the first failed write the
   // remaining writes are skipped; Commit reports it.
@@ -60,9 +65,10 @@ public:
 
   // Writes what is buffered, syncs it to the disk (unless SyncTogether did)
   // and puts the file in place (with the mode of the file it replaces), and
-  // records it as written. On failure: ShowFileError, the temporary file
-  // removed, the target untouched, E_FAIL.
-  Status Commit();
+  // records it as written. On failure: a CannotWrite error (CannotOpen
+  // when the file was never opened), the temporary file removed, the
+  // target untouched.
+  Outcome Commit();
 
   // Drops the file without touching the target.
   void Discard();
@@ -81,7 +87,9 @@ private:
   int targetMode_ = -1;  // permission bits of the file being replaced, or -1
   bool unnamed_ = false;  // the file has no name yet (tempPath_ is given at Commit)
   bool synced_ = false;   // everything written is on the disk
-  bool dryRun_ = false;   // opened under a dry run (common/run_record.h)
+  bool dryRun_ = false;   // opened under a dry run
+  FilePlacer* placer_ = nullptr;      // of the run that opened it
+  RunRecorder* recorder_ = nullptr;   // of the run that opened it
   std::vector<char> buffer_;  // kBufferSize bytes once open
   std::size_t used_ = 0;      // of buffer_
   std::size_t notStarted_ = 0;  // bytes written whose writeback was not started
@@ -95,8 +103,8 @@ private:
 void SyncTogether(const std::vector<OutputFile*>& files);
 
 // Puts a finished output file in place of its target. Without one the
-// temporary file is renamed over the target. brix-convert installs one per
-// thread when it converts several inputs at once, so that where two inputs
+// temporary file is renamed over the target. brix-convert hands one to its
+// runs when it converts several inputs at once, so that where two inputs
 // write the same file the result is the same as one after the other.
 class FilePlacer {
 public:
@@ -105,22 +113,7 @@ public:
   virtual int Place(const std::string& tempPath, const std::string& path) = 0;
 };
 
-// The placer of the calling thread, or nullptr.
-FilePlacer* CurrentFilePlacer();
-
-// Installs a placer for the calling thread for the guard's lifetime.
-class ScopedFilePlacer {
-public:
-  explicit ScopedFilePlacer(FilePlacer& placer);
-  ~ScopedFilePlacer();
-  ScopedFilePlacer(const ScopedFilePlacer&) = delete;
-  ScopedFilePlacer& operator=(const ScopedFilePlacer&) = delete;
-
-private:
-  FilePlacer* previous_;
-};
-
 // Writes a whole text or binary file in one go through OutputFile.
-Status WriteWholeFile(const std::string& path, std::string_view contents, FileMode mode);
+Outcome WriteWholeFile(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode);
 
 }  // namespace brix

@@ -1,11 +1,6 @@
 #include "common/run_record.h"
 
 namespace brix {
-namespace {
-
-thread_local RunRecorder* currentRecorder = nullptr;
-
-}  // namespace
 
 void RunRecorder::PathList::Add(std::string_view path) {
   std::string text(path);
@@ -42,26 +37,5 @@ std::vector<std::string> RunRecorder::outputs() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return outputs_.order;
 }
-
-RunRecorder* CurrentRunRecorder() { return currentRecorder; }
-
-ScopedRunRecorder::ScopedRunRecorder(RunRecorder* recorder) : previous_(currentRecorder) {
-  currentRecorder = recorder;
-}
-ScopedRunRecorder::~ScopedRunRecorder() { currentRecorder = previous_; }
-
-void RecordInput(std::string_view path) {
-  if (currentRecorder) currentRecorder->NoteInput(path);
-}
-
-void RecordSceneRead(std::string_view path) {
-  if (currentRecorder) currentRecorder->NoteSceneRead(path);
-}
-
-void RecordOutput(std::string_view path) {
-  if (currentRecorder) currentRecorder->NoteOutput(path);
-}
-
-bool IsDryRun() { return currentRecorder && currentRecorder->dryRun(); }
 
 }  // namespace brix

@@ -135,10 +135,18 @@ WorkerPool& Pool() {
   return *pool;
 }
 
+class SharedPool final : public Workers {
+public:
+  void Submit(std::function<void()> task) override { Pool().Submit(std::move(task)); }
+  bool RunQueued() override { return Pool().RunOne(); }
+  std::size_t count() override { return Pool().threads(); }
+};
+
 }  // namespace
 
-void SubmitWork(std::function<void()> task) { Pool().Submit(std::move(task)); }
-bool RunQueuedWork() { return Pool().RunOne(); }
-std::size_t WorkerCount() { return Pool().threads(); }
+Workers& SharedWorkers() {
+  static SharedPool workers;  // holds no state: the pool is made at first use
+  return workers;
+}
 
 }  // namespace brix

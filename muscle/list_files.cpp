@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "common/path.h"
-#include "common/run_record.h"
+#include "common/run_context.h"
 
 namespace brix {
 namespace {
@@ -75,7 +75,7 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   return IdentityOf(info);
 }
 
-std::vector<ListedFile> ListFiles(const std::string& pattern) {
+std::vector<ListedFile> ListFiles(const RunContext& run, const std::string& pattern) {
   std::size_t split = pattern.find_last_of("/\\");
   std::string prefix = split == std::string::npos ? std::string() : pattern.substr(0, split + 1);
   std::string namePattern = split == std::string::npos ? pattern : pattern.substr(split + 1);
@@ -97,7 +97,7 @@ std::vector<ListedFile> ListFiles(const std::string& pattern) {
     // A directory read is an input: a file added to it changes the list.
     std::string listed = current.openPath;
     while (listed.size() > 1 && IsSeparator(listed.back())) listed.pop_back();
-    RecordInput(listed);
+    RecordInput(run, listed);
 
     std::vector<ListedFile> files;
     std::vector<std::string> subdirs;
@@ -123,7 +123,7 @@ std::vector<ListedFile> ListFiles(const std::string& pattern) {
               [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
     std::sort(subdirs.begin(), subdirs.end());
     for (ListedFile& file : files) {
-      RecordInput(file.path);
+      RecordInput(run, file.path);
       result.push_back(std::move(file));
     }
     // Last subdirectory pushed first, so the first is listed next.

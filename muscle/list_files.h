@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/run_context.h"
+
 namespace brix {
 
 // Which file a path leads to (device and inode on POSIX systems): two paths
@@ -36,6 +38,6 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path);
 // (dot) entries are skipped, links to directories are not followed, a link
 // to a regular file is listed, and a directory that cannot be read is left
 // out without failing the rest. FIFOs, devices and sockets are not listed.
-std::vector<ListedFile> ListFiles(const std::string& pattern);
+std::vector<ListedFile> ListFiles(const RunContext& run, const std::string& pattern);
 
 }  // namespace brix

@@ -33,25 +33,25 @@ bool MoveByBox(PolyMesh& mesh, const BoxTransform& box) {
 
 }  // namespace
 
-Status LoadMuscleMesh(const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh) {
+Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh) {
   mesh.reset();
   ScenePtr scene;
-  switch (OpenScene(path, scene)) {
+  switch (OpenScene(run, path, scene)) {
     case OpenResult::Ok:
       break;
     case OpenResult::OpenFailed:
-      ShowMuscleMessage("'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
+      ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
       return E_ACCESSDENIED;
     case OpenResult::ReadFailed:
       return E_FAIL;
   }
   if (CountMeshes(*scene) > 1)
-    ShowMuscleMessage("More than one mesh in BASE.3DS - ignoring...", MessageIcon::Warning);
+    ShowMuscleMessage(run, "More than one mesh in BASE.3DS - ignoring...", MessageIcon::Warning);
 
   SourceMeshPtr source;
-  if (GetMesh(*scene, 0, source) == FetchResult::Failed) return E_FAIL;
+  if (GetMesh(run, *scene, 0, source) == FetchResult::Failed) return E_FAIL;
   // No mesh, or one without vertices, gives nothing to work on: as unreadable.
-  PolyMeshPtr converted = ConvertMesh(source.get());
+  PolyMeshPtr converted = ConvertMesh(run, source.get());
   source.reset();
   scene.reset();
   if (!converted) return E_FAIL;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/run_context.h"
 #include "common/status.h"
 #include "scene/poly_mesh.h"
 #include "scene/vector3.h"
@@ -26,6 +27,6 @@ enum class MuscleMeshKind { Base, Variant };
 // holds no mesh with vertices, or a variant's moved position is beyond
 // single precision (far outside the base's box). A scene of several meshes
 // shows "More than one mesh in BASE.3DS - ignoring..." and uses the first.
-Status LoadMuscleMesh(const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh);
+Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh);
 
 }  // namespace brix

@@ -2,9 +2,9 @@
 
 namespace brix {
 
-void ShowMuscleMessage(std::string text, MessageIcon icon) {
+void ShowMuscleMessage(const RunContext& run, std::string text, MessageIcon icon) {
   if (text.size() > kMuscleMessageLimit) text.resize(kMuscleMessageLimit);
-  ShowMessage(kMuscleCaption, text, icon);
+  ShowMessage(run, kMuscleCaption, text, icon);
 }
 
 }  // namespace brix

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/host.h"
+#include "common/run_context.h"
 
 namespace brix {
 
@@ -12,6 +12,6 @@ inline constexpr char kMuscleCaption[] = "Brix";
 inline constexpr std::size_t kMuscleMessageLimit = 511;
 
 // An OK box captioned "Brix" whose text is cut at 511 characters.
-void ShowMuscleMessage(std::string text, MessageIcon icon);
+void ShowMuscleMessage(const RunContext& run, std::string text, MessageIcon icon);
 
 }  // namespace brix

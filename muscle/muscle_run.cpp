@@ -6,7 +6,7 @@
 
 #include "common/display_text.h"
 #include "common/ordered_work.h"
-#include "common/host.h"
+#include "common/run_context.h"
 #include "common/path.h"
 #include "muscle/list_files.h"
 #include "muscle/muscle_mesh.h"
@@ -22,20 +22,20 @@ constexpr std::size_t kPoseWindow = 32;
 
 }  // namespace
 
-Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
-  WaitCursor waitCursor;
+Status RunMuscleMode(const RunContext& run, const std::string& basePath, const std::string& srfPath) {
+  WaitCursor waitCursor(*run.host);
 
   // The candidates, files of the base's own format, are fixed before
   // anything is read. A bare file name has no directory part, so the current
   // directory is listed.
-  std::vector<ListedFile> candidates = ListFiles(DirectoryOf(basePath) + SameFormatPattern(basePath));
+  std::vector<ListedFile> candidates = ListFiles(run, DirectoryOf(basePath) + SameFormatPattern(basePath));
   // The base is recognised as the same file, however its path is written.
   std::optional<FileIdentity> baseIdentity = IdentifyFile(basePath);
 
-  AppendLog("Processing base mesh " + DisplayText(basePath) + "\r\n");
+  AppendLog(run, "Processing base mesh " + DisplayText(basePath) + "\r\n");
   BoxTransform box;
   PolyMeshPtr base;
-  Status status = LoadMuscleMesh(basePath, box, MuscleMeshKind::Base, base);
+  Status status = LoadMuscleMesh(run, basePath, box, MuscleMeshKind::Base, base);
   if (Failed(status)) return status;
 
   // The pose files are read and moved into the base's box in parallel and
@@ -49,12 +49,12 @@ Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
     PolyMeshPtr mesh;
   };
   WorkInOrder<Pose>(
-      poses.size(), kPoseWindow,
-      [&](std::size_t i) {
-        AppendLog("Working on muscle " + DisplayText(poses[i]->path) + "\r\n");
+      run, poses.size(), kPoseWindow,
+      [&](const RunContext& item, std::size_t i) {
+        AppendLog(item, "Working on muscle " + DisplayText(poses[i]->path) + "\r\n");
         BoxTransform poseBox = box;
         Pose pose;
-        pose.status = LoadMuscleMesh(poses[i]->path, poseBox, MuscleMeshKind::Variant, pose.mesh);
+        pose.status = LoadMuscleMesh(item, poses[i]->path, poseBox, MuscleMeshKind::Variant, pose.mesh);
         // Only the positions of a variant are written.
         if (pose.mesh) std::vector<std::uint16_t>().swap(pose.mesh->indices);
         return pose;
@@ -63,12 +63,12 @@ Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
       [&](std::size_t i, Pose& pose) {
         const std::string& path = poses[i]->path;
         if (Failed(pose.status)) {
-          ShowMuscleMessage("'" + DisplayText(path) + "' corrupt - skipping", MessageIcon::Warning);
+          ShowMuscleMessage(run, "'" + DisplayText(path) + "' corrupt - skipping", MessageIcon::Warning);
           return true;
         }
         PolyMeshPtr variant = std::move(pose.mesh);
         if (variant->vertexCount != base->vertexCount || variant->indexCount != base->indexCount) {
-          ShowMuscleMessage("'" + DisplayText(path) + "':\nVertex data not matching", MessageIcon::Warning);
+          ShowMuscleMessage(run, "'" + DisplayText(path) + "':\nVertex data not matching", MessageIcon::Warning);
           return true;  // the variant is released here
         }
         variant->name = BaseName(path).substr(0, PolyMesh::kMaxNameLength);
@@ -77,7 +77,7 @@ Status RunMuscleMode(const std::string& basePath, const std::string& srfPath) {
         return true;
       });
 
-  return WriteSrf(srfPath, *base);
+  return WriteSrf(run, srfPath, *base);
 }
 
 }  // namespace brix

@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "common/run_context.h"
 #include "common/status.h"
 
 namespace brix {
 
-Status RunMuscleMode(const std::string& basePath, const std::string& srfPath);
+Status RunMuscleMode(const RunContext& run, const std::string& basePath, const std::string& srfPath);
 
 }  // namespace brix

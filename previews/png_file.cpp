@@ -4,7 +4,7 @@
 #include <QByteArray>
 
 #include "common/output_file.h"
-#include "common/recording_host.h"
+#include "common/run_context.h"
 
 namespace brix::preview {
 
@@ -16,26 +16,17 @@ Status SavePng(const QImage& image, const std::string& path, std::string& error)
     error = "the picture cannot be encoded as PNG";
     return E_FAIL;
   }
-  // The file error comes back as the text of its message.
-  RecordingHost host;
-  Status status;
-  {
-    ScopedHost scoped(host);
-    status = WriteWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                            FileMode::Binary);
-  }
-  if (Failed(status)) {
-    // "File: PATH\nError: REASON" becomes "cannot write PATH: REASON".
-    error = "cannot write " + path;
-    if (!host.messages.empty()) {
-      const std::string& text = host.messages.front().text;
-      const std::size_t reason = text.rfind("\nError: ");
-      error += ": " + (reason == std::string::npos ? text : text.substr(reason + 8));
-    }
-    for (char& c : error)
-      if (c == '\n' || c == '\r') c = ' ';
-  }
-  return status;
+  const Outcome written =
+      WriteWholeFile(RunContext{}, path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                     FileMode::Binary);
+  if (written) return S_OK;
+  // "cannot write PATH: REASON", on one line.
+  error = "cannot write " + path;
+  if (const Error& failure = written.error(); failure.systemCode != 0)
+    error += ": " + SystemErrorText(failure.systemCode);
+  for (char& c : error)
+    if (c == '\n' || c == '\r') c = ' ';
+  return StatusOf(written.error());
 }
 
 }  // namespace brix::preview

@@ -68,6 +68,7 @@ struct SceneFolder {
   std::string directory;  // ends in a separator, or is empty
   std::size_t budget = kMaxSceneFiles;
   std::string problem;    // the first refusal, for the message
+  const RunContext* run = nullptr;  // notes every file read
 };
 
 // The part of a path that tinygltf formed from the folder and a URI, or
@@ -108,7 +109,7 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
       return false;
   }
   folder.budget -= bytes.size;
-  RecordInput(path);
+  RecordInput(*folder.run, path);
   out->assign(bytes.data.get(), bytes.data.get() + bytes.size);
   return true;
 }
@@ -497,7 +498,7 @@ struct GltfMeshes {
   std::size_t byteBudget = 0;
 };
 
-bool DecodeNodes(const tinygltf::Model& model, DecodedScene& scene, std::vector<GltfMeshes::Placed>& placed,
+bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedScene& scene, std::vector<GltfMeshes::Placed>& placed,
                  std::string& why) {
   std::vector<int> roots;
   if (!model.scenes.empty()) {
@@ -553,7 +554,7 @@ bool DecodeNodes(const tinygltf::Model& model, DecodedScene& scene, std::vector<
     if (mesh) {
       for (std::size_t p = 0; p < mesh->primitives.size(); ++p)
         if (mesh->primitives[p].mode != TINYGLTF_MODE_TRIANGLES)
-          AppendLog("Mesh '" + DisplayText(name) + "': primitive " + Num(p) +
+          AppendLog(run, "Mesh '" + DisplayText(name) + "': primitive " + Num(p) +
                     " holds no triangle list and is left out\r\n");
       DecodedMesh decoded;
       decoded.mesh.name = name;
@@ -568,7 +569,7 @@ bool DecodeNodes(const tinygltf::Model& model, DecodedScene& scene, std::vector<
 
 }  // namespace
 
-OpenResult ReadGltfScene(const std::string& path, std::string_view bytes, bool binary, double unitScale,
+OpenResult ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
                          DecodedScene& scene, std::string& why) {
   scene = DecodedScene{};
   if (!JsonDepthWithin(binary ? GlbJson(bytes) : bytes, kMaxJsonDepth)) {
@@ -581,6 +582,7 @@ OpenResult ReadGltfScene(const std::string& path, std::string_view bytes, bool b
   }
   SceneFolder folder;
   folder.directory = DirectoryOf(path);
+  folder.run = &run;
   tinygltf::FsCallbacks fs{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &folder};
   tinygltf::Model model;
   std::string err, warn;
@@ -610,12 +612,12 @@ OpenResult ReadGltfScene(const std::string& path, std::string_view bytes, bool b
   if (!CheckImageNames(model, why)) return OpenResult::ReadFailed;
 
   auto meshes = std::make_shared<GltfMeshes>();
-  meshes->unitScale = unitScale;
+  meshes->unitScale = run.scene.unitScale;
   meshes->byteBudget = bytes.size();
   for (const tinygltf::Buffer& buffer : model.buffers) meshes->byteBudget += buffer.data.size();
   try {
     DecodeMaterials(model, scene);
-    if (!DecodeNodes(model, scene, meshes->placed, why)) {
+    if (!DecodeNodes(run, model, scene, meshes->placed, why)) {
       scene = DecodedScene{};
       return OpenResult::ReadFailed;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_context.h"
 #include "scene/decoded_scene.h"
 #include "scene/scene.h"
 
@@ -14,13 +15,13 @@ namespace brix {
 // Meshes are the nodes of the default scene that carry a mesh, depth first,
 // each named by its node (by its mesh when the node has none), its
 // primitives' triangles merged, its positions in world space (the node's
-// global transform, times unitScale) turned from y up to z up as
+// global transform, times the run's unit scale) turned from y up to z up as
 // (x, y, z) -> (x, 0 - z, y) (a zero stays a zero without sign, as
 // exporters print it), texture coordinates (u, 1 - v). Buffers and
 // images may only be named below the scene's folder; images are never read.
 // Ok, or ReadFailed with the reason in why. Primitives that are no triangle
 // list are left out with a log line.
-OpenResult ReadGltfScene(const std::string& path, std::string_view bytes, bool binary, double unitScale,
+OpenResult ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
                          DecodedScene& scene, std::string& why);
 
 }  // namespace brix

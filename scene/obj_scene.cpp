@@ -28,7 +28,7 @@ std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
 // byte budget.
 class FolderMaterialReader final : public tinyobj::MaterialReader {
 public:
-  explicit FolderMaterialReader(std::string directory) : directory_(std::move(directory)) {}
+  FolderMaterialReader(const RunContext& run, std::string directory) : run_(run), directory_(std::move(directory)) {}
 
   bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                   std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
@@ -42,7 +42,7 @@ public:
       return false;
     }
     budget_ -= bytes.size;
-    RecordInput(directory_ + name);
+    RecordInput(run_, directory_ + name);
     std::istringstream stream{std::string(bytes.view())};
     tinyobj::LoadMtl(byName, materials, &stream, warn, err);
     return true;
@@ -52,6 +52,7 @@ public:
   const std::vector<std::string>& unreadable() const { return unreadable_; }
 
 private:
+  const RunContext& run_;
   std::string directory_;
   std::size_t budget_ = kMaxLibraryBytes;
   std::string refused_;
@@ -125,11 +126,12 @@ std::string DecodeGroup(const tinyobj::attrib_t& attrib, const tinyobj::shape_t&
 
 }  // namespace
 
-OpenResult ReadObjScene(const std::string& path, std::string_view bytes, double unitScale, DecodedScene& scene,
+OpenResult ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene,
                         std::string& why) {
   scene = DecodedScene{};
   const std::string directory = DirectoryOf(path);
-  FolderMaterialReader libraries(directory);
+  FolderMaterialReader libraries(run, directory);
+  const double unitScale = run.scene.unitScale;
   tinyobj::attrib_t attrib;
   std::vector<tinyobj::shape_t> shapes;
   std::vector<tinyobj::material_t> materials;
@@ -146,7 +148,7 @@ OpenResult ReadObjScene(const std::string& path, std::string_view bytes, double 
       return OpenResult::ReadFailed;
     }
     for (const std::string& name : libraries.unreadable())
-      AppendLog("Material library '" + DisplayText(name) + "' cannot be read: its materials are left out\r\n");
+      AppendLog(run, "Material library '" + DisplayText(name) + "' cannot be read: its materials are left out\r\n");
 
     for (const tinyobj::material_t& m : materials) {
       SourceMaterial material;

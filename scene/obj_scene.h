@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_context.h"
 #include "scene/decoded_scene.h"
 #include "scene/scene.h"
 
@@ -15,13 +16,13 @@ namespace brix {
 // and "g" groups that hold faces, in file order, each named by its group;
 // its polygons become triangle fans; each distinct pair of position and
 // texture vertex a group uses becomes one of its vertices, in the order of
-// the positions in the file; positions (times unitScale) turned from y up
+// the positions in the file; positions (times the run's unit scale) turned from y up
 // to z up as (x, y, z) -> (x, 0 - z, y) (a zero stays a zero without
 // sign); texture coordinates as stored, since OBJ and 3DS both put v = 0
 // at the bottom. Material libraries may only be
 // named below the scene's folder; one that cannot be read is logged and
 // its materials are left out. Ok, or ReadFailed with the reason in why.
-OpenResult ReadObjScene(const std::string& path, std::string_view bytes, double unitScale, DecodedScene& scene,
+OpenResult ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene,
                         std::string& why);
 
 }  // namespace brix

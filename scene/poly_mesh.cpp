@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/display_text.h"
-#include "common/host.h"
+#include "common/run_context.h"
 #include "common/number_format.h"
 
 namespace brix {
@@ -16,16 +16,16 @@ PolyMesh::~PolyMesh() {
   while (next) next = std::move(next->nextVariant);
 }
 
-PolyMeshPtr ConvertMesh(const SourceMesh* source) {
+PolyMeshPtr ConvertMesh(const RunContext& run, const SourceMesh* source) {
   if (!source) return nullptr;
-  AppendLog("Converting mesh...\r\n");
+  AppendLog(run, "Converting mesh...\r\n");
   if (source->vertices.empty()) return nullptr;
 
   const std::size_t vertexCount = source->vertices.size();
   for (std::size_t f = 0; f < source->faces.size(); ++f) {
     for (std::uint16_t index : source->faces[f].indices) {
       if (index >= vertexCount) {
-        AppendLog("Mesh '" + DisplayText(source->name) + "' is malformed: face " + FormatInt(std::int64_t(f)) +
+        AppendLog(run, "Mesh '" + DisplayText(source->name) + "' is malformed: face " + FormatInt(std::int64_t(f)) +
                   " uses vertex " + FormatInt(index) + " of " + FormatInt(std::int64_t(vertexCount)) + "\r\n");
         return nullptr;
       }
@@ -36,7 +36,7 @@ PolyMeshPtr ConvertMesh(const SourceMesh* source) {
   mesh->name = source->name.substr(0, 63);
   mesh->vertexCount = static_cast<std::int32_t>(vertexCount);
   mesh->vertices.resize(vertexCount);
-  AppendLog("..." + FormatInt(mesh->vertexCount) + " vertices\r\n");
+  AppendLog(run, "..." + FormatInt(mesh->vertexCount) + " vertices\r\n");
 
   const bool withUV = source->texCoords.size() == vertexCount;
   for (std::size_t i = 0; i < vertexCount; ++i) {
@@ -50,7 +50,7 @@ PolyMeshPtr ConvertMesh(const SourceMesh* source) {
   mesh->indices.reserve(3 * source->faces.size());
   for (const SourceFace& face : source->faces)
     mesh->indices.insert(mesh->indices.end(), std::begin(face.indices), std::end(face.indices));
-  AppendLog("..." + FormatInt(std::int64_t(source->faces.size())) + " polygons\r\n");
+  AppendLog(run, "..." + FormatInt(std::int64_t(source->faces.size())) + " polygons\r\n");
 
   std::vector<Vector3> sums(vertexCount);
   for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {

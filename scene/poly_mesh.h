@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_context.h"
 #include "scene/scene.h"
 #include "scene/vector3.h"
 
@@ -55,7 +56,7 @@ struct BoxNormalization {
 
 // A new PolyMesh for a source mesh; none for no source, for a source without
 // vertices, and for one whose faces name vertices it does not have (logged).
-PolyMeshPtr ConvertMesh(const SourceMesh* source);
+PolyMeshPtr ConvertMesh(const RunContext& run, const SourceMesh* source);
 
 // Frees a mesh with its arrays and any variants still chained to it.
 void ReleasePolyMesh(PolyMeshPtr& mesh);

@@ -10,9 +10,8 @@
 #include <utility>
 
 #include "common/display_text.h"
-#include "common/host.h"
 #include "common/number_format.h"
-#include "common/run_record.h"
+#include "common/run_context.h"
 #include "scene/chunk_builder.h"
 #include "scene/chunk_reader.h"
 #include "scene/decoded_scene.h"
@@ -21,7 +20,6 @@
 #include "scene/local_files.h"
 #include "scene/obj_scene.h"
 #include "scene/scene_format.h"
-#include "scene/unit_scale.h"
 
 namespace brix {
 
@@ -64,7 +62,7 @@ struct Scene {
   // What another reader than the 3DS one decoded, when the file is no 3DS
   // scene; the fields above are then unused.
   std::unique_ptr<DecodedScene> decoded;
-  double unitScale = kDefaultUnitScale;  // as at OpenScene
+  double unitScale = 1.0;  // as at OpenScene
 };
 
 namespace {
@@ -209,8 +207,8 @@ bool ReadScene(Scene& scene) {
   return true;
 }
 
-void LogMalformed(std::string_view name, const std::string& why) {
-  AppendLog("Mesh '" + DisplayText(name) + "' is malformed: " + why + "\r\n");
+void LogMalformed(const RunContext& run, std::string_view name, const std::string& why) {
+  AppendLog(run, "Mesh '" + DisplayText(name) + "' is malformed: " + why + "\r\n");
 }
 
 // Little-endian values of arrays already known to fit.
@@ -225,10 +223,10 @@ float LoadF32(const unsigned char* b) {
 // count is checked against its chunk and every face index against the point
 // count before anything is decoded; the mesh matrix is not read. Returns
 // false with a log line naming the mesh when the chunk is malformed.
-bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
+bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
   const std::string_view bytes = scene.bytes;
   if (entry.name.size() > kLib3dsMaxName) {
-    LogMalformed(std::string(entry.name.substr(0, kLib3dsMaxName)) + "...",
+    LogMalformed(run, std::string(entry.name.substr(0, kLib3dsMaxName)) + "...",
                  "its name is longer than 63 characters");
     return false;
   }
@@ -239,7 +237,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
         KeepFirst(texVerts, c, id::kTexVerts);
         return true;
       })) {
-    LogMalformed(entry.name, "a chunk runs past its mesh");
+    LogMalformed(run, entry.name, "a chunk runs past its mesh");
     return false;
   }
   std::uint16_t pointCount = 0;
@@ -247,7 +245,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
     ByteCursor c(bytes, points->dataBegin(), points->end);
     pointCount = c.U16();
     if (!c.Skip(pointCount, 12)) {
-      LogMalformed(entry.name, "its point array holds fewer points than it counts");
+      LogMalformed(run, entry.name, "its point array holds fewer points than it counts");
       return false;
     }
     const auto* point = reinterpret_cast<const unsigned char*>(bytes.data() + points->dataBegin() + 2);
@@ -263,7 +261,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
     std::uint16_t faceCount = c.U16();
     std::size_t faceData = c.pos();
     if (!c.Skip(faceCount, 8)) {
-      LogMalformed(entry.name, "its face array holds fewer faces than it counts");
+      LogMalformed(run, entry.name, "its face array holds fewer faces than it counts");
       return false;
     }
     // The faces are known to fit: decode their indexes straight from the bytes.
@@ -273,7 +271,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
       for (int k = 0; k < 3; ++k) {
         const std::uint16_t index = LoadU16(corner + 2 * k);
         if (index >= pointCount) {
-          LogMalformed(entry.name, "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " +
+          LogMalformed(run, entry.name, "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " +
                                        FormatInt(pointCount));
           return false;
         }
@@ -288,7 +286,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
       std::uint16_t count = g.U16();
       std::size_t indexData = g.pos();
       if (!g.Skip(count, 2) || name.size() > kLib3dsMaxName) {
-        LogMalformed(entry.name, "a material group cannot be read");
+        LogMalformed(run, entry.name, "a material group cannot be read");
         logged = true;
         return false;
       }
@@ -296,7 +294,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
       for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t face = std::uint16_t(indexes[2 * i] | (indexes[2 * i + 1] << 8));
         if (face >= faceCount) {
-          LogMalformed(entry.name, "material group '" + DisplayText(name) + "' uses face " + FormatInt(face) + " of " +
+          LogMalformed(run, entry.name, "material group '" + DisplayText(name) + "' uses face " + FormatInt(face) + " of " +
                                        FormatInt(faceCount));
           logged = true;
           return false;
@@ -307,7 +305,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
       return true;
     });
     if (!groupsOk) {
-      if (!logged) LogMalformed(entry.name, "a chunk runs past its face array");
+      if (!logged) LogMalformed(run, entry.name, "a chunk runs past its face array");
       return false;
     }
   }
@@ -316,7 +314,7 @@ bool DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
     ByteCursor c(bytes, texVerts->dataBegin(), texVerts->end);
     std::uint16_t count = c.U16();
     if (!c.Skip(count, 8)) {
-      LogMalformed(entry.name, "its texture vertices are fewer than it counts");
+      LogMalformed(run, entry.name, "its texture vertices are fewer than it counts");
       return false;
     }
     const auto* texel = reinterpret_cast<const unsigned char*>(bytes.data() + texVerts->dataBegin() + 2);
@@ -383,10 +381,10 @@ bool CheckMaterial(const Scene& scene, const MaterialEntry& entry, std::string& 
 
 }  // namespace
 
-OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
+OpenResult OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene) {
   scene.reset();
   ScenePtr opened(new Scene);
-  opened->unitScale = UnitScale();
+  opened->unitScale = run.scene.unitScale;
   switch (ReadRegularFile(path, kMaxFileSize, opened->file)) {
     case FileReadResult::Ok: break;
     case FileReadResult::OpenFailed: return OpenResult::OpenFailed;
@@ -402,10 +400,10 @@ OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
     std::string why;
     const OpenResult result =
         format == SceneFormat::Obj
-            ? ReadObjScene(path, opened->bytes, opened->unitScale, *decoded, why)
-            : ReadGltfScene(path, opened->bytes, format == SceneFormat::GltfBinary, opened->unitScale, *decoded, why);
+            ? ReadObjScene(run, path, opened->bytes, *decoded, why)
+            : ReadGltfScene(run, path, opened->bytes, format == SceneFormat::GltfBinary, *decoded, why);
     if (result != OpenResult::Ok) {
-      AppendLog("The scene cannot be read: " + why + "\r\n");
+      AppendLog(run, "The scene cannot be read: " + why + "\r\n");
       return result;
     }
     opened->file = FileBytes{};
@@ -413,7 +411,7 @@ OpenResult OpenScene(const std::string& path, ScenePtr& scene) {
     opened->decoded = std::move(decoded);
   }
   scene = std::move(opened);
-  RecordSceneRead(path);
+  RecordSceneRead(run, path);
   return OpenResult::Ok;
 }
 
@@ -425,7 +423,7 @@ int CountMeshes(const Scene& scene) {
   return static_cast<int>(scene.decoded ? scene.decoded->meshes.size() : scene.meshes.size());
 }
 
-FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
+FetchResult GetMesh(const RunContext& run, const Scene& scene, int index, SourceMeshPtr& mesh) {
   mesh.reset();
   if (scene.decoded) {
     if (index < 0 || std::size_t(index) >= scene.decoded->meshes.size()) return FetchResult::None;
@@ -434,7 +432,7 @@ FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
     std::string problem = entry.malformed;
     if (problem.empty() && scene.decoded->decodeMesh) problem = scene.decoded->decodeMesh(std::size_t(index), *result);
     if (!problem.empty()) {
-      LogMalformed(result->name, problem);
+      LogMalformed(run, result->name, problem);
       return FetchResult::Failed;
     }
     mesh = std::move(result);
@@ -443,14 +441,14 @@ FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
   if (index < 0 || std::size_t(index) >= scene.meshes.size()) return FetchResult::None;
   const MeshEntry& entry = scene.meshes[std::size_t(index)];
   SourceMeshPtr result(new SourceMesh);
-  if (!DecodeMesh(scene, entry, *result)) return FetchResult::Failed;
+  if (!DecodeMesh(run, scene, entry, *result)) return FetchResult::Failed;
   result->name = std::string(entry.name);
   if (scene.unitScale != 1.0)
     for (Vector3& p : result->vertices)
       p = {float(double(p.x) * scene.unitScale), float(double(p.y) * scene.unitScale),
            float(double(p.z) * scene.unitScale)};
   if (const std::string problem = NonFinitePointProblem(*result); !problem.empty()) {
-    LogMalformed(entry.name, problem);
+    LogMalformed(run, entry.name, problem);
     return FetchResult::Failed;
   }
   mesh = std::move(result);

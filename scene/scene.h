@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/run_context.h"
 #include "scene/vector3.h"
 
 namespace brix {
@@ -70,9 +71,11 @@ enum class FetchResult {
   Failed,  // its data cannot be read
 };
 
-// Opens and reads the file. A first chunk that is no 3DS scene, project or
+// Opens and reads the file, with the run's scene options; notes it and the
+// files beside it that were read to the run's recorder, and logs why a
+// scene cannot be read. A first chunk that is no 3DS scene, project or
 // material library gives an empty scene.
-OpenResult OpenScene(const std::string& path, ScenePtr& scene);
+OpenResult OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene);
 
 int CountMeshes(const Scene& scene);
 
@@ -80,7 +83,7 @@ int CountMeshes(const Scene& scene);
 // gives None. A mesh whose data is malformed (counts past their chunk, face
 // indexes not below the vertex count, a point with an infinite or NaN
 // coordinate) gives Failed and a log line naming it.
-FetchResult GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh);
+FetchResult GetMesh(const RunContext& run, const Scene& scene, int index, SourceMeshPtr& mesh);
 
 // The first material whose name equals the given one byte for byte.
 FetchResult GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material);

@@ -1,6 +1,6 @@
 #include "writers/bldg_writer.h"
 
-#include "common/host.h"
+#include "common/run_context.h"
 #include "common/number_format.h"
 #include "common/output_file.h"
 #include "writers/finite_values.h"
@@ -41,7 +41,7 @@ void WriteRegion(OutputFile& file, std::uint16_t number, const Region& region) {
 
 }  // namespace
 
-Status WriteBldg(const std::string& path, const std::string& objectName, const std::string& soulClass,
+Status WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName, const std::string& soulClass,
                  const Building& building) {
   FiniteCheck finite;
   for (const Vector3& p : building.pool.points) finite(p, "");
@@ -49,18 +49,17 @@ Status WriteBldg(const std::string& path, const std::string& objectName, const s
   for (const auto& entry : building.regions)
     for (const PolyMeshPtr& object : entry.second.objects) finite(object->origin, object->name);
   if (finite.failed) {
-    LogNotFinite(finite.meshName, path);
+    LogNotFinite(run, finite.meshName, path);
     return E_FAIL;
   }
 
   OutputFile file;
-  Status status = file.Open(path, FileMode::Text);
-  if (Failed(status)) return status;
+  if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return ShowFileFailure(run, opened);
 
   file.Write("BUILDING " + objectName + "\n");
   file.Write("\n\tSOUL " + soulClass + "\n");
   file.Write("\n");
-  AppendLog("Writing " + FormatInt(std::int64_t(building.pool.points.size())) + " vertices\r\n");
+  AppendLog(run, "Writing " + FormatInt(std::int64_t(building.pool.points.size())) + " vertices\r\n");
   for (std::size_t i = 0; i < building.pool.points.size(); ++i) {
     const Vector3& p = building.pool.points[i];
     file.Write("\tVERTEX " + Format3(p.x) + " " + Format3(p.y) + " " + Format3(p.z) + " // " +
@@ -68,9 +67,9 @@ Status WriteBldg(const std::string& path, const std::string& objectName, const s
   }
   file.Write("\n");
   for (const PolyMeshPtr& object : building.objects) WriteObject(file, *object);
-  AppendLog("Writing " + FormatInt(std::int64_t(building.regions.size())) + " region(s)\r\n");
+  AppendLog(run, "Writing " + FormatInt(std::int64_t(building.regions.size())) + " region(s)\r\n");
   for (const auto& [number, region] : building.regions) WriteRegion(file, number, region);
-  return file.Commit();
+  return ShowFileFailure(run, file.Commit());
 }
 
 }  // namespace brix

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "common/display_text.h"
-#include "common/host.h"
+#include "common/run_context.h"
 #include "common/number_format.h"
 #include "common/ordered_work.h"
 #include "common/output_file.h"
@@ -33,14 +33,18 @@ struct BuildingRun {
   Status lost = S_OK;
 };
 
-void AddSide(BuildingRun& run, const SourceMesh& mesh) {
+void AddSide(const RunContext& run, BuildingRun& state, const SourceMesh& mesh) {
   // An exterior or interior side names its mesh in the file; a portal does not.
-  if (Upper(mesh.name[0]) != 'P' && !AcceptSceneName(mesh.name)) {
-    run.lost = E_FAIL;
+  if (Upper(mesh.name[0]) != 'P' && !AcceptSceneName(run, mesh.name)) {
+    state.lost = E_FAIL;
     return;
   }
-  std::optional<BuildingSide> side = BuildSide(run.building.pool, mesh);
-  if (side) GetRegion(run.building.regions, mesh.name).sides.push_back(std::move(*side));
+  VertexPool& pool = state.building.pool;
+  const bool wasFull = pool.overflowed;
+  std::optional<BuildingSide> side = BuildSide(run, pool, mesh);
+  // The first point that finds the pool full is told, once per run.
+  if (!wasFull && pool.overflowed) ShowMessage(run, "Creating a .Bldg File", "Too many vertices", MessageIcon::Error);
+  if (side) GetRegion(state.building.regions, mesh.name).sides.push_back(std::move(*side));
 }
 
 // An object mesh made ready apart from the others: centred on its origin
@@ -52,22 +56,22 @@ struct ObjectWork {
   PendingSrf srf;
 };
 
-ObjectWork PrepareObject(const SourceMesh& source, const std::string& prefix, const std::string& outputDir) {
+ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const std::string& prefix, const std::string& outputDir) {
   ObjectWork work;
   const std::string& name = source.name;
   work.buildingWide = name.size() >= 2 && name[1] == '_';
   const std::size_t underscore = work.buildingWide ? 1 : name.find('_', 1);
   if (underscore == std::string::npos) {
-    AppendLog("Object mesh '" + DisplayText(name) + "' has no '_' before the object's name; skipped\r\n");
+    AppendLog(run, "Object mesh '" + DisplayText(name) + "' has no '_' before the object's name; skipped\r\n");
     return work;
   }
   const std::string ownName = name.substr(underscore + 1);
-  if (!AcceptSceneName(ownName, "object")) {
+  if (!AcceptSceneName(run, ownName, "object")) {
     work.lost = true;
     return work;
   }
 
-  PolyMeshPtr mesh = ConvertMesh(&source);
+  PolyMeshPtr mesh = ConvertMesh(run, &source);
   if (!mesh) return work;
   ComputeBounds(*mesh);
   const Vector3& lo = mesh->boundsMin;
@@ -83,18 +87,18 @@ ObjectWork PrepareObject(const SourceMesh& source, const std::string& prefix, co
   // The position is written in the frame of the corner points, (x, z, y).
   mesh->origin.z = -mesh->origin.z;
   mesh->srfName = prefix + ownName;
-  work.srf = WritePendingSrf(outputDir + mesh->srfName + ".SRF", *mesh);
+  work.srf = WritePendingSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
   ReleaseArrays(*mesh);
   work.mesh = std::move(mesh);
   return work;
 }
 
-void AddObject(BuildingRun& run, const std::string& meshName, ObjectWork& work) {
-  if (work.lost) run.lost = E_FAIL;
+void AddObject(const RunContext& run, BuildingRun& state, const std::string& meshName, ObjectWork& work) {
+  if (work.lost) state.lost = E_FAIL;
   if (!work.mesh) return;
-  if (Failed(CommitPendingSrf(work.srf))) run.lost = E_FAIL;
-  if (work.buildingWide) run.building.objects.push_back(std::move(work.mesh));
-  else GetRegion(run.building.regions, meshName).objects.push_back(std::move(work.mesh));
+  if (Failed(CommitPendingSrf(run, work.srf))) state.lost = E_FAIL;
+  if (work.buildingWide) state.building.objects.push_back(std::move(work.mesh));
+  else GetRegion(state.building.regions, meshName).objects.push_back(std::move(work.mesh));
 }
 
 // How many meshes may be worked on ahead of the one the run takes next.
@@ -112,30 +116,30 @@ struct MeshWork {
 
 }  // namespace
 
-Status RunBuilding(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+Status RunBuilding(const RunContext& run, const std::string& inputPath, const std::optional<std::string>& namePrefix,
                    const std::string& outputDir, const std::string& soulClass) {
-  WaitCursor wait;
-  BuildingRun run;
-  run.prefix = namePrefix.value_or(std::string());
-  run.outputDir = outputDir;
+  WaitCursor wait(*run.host);
+  BuildingRun state;
+  state.prefix = namePrefix.value_or(std::string());
+  state.outputDir = outputDir;
   const std::string objectName = namePrefix ? *namePrefix : BaseName(inputPath);
   ScenePtr scene;
   int count = 0;
-  if (Status opened = OpenRunScene(inputPath, scene, count); Failed(opened)) return opened;
+  if (Status opened = OpenRunScene(run, inputPath, scene, count); Failed(opened)) return opened;
   // The meshes are fetched, and the objects written, in parallel; the run
   // takes them in mesh order, so logs, boxes, pool and files are those of
   // one after the other.
   bool fetched = true;
   WorkInOrder<MeshWork>(
-      std::size_t(count), OpenFilesWindow(kMeshWindow),
-      [&](std::size_t i) {
+      run, std::size_t(count), OpenFilesWindow(run, kMeshWindow),
+      [&](const RunContext& item, std::size_t i) {
         MeshWork work;
         SourceMeshPtr mesh;
-        if (GetMesh(*scene, int(i), mesh) != FetchResult::Ok) {
+        if (GetMesh(item, *scene, int(i), mesh) != FetchResult::Ok) {
           work.fetched = false;
           return work;
         }
-        AppendLog("Found mesh '" + DisplayText(mesh->name) + "'\r\n");
+        AppendLog(item, "Found mesh '" + DisplayText(mesh->name) + "'\r\n");
         switch (mesh->name.empty() ? '\0' : Upper(mesh->name[0])) {
           case 'E': case 'I': case 'P':
             work.kind = 'S';
@@ -144,7 +148,7 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
           case 'O':
             work.kind = 'O';
             work.name = mesh->name;
-            work.object = PrepareObject(*mesh, run.prefix, run.outputDir);
+            work.object = PrepareObject(item, *mesh, state.prefix, state.outputDir);
             break;
           default: break;
         }
@@ -153,21 +157,21 @@ Status RunBuilding(const std::string& inputPath, const std::optional<std::string
       SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.object.srf.file.get(); }),
       [&](std::size_t, MeshWork& work) {
         if (!work.fetched) return fetched = false;
-        if (work.kind == 'S') AddSide(run, *work.side);
-        if (work.kind == 'O') AddObject(run, work.name, work.object);
+        if (work.kind == 'S') AddSide(run, state, *work.side);
+        if (work.kind == 'O') AddObject(run, state, work.name, work.object);
         return true;
       });
   if (!fetched) return E_FAIL;
 
   // Sides whose corners found the pool full would point at the wrong corner
   // points: no file rather than a wrong one.
-  if (run.building.pool.overflowed) return E_FAIL;
+  if (state.building.pool.overflowed) return E_FAIL;
 
   const std::string path = outputDir + objectName + ".Bldg";
-  AppendLog("Creating '" + DisplayText(path) + "'\r\n");
-  const Status status = WriteBldg(path, objectName, soulClass, run.building);
+  AppendLog(run, "Creating '" + DisplayText(path) + "'\r\n");
+  const Status status = WriteBldg(run, path, objectName, soulClass, state.building);
   if (Failed(status)) return status;
-  return run.lost;
+  return state.lost;
 }
 
 }  // namespace brix

@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "common/run_context.h"
 #include "common/status.h"
 
 namespace brix {
 
-Status RunBuilding(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+Status RunBuilding(const RunContext& run, const std::string& inputPath, const std::optional<std::string>& namePrefix,
                    const std::string& outputDir, const std::string& soulClass);
 
 }  // namespace brix

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/display_text.h"
-#include "common/host.h"
+#include "common/run_context.h"
 
 namespace brix {
 namespace {
@@ -68,14 +68,14 @@ std::optional<std::array<int, 4>> OrderCorners(const SourceMesh& mesh) {
   return std::nullopt;  // unreachable: two shared vertices of a triangle form one of its edges
 }
 
-std::optional<BuildingSide> BuildSide(VertexPool& pool, const SourceMesh& mesh) {
+std::optional<BuildingSide> BuildSide(const RunContext& run, VertexPool& pool, const SourceMesh& mesh) {
   if (mesh.vertices.size() != 4) {
-    ShowMessage(DisplayText(mesh.name), "Wrong number of vertices", MessageIcon::Error);
+    ShowMessage(run, DisplayText(mesh.name), "Wrong number of vertices", MessageIcon::Error);
     return std::nullopt;
   }
   const std::optional<std::array<int, 4>> order = OrderCorners(mesh);
   if (!order) {
-    ShowMessage(DisplayText(mesh.name), "Corners cannot be ordered", MessageIcon::Error);
+    ShowMessage(run, DisplayText(mesh.name), "Corners cannot be ordered", MessageIcon::Error);
     return std::nullopt;
   }
 

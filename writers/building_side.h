@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/run_context.h"
 #include "scene/scene.h"
 #include "scene/vector3.h"
 #include "writers/vertex_pool.h"
@@ -40,6 +41,6 @@ std::optional<std::array<int, 4>> OrderCorners(const SourceMesh& mesh);
 // None, after a message box titled with the mesh's name, when the mesh has
 // not exactly four vertices or its corners cannot be ordered; nothing is
 // pooled then.
-std::optional<BuildingSide> BuildSide(VertexPool& pool, const SourceMesh& mesh);
+std::optional<BuildingSide> BuildSide(const RunContext& run, VertexPool& pool, const SourceMesh& mesh);
 
 }  // namespace brix

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/display_text.h"
-#include "common/host.h"
+#include "common/run_context.h"
 
 namespace brix {
 
@@ -21,8 +21,8 @@ void FiniteCheck::operator()(const Vector3& value, std::string_view mesh) {
   (*this)(value.z, mesh);
 }
 
-void LogNotFinite(std::string_view meshName, std::string_view path) {
-  AppendLog("Mesh '" + DisplayText(meshName) + "' has a value beyond the range of single precision: '" +
+void LogNotFinite(const RunContext& run, std::string_view meshName, std::string_view path) {
+  AppendLog(run, "Mesh '" + DisplayText(meshName) + "' has a value beyond the range of single precision: '" +
             DisplayText(path) + "' is not written\r\n");
 }
 

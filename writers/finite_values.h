@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/run_context.h"
 #include "scene/vector3.h"
 
 namespace brix {
@@ -20,6 +21,6 @@ struct FiniteCheck {
 
 // "Mesh '%s' has a value beyond the range of single precision: '%s' is not
 // written", with the name and the path shown escaped.
-void LogNotFinite(std::string_view meshName, std::string_view path);
+void LogNotFinite(const RunContext& run, std::string_view meshName, std::string_view path);
 
 }  // namespace brix

@@ -54,7 +54,7 @@ void AppendSeat(std::string& out, const PolyMesh& s, const Vector3& m, FiniteChe
 }
 
 // refused: set when the texture map's name could not be written.
-void AppendPaint(std::string& out, const PolyMesh& part, const Scene& scene, bool& refused) {
+void AppendPaint(const RunContext& run, std::string& out, const PolyMesh& part, const Scene& scene, bool& refused) {
   if (part.materialName.empty()) return;
   SourceMaterialPtr material;
   if (GetMaterial(scene, part.materialName, material) != FetchResult::Ok) return;
@@ -62,7 +62,7 @@ void AppendPaint(std::string& out, const PolyMesh& part, const Scene& scene, boo
     // The map's name comes from the scene: one that would break the line
     // leaves the PAINT line out. It may name a folder ("maps\oak.bmp"): it is
     // only quoted, never made a path here.
-    if (!AcceptSceneText(material->textureMap, "texture map")) {
+    if (!AcceptSceneText(run, material->textureMap, "texture map")) {
       refused = true;
       return;
     }
@@ -84,7 +84,7 @@ float Hundredths(float sign, float d, float centre, float mid, float extent) {
   return float(double(sign) * 100.0 * (double(centre) - double(mid)) / double(extent));
 }
 
-void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, const Scene& scene, bool& refused,
+void AppendEntry(const RunContext& run, std::string& out, const PolyMesh& part, const BoxValues& box, const Scene& scene, bool& refused,
                  FiniteCheck& finite) {
   const Vector3& lo = part.boundsMin;
   const Vector3& hi = part.boundsMax;
@@ -109,7 +109,7 @@ void AppendEntry(std::string& out, const PolyMesh& part, const BoxValues& box, c
     out += "\tPOS " + Triple3(pos.x, pos.y, pos.z) + "\n";
   }
   out += "\tSRF " + part.srfName + "\n";
-  AppendPaint(out, part, scene, refused);
+  AppendPaint(run, out, part, scene, refused);
   out += "\n";
 }
 
@@ -120,7 +120,7 @@ bool IsFlatBox(const PolyMesh& box) {
   return e.x < kFlatExtent || e.y < kFlatExtent || e.z < kFlatExtent;
 }
 
-std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused, FiniteCheck* check) {
+std::string FurnText(const RunContext& run, const FurnContents& contents, const Scene& scene, bool* refused, FiniteCheck* check) {
   bool anyRefused = false;
   FiniteCheck unchecked;
   FiniteCheck& finite = check ? *check : unchecked;
@@ -130,25 +130,24 @@ std::string FurnText(const FurnContents& contents, const Scene& scene, bool* ref
   out += "SOUL " + contents.soulClass + "\n";
   if (contents.sit) AppendSeat(out, *contents.sit, box.mid, finite);
   out += "SCALE " + Triple3(0.01f * box.extent.x, 0.01f * box.extent.y, 0.01f * box.extent.z) + "\n\n";
-  for (const PolyMesh* part : contents.parts) AppendEntry(out, *part, box, scene, anyRefused, finite);
+  for (const PolyMesh* part : contents.parts) AppendEntry(run, out, *part, box, scene, anyRefused, finite);
   if (refused) *refused = anyRefused;
   return out;
 }
 
-Status WriteFurn(const std::string& path, const FurnContents& contents, const Scene& scene) {
+Status WriteFurn(const RunContext& run, const std::string& path, const FurnContents& contents, const Scene& scene) {
   OutputFile file;
-  Status status = file.Open(path, FileMode::Text);
-  if (Failed(status)) return status;
+  if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return ShowFileFailure(run, opened);
   bool refused = false;
   FiniteCheck check;
-  const std::string text = FurnText(contents, scene, &refused, &check);
+  const std::string text = FurnText(run, contents, scene, &refused, &check);
   if (check.failed) {
     file.Discard();
-    LogNotFinite(check.meshName, path);
+    LogNotFinite(run, check.meshName, path);
     return E_FAIL;
   }
   file.Write(text);
-  status = file.Commit();
+  const Status status = ShowFileFailure(run, file.Commit());
   return Failed(status) || !refused ? status : E_FAIL;
 }
 

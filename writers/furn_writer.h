@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_context.h"
 #include "common/status.h"
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
@@ -30,13 +31,13 @@ bool IsFlatBox(const PolyMesh& box);
 // control character is refused with a message, leaves its PAINT line out and
 // sets *refused. check, when given, notes the first mesh that gives a value
 // not finite in single precision.
-std::string FurnText(const FurnContents& contents, const Scene& scene, bool* refused = nullptr,
+std::string FurnText(const RunContext& run, const FurnContents& contents, const Scene& scene, bool* refused = nullptr,
                      FiniteCheck* check = nullptr);
 
 // Writes the text to path through a temporary file. S_OK; E_ACCESSDENIED when
 // the file cannot be created; E_FAIL when writing it failed (shown either way)
 // or when a texture map name was refused (the file is written without it);
 // E_FAIL with a log line and no file when a value is not finite.
-Status WriteFurn(const std::string& path, const FurnContents& contents, const Scene& scene);
+Status WriteFurn(const RunContext& run, const std::string& path, const FurnContents& contents, const Scene& scene);
 
 }  // namespace brix

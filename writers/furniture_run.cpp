@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/display_text.h"
-#include "common/host.h"
+#include "common/run_context.h"
 #include "common/number_format.h"
 #include "common/ordered_work.h"
 #include "common/output_file.h"
@@ -32,9 +32,9 @@ std::string SitSides(const std::string& name) { return name.size() > 4 ? name.su
 
 // Puts a box or sit mesh into its slot; a later one of the same role takes
 // over from an earlier one, which is reported and no longer used.
-void TakeSingle(std::vector<MeshSlot>& slots, int& index, int i, const char* what) {
+void TakeSingle(const RunContext& run, std::vector<MeshSlot>& slots, int& index, int i, const char* what) {
   if (index >= 0)
-    AppendLog(std::string(what) + " mesh '" + DisplayText(slots[std::size_t(index)].mesh->name) +
+    AppendLog(run, std::string(what) + " mesh '" + DisplayText(slots[std::size_t(index)].mesh->name) +
               "' is not used: a later one replaces it\r\n");
   index = i;
 }
@@ -53,18 +53,19 @@ struct MeshWork {
   PendingSrf srf;  // a part's SRF file to commit
 };
 
-MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& prefix, const std::string& outputDir) {
+MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index, const std::string& prefix,
+                    const std::string& outputDir) {
   MeshWork work;
   SourceMeshPtr source;
-  if (GetMesh(scene, int(index), source) != FetchResult::Ok) {
+  if (GetMesh(run, scene, int(index), source) != FetchResult::Ok) {
     work.fetched = false;
     return work;
   }
-  PolyMeshPtr mesh = ConvertMesh(source.get());
+  PolyMeshPtr mesh = ConvertMesh(run, source.get());
   if (!mesh) return work;
   const FurnitureRole role = FurnitureRoleOf(source->name);
   if (role == FurnitureRole::Ignored) return work;
-  if ((role == FurnitureRole::Part || role == FurnitureRole::Sit) && !AcceptSceneName(mesh->name)) {
+  if ((role == FurnitureRole::Part || role == FurnitureRole::Sit) && !AcceptSceneName(run, mesh->name)) {
     work.nameRefused = true;
     return work;
   }
@@ -73,7 +74,7 @@ MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& pr
     case FurnitureRole::Part:
       NormalizeToBox(*mesh);
       mesh->srfName = prefix + mesh->name;
-      work.srf = WritePendingSrf(outputDir + mesh->srfName + ".SRF", *mesh);
+      work.srf = WritePendingSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
       break;
     case FurnitureRole::Box:
       ComputeBounds(*mesh);
@@ -93,14 +94,14 @@ MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& pr
 
 }  // namespace
 
-Status RunFurniture(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+Status RunFurniture(const RunContext& run, const std::string& inputPath, const std::optional<std::string>& namePrefix,
                     const std::string& outputDir, const std::string& soulClass) {
-  WaitCursor wait;
+  WaitCursor wait(*run.host);
   const std::string prefix = namePrefix.value_or(std::string());
   const std::string objectName = namePrefix ? *namePrefix : BaseName(inputPath);
   ScenePtr scene;
   int count = 0;
-  if (Status opened = OpenRunScene(inputPath, scene, count); Failed(opened)) return opened;
+  if (Status opened = OpenRunScene(run, inputPath, scene, count); Failed(opened)) return opened;
   std::vector<MeshSlot> slots(static_cast<std::size_t>(count));
   int boxIndex = -1;
   int sitIndex = -1;
@@ -112,7 +113,8 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
   // in mesh order, so logs, boxes and files are those of one after the other.
   bool fetched = true;
   WorkInOrder<MeshWork>(
-      slots.size(), OpenFilesWindow(kMeshWindow), [&](std::size_t i) { return WorkOnMesh(*scene, i, prefix, outputDir); },
+      run, slots.size(), OpenFilesWindow(run, kMeshWindow),
+      [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, *scene, i, prefix, outputDir); },
       SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.file.get(); }),
       [&](std::size_t i, MeshWork& work) {
         if (!work.fetched) return fetched = false;
@@ -121,9 +123,9 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
         MeshSlot& slot = slots[i];
         slot.role = work.role;
         slot.mesh = std::move(work.mesh);
-        if (work.role == FurnitureRole::Part && Failed(CommitPendingSrf(work.srf))) lost = E_FAIL;
-        if (work.role == FurnitureRole::Box) TakeSingle(slots, boxIndex, int(i), "Box");
-        if (work.role == FurnitureRole::Sit) TakeSingle(slots, sitIndex, int(i), "Sit");
+        if (work.role == FurnitureRole::Part && Failed(CommitPendingSrf(run, work.srf))) lost = E_FAIL;
+        if (work.role == FurnitureRole::Box) TakeSingle(run, slots, boxIndex, int(i), "Box");
+        if (work.role == FurnitureRole::Sit) TakeSingle(run, slots, sitIndex, int(i), "Sit");
         return true;
       });
   if (!fetched) return E_FAIL;
@@ -138,19 +140,19 @@ Status RunFurniture(const std::string& inputPath, const std::optional<std::strin
     if (slot.role == FurnitureRole::Part) contents.parts.push_back(slot.mesh.get());
     // A mesh of no role has neither bounds nor a surface to list.
     if (slot.role == FurnitureRole::None)
-      AppendLog("Mesh '" + DisplayText(slot.mesh->name) + "' has no role; left out\r\n");
+      AppendLog(run, "Mesh '" + DisplayText(slot.mesh->name) + "' has no role; left out\r\n");
   }
 
   // A flat box leaves nothing to scale the parts by: no file rather than one
   // whose numbers the engine cannot use.
   if (contents.box && IsFlatBox(*contents.box)) {
-    ShowMessage("Creating a .Furn File",
+    ShowMessage(run, "Creating a .Furn File",
                 "The box mesh '" + DisplayText(contents.box->name) + "' is flat: its extent on an axis is below 0.001",
                 MessageIcon::Error);
     return E_FAIL;
   }
 
-  const Status status = WriteFurn(outputDir + objectName + ".Furn", contents, *scene);
+  const Status status = WriteFurn(run, outputDir + objectName + ".Furn", contents, *scene);
   if (Failed(status)) return status;
   return lost;
 }

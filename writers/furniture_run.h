@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "common/run_context.h"
 #include "common/status.h"
 
 namespace brix {
 
-Status RunFurniture(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+Status RunFurniture(const RunContext& run, const std::string& inputPath, const std::optional<std::string>& namePrefix,
                     const std::string& outputDir, const std::string& soulClass);
 
 }  // namespace brix

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/host.h"
+#include "common/run_context.h"
 #include "common/number_format.h"
 #include "common/ordered_work.h"
 #include "common/output_file.h"
@@ -71,26 +71,27 @@ struct MeshWork {
   PendingSrf srf;  // when genSrf
 };
 
-MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& srfPrefix, bool genSrf) {
+MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index, const std::string& srfPrefix,
+                    bool genSrf) {
   MeshWork work;
   SourceMeshPtr source;
-  if (GetMesh(scene, static_cast<int>(index), source) == FetchResult::Failed) {
+  if (GetMesh(run, scene, static_cast<int>(index), source) == FetchResult::Failed) {
     work.fetchFailed = true;
     return work;
   }
-  PolyMeshPtr part = ConvertMesh(source.get());
+  PolyMeshPtr part = ConvertMesh(run, source.get());
   if (source && IsMarkerName(source->name) && !source->vertices.empty()) {
     const Vector3& p = source->vertices.front();
     work.marker.emplace(source->name.substr(1), Vector3{p.x, p.z, -p.y});
   }
   if (!part || IsMarkerName(source->name)) return work;
-  if (!AcceptSceneName(source->name)) {
+  if (!AcceptSceneName(run, source->name)) {
     work.nameRefused = true;
     return work;
   }
   source.reset();
   NormalizeToBox(*part);
-  if (genSrf) work.srf = WritePendingSrf(srfPrefix + part->name + ".SRF", *part);
+  if (genSrf) work.srf = WritePendingSrf(run, srfPrefix + part->name + ".SRF", *part);
   ReleaseArrays(*part);
   work.part = std::move(part);
   return work;
@@ -99,23 +100,23 @@ MeshWork WorkOnMesh(const Scene& scene, std::size_t index, const std::string& sr
 // First pass: converts every mesh, normalises the parts and writes their SRF
 // files, the meshes worked on in parallel and taken in mesh order. False
 // when a mesh cannot be fetched.
-bool ConvertParts(const Scene& scene, const std::optional<std::string>& namePrefix, const std::string& outputDir,
-                  bool genSrf, Parts& parts, RunStatus& run) {
+bool ConvertParts(const RunContext& run, const Scene& scene, const std::optional<std::string>& namePrefix,
+                  const std::string& outputDir, bool genSrf, Parts& parts, RunStatus& status) {
   const std::string srfPrefix = outputDir + namePrefix.value_or("");
   bool fetched = true;
   WorkInOrder<MeshWork>(
-      parts.slots.size(), OpenFilesWindow(kMeshWindow),
-      [&](std::size_t i) { return WorkOnMesh(scene, i, srfPrefix, genSrf); },
+      run, parts.slots.size(), OpenFilesWindow(run, kMeshWindow),
+      [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, scene, i, srfPrefix, genSrf); },
       SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.file.get(); }),
       [&](std::size_t i, MeshWork& work) {
         if (work.fetchFailed) return fetched = false;
         if (work.marker) parts.markers.push_back(std::move(*work.marker));
-        if (work.nameRefused) run.Lose(E_FAIL);
+        if (work.nameRefused) status.Lose(E_FAIL);
         if (!work.part) return true;
         PolyMesh& placed = *work.part;
         parts.slots[i] = std::move(work.part);
         parts.byName[placed.name] = &placed;
-        if (genSrf) run.Set(CommitPendingSrf(work.srf));
+        if (genSrf) status.Set(CommitPendingSrf(run, work.srf));
         return true;
       });
   return fetched;
@@ -154,28 +155,29 @@ std::vector<TemplateJoint> CollectJoints(const Scene& scene, const Parts& parts,
 
 }  // namespace
 
-Status RunGeneralImport(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+Status RunGeneralImport(const RunContext& run, const std::string& inputPath, const std::optional<std::string>& namePrefix,
                         const std::string& outputDir, bool genSrf, bool genTemplate,
                         const JointDescList* jointDescs) {
-  WaitCursor waitCursor;
+  WaitCursor waitCursor(*run.host);
   const std::string baseName = BaseName(inputPath);
   ScenePtr scene;
   int meshCount = 0;
-  if (Status opened = OpenRunScene(inputPath, scene, meshCount); Failed(opened)) return opened;
-  RunStatus run;  // E_FAIL until something was written
+  if (Status opened = OpenRunScene(run, inputPath, scene, meshCount); Failed(opened)) return opened;
+  RunStatus status;  // E_FAIL until something was written
 
   // Declared after the scene: the parts are released before it is closed.
   Parts parts;
   parts.slots.resize(static_cast<std::size_t>(meshCount));
-  if (!ConvertParts(*scene, namePrefix, outputDir, genSrf, parts, run)) return E_FAIL;
-  if (!genTemplate) return run.Result();
+  if (!ConvertParts(run, *scene, namePrefix, outputDir, genSrf, parts, status)) return E_FAIL;
+  if (!genTemplate) return status.Result();
 
   PlaceOrigins(parts);
   std::vector<const PolyMesh*> placed;
   for (const PolyMeshPtr& part : parts.slots)
     if (part) placed.push_back(part.get());
-  run.Set(WriteTemplate(outputDir + baseName + ".UNI", baseName, placed, CollectJoints(*scene, parts, jointDescs)));
-  return run.Result();
+  status.Set(WriteTemplate(run, outputDir + baseName + ".UNI", baseName, placed,
+                           CollectJoints(*scene, parts, jointDescs)));
+  return status.Result();
 }
 
 }  // namespace brix

@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "common/run_context.h"
 #include "common/status.h"
 #include "writers/joint_descs.h"
 
 namespace brix {
 
 // namePrefix: std::nullopt for none. jointDescs: nullptr for none.
-Status RunGeneralImport(const std::string& inputPath, const std::optional<std::string>& namePrefix,
+Status RunGeneralImport(const RunContext& run, const std::string& inputPath, const std::optional<std::string>& namePrefix,
                         const std::string& outputDir, bool genSrf, bool genTemplate,
                         const JointDescList* jointDescs);
 

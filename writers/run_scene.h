@@ -11,6 +11,6 @@ namespace brix {
 // Logs "Reading %s\r\n", opens the scene and logs "Contains %d meshes\r\n".
 // S_OK with the scene and its mesh count; E_ACCESSDENIED when the file
 // cannot be opened; E_FAIL when it cannot be read.
-Status OpenRunScene(const std::string& inputPath, ScenePtr& scene, int& meshCount);
+Status OpenRunScene(const RunContext& run, const std::string& inputPath, ScenePtr& scene, int& meshCount);
 
 }  // namespace brix

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/display_text.h"
-#include "common/host.h"
+#include "common/run_context.h"
 #include "common/path.h"
 
 namespace brix {
@@ -18,23 +18,23 @@ bool HasControlCharacter(std::string_view text) {
   return false;
 }
 
-void ShowRefused(std::string_view name, std::string_view what) {
+void ShowRefused(const RunContext& run, std::string_view name, std::string_view what) {
   std::string text = "The " + std::string(what) + " name '" + DisplayText(name) +
                      "' cannot be used in a file name; the " + std::string(what) + " is left out.";
-  ShowMessage("Unusable name", text, MessageIcon::Error);
+  ShowMessage(run, "Unusable name", text, MessageIcon::Error);
 }
 
 }  // namespace
 
-bool AcceptSceneName(std::string_view name, std::string_view what) {
+bool AcceptSceneName(const RunContext& run, std::string_view name, std::string_view what) {
   if (IsSafeName(name)) return true;
-  ShowRefused(name, what);
+  ShowRefused(run, name, what);
   return false;
 }
 
-bool AcceptSceneText(std::string_view text, std::string_view what) {
+bool AcceptSceneText(const RunContext& run, std::string_view text, std::string_view what) {
   if (!HasControlCharacter(text)) return true;
-  ShowRefused(text, what);
+  ShowRefused(run, text, what);
   return false;
 }
 

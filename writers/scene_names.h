@@ -4,16 +4,18 @@
 
 #include <string_view>
 
+#include "common/run_context.h"
+
 namespace brix {
 
 // True when name is safe (see IsSafeName). Otherwise shows a message box
 // naming it and returns false; the caller leaves the mesh out of every file
 // of the run and makes the run's status negative.
-bool AcceptSceneName(std::string_view name, std::string_view what = "mesh");
+bool AcceptSceneName(const RunContext& run, std::string_view name, std::string_view what = "mesh");
 
 // For a text that a file only quotes and that never becomes a path (a
 // texture map's file name): refused, with the same message box, only when it
 // holds a control character that would break its line.
-bool AcceptSceneText(std::string_view text, std::string_view what);
+bool AcceptSceneText(const RunContext& run, std::string_view text, std::string_view what);
 
 }  // namespace brix

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "common/display_text.h"
-#include "common/host.h"
+#include "common/run_context.h"
 #include "common/output_file.h"
 #include "writers/finite_values.h"
 
@@ -57,14 +57,13 @@ const PolyMesh* NotFinite(const PolyMesh& mesh) {
 
 }  // namespace
 
-Status WriteSrfUncommitted(const std::string& path, PolyMesh& mesh, OutputFile& file) {
-  AppendLog("Writing SRF '" + DisplayText(path) + "'\r\n");
+Status WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyMesh& mesh, OutputFile& file) {
+  AppendLog(run, "Writing SRF '" + DisplayText(path) + "'\r\n");
   if (const PolyMesh* bad = NotFinite(mesh)) {
-    LogNotFinite(bad->name, path);
+    LogNotFinite(run, bad->name, path);
     return E_FAIL;
   }
-  Status status = file.Open(path, FileMode::Binary);
-  if (Failed(status)) return status;
+  if (Outcome opened = file.Open(run, path, FileMode::Binary); !opened) return ShowFileFailure(run, opened);
 
   const std::int32_t polygons = mesh.indexCount / 3;
   assert(mesh.vertexCount >= 0 && std::size_t(mesh.vertexCount) == mesh.vertices.size());
@@ -124,19 +123,21 @@ Status WriteSrfUncommitted(const std::string& path, PolyMesh& mesh, OutputFile& 
   return S_OK;
 }
 
-Status WriteSrf(const std::string& path, PolyMesh& mesh) {
+Status WriteSrf(const RunContext& run, const std::string& path, PolyMesh& mesh) {
   OutputFile file;
-  const Status status = WriteSrfUncommitted(path, mesh, file);
-  return Failed(status) ? status : file.Commit();
+  const Status status = WriteSrfUncommitted(run, path, mesh, file);
+  return Failed(status) ? status : ShowFileFailure(run, file.Commit());
 }
 
-PendingSrf WritePendingSrf(const std::string& path, PolyMesh& mesh) {
+PendingSrf WritePendingSrf(const RunContext& run, const std::string& path, PolyMesh& mesh) {
   PendingSrf srf;
   srf.file = std::make_unique<OutputFile>();
-  srf.written = WriteSrfUncommitted(path, mesh, *srf.file);
+  srf.written = WriteSrfUncommitted(run, path, mesh, *srf.file);
   return srf;
 }
 
-Status CommitPendingSrf(PendingSrf& srf) { return Failed(srf.written) ? srf.written : srf.file->Commit(); }
+Status CommitPendingSrf(const RunContext& run, PendingSrf& srf) {
+  return Failed(srf.written) ? srf.written : ShowFileFailure(run, srf.file->Commit());
+}
 
 }  // namespace brix

@@ -51,15 +51,15 @@ std::string FormatTemplate(std::string_view baseName, const std::vector<const Po
   return text;
 }
 
-Status WriteTemplate(const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,
+Status WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,
                      const std::vector<TemplateJoint>& joints) {
   FiniteCheck check;
   const std::string text = FormatTemplate(baseName, parts, joints, &check);
   if (check.failed) {
-    LogNotFinite(check.meshName, path);
+    LogNotFinite(run, check.meshName, path);
     return E_FAIL;
   }
-  return WriteWholeFile(path, text, FileMode::Text);
+  return ShowFileFailure(run, WriteWholeFile(run, path, text, FileMode::Text));
 }
 
 }  // namespace brix

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/run_context.h"
 #include "common/status.h"
 #include "scene/poly_mesh.h"
 #include "writers/finite_values.h"
@@ -31,7 +32,7 @@ std::string FormatTemplate(std::string_view baseName, const std::vector<const Po
 // wider than the float range); E_ACCESSDENIED
 // when the file cannot be created, E_FAIL when a write failed (both shown
 // with ShowFileError, the earlier file of that name left as it was).
-Status WriteTemplate(const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,
+Status WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,
                      const std::vector<TemplateJoint>& joints);
 
 }  // namespace brix

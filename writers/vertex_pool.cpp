@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/host.h"
 
 namespace brix {
 namespace {
@@ -67,7 +66,6 @@ std::int32_t PoolVertex(VertexPool& pool, const Vector3& point) {
   }
 
   if (pool.points.size() >= VertexPool::kCapacity) {
-    if (!pool.overflowed) ShowMessage("Creating a .Bldg File", "Too many vertices", MessageIcon::Error);
     pool.overflowed = true;
     return 0;
   }

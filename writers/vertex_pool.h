@@ -30,14 +30,14 @@ struct VertexPool {
   // only match when their cells are neighbours, so a look-up visits 27 cells
   // instead of the whole pool.
   std::unordered_map<PoolCell, std::vector<std::int32_t>, PoolCellHash> cells;
-  // Set once a point found the pool full (and the user was told).
+  // Set once a point found the pool full.
   bool overflowed = false;
 };
 
 // The index of the first entry, in pool order, within less than 1 of point on
 // every axis; otherwise point is appended and its new index returned. When
-// the pool is full a new point gets index 0, and the first such point of a
-// pool shows the "Too many vertices" box.
+// the pool is full a new point gets index 0 and the pool is marked as
+// overflowed.
 std::int32_t PoolVertex(VertexPool& pool, const Vector3& point);
 
 }  // namespace brix

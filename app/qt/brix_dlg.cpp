@@ -12,7 +12,7 @@
 #include "app/qt/joint_info_path.h"
 #include "app/qt/preview_window.h"
 #include "app/settings_store.h"
-#include "app/recorded_runs.h"
+#include "common/run_context.h"
 #include "common/path.h"
 
 namespace brix::gui {
@@ -147,7 +147,6 @@ void CBrixDlg::OnInitDialog(const QString& executableDir) {
   fields_.soulClass = "SoulFurniture";
   WriteControls();
   AppendLogToDialog(*this, "Ready\r\n");
-  hostScope_.emplace(host_);
 
   if (QWidget* first = Control(kIdInputPath)) first->setFocus();
 }
@@ -182,10 +181,13 @@ void CBrixDlg::OnCreate() {
   // While the run works the window takes no command: input that reaches it
   // meanwhile (and is queued until the run ends) is dropped.
   qApp->installEventFilter(this);
+  // The preview lists what the run wrote, not the settings it stored.
   RunRecorder recorder;
   {
-    WaitCursor wait;
-    RunConversion(*this, RecordedRuns(DefaultConversionRuns(), recorder));
+    WaitCursor wait(host_);
+    RunContext run(host_);
+    run.recorder = &recorder;
+    RunConversion(run, *this);
   }
   QCoreApplication::processEvents();
   qApp->removeEventFilter(this);
@@ -211,7 +213,7 @@ void CBrixDlg::OnPreview() {
 
 void CBrixDlg::OnEditJointDescriptions() {
   if (running_) return;
-  EditJointDescriptions(this, jointInfoPath_, jointDescs_);
+  EditJointDescriptions(host_, this, jointInfoPath_, jointDescs_);
 }
 
 void CBrixDlg::OnAbout() {

@@ -82,7 +82,6 @@ private:
   std::vector<std::string> lastRunFiles_;
   PreviewWindow* preview_ = nullptr;  // a child window, deleted with the dialog
   QtHost host_;
-  std::optional<ScopedHost> hostScope_;
 };
 
 }  // namespace brix::gui

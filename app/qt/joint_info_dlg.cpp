@@ -9,6 +9,7 @@
 #include "app/qt/joint_info_text.h"
 #include "common/host.h"
 #include "common/output_file.h"
+#include "common/run_context.h"
 
 namespace brix::gui {
 
@@ -44,13 +45,13 @@ void CJointInfoDlg::accept() {
 
 namespace {
 
-void ShowReadError(const QFile& file, const std::string& path) {
-  ShowMessage("File Error", "File: " + path + "\nError: " + file.errorString().toStdString(), MessageIcon::Error);
+void ShowReadError(Host& host, const QFile& file, const std::string& path) {
+  host.ShowMessage("File Error", "File: " + path + "\nError: " + file.errorString().toStdString(), MessageIcon::Error);
 }
 
 }  // namespace
 
-void EditJointDescriptions(QWidget* parent, const std::string& path, JointDescList& list) {
+void EditJointDescriptions(Host& host, QWidget* parent, const std::string& path, JointDescList& list) {
   const QString filePath = QString::fromStdString(path);
   // The per-user folder of the joint descriptions may not exist yet.
   QDir().mkpath(QFileInfo(filePath).absolutePath());
@@ -61,7 +62,7 @@ void EditJointDescriptions(QWidget* parent, const std::string& path, JointDescLi
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     // A text read only in part must not be saved over the whole file.
-    ShowReadError(file, path);
+    ShowReadError(host, file, path);
     return;
   }
   JointInfoText contents = DecodeJointInfo(bytes);
@@ -72,9 +73,9 @@ void EditJointDescriptions(QWidget* parent, const std::string& path, JointDescLi
 
   contents.text = dialog.text;
   file.close();
-  // Saved whole and atomically: a failed write keeps the earlier file and
-  // shows the error itself.
-  WriteWholeFile(path, EncodeJointInfo(contents).toStdString(), FileMode::Text);
+  // Saved whole and atomically: a failed write keeps the earlier file.
+  const RunContext save(host);
+  ShowFileFailure(save, WriteWholeFile(save, path, EncodeJointInfo(contents).toStdString(), FileMode::Text));
   LoadJointDescs(list, path);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/qt/dialog.h"
+#include "common/host.h"
 #include "writers/joint_descs.h"
 
 namespace brix::gui {
@@ -34,6 +35,6 @@ protected:
 // the editor modal to parent, and on OK replaces the file with the edited
 // text and reloads list from it. Cancel writes nothing and keeps the list.
 // A file that cannot be opened ends the command without a word.
-void EditJointDescriptions(QWidget* parent, const std::string& path, JointDescList& list);
+void EditJointDescriptions(Host& host, QWidget* parent, const std::string& path, JointDescList& list);
 
 }  // namespace brix::gui

@@ -1,4 +1,4 @@
-#include "app/recorded_runs.h"
+#include "app/dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,17 @@ namespace {
 using namespace test;
 using Paths = std::vector<std::string>;
 
-// "Create!" with each run's files recorded: what the dialog's preview lists.
-class RecordedRunsTest : public testing::Test {
+// "Create!" with a recorder in the run's context: what the dialog's preview
+// lists.
+class DialogRecorderTest : public testing::Test {
 protected:
   Paths Press(const std::string& scene) {
     RunRecorder recorder;
     dialog.controls.inputPath = scenes.File(scene);
     dialog.controls.outputDir = out.path();
-    RunConversion(dialog, RecordedRuns(DefaultConversionRuns(), recorder));
+    RunContext run(host);
+    run.recorder = &recorder;
+    RunConversion(run, dialog);
     return recorder.outputs();
   }
 
@@ -27,10 +30,9 @@ protected:
   TempDir out;
   FakeDialog dialog;
   DialogHost host{dialog};
-  ScopedHost scoped{host};
 };
 
-TEST_F(RecordedRunsTest, EachRunRecordsTheFilesItWroteAndNotTheSettings) {
+TEST_F(DialogRecorderTest, EachRunRecordsTheFilesItWroteAndNotTheSettings) {
   WriteBytes(scenes.File("figure.3ds"), SceneBuilder()
                                             .Mesh(BoxMesh("body", {0, 0, 0}, {2, 1, 4}))
                                             .Mesh(BoxMesh("head", {0, 0, 4}, {1, 1, 5}))
