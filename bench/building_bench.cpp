@@ -25,6 +25,7 @@ Vector3 Corner(int j, int k) {
 }
 
 void BM_BuildingRun(benchmark::State& state) {
+  const RunContext run;
   const int corners = int(state.range(0));
   SceneBuilder scene;
   for (int j = 0; j < corners / 4; ++j) {
@@ -39,7 +40,7 @@ void BM_BuildingRun(benchmark::State& state) {
   const std::string input = dir.File("bench.3ds");
   WriteBytes(input, scene.Build());
   for (auto _ : state) {
-    const Status status = RunBuilding(input, std::nullopt, dir.path(), "SoulBuilding");
+    const Status status = RunBuilding(run, input, std::nullopt, dir.path(), "SoulBuilding");
     if (status != S_OK) state.SkipWithError("the building run failed");
   }
   state.counters["corners"] = corners;

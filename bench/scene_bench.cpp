@@ -65,10 +65,11 @@ const SceneFile& File() {
 }
 
 void BM_OpenScene(benchmark::State& state) {
+  const RunContext run;
   const SceneFile& file = File();
   for (auto _ : state) {
     ScenePtr scene;
-    if (OpenScene(file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    if (OpenScene(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
     benchmark::DoNotOptimize(scene.get());
   }
   state.SetBytesProcessed(state.iterations() * file.size);
@@ -76,13 +77,14 @@ void BM_OpenScene(benchmark::State& state) {
 BENCHMARK(BM_OpenScene)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSceneAndGetMesh(benchmark::State& state) {
+  const RunContext run;
   const SceneFile& file = File();
   for (auto _ : state) {
     ScenePtr scene;
-    if (OpenScene(file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    if (OpenScene(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
     for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
       SourceMeshPtr mesh;
-      if (GetMesh(*scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
+      if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
       benchmark::DoNotOptimize(mesh.get());
     }
   }
@@ -92,14 +94,15 @@ BENCHMARK(BM_OpenSceneAndGetMesh)->Unit(benchmark::kMillisecond);
 
 // What a run does with every mesh of a scene.
 void BM_OpenSceneGetMeshConvertMesh(benchmark::State& state) {
+  const RunContext run;
   const SceneFile& file = File();
   for (auto _ : state) {
     ScenePtr scene;
-    if (OpenScene(file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    if (OpenScene(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
     for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
       SourceMeshPtr mesh;
-      if (GetMesh(*scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
-      PolyMeshPtr poly = ConvertMesh(mesh.get());
+      if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
+      PolyMeshPtr poly = ConvertMesh(run, mesh.get());
       if (!poly) state.SkipWithError("ConvertMesh failed");
       benchmark::DoNotOptimize(poly.get());
     }

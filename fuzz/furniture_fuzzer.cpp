@@ -13,7 +13,7 @@ namespace {
 Status Run(const std::string& scenePath, const std::string& outputDir) {
   std::optional<std::string> prefix;
   if (PickedBit(scenePath, 0)) prefix = "fz_";
-  return RunFurniture(scenePath, prefix, outputDir, PickedBit(scenePath, 1) ? "CFuzzChair" : "");
+  return RunFurniture(run, scenePath, prefix, outputDir, PickedBit(scenePath, 1) ? "CFuzzChair" : "");
 }
 
 }  // namespace

@@ -22,12 +22,12 @@ JointDescList DescsFor(const std::string& scenePath) {
   std::vector<std::string> names;
   {
     RecordingHost quiet;
-    ScopedHost scoped(quiet);
+    RunContext run(quiet);
     ScenePtr scene;
-    if (OpenScene(scenePath, scene) == OpenResult::Ok)
+    if (OpenScene(run, scenePath, scene) == OpenResult::Ok)
       for (int i = 0; i < CountMeshes(*scene) && names.size() < 6; ++i) {
         SourceMeshPtr mesh;
-        if (GetMesh(*scene, i, mesh) != FetchResult::Ok) break;
+        if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) break;
         names.push_back(mesh->name);
       }
   }
@@ -46,7 +46,7 @@ Status Run(const std::string& scenePath, const std::string& outputDir) {
   JointDescList descs = DescsFor(scenePath);
   std::optional<std::string> prefix;
   if (PickedBit(scenePath, 0)) prefix = "fz_";
-  return RunGeneralImport(scenePath, prefix, outputDir, true, true, &descs);
+  return RunGeneralImport(run, scenePath, prefix, outputDir, true, true, &descs);
 }
 
 }  // namespace

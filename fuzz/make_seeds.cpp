@@ -165,16 +165,16 @@ std::vector<Seed> MuscleSeeds() {
 // extension.
 std::map<std::string, std::vector<Seed>> ReaderSeeds() {
   RecordingHost host;
-  ScopedHost scoped(host);
+  RunContext run(host);
   TempDir dir;
   auto input = [&](const std::vector<Seed>& seeds, const std::string& name) {
     for (const Seed& seed : seeds)
       if (seed.name == name) WriteBytes(dir.File(name), seed.bytes);
     return dir.File(name);
   };
-  RunGeneralImport(input(FigureSeeds(), "figure.3ds"), std::nullopt, dir.path(), true, true, nullptr);
-  RunFurniture(input(FurnitureSeeds(), "chair.3ds"), std::nullopt, dir.path(), "SoulFurniture");
-  RunBuilding(input(BuildingSeeds(), "house.3ds"), std::nullopt, dir.path(), "SoulFurniture");
+  RunGeneralImport(run, input(FigureSeeds(), "figure.3ds"), std::nullopt, dir.path(), true, true, nullptr);
+  RunFurniture(run, input(FurnitureSeeds(), "chair.3ds"), std::nullopt, dir.path(), "SoulFurniture");
+  RunBuilding(run, input(BuildingSeeds(), "house.3ds"), std::nullopt, dir.path(), "SoulFurniture");
   PolyMesh mesh;
   mesh.vertices = {{{-50, -50, 0}, {0, 0, 1}, {0.25f, 0.5f}}, {{50, -50, 0}, {0, 0, 1}, {1, 0}},
                    {{0, 50, 0}, {0, 0, 1}, {0.5f, 1}}};
@@ -190,7 +190,7 @@ std::map<std::string, std::vector<Seed>> ReaderSeeds() {
     variant->nextVariant = std::move(mesh.nextVariant);
     mesh.nextVariant = std::move(variant);
   }
-  WriteSrf(dir.File("variants.SRF"), mesh);
+  WriteSrf(run, dir.File("variants.SRF"), mesh);
 
   std::map<std::string, std::vector<Seed>> seeds;
   for (const auto& entry : fs::directory_iterator(dir.path())) {

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kMarker = "BRIXVARIANT";
 
 Status Run(const std::string& basePath, const std::string& outputDir) {
-  return RunMuscleMode(basePath, outputDir + "muscle.SRF");
+  return RunMuscleMode(run, basePath, outputDir + "muscle.SRF");
 }
 
 std::string Prepare(Sandbox& sandbox, std::string_view bytes) {

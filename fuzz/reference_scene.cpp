@@ -43,14 +43,14 @@ test::SceneBuilder ReferenceSceneBuilder() {
 
 std::string SceneFingerprint(const std::string& path) {
   RecordingHost host;
-  ScopedHost scoped(host);
+  RunContext run(host);
   ScenePtr scene;
   std::string out;
-  AppendBytes(out, OpenScene(path, scene));
+  AppendBytes(out, OpenScene(run, path, scene));
   if (!scene) return out;
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
-    AppendBytes(out, GetMesh(*scene, i, mesh));
+    AppendBytes(out, GetMesh(run, *scene, i, mesh));
     if (!mesh) continue;
     out += mesh->name + '\0' + mesh->materialName + '\0';
     for (const Vector3& v : mesh->vertices) AppendBytes(out, v);
@@ -85,7 +85,7 @@ std::string ReferenceRun::Fingerprint() {
   RecordingHost host;
   std::string out;
   {
-    ScopedHost scoped(host);
+    RunContext run(host);
     AppendBytes(out, run_(path_, sandbox_.outputDir()));
   }
   for (const RecordedMessage& m : host.messages) out += m.caption + '\0' + m.text + '\0';

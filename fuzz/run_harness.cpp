@@ -71,13 +71,13 @@ void CheckFiniteTokens(const std::string& path, const std::string& bytes, const 
 
 std::vector<std::string> SceneTexts(const std::string& path) {
   RecordingHost quiet;
-  ScopedHost scoped(quiet);
+  RunContext run(quiet);
   std::vector<std::string> texts;
   ScenePtr scene;
-  if (OpenScene(path, scene) != OpenResult::Ok) return texts;
+  if (OpenScene(run, path, scene) != OpenResult::Ok) return texts;
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
-    if (GetMesh(*scene, i, mesh) != FetchResult::Ok) break;
+    if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) break;
     texts.push_back(mesh->name);
     if (mesh->materialName.empty()) continue;
     texts.push_back(mesh->materialName);
@@ -111,7 +111,7 @@ void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, Refer
 
   RecordingHost host;
   {
-    ScopedHost scoped(host);
+    RunContext run(host);
     HeapPeak peak;
     run(path, sandbox.outputDir());
     CheckHeapBound(peak, size, 64, std::size_t(8) << 20);

@@ -28,7 +28,7 @@ void CheckMaterial(const Scene& scene, const std::string& name) {
 void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
   SourceMeshPtr mesh;
   const std::size_t logBefore = host.log.size();
-  FetchResult result = GetMesh(scene, index, mesh);
+  FetchResult result = GetMesh(run, scene, index, mesh);
   if (result != FetchResult::Ok) {
     Expect(result == FetchResult::Failed && !mesh, "GetMesh of an index below the count gives a mesh or fails");
     Expect(host.log.find("is malformed", logBefore) != std::string::npos, "a mesh failed without a log line");
@@ -40,7 +40,7 @@ void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
   for (const SourceFace& face : mesh->faces)
     for (std::uint16_t i : face.indices) Expect(i < mesh->vertices.size(), "a face names a vertex the mesh lacks");
 
-  PolyMeshPtr poly = ConvertMesh(mesh.get());
+  PolyMeshPtr poly = ConvertMesh(run, mesh.get());
   Expect(bool(poly) == !mesh->vertices.empty(), "ConvertMesh gives a mesh exactly for a mesh with vertices");
   if (!mesh->materialName.empty()) CheckMaterial(scene, mesh->materialName);
   mesh.reset();
@@ -62,7 +62,7 @@ void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
 
 void ExerciseScene(const std::string& path, RecordingHost& host) {
   ScenePtr scene;
-  if (OpenScene(path, scene) != OpenResult::Ok) {
+  if (OpenScene(run, path, scene) != OpenResult::Ok) {
     Expect(!scene, "a failed OpenScene left a scene");
     return;
   }
@@ -70,8 +70,8 @@ void ExerciseScene(const std::string& path, RecordingHost& host) {
   Expect(count >= 0, "a negative mesh count");
   for (int i = 0; i < count; ++i) ExerciseMesh(*scene, i, host);
   SourceMeshPtr none;
-  Expect(GetMesh(*scene, count, none) == FetchResult::None && !none, "a mesh past the count");
-  Expect(GetMesh(*scene, -1, none) == FetchResult::None && !none, "a mesh at index -1");
+  Expect(GetMesh(run, *scene, count, none) == FetchResult::None && !none, "a mesh past the count");
+  Expect(GetMesh(run, *scene, -1, none) == FetchResult::None && !none, "a mesh at index -1");
   CheckMaterial(*scene, "Material #1");
   CheckMaterial(*scene, "");
   for (const ObjectNode& node : ListObjectNodes(*scene)) {
@@ -92,7 +92,7 @@ int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene pre
   static ReferenceScene reference(sandbox);
   RecordingHost host;
   {
-    ScopedHost scoped(host);
+    RunContext run(host);
     const std::string path = prepare(sandbox, std::string_view(reinterpret_cast<const char*>(data), size));
     HeapPeak peak;
     ExerciseScene(path, host);

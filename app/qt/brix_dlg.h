@@ -42,6 +42,8 @@ public:
   std::string& logText() override { return log_; }
   const JointDescList& jointDescs() const override { return jointDescs_; }
 
+  // The host the dialog's runs report to: its log pane and message boxes.
+  Host& host() { return host_; }
   const std::string& jointInfoPath() const { return jointInfoPath_; }
   BrowseEdit& fileBrowse() { return *fileBrowse_; }
   BrowseEdit& folderBrowse() { return *folderBrowse_; }

@@ -26,7 +26,7 @@ protected:
   Status Press(const std::string& inputName, const std::string& scene) {
     dialog.controls.inputPath = scenes.File(inputName);
     WriteBytes(dialog.controls.inputPath, scene);
-    return RunConversion(dialog);
+    return RunConversion(run, dialog);
   }
   // The last count lines of the log.
   std::string LastLines(std::size_t count) const {
@@ -45,7 +45,7 @@ protected:
   std::string out = work.File("out");  // no final separator
   FakeDialog dialog;
   DialogHost host{dialog};
-  ScopedHost scoped{host};
+  RunContext run{host};
 };
 
 TEST_F(DispatchRunsTest, GeneralImportWithTheDialogsJointDescriptions) {
@@ -134,7 +134,7 @@ TEST_F(DispatchRunsTest, AFailedRunStillStoresTheSettings) {
   dialog.controls.outputDir = out;
   dialog.controls.genSrf = false;
   dialog.controls.genBldg = true;
-  EXPECT_EQ(RunConversion(dialog), E_ACCESSDENIED);
+  EXPECT_EQ(RunConversion(run, dialog), E_ACCESSDENIED);
   EXPECT_EQ(dialog.controlLog,
             "Reading " + scenes.File("missing.3ds") + "\r\n>>Import or creation FAILED!\r\n");
   EXPECT_EQ(ReadSetting("Selections", "LastImported3DS", nullptr), scenes.File("missing.3ds"));

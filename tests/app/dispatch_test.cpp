@@ -17,32 +17,32 @@ std::string Quoted(const std::optional<std::string>& text) { return text ? Quote
 // at that moment, log a line of their own and return a given status.
 struct RecordingRuns {
   explicit RecordingRuns(const FakeDialog& dialog, const std::string& settingsFile) {
-    auto record = [this, &settingsFile](std::string call) {
+    auto record = [this, &settingsFile](const RunContext& run, std::string call) {
       calls.push_back(std::move(call));
       settingsAtCall = ReadBytes(settingsFile);
-      AppendLog("run line\r\n");
+      AppendLog(run, "run line\r\n");
       return status;
     };
-    runs.muscleMode = [record](const std::string& base, const std::string& srf) {
-      return record("muscle(" + Quoted(base) + ", " + Quoted(srf) + ")");
+    runs.muscleMode = [record](const RunContext& run, const std::string& base, const std::string& srf) {
+      return record(run, "muscle(" + Quoted(base) + ", " + Quoted(srf) + ")");
     };
-    runs.furniture = [record](const std::string& in, const std::optional<std::string>& prefix,
+    runs.furniture = [record](const RunContext& run, const std::string& in, const std::optional<std::string>& prefix,
                               const std::string& out, const std::string& soul) {
-      return record("furniture(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
+      return record(run, "furniture(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
                     Quoted(soul) + ")");
     };
-    runs.building = [record](const std::string& in, const std::optional<std::string>& prefix,
+    runs.building = [record](const RunContext& run, const std::string& in, const std::optional<std::string>& prefix,
                              const std::string& out, const std::string& soul) {
-      return record("building(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
+      return record(run, "building(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
                     Quoted(soul) + ")");
     };
-    runs.generalImport = [record, &dialog](const std::string& in, const std::optional<std::string>& prefix,
+    runs.generalImport = [record, &dialog](const RunContext& run, const std::string& in, const std::optional<std::string>& prefix,
                                            const std::string& out, bool srf, bool uni,
                                            const JointDescList* descs) {
       const std::string list = !descs                          ? "none"
                                : descs == &dialog.jointDescs() ? "dialog's " + std::to_string(descs->size())
                                                                : "another list";
-      return record("general(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
+      return record(run, "general(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
                     std::to_string(srf) + ", " + std::to_string(uni) + ", " + list + ")");
     };
   }
@@ -140,11 +140,11 @@ TEST(DispatchTest, EveryPressStoresTheSettingsAndRunsExactlyOneRun) {
     dialog.controls = c.request;
     dialog.controlLog = "Ready\r\n";
     DialogHost host(dialog);
-    ScopedHost scoped(host);
+    RunContext run(host);
     RecordingRuns recorder(dialog, config.settingsFile);
     recorder.status = c.status;
 
-    EXPECT_EQ(RunConversion(dialog, recorder.runs), c.status);
+    EXPECT_EQ(RunConversion(run, dialog, recorder.runs), c.status);
 
     EXPECT_EQ(recorder.calls, std::vector<std::string>{c.call});
     // All eight settings, in order, before the run, also when it fails.
@@ -162,11 +162,12 @@ TEST(DispatchTest, EveryPressStoresTheSettingsAndRunsExactlyOneRun) {
 }
 
 TEST(DispatchTest, MuscleModeIsStoredButNotReadBack) {
+  const RunContext run;
   ScopedConfigHome config;
   FakeDialog dialog;
   dialog.controls = Request("/in/base.3ds", "/out/", "BASE", "", 1, 0, 0, 1, 0, 0);
   RecordingRuns recorder(dialog, config.settingsFile);
-  RunConversion(dialog, recorder.runs);
+  RunConversion(run, dialog, recorder.runs);
   EXPECT_TRUE(ReadFlagSetting("Selections", "MuscleMode", "0"));
   EXPECT_TRUE(ReadFlagSetting("Selections", "GenSRF", "0"));
   EXPECT_FALSE(ReadFlagSetting("Selections", "GenTemplate", "1"));
@@ -180,9 +181,9 @@ TEST(DispatchTest, AStoreThatFailsStillStartsTheRun) {
   FakeDialog dialog;
   dialog.controls = Request("/in/fig.3ds", "/out/", "", "", 1, 0, 0, 0, 0, 0);
   DialogHost host(dialog);
-  ScopedHost scoped(host);
+  RunContext run(host);
   RecordingRuns recorder(dialog, config.settingsFile);
-  EXPECT_EQ(RunConversion(dialog, recorder.runs), S_OK);
+  EXPECT_EQ(RunConversion(run, dialog, recorder.runs), S_OK);
   EXPECT_EQ(recorder.calls, std::vector<std::string>{R"(general("/in/fig.3ds", none, "/out/", 1, 0, none))"});
   EXPECT_EQ(dialog.controlLog, "run line\r\n>>Import & creation successful\r\n");
   EXPECT_TRUE(host.messages.empty());
@@ -193,20 +194,20 @@ TEST(DispatchTest, TheRunsTextsStayAsTheyWereWhileTheLogRewritesTheFields) {
   FakeDialog dialog;
   dialog.controls = Request("/in/a.3ds", "/out/", "a", "Soul", 1, 0, 0, 0, 1, 0);
   DialogHost host(dialog);
-  ScopedHost scoped(host);
+  RunContext run(host);
   ConversionRuns runs = DefaultConversionRuns();
   std::string seen;
-  runs.furniture = [&](const std::string& in, const std::optional<std::string>& prefix, const std::string& out,
-                       const std::string& soul) {
+  runs.furniture = [&](const RunContext& furnitureRun, const std::string& in, const std::optional<std::string>& prefix,
+                       const std::string& out, const std::string& soul) {
     // Another value in the controls reaches the fields with the next log line.
     dialog.controls.inputPath = "/in/b.3ds";
     dialog.controls.namePrefix = "b";
     dialog.controls.soulClass = "Other";
-    AppendLog("line\r\n");
+    AppendLog(furnitureRun, "line\r\n");
     seen = in + " " + prefix.value_or("none") + " " + out + " " + soul;
     return S_OK;
   };
-  RunConversion(dialog, runs);
+  RunConversion(run, dialog, runs);
   EXPECT_EQ(seen, "/in/a.3ds a /out/ Soul");
 }
 

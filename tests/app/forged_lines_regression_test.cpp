@@ -104,8 +104,8 @@ TEST(ForgedLinesRegressionTest, NamesWithLineBreaksAddNoLineToTheLogOrABox) {
     RecordingHost host;
     Status status;
     {
-      ScopedHost scoped(host);
-      status = DispatchRun(request, nullptr);
+      RunContext run(host);
+      status = DispatchRun(run, request, nullptr);
     }
     EXPECT_LT(status, 0);
 

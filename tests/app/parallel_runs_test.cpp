@@ -73,14 +73,12 @@ public:
 };
 
 // What a run did, as text: status, log texts and message boxes, and every
-// output file.
-std::string Outcome(const ConversionRequest& request, const std::string& out) {
+// output file. oneThread: the run's items are worked on by its own thread.
+std::string Outcome(const ConversionRequest& request, const std::string& out, bool oneThread = false) {
   SequenceHost host;
-  Status status;
-  {
-    ScopedHost scoped(host);
-    status = DispatchRun(request, nullptr);
-  }
+  RunContext run(host);
+  if (oneThread) run.workers = nullptr;
+  const Status status = DispatchRun(run, request, nullptr);
   std::string text = "status " + std::to_string(status) + "\n" + host.said;
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(out))
@@ -101,9 +99,7 @@ protected:
       fs::create_directory(out);
       fs::create_directory(out + "/" + blocked);  // cannot be created
       outcomes[oneThread ? 0 : 1] = RunWithFileSizeLimit(100000, [&] {
-        if (!oneThread) return Outcome(request, out);
-        ScopedOneThreadWork sequential;
-        return Outcome(request, out);
+        return Outcome(request, out, oneThread);
       });
     }
     EXPECT_EQ(outcomes[1], outcomes[0]);

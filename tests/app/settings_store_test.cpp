@@ -35,7 +35,7 @@ protected:
   ScopedConfigHome config;
   // Nothing the store does reaches the user.
   RecordingHost host;
-  ScopedHost scoped{host};
+  RunContext run{host};
   void TearDown() override {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(host.log.empty());

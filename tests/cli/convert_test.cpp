@@ -40,8 +40,8 @@ protected:
     RecordingHost host;
     Status status;
     {
-      ScopedHost scoped(host);
-      status = DispatchRun(request, descs);
+      RunContext run(host);
+      status = DispatchRun(run, request, descs);
     }
     fs::current_path(saved);
     ProgramResult result{Failed(status) ? 1 : 0, ConsoleLines(host.log), {}};

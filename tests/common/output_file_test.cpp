@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/recording_host.h"
+#include "common/run_context.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
 
@@ -22,26 +23,26 @@ class OutputFileTest : public ::testing::Test {
 protected:
   TempDir dir;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
 };
 
 TEST_F(OutputFileTest, TextModeStoresEachLineFeedAsCrLf) {
   const std::string path = dir.File("a.txt");
-  ASSERT_EQ(WriteWholeFile(path, "A\nB\r\nC\n\nD", FileMode::Text), S_OK);
+  ASSERT_TRUE(WriteWholeFile(run, path, "A\nB\r\nC\n\nD", FileMode::Text));
   EXPECT_EQ(ReadBytes(path), "A\r\nB\r\r\nC\r\n\r\nD");
 
-  ASSERT_EQ(WriteWholeFile(path, "A\nB\r\n", FileMode::Binary), S_OK);
+  ASSERT_TRUE(WriteWholeFile(run, path, "A\nB\r\n", FileMode::Binary));
   EXPECT_EQ(ReadBytes(path), "A\nB\r\n");
 
   // Line feeds on both sides of the internal buffer's size, written piecewise.
   OutputFile file;
-  ASSERT_EQ(file.Open(path, FileMode::Text), S_OK);
+  ASSERT_TRUE(file.Open(run, path, FileMode::Text));
   std::string expected;
   for (int i = 0; i < 50000; ++i) {
     file.Write(i % 3 == 0 ? "x\n" : "\n");
     expected += i % 3 == 0 ? "x\r\n" : "\r\n";
   }
-  ASSERT_EQ(file.Commit(), S_OK);
+  ASSERT_TRUE(file.Commit());
   EXPECT_EQ(ReadBytes(path), expected);
   EXPECT_TRUE(host.messages.empty());
 }
@@ -49,7 +50,7 @@ TEST_F(OutputFileTest, TextModeStoresEachLineFeedAsCrLf) {
 TEST_F(OutputFileTest, BinaryValuesAreLittleEndian) {
   const std::string path = dir.File("b.bin");
   OutputFile file;
-  ASSERT_EQ(file.Open(path, FileMode::Binary), S_OK);
+  ASSERT_TRUE(file.Open(run, path, FileMode::Binary));
   file.WriteI32(-2);
   file.WriteU32(0x01020304u);
   file.WriteF32(1.0f);
@@ -57,7 +58,7 @@ TEST_F(OutputFileTest, BinaryValuesAreLittleEndian) {
   file.WriteU8(7);
   file.WriteZeros(3);
   file.Write(std::string_view("\n", 1));
-  ASSERT_EQ(file.Commit(), S_OK);
+  ASSERT_TRUE(file.Commit());
   const std::string expected("\xFE\xFF\xFF\xFF"
                              "\x04\x03\x02\x01"
                              "\x00\x00\x80\x3F"
@@ -73,12 +74,12 @@ TEST_F(OutputFileTest, TargetIsReplacedOnlyByCommitAndKeepsItsMode) {
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
 
   OutputFile file;
-  ASSERT_EQ(file.Open(path, FileMode::Text), S_OK);
+  ASSERT_TRUE(file.Open(run, path, FileMode::Text));
   file.Write("new\n");
   file.Flush();
   EXPECT_EQ(ReadBytes(path), "old");
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.txt"});  // the temporary file has no name yet
-  ASSERT_EQ(file.Commit(), S_OK);
+  ASSERT_TRUE(file.Commit());
   EXPECT_EQ(ReadBytes(path), "new\r\n");
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.txt"});
   struct stat info;
@@ -88,7 +89,7 @@ TEST_F(OutputFileTest, TargetIsReplacedOnlyByCommitAndKeepsItsMode) {
 
 TEST_F(OutputFileTest, LongestFileName) {
   const std::string name(255, 'n');
-  ASSERT_EQ(WriteWholeFile(dir.File(name), "x", FileMode::Binary), S_OK);
+  ASSERT_TRUE(WriteWholeFile(run, dir.File(name), "x", FileMode::Binary));
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{name});
   EXPECT_TRUE(host.messages.empty());
 }
@@ -98,15 +99,15 @@ TEST_F(OutputFileTest, UncommittedFileLeavesNothingBehind) {
   WriteBytes(path, "old");
   {
     OutputFile file;
-    ASSERT_EQ(file.Open(path, FileMode::Binary), S_OK);
+    ASSERT_TRUE(file.Open(run, path, FileMode::Binary));
     file.Write("new");
   }
   {
     OutputFile file;
-    ASSERT_EQ(file.Open(dir.File("fresh.txt"), FileMode::Binary), S_OK);
+    ASSERT_TRUE(file.Open(run, dir.File("fresh.txt"), FileMode::Binary));
     file.Write("new");
     file.Discard();
-    EXPECT_EQ(file.Commit(), E_FAIL);
+    EXPECT_FALSE(file.Commit());
   }
   EXPECT_EQ(ReadBytes(path), "old");
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.txt"});
@@ -120,7 +121,7 @@ TEST_F(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     OutputFile file;
-    if (file.Open(path, FileMode::Binary) != S_OK) ::_exit(1);
+    if (!file.Open(run, path, FileMode::Binary)) ::_exit(1);
     file.Write(std::string(200000, 'n'));
     ::kill(::getpid(), SIGKILL);
     ::_exit(2);
@@ -139,13 +140,13 @@ TEST_F(OutputFileTest, FilesSyncedTogetherAreCommittedInPlace) {
   std::vector<OutputFile*> all;
   const std::string names[] = {"a.bin", "b.bin", "c.bin"};
   for (std::size_t i = 0; i < files.size(); ++i) {
-    ASSERT_EQ(files[i].Open(dir.File(names[i]), FileMode::Binary), S_OK);
+    ASSERT_TRUE(files[i].Open(run, dir.File(names[i]), FileMode::Binary));
     files[i].Write(names[i]);
     all.push_back(&files[i]);
   }
   SyncTogether(all);
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"b.bin"});
-  for (OutputFile& file : files) EXPECT_EQ(file.Commit(), S_OK);
+  for (OutputFile& file : files) EXPECT_TRUE(file.Commit());
   for (const std::string& name : names) EXPECT_EQ(ReadBytes(dir.File(name)), name);
   EXPECT_TRUE(host.messages.empty());
 }
@@ -164,14 +165,21 @@ TEST_F(OutputFileTest, FileThatCannotBeCreated) {
   for (const Case& c : cases) {
     host.messages.clear();
     OutputFile file;
-    EXPECT_EQ(file.Open(c.path, FileMode::Text), E_ACCESSDENIED) << c.path;
+    const Outcome opened = file.Open(run, c.path, FileMode::Text);
+    ASSERT_FALSE(opened) << c.path;
+    EXPECT_EQ(opened.error().kind, ErrorKind::CannotOpen);
+    // Nothing reaches the user until the caller shows the error.
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ShowFileFailure(run, opened), E_ACCESSDENIED);
     ASSERT_EQ(host.messages.size(), 1u) << c.path;
     EXPECT_EQ(host.messages[0].caption, "File Error");
     EXPECT_EQ(host.messages[0].text, "File: " + c.path + "\nError: " + c.error);
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     // Writes and the commit after a failed open do nothing and show nothing.
     file.Write("x\n");
-    EXPECT_EQ(file.Commit(), E_FAIL);
+    const Outcome committed = file.Commit();
+    ASSERT_FALSE(committed);
+    EXPECT_EQ(ShowFileFailure(run, committed), E_FAIL);
     EXPECT_EQ(host.messages.size(), 1u);
   }
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"folder"});
@@ -188,13 +196,13 @@ TEST_F(OutputFileTest, FailingWriteLeavesTheEarlierFileUntouched) {
   for (std::size_t size : {std::size_t(500), std::size_t(200000)}) {
     std::string outcome = RunWithFileSizeLimit(100, [&] {
       RecordingHost childHost;
-      ScopedHost scoped(childHost);
+      RunContext innerRun(childHost);
       OutputFile file;
-      if (file.Open(path, FileMode::Binary) != S_OK) return std::string("open failed");
+      if (!file.Open(innerRun, path, FileMode::Binary)) return std::string("open failed");
       file.Write(std::string(size, 'n'));
       std::string failedEarly = file.failed() ? "failed early" : "not yet";
       file.Write("more");
-      Status status = file.Commit();
+      Status status = ShowFileFailure(innerRun, file.Commit());
       std::string text = status == E_FAIL ? "E_FAIL" : "status " + std::to_string(status);
       text += "|" + failedEarly;
       for (const RecordedMessage& m : childHost.messages) text += "|" + m.caption + "|" + m.text;

@@ -47,7 +47,7 @@ EditorVisit RunEditor(QWidget* parent, const std::string& path, JointDescList& l
     int id = ok ? kIdOk : kIdCancel;
     QTest::mouseClick(qobject_cast<QPushButton*>(static_cast<Dialog&>(dialog).Control(id)), Qt::LeftButton);
   });
-  EditJointDescriptions(parent, path, list);
+  EditJointDescriptions(DiscardingHost(), parent, path, list);
   return visit;
 }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         modal->close();
       }
     });
-    EditJointDescriptions(nullptr, path, list);
+    EditJointDescriptions(DiscardingHost(), nullptr, path, list);
     QCoreApplication::processEvents();
     QVERIFY(!opened);
     QCOMPARE(list.size(), std::size_t(1));
@@ -183,7 +183,7 @@ private Q_SLOTS:
       shownAfterEnter = editor->toPlainText();
       QTest::keyClick(editor, Qt::Key_Escape);
     });
-    EditJointDescriptions(nullptr, path, list);
+    EditJointDescriptions(DiscardingHost(), nullptr, path, list);
     QCOMPARE(shownAfterEnter, QStringLiteral("x\ny\n"));
     QCOMPARE(ReadBytes(path), std::string("x\r\n"));
   }

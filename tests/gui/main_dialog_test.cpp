@@ -96,8 +96,8 @@ private Q_SLOTS:
     QCOMPARE(dialog->focusWidget(), dialog->Control(kIdInputPath));
     // Starting reads the settings and stores none.
     QVERIFY(!config_->HoldsAnyFile());
-    // The dialog is now the log sink of the host interface.
-    AppendLog("More\r\n");
+    // The dialog's host is the log sink of its runs.
+    dialog->host().AppendLog("More\r\n");
     QCOMPARE(dialog->logText(), std::string("Ready\r\nMore\r\n"));
   }
 
@@ -208,10 +208,10 @@ private Q_SLOTS:
     std::string expected = "Ready\r\n";
     for (int i = 0; i < 200; ++i) {
       std::string line = "Line " + std::to_string(i) + "\r\n";
-      AppendLog(line);
+      dialog->host().AppendLog(line);
       expected += line;
     }
-    AppendLog("");
+    dialog->host().AppendLog("");
     QCOMPARE(dialog->logText(), expected);
     QScrollBar* bar = Log(*dialog)->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);

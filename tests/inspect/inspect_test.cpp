@@ -144,19 +144,19 @@ protected:
 
   TempDir dir, out;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
 };
 
 TEST_F(InspectRunsTest, CheckPassesOnTheMainPathScenesOfEveryRunKind) {
   JointDescList joints{{"body", "arm", "Elbow", true, false, false, {0, 90, 0, 0, -5, 5}}};
-  ASSERT_EQ(RunGeneralImport(Scene("figure.3ds", TexturedFigureScene()), std::string("f_"), out.path(), true, true,
+  ASSERT_EQ(RunGeneralImport(run, Scene("figure.3ds", TexturedFigureScene()), std::string("f_"), out.path(), true, true,
                              &joints),
             S_OK);
-  ASSERT_EQ(RunFurniture(Scene("table.3ds", TableScene()), std::nullopt, out.path(), "SoulFurniture"), S_OK);
-  ASSERT_EQ(RunBuilding(Scene("house.3ds", RegionsScene()), std::string("ab"), out.path(), ""), S_OK);
+  ASSERT_EQ(RunFurniture(run, Scene("table.3ds", TableScene()), std::nullopt, out.path(), "SoulFurniture"), S_OK);
+  ASSERT_EQ(RunBuilding(run, Scene("house.3ds", RegionsScene()), std::string("ab"), out.path(), ""), S_OK);
   TempDir faces;
   ASSERT_TRUE(examples::WriteExampleFiles(faces.path()));
-  ASSERT_EQ(RunMuscleMode(faces.File("face/face.3ds"), out.File("face.SRF")), S_OK);
+  ASSERT_EQ(RunMuscleMode(run, faces.File("face/face.3ds"), out.File("face.SRF")), S_OK);
   ASSERT_EQ(FilesIn(out.path()).size(), 10u);
   ExpectCheckPasses();
 }
@@ -165,7 +165,7 @@ TEST_F(InspectRunsTest, CheckPassesOnTheMainPathScenesOfEveryRunKind) {
 // and a block of 45 for the variant "smile".
 std::string TriangleSrf(const TempDir& dir) {
   RecordingHost host;
-  ScopedHost scoped(host);
+  RunContext run(host);
   PolyMesh mesh;
   mesh.vertices = {{{-50, -50, 0}, {0, 0, 1}, {}}, {{50, -50, 0}, {0, 0, 1}, {}}, {{0, 50, 0}, {0, 0, 1}, {}}};
   mesh.vertexCount = 3;
@@ -177,7 +177,7 @@ std::string TriangleSrf(const TempDir& dir) {
   smile->vertices[2].position.y = 60;
   smile->vertexCount = 3;
   mesh.nextVariant = std::move(smile);
-  EXPECT_EQ(WriteSrf(dir.File("good.SRF"), mesh), S_OK);
+  EXPECT_EQ(WriteSrf(run, dir.File("good.SRF"), mesh), S_OK);
   return ReadBytes(dir.File("good.SRF"));
 }
 
@@ -267,7 +267,7 @@ TEST(InspectSummaryTest, SurfaceFindings) {
   // Vertex 0 has a zero normal, vertex 1 one of length 2; triangle 1 names a
   // vertex twice; triangle 2 lies on a line; corner UVs: vertex 3's u is 1.5.
   RecordingHost host;
-  ScopedHost scoped(host);
+  RunContext run(host);
   TempDir dir;
   PolyMesh mesh;
   mesh.vertices = {{{0, 0, 0}, {0, 0, 0}, {0, 0}},
@@ -283,7 +283,7 @@ TEST(InspectSummaryTest, SurfaceFindings) {
   variant->vertices[2].position.z = 3;
   variant->vertexCount = 4;
   mesh.nextVariant = std::move(variant);
-  ASSERT_EQ(WriteSrf(dir.File("m.SRF"), mesh), S_OK);
+  ASSERT_EQ(WriteSrf(run, dir.File("m.SRF"), mesh), S_OK);
 
   inspect::InspectOptions options;
   options.files = {dir.File("m.SRF")};

@@ -27,6 +27,7 @@ void Touch(const std::string& path) {
 }
 
 TEST(ListFilesTest, DirectoryFirstThenSubdirectoriesDepthFirstInByteOrder) {
+  const RunContext run;
   TempDir root, outside;
   const std::string& r = root.path();
   // Written in an order unlike the expected one, so the file system's own
@@ -50,7 +51,7 @@ TEST(ListFilesTest, DirectoryFirstThenSubdirectoriesDepthFirstInByteOrder) {
   fs::create_symlink(r + "missing.3ds", r + "broken.3ds");
   ASSERT_EQ(::mkfifo((r + "pipe.3ds").c_str(), 0644), 0);
 
-  std::vector<ListedFile> files = ListFiles(r + "*.3ds");
+  std::vector<ListedFile> files = ListFiles(run, r + "*.3ds");
   std::vector<std::string> expected = {r + "B.3DS",           r + "a.3Ds",          r + "b.3ds",
                                        r + "filelink.3ds",    r + "dir.3ds/inner.3ds", r + "sub/z.3ds",
                                        r + "sub/deeper/y.3ds", r + "sub2/w.3ds"};
@@ -79,21 +80,24 @@ TEST(ListFilesTest, IdentityIgnoresHowThePathIsWritten) {
 }
 
 TEST(ListFilesTest, PatternWithoutDirectoryListsTheCurrentDirectory) {
+  const RunContext run;
   TempDir root;
   Touch(root.File("one.3ds"));
   Touch(root.File("sub/two.3ds"));
   CurrentDirectory cwd(root.path());
-  EXPECT_EQ(Paths(ListFiles("*.3ds")), (std::vector<std::string>{"one.3ds", "sub/two.3ds"}));
-  EXPECT_EQ(Paths(ListFiles("./*.3ds")), (std::vector<std::string>{"./one.3ds", "./sub/two.3ds"}));
+  EXPECT_EQ(Paths(ListFiles(run, "*.3ds")), (std::vector<std::string>{"one.3ds", "sub/two.3ds"}));
+  EXPECT_EQ(Paths(ListFiles(run, "./*.3ds")), (std::vector<std::string>{"./one.3ds", "./sub/two.3ds"}));
 }
 
 TEST(ListFilesTest, MissingDirectoryGivesNothing) {
+  const RunContext run;
   TempDir root;
-  EXPECT_TRUE(ListFiles(root.File("missing/*.3ds")).empty());
-  EXPECT_TRUE(ListFiles(root.File("*.3ds")).empty());
+  EXPECT_TRUE(ListFiles(run, root.File("missing/*.3ds")).empty());
+  EXPECT_TRUE(ListFiles(run, root.File("*.3ds")).empty());
 }
 
 TEST(ListFilesTest, UnreadableSubdirectoryIsLeftOut) {
+  const RunContext run;
   TempDir root;
   const std::string& r = root.path();
   Touch(r + "a.3ds");
@@ -102,7 +106,7 @@ TEST(ListFilesTest, UnreadableSubdirectoryIsLeftOut) {
   Touch(r + "z.3ds");
   fs::permissions(r + "locked", fs::perms::none);
   ExpectUnprivileged([&] {
-    std::vector<std::string> got = Paths(ListFiles(r + "*.3ds"));
+    std::vector<std::string> got = Paths(ListFiles(run, r + "*.3ds"));
     std::vector<std::string> expected = {r + "a.3ds", r + "z.3ds", r + "open/b.3ds"};
     if (got == expected) return std::string();
     std::ostringstream out;

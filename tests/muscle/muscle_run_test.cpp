@@ -74,7 +74,7 @@ protected:
     return path;
   }
   std::string BasePath() const { return faces.File("base.3ds"); }
-  Status Run() { return RunMuscleMode(BasePath(), srfPath); }
+  Status Run() { return RunMuscleMode(run, BasePath(), srfPath); }
 
   // The lines of the log that this run writes itself.
   std::vector<std::string> MuscleLog() const {
@@ -104,7 +104,7 @@ protected:
   TempDir out;
   std::string srfPath = out.File("faces.SRF");
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
 };
 
 TEST_F(MuscleRunTest, BaseThenVariantsLastAcceptedFirst) {
@@ -138,7 +138,7 @@ TEST_F(MuscleRunTest, BaseThenVariantsLastAcceptedFirst) {
 TEST_F(MuscleRunTest, LoadMuscleMeshNormalisesTheBaseAndMovesVariantsByItsBox) {
   BoxTransform box;
   PolyMeshPtr base;
-  ASSERT_EQ(LoadMuscleMesh(Put("base.3ds", BoxScene()), box, MuscleMeshKind::Base, base), S_OK);
+  ASSERT_EQ(LoadMuscleMesh(run, Put("base.3ds", BoxScene()), box, MuscleMeshKind::Base, base), S_OK);
   EXPECT_EQ(box.centre, (Vector3{5, 10, 20}));
   EXPECT_EQ(box.factor, (Vector3{10, 5, 2.5f}));
   EXPECT_EQ(base->boundsMin, (Vector3{0, 0, 0}));
@@ -147,7 +147,7 @@ TEST_F(MuscleRunTest, LoadMuscleMeshNormalisesTheBaseAndMovesVariantsByItsBox) {
 
   PolyMeshPtr variant;
   std::string path = Put("pose.3ds", BoxScene({{0, {12, 10, 20}}}));
-  ASSERT_EQ(LoadMuscleMesh(path, box, MuscleMeshKind::Variant, variant), S_OK);
+  ASSERT_EQ(LoadMuscleMesh(run, path, box, MuscleMeshKind::Variant, variant), S_OK);
   EXPECT_EQ(variant->vertices[0].position, (Vector3{70, 0, 0}));
   EXPECT_EQ(variant->vertices[7].position, (Vector3{50, 50, 50}));
   EXPECT_EQ(box.factor, (Vector3{10, 5, 2.5f}));  // a variant leaves the box as it was
@@ -281,9 +281,9 @@ TEST_F(MuscleRunTest, BaseThatCannotBeReadWritesNoFile) {
     if (c.directory) fs::create_directory(base);
     WriteBytes(dir.File("smile.3ds"), BoxScene());
     RecordingHost caseHost;
-    ScopedHost scoped(caseHost);
+    RunContext innerRun(caseHost);
 
-    EXPECT_EQ(RunMuscleMode(base, srfPath), c.status);
+    EXPECT_EQ(RunMuscleMode(innerRun, base, srfPath), c.status);
     EXPECT_FALSE(FileExists(srfPath));
     EXPECT_EQ(caseHost.log.find("Working on muscle"), std::string::npos);
     EXPECT_EQ(caseHost.log.rfind("Processing base mesh " + base + "\r\n", 0), 0u);
@@ -313,7 +313,7 @@ TEST_F(MuscleRunTest, BaseIsSkippedAsTheSameFileHoweverItsPathIsWritten) {
   for (const std::string& dir : {faces.path(), faces.path() + "./", links.File("faces/")}) {
     SCOPED_TRACE(dir);
     host.log.clear();
-    ASSERT_EQ(RunMuscleMode(dir + "base.3ds", srfPath), S_OK);
+    ASSERT_EQ(RunMuscleMode(run, dir + "base.3ds", srfPath), S_OK);
     EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(dir + "base.3ds"), Working(dir + "BASE.3ds")}));
     EXPECT_EQ(VariantNames(ReadBytes(srfPath)), (std::vector<std::string>{"BASE"}));
   }
@@ -338,7 +338,7 @@ TEST_F(MuscleRunTest, BareFileNameWorksInTheCurrentDirectory) {
   Put("old/grin.3ds", BoxScene({{2, {1, 1, 1}}}));
   CurrentDirectory cwd(faces.path());
   // An empty output directory makes a bare SRF file name as well.
-  ASSERT_EQ(RunMuscleMode("base.3ds", "faces.SRF"), S_OK);
+  ASSERT_EQ(RunMuscleMode(run, "base.3ds", "faces.SRF"), S_OK);
   EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing("base.3ds"), Working("smile.3ds"),
                                                    Working("old/grin.3ds")}));
   EXPECT_EQ(VariantNames(ReadBytes(faces.File("faces.SRF"))), (std::vector<std::string>{"grin", "smile"}));
@@ -348,7 +348,7 @@ TEST_F(MuscleRunTest, SrfThatCannotBeCreatedFailsTheRun) {
   Put("base.3ds", BoxScene());
   Put("smile.3ds", BoxScene());
   std::string missing = out.File("missing/faces.SRF");
-  EXPECT_EQ(RunMuscleMode(BasePath(), missing), E_ACCESSDENIED);
+  EXPECT_EQ(RunMuscleMode(run, BasePath(), missing), E_ACCESSDENIED);
   EXPECT_FALSE(FileExists(missing));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].caption, "File Error");
@@ -386,7 +386,7 @@ TEST_F(MuscleRunTest, VariantsAreFilesOfTheBasesOwnFormat) {
   Put("grin.obj", form(SceneForm::Obj, "grin", {{3, {0, 0, 0}}}).front().bytes);
   Put("pout.3ds", BoxScene({{3, {0, 0, 0}}}));
 
-  ASSERT_EQ(RunMuscleMode(glb, srfPath), S_OK);
+  ASSERT_EQ(RunMuscleMode(run, glb, srfPath), S_OK);
   EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(glb), Working(faces.File("smile.GLTF")),
                                                    Working(faces.File("old/frown.glb"))}));
   std::string srf = ReadBytes(srfPath);
@@ -400,7 +400,7 @@ TEST_F(MuscleRunTest, VariantsAreFilesOfTheBasesOwnFormat) {
   WriteBytes(objFaces.File("squint.glb"), form(SceneForm::Glb, "squint").front().bytes);
   WriteBytes(objFaces.File("pout.3ds"), BoxScene());
   host.log.clear();
-  ASSERT_EQ(RunMuscleMode(obj, srfPath), S_OK);
+  ASSERT_EQ(RunMuscleMode(run, obj, srfPath), S_OK);
   EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(obj), Working(objFaces.File("wink.obj"))}));
   EXPECT_EQ(VariantNames(ReadBytes(srfPath)), (std::vector<std::string>{"wink"}));
   EXPECT_TRUE(host.messages.empty());

@@ -31,8 +31,8 @@ std::string Convert(const std::string& meshName) {
   RecordingHost host;
   Status status;
   {
-    ScopedHost scoped(host);
-    status = RunMuscleMode(root.File("faces/base.3ds"), root.File("a/b/out/face.SRF"));
+    RunContext run(host);
+    status = RunMuscleMode(run, root.File("faces/base.3ds"), root.File("a/b/out/face.SRF"));
   }
   EXPECT_EQ(status, S_OK);
   EXPECT_TRUE(host.messages.empty());

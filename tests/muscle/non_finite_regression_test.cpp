@@ -30,15 +30,15 @@ TEST(MuscleNonFiniteRegressionTest, VariantBeyondTheFloatRangeIsSkippedAndOneFar
   WriteBytes(dir.File("small/huge.3ds"), SceneBuilder().Mesh(BoxMesh("face", {0, 0, 0}, {3e38f, 1, 1})).Build());
 
   RecordingHost host;
-  ScopedHost scoped(host);
-  ASSERT_EQ(RunMuscleMode(dir.File("small/base.3ds"), dir.File("small.SRF")), S_OK);
+  RunContext run(host);
+  ASSERT_EQ(RunMuscleMode(run, dir.File("small/base.3ds"), dir.File("small.SRF")), S_OK);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "'" + dir.File("small/huge.3ds") + "' corrupt - skipping");
   EXPECT_EQ(ReadBytes(dir.File("small.SRF")).find("huge"), std::string::npos);
 
   host.messages.clear();
   fs::remove_all(dir.File("small"));
-  ASSERT_EQ(RunMuscleMode(dir.File("base.3ds"), dir.File("base.SRF")), S_OK);
+  ASSERT_EQ(RunMuscleMode(run, dir.File("base.3ds"), dir.File("base.SRF")), S_OK);
   EXPECT_TRUE(host.messages.empty());
   const std::string srf = ReadBytes(dir.File("base.SRF"));
   const std::size_t name = srf.find("far");

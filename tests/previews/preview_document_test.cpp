@@ -26,8 +26,8 @@ void WriteTriangle(const std::string& path) {
   variant->vertices = {{{-1, 0, 0}, {}, {}}, {{1, 0, 0}, {}, {}}, {{0, 2, 0}, {}, {}}};
   mesh.nextVariant = std::move(variant);
   RecordingHost host;
-  ScopedHost scoped(host);
-  ASSERT_EQ(WriteSrf(path, mesh), S_OK);
+  RunContext run(host);
+  ASSERT_EQ(WriteSrf(run, path, mesh), S_OK);
 }
 
 TEST(PreviewDocument, KindFollowsTheExtensionInAnyCase) {

@@ -85,14 +85,14 @@ protected:
   TempDir dir;
   TempDir out;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
 };
 
 TEST_F(RoundTripTest, FigureExampleWithJointDescriptions) {
   JointDescList joints;
   LoadJointDescs(joints, examples.File("figure/JointInfo.txt"));
   ASSERT_EQ(joints.size(), 2u);
-  ASSERT_EQ(RunGeneralImport(examples.File("figure/figure.3ds"), std::nullopt, out.path(), true, true, &joints), S_OK);
+  ASSERT_EQ(RunGeneralImport(run, examples.File("figure/figure.3ds"), std::nullopt, out.path(), true, true, &joints), S_OK);
   ExpectOutputReadsBack({"arm_l.SRF", "arm_r.SRF", "body.SRF", "figure.UNI", "head.SRF"});
 
   ReadProblems problems;
@@ -107,7 +107,7 @@ TEST_F(RoundTripTest, FigureExampleWithJointDescriptions) {
 }
 
 TEST_F(RoundTripTest, FigureWithTextureCoordinatesAndPrefix) {
-  ASSERT_EQ(RunGeneralImport(Scene("figure.3ds", TexturedFigureScene()), std::string("fig_"), out.path(), true, true, nullptr), S_OK);
+  ASSERT_EQ(RunGeneralImport(run, Scene("figure.3ds", TexturedFigureScene()), std::string("fig_"), out.path(), true, true, nullptr), S_OK);
   ExpectOutputReadsBack({"fig_arm.SRF", "fig_body.SRF", "figure.UNI"});
 
   ReadProblems problems;
@@ -124,7 +124,7 @@ TEST_F(RoundTripTest, FigureWithTextureCoordinatesAndPrefix) {
 }
 
 TEST_F(RoundTripTest, ChairExample) {
-  ASSERT_EQ(RunFurniture(examples.File("chair/chair.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
+  ASSERT_EQ(RunFurniture(run, examples.File("chair/chair.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
   ExpectOutputReadsBack({"1seat.SRF", "2back.SRF", "3leg.SRF", "4leg.SRF", "5leg.SRF", "6leg.SRF", "chair.Furn"});
 
   ReadProblems problems;
@@ -138,17 +138,17 @@ TEST_F(RoundTripTest, ChairExample) {
 }
 
 TEST_F(RoundTripTest, FurnitureWithoutBoxWithTextureMapAndPrefix) {
-  ASSERT_EQ(RunFurniture(Scene("table.3ds", TableScene()), std::string("t_"), out.path(), ""), S_OK);
+  ASSERT_EQ(RunFurniture(run, Scene("table.3ds", TableScene()), std::string("t_"), out.path(), ""), S_OK);
   ExpectOutputReadsBack({"t_.Furn", "t_1top.SRF", "t_2leg.SRF"});
 }
 
 TEST_F(RoundTripTest, HouseExample) {
-  ASSERT_EQ(RunBuilding(examples.File("house/house.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
+  ASSERT_EQ(RunBuilding(run, examples.File("house/house.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
   ExpectOutputReadsBack({"chimney.SRF", "house.Bldg", "table.SRF"});
 }
 
 TEST_F(RoundTripTest, BuildingWithSeveralRegionsAndPrefix) {
-  ASSERT_EQ(RunBuilding(Scene("house.3ds", RegionsScene()), std::string("ab"), out.path(), ""), S_OK);
+  ASSERT_EQ(RunBuilding(run, Scene("house.3ds", RegionsScene()), std::string("ab"), out.path(), ""), S_OK);
   ExpectOutputReadsBack({"ab.Bldg", "abchair.SRF", "ablamp.SRF"});
 
   ReadProblems problems;
@@ -160,7 +160,7 @@ TEST_F(RoundTripTest, BuildingWithSeveralRegionsAndPrefix) {
 }
 
 TEST_F(RoundTripTest, FaceExampleWithItsVariants) {
-  ASSERT_EQ(RunMuscleMode(examples.File("face/face.3ds"), out.File("face.SRF")), S_OK);
+  ASSERT_EQ(RunMuscleMode(run, examples.File("face/face.3ds"), out.File("face.SRF")), S_OK);
   ExpectOutputReadsBack({"face.SRF"});
 
   ReadProblems problems;

@@ -57,13 +57,13 @@ protected:
   // Writes the mesh with the writer and returns the file's bytes.
   std::string Written(PolyMesh& mesh) {
     const std::string path = dir.File("m.SRF");
-    EXPECT_EQ(WriteSrf(path, mesh), S_OK);
+    EXPECT_EQ(WriteSrf(run, path, mesh), S_OK);
     return ReadBytes(path);
   }
 
   TempDir dir;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
 };
 
 bool Same(const Vector3& a, const Vector3& b) { return a == b; }

@@ -88,7 +88,7 @@ protected:
   OpenResult Read(const std::string& text, const std::string& name = "scene.gltf") {
     const std::string path = dir.File(name);
     WriteBytes(path, text);
-    return ReadGltfScene(path, text, false, 1.0, scene, why);
+    return ReadGltfScene(run, path, text, false, scene, why);
   }
   // Mesh i as a fetch decodes it, with its problem.
   SourceMesh Fetch(std::size_t i, std::string& problem) {
@@ -113,7 +113,7 @@ protected:
 
   TempDir dir;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
   DecodedScene scene;
   std::string why;
 };
@@ -401,9 +401,9 @@ TEST_F(GltfSceneTest, EveryPrefixOfABinaryGltfFailsOrReads) {
   const std::string path = dir.File("box.glb");
   for (std::size_t size = 0; size < glb.size(); ++size) {
     const std::string prefix = glb.substr(0, size);
-    EXPECT_EQ(ReadGltfScene(path, prefix, true, 1.0, scene, why), OpenResult::ReadFailed) << size;
+    EXPECT_EQ(ReadGltfScene(run, path, prefix, true, scene, why), OpenResult::ReadFailed) << size;
   }
-  ASSERT_EQ(ReadGltfScene(path, glb, true, 1.0, scene, why), OpenResult::Ok) << why;
+  ASSERT_EQ(ReadGltfScene(run, path, glb, true, scene, why), OpenResult::Ok) << why;
   EXPECT_EQ(Mesh(0).vertices.size(), 8u);
 }
 

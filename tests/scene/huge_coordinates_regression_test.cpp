@@ -87,16 +87,16 @@ bool UnitOrZero(const Vector3& n) {
 TEST(HugeCoordinatesRegressionTest, FuzzerScenesGiveUnitOrZeroNormalsAndFinitePositions) {
   for (const std::string* bytes : {&kHugeCoordinateScene, &kThinTriangleScene}) {
     RecordingHost host;
-    ScopedHost scoped(host);
+    RunContext run(host);
     TempDir dir;
     WriteBytes(dir.File("fuzzed.3ds"), *bytes);
     ScenePtr scene;
-    ASSERT_EQ(OpenScene(dir.File("fuzzed.3ds"), scene), OpenResult::Ok);
+    ASSERT_EQ(OpenScene(run, dir.File("fuzzed.3ds"), scene), OpenResult::Ok);
     ASSERT_GE(CountMeshes(*scene), 1);
     for (int i = 0; i < CountMeshes(*scene); ++i) {
       SourceMeshPtr source;
-      ASSERT_EQ(GetMesh(*scene, i, source), FetchResult::Ok);
-      PolyMeshPtr mesh = ConvertMesh(source.get());
+      ASSERT_EQ(GetMesh(run, *scene, i, source), FetchResult::Ok);
+      PolyMeshPtr mesh = ConvertMesh(run, source.get());
       ASSERT_TRUE(mesh);
       NormalizeToBox(*mesh);
       for (const PolyVertex& v : mesh->vertices) {
@@ -108,6 +108,7 @@ TEST(HugeCoordinatesRegressionTest, FuzzerScenesGiveUnitOrZeroNormalsAndFinitePo
 }
 
 TEST(HugeCoordinatesRegressionTest, NormalsAreUnitOrZeroWhateverTheCoordinates) {
+  const RunContext run;
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -126,18 +127,19 @@ TEST(HugeCoordinatesRegressionTest, NormalsAreUnitOrZeroWhateverTheCoordinates) 
     source.name = "Huge";
     source.vertices = c.points;
     source.faces = {SourceFace{{0, 1, 2}}};
-    PolyMeshPtr mesh = ConvertMesh(&source);
+    PolyMeshPtr mesh = ConvertMesh(run, &source);
     ASSERT_TRUE(mesh);
     for (const PolyVertex& v : mesh->vertices) EXPECT_TRUE(Finite(v.normal) && UnitOrZero(v.normal));
   }
 }
 
 TEST(HugeCoordinatesRegressionTest, EdgesLongerThanTheLargestFloat) {
+  const RunContext run;
   SourceMesh source;
   source.name = "Huge";
   source.vertices = {{-3e38f, 0, 0}, {3e38f, 0, 0}, {0, 3e38f, 0}};
   source.faces = {SourceFace{{0, 1, 2}}};
-  PolyMeshPtr mesh = ConvertMesh(&source);
+  PolyMeshPtr mesh = ConvertMesh(run, &source);
   ASSERT_TRUE(mesh);
   // Counter-clockwise seen from above, as a small triangle would be.
   for (const PolyVertex& v : mesh->vertices) EXPECT_EQ(v.normal, (Vector3{0, 1, 0}));

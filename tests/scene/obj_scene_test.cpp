@@ -20,7 +20,7 @@ protected:
   OpenResult Read(const std::string& text, const std::string& name = "scene.obj") {
     const std::string path = dir.File(name);
     WriteBytes(path, text);
-    return ReadObjScene(path, text, 1.0, scene, why);
+    return ReadObjScene(run, path, text, scene, why);
   }
   const SourceMesh& Mesh(std::size_t i) {
     EXPECT_LT(i, scene.meshes.size());
@@ -30,7 +30,7 @@ protected:
 
   TempDir dir;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
   DecodedScene scene;
   std::string why;
 };

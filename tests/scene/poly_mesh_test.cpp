@@ -17,11 +17,11 @@ SourceMesh Source(std::vector<Vector3> points, std::vector<SourceFace> faces) {
 
 TEST(ConvertMeshTest, FrameTexCoordsAndLog) {
   RecordingHost host;
-  ScopedHost scoped(host);
+  RunContext run(host);
   SourceMesh s = Source({{1, 2, 3}, {4, 5, 6}}, {});
   s.texCoords = {{0.25f, 0.75f}, {1, 1}};
   s.materialName = "Red";
-  PolyMeshPtr m = ConvertMesh(&s);
+  PolyMeshPtr m = ConvertMesh(run, &s);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->vertices[0].position, (Vector3{1, 3, -2}));
   EXPECT_EQ(m->vertices[0].uv.u, 0.25f);
@@ -32,39 +32,40 @@ TEST(ConvertMeshTest, FrameTexCoordsAndLog) {
   EXPECT_EQ(host.log, "Converting mesh...\r\n...2 vertices\r\n...0 polygons\r\n");
 
   s.texCoords.push_back({0.5f, 0.5f});  // more coordinates than vertices: none used
-  m = ConvertMesh(&s);
+  m = ConvertMesh(run, &s);
   EXPECT_EQ(m->vertices[0].uv.u, 0.0f);
   EXPECT_EQ(m->vertices[0].uv.v, 0.0f);
 }
 
 TEST(ConvertMeshTest, NoSourceOrNoVertices) {
   RecordingHost host;
-  ScopedHost scoped(host);
-  EXPECT_EQ(ConvertMesh(nullptr), nullptr);
+  RunContext run(host);
+  EXPECT_EQ(ConvertMesh(run, nullptr), nullptr);
   EXPECT_EQ(host.log, "");
   SourceMesh empty = Source({}, {});
-  EXPECT_EQ(ConvertMesh(&empty), nullptr);
+  EXPECT_EQ(ConvertMesh(run, &empty), nullptr);
   EXPECT_EQ(host.log, "Converting mesh...\r\n");
 }
 
 TEST(ConvertMeshTest, RefusesFacesOutsideTheVertices) {
   RecordingHost host;
-  ScopedHost scoped(host);
+  RunContext run(host);
   SourceMesh s = Source({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 3}}});
-  EXPECT_EQ(ConvertMesh(&s), nullptr);
+  EXPECT_EQ(ConvertMesh(run, &s), nullptr);
   EXPECT_NE(host.log.find("Mesh 'Mesh' is malformed"), std::string::npos);
 }
 
 TEST(ConvertMeshTest, Normals) {
+  const RunContext run;
   SourceMesh one = Source({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
-  PolyMeshPtr m = ConvertMesh(&one);
+  PolyMeshPtr m = ConvertMesh(run, &one);
   for (const PolyVertex& v : m->vertices) EXPECT_EQ(v.normal, (Vector3{0, 1, 0}));
 
   // Scene triangles whose engine normals are (0, 1, 0) and (1, 0, 0), of
   // different sizes, sharing the edge from vertex 0 to vertex 1.
   SourceMesh two = Source({{0, 0, 0}, {0, 1, 0}, {5, 0, 0}, {0, 0, 1}, {9, 9, 9}},
                           {{{0, 2, 1}}, {{0, 1, 3}}, {{4, 4, 4}}});
-  m = ConvertMesh(&two);
+  m = ConvertMesh(run, &two);
   EXPECT_NEAR(m->vertices[0].normal.x, 0.70710677f, 1e-6);
   EXPECT_NEAR(m->vertices[0].normal.y, 0.70710677f, 1e-6);
   EXPECT_EQ(m->vertices[0].normal.z, 0.0f);
@@ -74,16 +75,18 @@ TEST(ConvertMeshTest, Normals) {
 }
 
 TEST(ConvertMeshTest, NameIsCutAt63) {
+  const RunContext run;
   SourceMesh s = Source({{0, 0, 0}}, {});
   s.name = "ABCDEFGHIJ";
-  EXPECT_EQ(ConvertMesh(&s)->name, "ABCDEFGHIJ");
+  EXPECT_EQ(ConvertMesh(run, &s)->name, "ABCDEFGHIJ");
   s.name = std::string(80, 'x');
-  EXPECT_EQ(ConvertMesh(&s)->name, std::string(63, 'x'));
+  EXPECT_EQ(ConvertMesh(run, &s)->name, std::string(63, 'x'));
 }
 
 TEST(NormalizeToBoxTest, ExampleAndFlatAxis) {
+  const RunContext run;
   SourceMesh s = Source({{0, 0, 0}, {2, -8, 4}}, {});
-  PolyMeshPtr m = ConvertMesh(&s);  // positions (0, 0, 0) and (2, 4, 8)
+  PolyMeshPtr m = ConvertMesh(run, &s);  // positions (0, 0, 0) and (2, 4, 8)
   BoxNormalization box = NormalizeToBox(*m);
   EXPECT_EQ(m->boundsMin, (Vector3{0, 0, 0}));
   EXPECT_EQ(m->boundsMax, (Vector3{2, 4, 8}));
@@ -93,7 +96,7 @@ TEST(NormalizeToBoxTest, ExampleAndFlatAxis) {
   EXPECT_DOUBLE_EQ(box.factor[0], 50.0);
 
   SourceMesh flat = Source({{0, 0, 5}, {10, 10, 5.0002f}}, {});
-  m = ConvertMesh(&flat);
+  m = ConvertMesh(run, &flat);
   box = NormalizeToBox(*m);
   EXPECT_EQ(box.factor[1], 1.0);
   EXPECT_NEAR(m->vertices[0].position.y, -0.0001f, 1e-6);
@@ -101,11 +104,12 @@ TEST(NormalizeToBoxTest, ExampleAndFlatAxis) {
 }
 
 TEST(NormalizeToBoxTest, FactorInDoublePrecision) {
+  const RunContext run;
   // The extent 0.1 (the float 0.100000001) gives the factor 999.999985 in
   // double precision, which puts a point at 0.02 exactly on -30; the factor
   // rounded to a float (1000) would put it at -30.000002.
   SourceMesh s = Source({{0, 0, 0}, {0.02f, 0, 0}, {0.1f, 0, 0}}, {});
-  PolyMeshPtr m = ConvertMesh(&s);
+  PolyMeshPtr m = ConvertMesh(run, &s);
   NormalizeToBox(*m);
   EXPECT_EQ(m->vertices[0].position.x, -50.0f);
   EXPECT_EQ(m->vertices[1].position.x, -30.0f);

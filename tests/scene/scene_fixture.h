@@ -19,11 +19,11 @@ protected:
     WriteBytes(path, bytes);
     return path;
   }
-  OpenResult Open(const std::string& bytes) { return OpenScene(Write(bytes), scene); }
+  OpenResult Open(const std::string& bytes) { return OpenScene(run, Write(bytes), scene); }
 
   TempDir dir;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
   ScenePtr scene;
 };
 

@@ -119,7 +119,7 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
     host.log.clear();
     ASSERT_EQ(Open(SceneBuilder().Mesh(m).Build()), OpenResult::Ok);
     SourceMeshPtr mesh;
-    EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Failed) << m.name;
+    EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed) << m.name;
     EXPECT_EQ(mesh, nullptr);
     EXPECT_NE(host.log.find("Mesh '" + m.name + "' is malformed"), std::string::npos) << host.log;
   }
@@ -129,7 +129,7 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
   host.log.clear();
   ASSERT_EQ(Open(SceneBuilder().Mesh(brokenName).Build()), OpenResult::Ok);
   SourceMeshPtr broken;
-  EXPECT_EQ(GetMesh(*scene, 0, broken), FetchResult::Failed);
+  EXPECT_EQ(GetMesh(run, *scene, 0, broken), FetchResult::Failed);
   EXPECT_EQ(host.log, "Mesh 'BadGroup' is malformed: material group 'a\\x0Ab' uses face 7 of 1\r\n");
 
   // Counts far larger than the bytes they count (lib3ds would allocate the
@@ -158,7 +158,7 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
     host.log.clear();
     ASSERT_EQ(Open(SceneBuilder().RawObject(NamedMesh("Broken", c.children)).Build()), OpenResult::Ok) << c.what;
     SourceMeshPtr mesh;
-    EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Failed) << c.what;
+    EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed) << c.what;
     EXPECT_EQ(mesh, nullptr) << c.what;
     EXPECT_NE(host.log.find("Mesh 'Broken' is malformed"), std::string::npos) << c.what << ": " << host.log;
   }
@@ -167,7 +167,7 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
   ASSERT_EQ(Open(SceneBuilder().Mesh(TriangleMesh(std::string(64, 'm'), {0, 0, 0}, {1, 0, 0}, {0, 1, 0})).Build()),
             OpenResult::Ok);
   SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Failed);
+  EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed);
   EXPECT_NE(host.log.find("Mesh '" + std::string(63, 'm') + "...' is malformed"), std::string::npos) << host.log;
 }
 
@@ -182,7 +182,7 @@ TEST_F(SceneTest, LongestNamesLib3dsHoldsAreKept) {
       .Node({chunk::kObjectNode, "Kid", 0, 1, ""});
   ASSERT_EQ(Open(b.Build()), OpenResult::Ok);
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
   EXPECT_EQ(mesh->name, name);
   EXPECT_EQ(mesh->materialName, name);
   SourceMaterialPtr material;
@@ -254,9 +254,9 @@ TEST_F(SceneTest, DeepNestingAndMillionsOfTinyChunksAreNotFollowed) {
     ASSERT_EQ(Open(w.bytes()), OpenResult::Ok);
     ASSERT_EQ(CountMeshes(*scene), 2);
     SourceMeshPtr mesh;
-    ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
+    ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
     EXPECT_TRUE(mesh->vertices.empty());
-    ASSERT_EQ(GetMesh(*scene, 1, mesh), FetchResult::Ok);
+    ASSERT_EQ(GetMesh(run, *scene, 1, mesh), FetchResult::Ok);
     EXPECT_EQ(mesh->vertices.size(), 8u);
     SourceMaterialPtr material;
     EXPECT_EQ(GetMaterial(*scene, "Red", material), FetchResult::Ok);
@@ -313,26 +313,26 @@ TEST_F(SceneTest, FailuresLeaveNothingBehind) {
             "bad.3ds");
   const std::string goodPath = Write(goodScene, "good.3ds");
   for (int i = 0; i < 500; ++i) {
-    ASSERT_EQ(OpenScene(missing, scene), OpenResult::OpenFailed);
-    ASSERT_EQ(OpenScene(dir.path(), scene), OpenResult::OpenFailed);
-    ASSERT_EQ(OpenScene(empty, scene), OpenResult::ReadFailed);
-    ASSERT_EQ(OpenScene(truncated, scene), OpenResult::ReadFailed);
-    ASSERT_EQ(OpenScene(badNode, scene), OpenResult::ReadFailed);
-    ASSERT_EQ(OpenScene(badMeshes, scene), OpenResult::Ok);
+    ASSERT_EQ(OpenScene(run, missing, scene), OpenResult::OpenFailed);
+    ASSERT_EQ(OpenScene(run, dir.path(), scene), OpenResult::OpenFailed);
+    ASSERT_EQ(OpenScene(run, empty, scene), OpenResult::ReadFailed);
+    ASSERT_EQ(OpenScene(run, truncated, scene), OpenResult::ReadFailed);
+    ASSERT_EQ(OpenScene(run, badNode, scene), OpenResult::ReadFailed);
+    ASSERT_EQ(OpenScene(run, badMeshes, scene), OpenResult::Ok);
     SourceMeshPtr mesh;
-    ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Failed);
-    ASSERT_EQ(GetMesh(*scene, 1, mesh), FetchResult::Failed);
+    ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed);
+    ASSERT_EQ(GetMesh(run, *scene, 1, mesh), FetchResult::Failed);
     SourceMaterialPtr material;
     ASSERT_EQ(GetMaterial(*scene, "Red", material), FetchResult::Failed);
     if (i % 50 == 0) {
       // Sound reads in between keep working too.
-      ASSERT_EQ(OpenScene(goodPath, scene), OpenResult::Ok);
-      ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
+      ASSERT_EQ(OpenScene(run, goodPath, scene), OpenResult::Ok);
+      ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
     }
   }
-  ASSERT_EQ(OpenScene(goodPath, scene), OpenResult::Ok);
+  ASSERT_EQ(OpenScene(run, goodPath, scene), OpenResult::Ok);
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
   EXPECT_EQ(mesh->vertices.size(), 8u);
   EXPECT_EQ(mesh->faces.size(), 12u);
   SourceMaterialPtr material;
@@ -357,7 +357,7 @@ TEST_F(SceneTest, EveryPrefixAndFlippedByteIsHandled) {
     if (Open(bytes) != OpenResult::Ok) return;
     for (int i = 0; i < CountMeshes(*scene); ++i) {
       SourceMeshPtr mesh;
-      GetMesh(*scene, i, mesh);
+      GetMesh(run, *scene, i, mesh);
     }
     SourceMaterialPtr material;
     GetMaterial(*scene, "Red", material);
@@ -373,7 +373,7 @@ TEST_F(SceneTest, EveryPrefixAndFlippedByteIsHandled) {
   }
   ASSERT_EQ(Open(good), OpenResult::Ok);
   SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
+  EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
 }
 
 }  // namespace

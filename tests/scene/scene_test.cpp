@@ -27,14 +27,14 @@ TEST_F(SceneTest, MeshesComeInFileOrderAndCamerasTakeNoIndex) {
   const char* names[] = {"Zeta", "Alpha", "Alpha"};
   for (int i = 0; i < 3; ++i) {
     SourceMeshPtr mesh;
-    ASSERT_EQ(GetMesh(*scene, i, mesh), FetchResult::Ok);
+    ASSERT_EQ(GetMesh(run, *scene, i, mesh), FetchResult::Ok);
     EXPECT_EQ(mesh->name, names[i]);
     ASSERT_EQ(mesh->vertices.size(), 3u);
     EXPECT_EQ(mesh->vertices[1].x, float(i + 1));
   }
   SourceMeshPtr none;
-  EXPECT_EQ(GetMesh(*scene, 3, none), FetchResult::None);
-  EXPECT_EQ(GetMesh(*scene, -1, none), FetchResult::None);
+  EXPECT_EQ(GetMesh(run, *scene, 3, none), FetchResult::None);
+  EXPECT_EQ(GetMesh(run, *scene, -1, none), FetchResult::None);
 }
 
 TEST_F(SceneTest, MeshDataIsTakenAsStored) {
@@ -45,7 +45,7 @@ TEST_F(SceneTest, MeshDataIsTakenAsStored) {
   m.matrix = std::array<float, 12>{-1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
   ASSERT_EQ(Open(SceneBuilder().Mesh(m).Build()), OpenResult::Ok);
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
   ASSERT_EQ(mesh->vertices.size(), 4u);
   EXPECT_EQ(mesh->vertices[0], (Vector3{1, 2, 3}));
   EXPECT_EQ(mesh->vertices[3], (Vector3{10, 11, 12}));
@@ -58,7 +58,7 @@ TEST_F(SceneTest, MeshDataIsTakenAsStored) {
   EXPECT_EQ(mesh->materialName, "Red");
   // Each fetch gives a new record with the same content.
   SourceMeshPtr again;
-  ASSERT_EQ(GetMesh(*scene, 0, again), FetchResult::Ok);
+  ASSERT_EQ(GetMesh(run, *scene, 0, again), FetchResult::Ok);
   EXPECT_NE(again.get(), mesh.get());
   EXPECT_EQ(again->vertices[2], mesh->vertices[2]);
 }
@@ -69,7 +69,7 @@ TEST_F(SceneTest, MeshWithoutPointsOrGroups) {
   m.writePoints = false;
   ASSERT_EQ(Open(SceneBuilder().Mesh(m).Build()), OpenResult::Ok);
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(*scene, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
   EXPECT_TRUE(mesh->vertices.empty());
   EXPECT_TRUE(mesh->faces.empty());
   EXPECT_EQ(mesh->materialName, "");
@@ -133,8 +133,8 @@ TEST_F(SceneTest, ObjectNodesAndTheirParents) {
 }
 
 TEST_F(SceneTest, OpenOutcomes) {
-  EXPECT_EQ(OpenScene(dir.File("missing.3ds"), scene), OpenResult::OpenFailed);
-  EXPECT_EQ(OpenScene(dir.path(), scene), OpenResult::OpenFailed);
+  EXPECT_EQ(OpenScene(run, dir.File("missing.3ds"), scene), OpenResult::OpenFailed);
+  EXPECT_EQ(OpenScene(run, dir.path(), scene), OpenResult::OpenFailed);
   EXPECT_EQ(Open(""), OpenResult::ReadFailed);
   EXPECT_EQ(Open("\x4d\x4d\x06"), OpenResult::ReadFailed);
   // Not a scene at all: an empty scene, no failure.
@@ -275,7 +275,7 @@ TEST_F(SceneTest, ProjectFileAndTextFile) {
   ASSERT_EQ(Open("This is a text file and no scene at all.\n"), OpenResult::Ok);
   EXPECT_EQ(CountMeshes(*scene), 0);
   SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(*scene, 0, mesh), FetchResult::None);
+  EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::None);
   SourceMaterialPtr material;
   EXPECT_EQ(GetMaterial(*scene, "Red", material), FetchResult::None);
 }
@@ -283,7 +283,7 @@ TEST_F(SceneTest, ProjectFileAndTextFile) {
 TEST_F(SceneTest, OpenFailsOnAFifoWithoutWaitingForAWriter) {
   std::string path = dir.File("pipe.3ds");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  EXPECT_EQ(OpenScene(path, scene), OpenResult::OpenFailed);
+  EXPECT_EQ(OpenScene(run, path, scene), OpenResult::OpenFailed);
   EXPECT_EQ(scene, nullptr);
 }
 
@@ -292,7 +292,7 @@ TEST_F(SceneTest, OpenFailsOnAFileThatCannotBeRead) {
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   ExpectUnprivileged([&]() -> std::string {
     ScenePtr opened;
-    return OpenScene(path, opened) == OpenResult::OpenFailed ? "" : "the unreadable file opened";
+    return OpenScene(run, path, opened) == OpenResult::OpenFailed ? "" : "the unreadable file opened";
   });
 }
 

@@ -41,7 +41,7 @@ class BuildingTest : public RunFixture {
 protected:
   Status Run(const SceneBuilder& scene, std::optional<std::string> prefix = std::nullopt,
              const std::string& soul = "SoulFurniture") {
-    return RunBuilding(WriteInput(scene, "house.3ds"), prefix, out.path(), soul);
+    return RunBuilding(run, WriteInput(scene, "house.3ds"), prefix, out.path(), soul);
   }
   std::string Bldg(const std::string& name = "house") const { return ReadBytes(out.File(name + ".Bldg")); }
 };
@@ -98,10 +98,10 @@ TEST_F(BuildingTest, CornerOrderFromTheSharedEdge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.f0[0] << c.f0[1] << c.f0[2] << " " << c.f1[0] << c.f1[1] << c.f1[2]);
     RecordingHost caseHost;
-    ScopedHost scoped(caseHost);
+    RunContext innerRun(caseHost);
     // Four points that pool apart, pooled in vertex order.
     WriteBytes(dir.File("house.3ds"), SceneBuilder().Mesh(QuadMesh("I1", Square(), c.f0, c.f1)).Build());
-    ASSERT_EQ(RunBuilding(dir.File("house.3ds"), std::nullopt, out.path(), "S"), S_OK);
+    ASSERT_EQ(RunBuilding(innerRun, dir.File("house.3ds"), std::nullopt, out.path(), "S"), S_OK);
     const std::string text = ReadBytes(out.File("house.Bldg"));
     if (c.corners) {
       const C& k = *c.corners;
@@ -345,7 +345,7 @@ TEST_F(BuildingTest, LostSrfFileFailsTheRunButTheObjectIsListed) {
 }
 
 TEST_F(BuildingTest, FileAndSceneFailures) {
-  EXPECT_EQ(RunBuilding(dir.File("missing.3ds"), std::nullopt, out.path(), "S"), E_ACCESSDENIED);
+  EXPECT_EQ(RunBuilding(run, dir.File("missing.3ds"), std::nullopt, out.path(), "S"), E_ACCESSDENIED);
   EXPECT_EQ(host.log, "Reading " + dir.File("missing.3ds") + "\r\n");
   EXPECT_TRUE(host.messages.empty());
 

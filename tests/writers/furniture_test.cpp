@@ -38,7 +38,7 @@ class FurnitureTest : public RunFixture {
 protected:
   Status Run(const SceneBuilder& scene, std::optional<std::string> prefix = std::nullopt,
              const std::string& soul = "SoulFurniture") {
-    return RunFurniture(WriteInput(scene, "chair.3ds"), prefix, out.path(), soul);
+    return RunFurniture(run, WriteInput(scene, "chair.3ds"), prefix, out.path(), soul);
   }
   std::string Furn(const std::string& name = "chair") const { return ReadBytes(out.File(name + ".Furn")); }
 };
@@ -137,11 +137,11 @@ TEST_F(FurnitureTest, RolesByName) {
     SCOPED_TRACE(c.name);
     TempDir caseOut;
     RecordingHost caseHost;
-    ScopedHost scoped(caseHost);
+    RunContext innerRun(caseHost);
     SceneBuilder scene;
     scene.Mesh(EngineBox(c.name, {0, 0, 0}, {200, 100, 50}));
     WriteBytes(dir.File("chair.3ds"), scene.Build());
-    ASSERT_EQ(RunFurniture(dir.File("chair.3ds"), std::nullopt, caseOut.path(), "SoulFurniture"), S_OK);
+    ASSERT_EQ(RunFurniture(innerRun, dir.File("chair.3ds"), std::nullopt, caseOut.path(), "SoulFurniture"), S_OK);
     std::string expected = "ASM chair\nCAT FUR\nSOUL SoulFurniture\n" + c.body + c.scale + "\n";
     if (c.srf) expected += "_" + c.name + ":\tSCALE 2.000 1.000 0.500\n\tPOS -50.000 0.000 -25.000\n\tSRF " + c.name + "\n\n";
     EXPECT_EQ(ReadBytes(caseOut.File("chair.Furn")), Crlf(expected));
@@ -221,12 +221,12 @@ TEST_F(FurnitureTest, FlatBoxFailsTheRunWithoutAFurnFile) {
     SCOPED_TRACE(testing::Message() << c.hi.x << " " << c.hi.y << " " << c.hi.z);
     TempDir caseOut;
     RecordingHost caseHost;
-    ScopedHost scoped(caseHost);
+    RunContext innerRun(caseHost);
     WriteBytes(caseOut.File("chair.Furn"), "earlier");
     SceneBuilder scene;
     scene.Mesh(EngineBox("1top", {0, 90, 0}, {100, 100, 50})).Mesh(EngineBox("bbox", {0, 0, 0}, c.hi));
     WriteBytes(dir.File("chair.3ds"), scene.Build());
-    const Status status = RunFurniture(dir.File("chair.3ds"), std::nullopt, caseOut.path(), "S");
+    const Status status = RunFurniture(innerRun, dir.File("chair.3ds"), std::nullopt, caseOut.path(), "S");
     EXPECT_TRUE(FileExists(caseOut.File("1top.SRF")));
     EXPECT_EQ(caseHost.waitDepth, 0);
     if (c.flat) {
@@ -293,7 +293,7 @@ TEST_F(FurnitureTest, FailedWriteAfterCreationLeavesTheEarlierFile) {
   struct rlimit small = saved;
   small.rlim_cur = 40;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Status status = RunFurniture(input, std::nullopt, out.path(), std::string(100, 'S'));
+  const Status status = RunFurniture(run, input, std::nullopt, out.path(), std::string(100, 'S'));
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous);
   EXPECT_EQ(status, E_FAIL);
@@ -304,12 +304,12 @@ TEST_F(FurnitureTest, FailedWriteAfterCreationLeavesTheEarlierFile) {
 }
 
 TEST_F(FurnitureTest, SceneFailures) {
-  EXPECT_EQ(RunFurniture(dir.File("missing.3ds"), std::nullopt, out.path(), "S"), E_ACCESSDENIED);
+  EXPECT_EQ(RunFurniture(run, dir.File("missing.3ds"), std::nullopt, out.path(), "S"), E_ACCESSDENIED);
   EXPECT_EQ(host.log, "Reading " + dir.File("missing.3ds") + "\r\n");
   EXPECT_TRUE(host.messages.empty());
 
   WriteBytes(dir.File("broken.3ds"), std::string("\x4D\x4D\xFF\xFF\xFF\x7F", 6));
-  EXPECT_EQ(RunFurniture(dir.File("broken.3ds"), std::nullopt, out.path(), "S"), E_FAIL);
+  EXPECT_EQ(RunFurniture(run, dir.File("broken.3ds"), std::nullopt, out.path(), "S"), E_FAIL);
 
   // A mesh that cannot be fetched stops the run; what was written stays.
   MeshSpec bad = TriangleMesh("2bad", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});

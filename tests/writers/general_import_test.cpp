@@ -57,14 +57,14 @@ protected:
   Status Run(const SceneBuilder& scene, bool genSrf, bool genTemplate, const JointDescList* descs = nullptr,
              const std::optional<std::string>& prefix = std::nullopt) {
     WriteBytes(input, scene.Build());
-    return RunGeneralImport(input, prefix, out, genSrf, genTemplate, descs);
+    return RunGeneralImport(run, input, prefix, out, genSrf, genTemplate, descs);
   }
 
   TempDir dir;
   std::string input = dir.File("figure.3ds");
   std::string out = dir.File("out/");
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
 };
 
 TEST_F(GeneralImportTest, BodyAndArmWithDefaultJoint) {
@@ -241,8 +241,8 @@ TEST_F(GeneralImportTest, Status) {
     for (const std::string& name : c.obstacles) ::mkdir((caseOut + name).c_str(), 0755);
     if (c.scene) WriteBytes(caseInput, c.scene->Build());
     RecordingHost caseHost;
-    ScopedHost scoped(caseHost);
-    EXPECT_EQ(RunGeneralImport(caseInput, std::nullopt, caseOut, c.genSrf, c.genTemplate, nullptr), c.expected)
+    RunContext innerRun(caseHost);
+    EXPECT_EQ(RunGeneralImport(innerRun, caseInput, std::nullopt, caseOut, c.genSrf, c.genTemplate, nullptr), c.expected)
         << c.what;
     EXPECT_EQ(DirectoryEntries(caseOut), c.written) << c.what;
     EXPECT_EQ(DirectoryEntries(caseDir.path()), (c.scene ? Entries{"figure.3ds", "out"} : Entries{"out"}))
@@ -257,7 +257,7 @@ TEST_F(GeneralImportTest, Status) {
 
 TEST_F(GeneralImportTest, UnreadableInput) {
   WriteBytes(input, "");
-  EXPECT_EQ(RunGeneralImport(input, std::nullopt, out, true, true, nullptr), E_FAIL);
+  EXPECT_EQ(RunGeneralImport(run, input, std::nullopt, out, true, true, nullptr), E_FAIL);
   EXPECT_EQ(host.log, "Reading " + input + "\r\n");
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(DirectoryEntries(out).empty());
@@ -300,8 +300,8 @@ TEST_F(GeneralImportTest, FailingTemplateWriteKeepsTheEarlierTemplate) {
   WriteBytes(input, BodyAndArm().Build());
   std::string outcome = RunWithFileSizeLimit(100, [&] {
     RecordingHost childHost;
-    ScopedHost scoped(childHost);
-    Status status = RunGeneralImport(input, std::nullopt, out, false, true, nullptr);
+    RunContext innerRun(childHost);
+    Status status = RunGeneralImport(innerRun, input, std::nullopt, out, false, true, nullptr);
     std::string text = status == E_FAIL ? "E_FAIL" : std::to_string(status);
     for (const RecordedMessage& m : childHost.messages) text += "|" + m.caption + "|" + m.text;
     return text;

@@ -30,11 +30,11 @@ namespace fs = std::filesystem;
 
 enum class Run { General, Furniture, Building };
 
-Status Convert(Run run, const std::string& input, const std::string& outputDir) {
-  switch (run) {
-    case Run::General: return RunGeneralImport(input, std::nullopt, outputDir, true, true, nullptr);
-    case Run::Furniture: return RunFurniture(input, std::nullopt, outputDir, "CChair");
-    case Run::Building: return RunBuilding(input, std::nullopt, outputDir, "CHouse");
+Status Convert(const RunContext& run, Run kind, const std::string& input, const std::string& outputDir) {
+  switch (kind) {
+    case Run::General: return RunGeneralImport(run, input, std::nullopt, outputDir, true, true, nullptr);
+    case Run::Furniture: return RunFurniture(run, input, std::nullopt, outputDir, "CChair");
+    case Run::Building: return RunBuilding(run, input, std::nullopt, outputDir, "CHouse");
   }
   return E_FAIL;
 }
@@ -165,8 +165,8 @@ TEST(NameSafetyRegressionTest, TextureMapNamesMayNameFolders) {
     WriteBytes(dir.File("chair.3ds"),
                SceneBuilder().Mesh(top).Material({"oak", std::array<std::uint8_t, 3>{1, 2, 3}, {}, map}).Build());
     RecordingHost host;
-    ScopedHost scoped(host);
-    EXPECT_EQ(Convert(Run::Furniture, dir.File("chair.3ds"), dir.path()), S_OK);
+    RunContext run(host);
+    EXPECT_EQ(Convert(run, Run::Furniture, dir.File("chair.3ds"), dir.path()), S_OK);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_NE(ReadBytes(dir.File("chair.Furn")).find("\tPAINT " + map + "\r\n"), std::string::npos);
   }
@@ -191,8 +191,8 @@ TEST(NameSafetyRegressionTest, UnsafeSceneNamesChangeNoPathAndNoLineInAnyRun) {
       RecordingHost cleanHost;
       Status cleanStatus;
       {
-        ScopedHost scoped(cleanHost);
-        cleanStatus = Convert(role.run, cleanInput, cleanOut);
+        RunContext run(cleanHost);
+        cleanStatus = Convert(run, role.run, cleanInput, cleanOut);
       }
       ASSERT_EQ(cleanStatus, S_OK);
       ASSERT_TRUE(cleanHost.messages.empty());
@@ -200,8 +200,8 @@ TEST(NameSafetyRegressionTest, UnsafeSceneNamesChangeNoPathAndNoLineInAnyRun) {
       RecordingHost host;
       Status status;
       {
-        ScopedHost scoped(host);
-        status = Convert(role.run, input, out);
+        RunContext run(host);
+        status = Convert(run, role.run, input, out);
       }
       EXPECT_TRUE(Failed(status));
       ASSERT_FALSE(host.messages.empty());

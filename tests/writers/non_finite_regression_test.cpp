@@ -40,7 +40,7 @@ TEST_F(NonFiniteRegressionTest, PointThatIsNoFiniteNumberMakesTheMeshMalformed) 
     MeshSpec mesh = BoxMesh("body", {0, 0, 0}, {1, 1, 1});
     mesh.points[1].y = bad;
     host.log.clear();
-    EXPECT_EQ(RunGeneralImport(WriteInput(SceneBuilder().Mesh(mesh), "figure.3ds"), std::nullopt, out.path(), true,
+    EXPECT_EQ(RunGeneralImport(run, WriteInput(SceneBuilder().Mesh(mesh), "figure.3ds"), std::nullopt, out.path(), true,
                                true, nullptr),
               E_FAIL);
     EXPECT_NE(host.log.find("Mesh 'body' is malformed: point 1 has a coordinate that is not a finite number\r\n"),
@@ -53,7 +53,7 @@ TEST_F(NonFiniteRegressionTest, PointThatIsNoFiniteNumberMakesTheMeshMalformed) 
 TEST_F(NonFiniteRegressionTest, TemplateOfAPartWiderThanTheFloatRangeIsNotWritten) {
   SceneBuilder scene;
   scene.Mesh(BoxMesh("body", {0, 0, 0}, {1, 1, 1})).Mesh(BoxMesh("wide", {-3e38f, 0, 0}, {3e38f, 1, 1}));
-  EXPECT_EQ(RunGeneralImport(WriteInput(scene, "figure.3ds"), std::nullopt, out.path(), true, true, nullptr), E_FAIL);
+  EXPECT_EQ(RunGeneralImport(run, WriteInput(scene, "figure.3ds"), std::nullopt, out.path(), true, true, nullptr), E_FAIL);
   EXPECT_NE(host.log.find("Mesh 'wide' has a value beyond the range of single precision: '" + out.path() +
                           "figure.UNI' is not written\r\n"),
             std::string::npos)
@@ -66,7 +66,7 @@ TEST_F(NonFiniteRegressionTest, FurnitureValuesBeyondTheFloatRange) {
   // A part wider than the float range: its SCALE cannot be written.
   SceneBuilder wide;
   wide.Mesh(BoxMesh("BBOX", {0, 0, 0}, {100, 100, 100})).Mesh(BoxMesh("1wide", {-3e38f, 0, 0}, {3e38f, 1, 1}));
-  EXPECT_EQ(RunFurniture(WriteInput(wide, "chair.3ds"), std::nullopt, out.path(), "SoulFurniture"), E_FAIL);
+  EXPECT_EQ(RunFurniture(run, WriteInput(wide, "chair.3ds"), std::nullopt, out.path(), "SoulFurniture"), E_FAIL);
   EXPECT_NE(host.log.find("Mesh '1wide' has a value beyond the range of single precision: '" + out.path() +
                           "chair.Furn' is not written\r\n"),
             std::string::npos)
@@ -78,7 +78,7 @@ TEST_F(NonFiniteRegressionTest, FurnitureValuesBeyondTheFloatRange) {
   for (const auto& entry : fs::directory_iterator(out.path())) fs::remove(entry.path());
   SceneBuilder far;
   far.Mesh(BoxMesh("BBOX", {-50, -50, -50}, {50, 50, 50})).Mesh(BoxMesh("1far", {3e38f, -1, -1}, {3e38f, 1, 1}));
-  ASSERT_EQ(RunFurniture(WriteInput(far, "chair.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
+  ASSERT_EQ(RunFurniture(run, WriteInput(far, "chair.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
   const std::string furn = ReadBytes(out.File("chair.Furn"));
   EXPECT_NE(furn.find("\tPOS " + Format3(-3e38f) + " 0.000 0.000\r\n"), std::string::npos) << furn;
   EXPECT_EQ(furn.find("inf"), std::string::npos);
@@ -87,7 +87,7 @@ TEST_F(NonFiniteRegressionTest, FurnitureValuesBeyondTheFloatRange) {
 TEST_F(NonFiniteRegressionTest, BuildingObjectWiderThanTheFloatRangeIsCentredInDouble) {
   SceneBuilder scene;
   scene.Mesh(BoxMesh("O_wide", {-3e38f, -1, -1}, {3e38f, 1, 1}));
-  ASSERT_EQ(RunBuilding(WriteInput(scene, "house.3ds"), std::nullopt, out.path(), "SoulHouse"), S_OK);
+  ASSERT_EQ(RunBuilding(run, WriteInput(scene, "house.3ds"), std::nullopt, out.path(), "SoulHouse"), S_OK);
   const std::string bldg = ReadBytes(out.File("house.Bldg"));
   EXPECT_NE(bldg.find("\tOBJECT wide 0.00,0.00,-0.00\r\r\n"), std::string::npos) << bldg;
   // The SRF positions are the corners about that centre: -3e38 and 3e38.

@@ -68,15 +68,15 @@ bool WithinMemory(std::size_t limit, const std::function<bool()>& work) {
 // Every scene operation on every mesh, as the runs use them.
 bool ReadEverything(const std::string& path, OpenResult expected, int expectedMeshes) {
   RecordingHost host;
-  ScopedHost scoped(host);
+  RunContext run(host);
   ScenePtr scene;
-  if (OpenScene(path, scene) != expected) return false;
+  if (OpenScene(run, path, scene) != expected) return false;
   if (!scene) return expected != OpenResult::Ok;
   if (CountMeshes(*scene) != expectedMeshes) return false;
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
-    if (GetMesh(*scene, i, mesh) != FetchResult::Ok) continue;
-    PolyMeshPtr poly = ConvertMesh(mesh.get());
+    if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) continue;
+    PolyMeshPtr poly = ConvertMesh(run, mesh.get());
     if (poly) NormalizeToBox(*poly);
     SourceMaterialPtr material;
     if (!mesh->materialName.empty()) GetMaterial(*scene, mesh->materialName, material);
@@ -87,11 +87,11 @@ bool ReadEverything(const std::string& path, OpenResult expected, int expectedMe
 
 bool RunsEnd(const std::string& path, const std::string& outputDir, bool readable) {
   RecordingHost host;
-  ScopedHost scoped(host);
+  RunContext run(host);
   const Status statuses[] = {
-      RunGeneralImport(path, std::nullopt, outputDir, true, true, nullptr),
-      RunFurniture(path, std::nullopt, outputDir, "CChair"),
-      RunBuilding(path, std::nullopt, outputDir, "CHouse"),
+      RunGeneralImport(run, path, std::nullopt, outputDir, true, true, nullptr),
+      RunFurniture(run, path, std::nullopt, outputDir, "CChair"),
+      RunBuilding(run, path, std::nullopt, outputDir, "CHouse"),
   };
   for (Status status : statuses)
     if (readable ? Failed(status) : status != E_FAIL) return false;

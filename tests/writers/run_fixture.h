@@ -28,7 +28,7 @@ protected:
   TempDir out;
   std::string input;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
 };
 
 }  // namespace brix::test

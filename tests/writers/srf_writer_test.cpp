@@ -64,7 +64,7 @@ class SrfWriterTest : public ::testing::Test {
 protected:
   TempDir dir;
   RecordingHost host;
-  ScopedHost scopedHost{host};
+  RunContext run{host};
 };
 
 TEST_F(SrfWriterTest, QuadWithTextureCoordinates) {
@@ -76,7 +76,7 @@ TEST_F(SrfWriterTest, QuadWithTextureCoordinates) {
                            Vertex({-50, 0, -50}, {0, -1, 0}, {0.0f, 0.0f})},
                           {0, 1, 2, 2, 3, 0});
   const std::string path = dir.File("quad.SRF");
-  ASSERT_EQ(WriteSrf(path, *mesh), S_OK);
+  ASSERT_EQ(WriteSrf(run, path, *mesh), S_OK);
 
   const std::string expected =
       Words({2, 4}) +                                              // P, V
@@ -111,7 +111,7 @@ TEST_F(SrfWriterTest, MeshWithoutTriangles) {
   PolyMeshPtr mesh = Mesh({Vertex({1, 2, -1}, {0, 0, 1})}, {});
   mesh->cornerUVs[0] = {{5, 5}};  // replaced
   const std::string path = dir.File("point.SRF");
-  ASSERT_EQ(WriteSrf(path, *mesh), S_OK);
+  ASSERT_EQ(WriteSrf(run, path, *mesh), S_OK);
   const std::string expected =
       Words({0, 1, kOne, kTwo, kMinusOne, kZero, kZero, kOne, 100, 100, 100}) + Zeros(32);
   ASSERT_EQ(expected.size(), 52u + 24 * 1);
@@ -126,7 +126,7 @@ TEST_F(SrfWriterTest, TwoVariantsInChainOrder) {
   Chain(*mesh, {{"smile", {{0, 0.5f, 0}, {1, 0.5f, 0}, {0, 0.5f, -1}}},
                 {"", {{2, 0, 0}, {1, 0, 0}, {0, 0, 2}}}});
   const std::string path = dir.File("face.SRF");
-  ASSERT_EQ(WriteSrf(path, *mesh), S_OK);
+  ASSERT_EQ(WriteSrf(run, path, *mesh), S_OK);
 
   const std::string base =
       Words({1, 3}) +
@@ -151,7 +151,7 @@ TEST_F(SrfWriterTest, FileThatCannotBeCreatedLeavesTheMeshUntouched) {
                           {0, 1, 2});
   Chain(*mesh, {{"a", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, {"b", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}});
   const std::string path = dir.File("missing/x.SRF");
-  EXPECT_EQ(WriteSrf(path, *mesh), E_ACCESSDENIED);
+  EXPECT_EQ(WriteSrf(run, path, *mesh), E_ACCESSDENIED);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].caption, "File Error");
   EXPECT_EQ(host.messages[0].text, "File: " + path + "\nError: No such file or directory");
@@ -179,13 +179,13 @@ TEST_F(SrfWriterTest, FailingWriteKeepsTheEarlierFileAndTheUnwrittenVariants) {
   for (const Case& c : cases) {
     std::string outcome = RunWithFileSizeLimit(c.limit, [&] {
       RecordingHost childHost;
-      ScopedHost scoped(childHost);
+      RunContext innerRun(childHost);
       PolyMeshPtr mesh = Mesh({Vertex({0, 0, 0}, {0, 1, 0}), Vertex({1, 0, 0}, {0, 1, 0}),
                                Vertex({0, 0, -1}, {0, 1, 0})},
                               {0, 1, 2});
       std::vector<Vector3> positions(3, Vector3{1, 1, 1});
       Chain(*mesh, {{"a", positions}, {"b", positions}, {"c", positions}});
-      Status status = WriteSrf(path, *mesh);
+      Status status = WriteSrf(innerRun, path, *mesh);
       std::string text = (status == E_FAIL ? "E_FAIL" : std::to_string(status)) + "|" + ChainNames(*mesh) + "|" +
                          childHost.log;
       for (const RecordedMessage& m : childHost.messages) text += "|" + m.caption + "|" + m.text;

@@ -65,8 +65,8 @@ TEST(TextureMapLineRegressionTest, FuzzerSceneKeepsEveryLineOfTheFurnFileWhole) 
   RecordingHost host;
   Status status;
   {
-    ScopedHost scoped(host);
-    status = RunFurniture(dir.File("scene.3ds"), std::nullopt, dir.path(), "CChair");
+    RunContext run(host);
+    status = RunFurniture(run, dir.File("scene.3ds"), std::nullopt, dir.path(), "CChair");
   }
   EXPECT_TRUE(Failed(status));
   ASSERT_FALSE(host.messages.empty());
