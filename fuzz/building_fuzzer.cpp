@@ -10,7 +10,7 @@
 namespace brix::fuzz {
 namespace {
 
-Status Run(const std::string& scenePath, const std::string& outputDir) {
+Status Run(const RunContext& run, const std::string& scenePath, const std::string& outputDir) {
   std::optional<std::string> prefix;
   if (PickedBit(scenePath, 0)) prefix = "fz_";
   return RunBuilding(run, scenePath, prefix, outputDir, PickedBit(scenePath, 1) ? "CFuzzHouse" : "");

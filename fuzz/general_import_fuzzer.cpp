@@ -42,7 +42,7 @@ JointDescList DescsFor(const std::string& scenePath) {
   return list;
 }
 
-Status Run(const std::string& scenePath, const std::string& outputDir) {
+Status Run(const RunContext& run, const std::string& scenePath, const std::string& outputDir) {
   JointDescList descs = DescsFor(scenePath);
   std::optional<std::string> prefix;
   if (PickedBit(scenePath, 0)) prefix = "fz_";

@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Sandbox sandbox;
   RecordingHost host;
   {
-    RunContext run(host);
     std::string path =
         sandbox.WriteInput("JointInfo.txt", std::string_view(reinterpret_cast<const char*>(data), size));
     HeapPeak peak;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kMarker = "BRIXVARIANT";
 
-Status Run(const std::string& basePath, const std::string& outputDir) {
+Status Run(const RunContext& run, const std::string& basePath, const std::string& outputDir) {
   return RunMuscleMode(run, basePath, outputDir + "muscle.SRF");
 }
 

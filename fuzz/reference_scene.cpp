@@ -86,7 +86,7 @@ std::string ReferenceRun::Fingerprint() {
   std::string out;
   {
     RunContext run(host);
-    AppendBytes(out, run_(path_, sandbox_.outputDir()));
+    AppendBytes(out, run_(run, path_, sandbox_.outputDir()));
   }
   for (const RecordedMessage& m : host.messages) out += m.caption + '\0' + m.text + '\0';
   out += host.log;

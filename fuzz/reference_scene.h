@@ -32,7 +32,8 @@ private:
 
 // A run over the reference scene: given the scene's path and the output
 // directory.
-using RunOnScene = std::function<Status(const std::string& scenePath, const std::string& outputDir)>;
+using RunOnScene =
+    std::function<Status(const RunContext& run, const std::string& scenePath, const std::string& outputDir)>;
 
 class ReferenceRun {
 public:

@@ -102,7 +102,7 @@ std::string WriteScene(Sandbox& sandbox, std::string_view bytes) { return sandbo
 namespace {
 
 void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, ReferenceRun& reference,
-             const RunOnScene& run, const PrepareInput& prepare) {
+             const RunOnScene& convert, const PrepareInput& prepare) {
   const std::string path = prepare(sandbox, std::string_view(reinterpret_cast<const char*>(data), size));
   const std::vector<std::string> texts = SceneTexts(path);
   std::vector<std::string> forbidden;
@@ -113,7 +113,7 @@ void FuzzRun(const std::uint8_t* data, std::size_t size, Sandbox& sandbox, Refer
   {
     RunContext run(host);
     HeapPeak peak;
-    run(path, sandbox.outputDir());
+    convert(run, path, sandbox.outputDir());
     CheckHeapBound(peak, size, 64, std::size_t(8) << 20);
   }
   Expect(host.waitDepth == 0, "a run left the wait cursor on");

@@ -26,6 +26,7 @@ void CheckMaterial(const Scene& scene, const std::string& name) {
 }
 
 void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
+  const RunContext run(host);
   SourceMeshPtr mesh;
   const std::size_t logBefore = host.log.size();
   FetchResult result = GetMesh(run, scene, index, mesh);
@@ -61,6 +62,7 @@ void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
 }  // namespace
 
 void ExerciseScene(const std::string& path, RecordingHost& host) {
+  const RunContext run(host);
   ScenePtr scene;
   if (OpenScene(run, path, scene) != OpenResult::Ok) {
     Expect(!scene, "a failed OpenScene left a scene");
@@ -92,7 +94,6 @@ int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene pre
   static ReferenceScene reference(sandbox);
   RecordingHost host;
   {
-    RunContext run(host);
     const std::string path = prepare(sandbox, std::string_view(reinterpret_cast<const char*>(data), size));
     HeapPeak peak;
     ExerciseScene(path, host);
