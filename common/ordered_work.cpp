@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/file_platform.h"
+#include "platform/system.h"
 
 namespace brix {
 namespace {
@@ -32,7 +32,7 @@ void HeldOutput::ShowOn(Host& host) {
 std::size_t OpenFilesWindow(std::size_t wanted) {
   // Room for as many runs at once as there are worker threads, and for the
   // files beside them.
-  const std::size_t room = OpenFileLimit() / (4 * WorkerCount());
+  const std::size_t room = platform::OpenFileLimit() / (4 * WorkerCount());
   return std::max<std::size_t>(1, std::min(wanted, room));
 }
 
