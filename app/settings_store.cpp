@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/settings_text.h"
@@ -10,6 +9,7 @@
 #include "common/output_file.h"
 #include "common/run_context.h"
 #include "common/path.h"
+#include "common/read_file.h"
 
 namespace brix {
 namespace {
@@ -46,13 +46,9 @@ StoreState LoadStore(const std::string& path, std::string& text) {
   const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::not_found) return StoreState::Missing;
   if (error || status.type() != fs::file_type::regular) return StoreState::Unreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return StoreState::Unreadable;
-  text.assign(kMaxFileSize + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return StoreState::Unreadable;
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kMaxFileSize) return StoreState::Unreadable;
+  Result<FileBytes> read = ReadFileBytes(path, kMaxFileSize);
+  if (!read) return StoreState::Unreadable;
+  text.assign(read->view());
   return StoreState::Read;
 }
 

@@ -1,8 +1,8 @@
 #include "cli/latest_input_wins.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
+
+#include "platform/files.h"
 
 namespace brix::cli {
 
@@ -13,10 +13,10 @@ int LatestInputWins::Place(std::size_t input, const std::string& tempPath, const
   std::lock_guard<std::mutex> lock(mutex_);
   auto placed = placedBy_.find(target);
   if (placed != placedBy_.end() && placed->second > input) {
-    std::remove(tempPath.c_str());
+    platform::RemoveFile(tempPath);
     return 0;
   }
-  if (std::rename(tempPath.c_str(), path.c_str()) != 0) return errno;
+  if (const int error = platform::RenameFile(tempPath, path); error != 0) return error;
   placedBy_[target] = input;
   return 0;
 }

@@ -1,8 +1,7 @@
 #include "common/host.h"
 
-#include <cstring>
-
 #include "common/display_text.h"
+#include "platform/system.h"
 
 namespace brix {
 namespace {
@@ -20,25 +19,7 @@ Host& DiscardingHost() {
   return host;
 }
 
-std::string SystemErrorText(int errorCode) {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
-  // The system has no text for a code it does not know ("Unknown error N"
-  // is made up on the spot): then the text is empty.
-  if (!strerrorname_np(errorCode)) return {};
-#endif
-  // strerror_r in its GNU or XSI form, whichever the C library provides.
-  char buffer[512] = {};
-  auto pick = [&](auto result) -> const char* {
-    if constexpr (std::is_same_v<decltype(result), char*>) {
-      return result;
-    } else {
-      return result == 0 ? buffer : "";
-    }
-  };
-  std::string text = pick(strerror_r(errorCode, buffer, sizeof buffer));
-  if (text.size() > 512) text.resize(512);
-  return text;
-}
+std::string SystemErrorText(int errorCode) { return platform::SystemErrorText(errorCode); }
 
 void ShowFileError(Host& host, int errorCode, std::string_view path) {
   if (errorCode == 0) return;

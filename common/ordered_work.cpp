@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/file_platform.h"
+#include "platform/system.h"
 
 namespace brix {
 
@@ -24,7 +24,7 @@ std::size_t OpenFilesWindow(const RunContext& run, std::size_t wanted) {
   // Room for as many runs at once as there are worker threads, and for the
   // files beside them.
   const std::size_t threads = run.workers ? run.workers->count() : 1;
-  const std::size_t room = OpenFileLimit() / (4 * threads);
+  const std::size_t room = platform::OpenFileLimit() / (4 * threads);
   return std::max<std::size_t>(1, std::min(wanted, room));
 }
 

@@ -1,19 +1,14 @@
 #include "common/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <random>
 #include <utility>
 
-#include "common/file_platform.h"
 #include "common/path.h"
 #include "common/run_context.h"
+#include "platform/system.h"
 
 namespace brix {
 namespace {
@@ -40,7 +35,7 @@ std::string TempNameFor(const std::string& path) {
 
 int PlaceFile(FilePlacer* placer, const std::string& tempPath, const std::string& path) {
   if (placer) return placer->Place(tempPath, path);
-  return ::rename(tempPath.c_str(), path.c_str()) == 0 ? 0 : errno;
+  return platform::RenameFile(tempPath, path);
 }
 
 }  // namespace
@@ -64,27 +59,27 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
 
   // The target must be a file we may replace: refuse a folder, or a file
   // that we could not have opened for writing.
-  struct stat info;
+  const int isDirectory = platform::ErrorCode(platform::SystemError::IsDirectory);
+  platform::FileStatus target;
   int openError = 0;
   if (path.empty() || EndsWithSeparator(path)) {
-    openError = EISDIR;
-  } else if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) openError = EISDIR;
-    else if (::access(path.c_str(), W_OK) != 0) openError = errno;
-    else targetMode_ = static_cast<int>(info.st_mode & 07777);
+    openError = isDirectory;
+  } else if (platform::StatusOf(path, target) == 0) {
+    if (target.kind == platform::FileKind::Directory) openError = isDirectory;
+    else if (const int error = platform::CheckWritable(path); error != 0) openError = error;
+    else targetMode_ = target.permissions;
   }
   if (openError == 0) {
-    fd_ = OpenUnnamedFile(DirectoryOf(path));
-    unnamed_ = fd_ >= 0;
-    if (fd_ < 0 && errno != ENOTSUP) openError = errno;
+    const int error = file_.CreateUnnamed(DirectoryOf(path));
+    unnamed_ = error == 0;
+    if (error != 0 && error != platform::ErrorCode(platform::SystemError::NotSupported)) openError = error;
   }
-  if (openError == 0 && fd_ < 0) {
+  if (openError == 0 && !file_.isOpen()) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       tempPath_ = TempNameFor(path);
-      fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0 || errno != EEXIST) break;
+      openError = file_.CreateNew(tempPath_);
+      if (openError != platform::ErrorCode(platform::SystemError::Exists)) break;
     }
-    if (fd_ < 0) openError = errno;
   }
   if (openError != 0) {
     tempPath_.clear();
@@ -94,36 +89,25 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
 }
 
 void OutputFile::Flush() {
-  if (fd_ < 0) return;
-  std::size_t done = 0;
-  while (error_ == 0 && done < used_) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-    } else if (n == 0) {
-      error_ = EIO;
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  used_ = 0;
+  if (!file_.isOpen()) return;
+  if (error_ == 0 && used_ > 0) error_ = file_.WriteAll(buffer_.data(), used_);
   // A large file starts on its way to the disk while the rest is written.
-  notStarted_ += done;
+  if (error_ == 0) notStarted_ += used_;
+  used_ = 0;
   if (error_ == 0 && notStarted_ >= kWritebackStep) {
-    StartWriteback(fd_);
+    file_.StartWriteback();
     notStarted_ = 0;
   }
 }
 
 void OutputFile::Finish() {
   Flush();
-  if (fd_ >= 0 && error_ == 0) StartWriteback(fd_);
+  if (file_.isOpen() && error_ == 0) file_.StartWriteback();
   std::vector<char>().swap(buffer_);
 }
 
 void OutputFile::Append(const char* data, std::size_t size) {
-  if (fd_ < 0 || error_ != 0) return;
+  if (!file_.isOpen() || error_ != 0) return;
   if (buffer_.empty()) buffer_.resize(kBufferSize);
   while (size > 0) {
     const std::size_t take = std::min(size, kBufferSize - used_);
@@ -161,7 +145,7 @@ void OutputFile::WriteU8(std::uint8_t value) { Write(&value, 1); }
 
 void OutputFile::WriteU32(std::uint32_t value) {
   // Most values of the binary files go this way: straight into the buffer.
-  if (mode_ == FileMode::Binary && fd_ >= 0 && error_ == 0 && !buffer_.empty() && kBufferSize - used_ >= 4) {
+  if (mode_ == FileMode::Binary && file_.isOpen() && error_ == 0 && !buffer_.empty() && kBufferSize - used_ >= 4) {
     char* at = buffer_.data() + used_;
     for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (8 * i));
     used_ += 4;
@@ -188,10 +172,11 @@ void OutputFile::WriteZeros(std::size_t count) {
 
 // Names the unnamed file beside its target, so that it can be put in place.
 int OutputFile::NameTemporaryFile() {
-  int error = EEXIST;
-  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+  const int exists = platform::ErrorCode(platform::SystemError::Exists);
+  int error = exists;
+  for (int attempt = 0; attempt < 100 && error == exists; ++attempt) {
     tempPath_ = TempNameFor(path_);
-    error = LinkUnnamedFile(fd_, tempPath_);
+    error = file_.LinkUnnamed(tempPath_);
   }
   if (error != 0) tempPath_.clear();
   return error;
@@ -203,8 +188,8 @@ int OutputFile::NameTemporaryFile() {
 // beside the target and renamed over it.
 int OutputFile::PlaceFinishedFile() {
   if (unnamed_ && !placer_) {
-    const int error = LinkUnnamedFile(fd_, path_);
-    if (error != EEXIST) return error;
+    const int error = file_.LinkUnnamed(path_);
+    if (error != platform::ErrorCode(platform::SystemError::Exists)) return error;
   }
   if (unnamed_) {
     if (const int error = NameTemporaryFile(); error != 0) return error;
@@ -218,22 +203,27 @@ Outcome OutputFile::Commit() {
     if (recorder_) recorder_->NoteOutput(path_);
     return {};
   }
-  if (fd_ < 0) return Error::System(ErrorKind::CannotWrite, path_, 0);
+  if (!file_.isOpen()) return Error::System(ErrorKind::CannotWrite, path_, 0);
   Flush();
   // A replaced file keeps its permissions, as it would when truncated.
-  if (error_ == 0 && targetMode_ >= 0 && ::fchmod(fd_, static_cast<mode_t>(targetMode_)) != 0) error_ = errno;
+  if (error_ == 0 && targetMode_ >= 0) error_ = file_.SetPermissions(targetMode_);
   // The data must be on the disk before the file takes the target's place,
   // or a crash could leave an empty file in place of the earlier one.
-  if (error_ == 0 && !synced_ && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
+  if (error_ == 0 && !synced_) error_ = file_.Sync();
   // A named temporary file is closed before it is put in place, an unnamed
   // one after: closed, it would be gone.
-  if (!unnamed_ && ::close(fd_) != 0 && error_ == 0) error_ = errno;
+  if (!unnamed_) {
+    const int closeError = file_.Close();
+    if (error_ == 0) error_ = closeError;
+  }
   if (error_ == 0) error_ = PlaceFinishedFile();
-  if (unnamed_ && ::close(fd_) != 0 && error_ == 0) error_ = errno;
-  fd_ = -1;
+  if (unnamed_) {
+    const int closeError = file_.Close();
+    if (error_ == 0) error_ = closeError;
+  }
   unnamed_ = false;
   if (error_ != 0) {
-    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (!tempPath_.empty()) platform::RemoveFile(tempPath_);
     tempPath_.clear();
     return Error::System(ErrorKind::CannotWrite, path_, error_);
   }
@@ -244,13 +234,10 @@ Outcome OutputFile::Commit() {
 
 void OutputFile::Discard() {
   dryRun_ = false;
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  file_.Close();
   unnamed_ = false;
   if (!tempPath_.empty()) {
-    ::unlink(tempPath_.c_str());
+    platform::RemoveFile(tempPath_);
     tempPath_.clear();
   }
   used_ = 0;
@@ -259,13 +246,13 @@ void OutputFile::Discard() {
 
 void SyncTogether(const std::vector<OutputFile*>& files) {
   // The files to sync by their file system: one sync for each.
-  std::vector<std::pair<dev_t, OutputFile*>> pending;
+  std::vector<std::pair<std::uint64_t, OutputFile*>> pending;
   for (OutputFile* file : files) {
     if (!file->isOpen() || file->synced_) continue;
     file->Flush();
-    struct stat info;
-    if (file->failed() || ::fstat(file->fd_, &info) != 0) continue;
-    pending.emplace_back(info.st_dev, file);
+    platform::FileStatus status;
+    if (file->failed() || file->file_.Status(status) != 0) continue;
+    pending.emplace_back(status.device, file);
   }
   std::sort(pending.begin(), pending.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -274,7 +261,7 @@ void SyncTogether(const std::vector<OutputFile*>& files) {
     while (end < pending.size() && pending[end].first == pending[first].first) ++end;
     // A single file is synced by its Commit: a sync of the whole file system
     // would also wait for whatever else is being written there.
-    if (end - first > 1 && SyncFileSystem(pending[first].second->fd_) == 0)
+    if (end - first > 1 && pending[first].second->file_.SyncFileSystem() == 0)
       for (std::size_t i = first; i < end; ++i) pending[i].second->synced_ = true;
     first = end;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "platform/files.h"
 
 namespace brix {
 
@@ -61,7 +62,7 @@ public:
 
   // Whether the file is open and can still be committed (under a dry run:
   // opened, with nothing to sync).
-  bool isOpen() const { return fd_ >= 0 || dryRun_; }
+  bool isOpen() const { return file_.isOpen() || dryRun_; }
 
   // Writes what is buffered, syncs it to the disk (unless SyncTogether did)
   // and puts the file in place (with the mode of the file it replaces), and
@@ -82,7 +83,7 @@ private:
   std::string path_;
   std::string tempPath_;
   FileMode mode_ = FileMode::Binary;
-  int fd_ = -1;
+  platform::File file_;
   int error_ = 0;
   int targetMode_ = -1;  // permission bits of the file being replaced, or -1
   bool unnamed_ = false;  // the file has no name yet (tempPath_ is given at Commit)

@@ -1,42 +1,16 @@
 #include "common/worker_pool.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/system.h"
 
 namespace brix {
 namespace {
-
-// The cores this process may run on (fewer than the machine's where its
-// affinity is limited).
-std::size_t UsableCores() {
-#if defined(__linux__)
-  cpu_set_t cores;
-  if (::sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) return std::size_t(CPU_COUNT(&cores));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-// The address space the process maps now (0 where the system does not say).
-rlim_t MappedBytes() {
-#if defined(__linux__)
-  std::size_t pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
-#else
-  return 0;
-#endif
-}
 
 // How many worker threads fit where the process's address space is limited:
 // each takes a stack and a malloc arena of its own, which reserves up to
@@ -46,35 +20,27 @@ rlim_t MappedBytes() {
 // allocation and run out of memory far below the limit. With no room for a
 // thread the callers do all the work.
 std::size_t ThreadsInAddressSpace() {
-  constexpr rlim_t kPerThread = rlim_t(128) << 20;
-  rlimit space;
-  if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-  const rlim_t used = MappedBytes();
-  if (used >= space.rlim_cur) return 0;
-  return std::size_t((space.rlim_cur - used) / 2 / kPerThread);
+  constexpr std::uint64_t kPerThread = std::uint64_t(128) << 20;
+  const std::uint64_t left = platform::AddressSpaceLeft();
+  if (left == UINT64_MAX) return SIZE_MAX;
+  return std::size_t(left / 2 / kPerThread);
 }
 
 class WorkerPool {
 public:
-  WorkerPool() : owner_(::getpid()) {
-    const std::size_t count = std::min(UsableCores(), ThreadsInAddressSpace());
+  WorkerPool() : owner_(platform::ProcessId()) {
+    const std::size_t count = std::min(platform::UsableCores(), ThreadsInAddressSpace());
     // The work needs little stack: a small one keeps the address space of
     // the threads small wherever it is limited.
-    pthread_attr_t attributes;
-    if (::pthread_attr_init(&attributes) != 0) return;
-    ::pthread_attr_setstacksize(&attributes, kStackSize);
-    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     for (std::size_t i = 0; i < count; ++i) {
-      pthread_t thread;
       // Fewer threads when one cannot be started: waiting callers run the
       // rest themselves.
-      if (::pthread_create(&thread, &attributes, &WorkerPool::Start, this) != 0) break;
+      if (!platform::StartDetachedThread(&WorkerPool::Start, this, kStackSize)) break;
       ++threads_;
     }
-    ::pthread_attr_destroy(&attributes);
   }
 
-  pid_t owner() const { return owner_; }
+  std::uint64_t owner() const { return owner_; }
   std::size_t threads() const { return std::max<std::size_t>(threads_, 1); }
 
   void Submit(std::function<void()> task) {
@@ -100,10 +66,7 @@ public:
 private:
   static constexpr std::size_t kStackSize = std::size_t(1) << 20;
 
-  static void* Start(void* self) {
-    static_cast<WorkerPool*>(self)->Serve();
-    return nullptr;
-  }
+  static void Start(void* self) { static_cast<WorkerPool*>(self)->Serve(); }
 
   void Serve() {
     for (;;) {
@@ -118,7 +81,7 @@ private:
     }
   }
 
-  const pid_t owner_;
+  const std::uint64_t owner_;
   std::size_t threads_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -131,7 +94,7 @@ WorkerPool& Pool() {
   static std::mutex creating;
   static WorkerPool* pool = nullptr;
   std::lock_guard<std::mutex> lock(creating);
-  if (!pool || pool->owner() != ::getpid()) pool = new WorkerPool;
+  if (!pool || pool->owner() != platform::ProcessId()) pool = new WorkerPool;
   return *pool;
 }
 

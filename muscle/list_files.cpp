@@ -1,15 +1,10 @@
 #include "muscle/list_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <memory>
 
 #include "common/path.h"
 #include "common/run_context.h"
+#include "platform/directories.h"
 
 namespace brix {
 namespace {
@@ -50,14 +45,7 @@ bool MatchesAnyPattern(const std::string& name, const std::string& patterns) {
   }
 }
 
-FileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirPtr = std::unique_ptr<DIR, DirCloser>;
+FileIdentity IdentityOf(const platform::FileStatus& status) { return {status.device, status.inode}; }
 
 // A directory still to be listed: the text its entries' paths start with
 // and the path to open it by.
@@ -70,9 +58,9 @@ struct PendingDir {
 }  // namespace
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return IdentityOf(info);
+  platform::FileStatus status;
+  if (platform::StatusOf(path, status) != 0) return std::nullopt;
+  return IdentityOf(status);
 }
 
 std::vector<ListedFile> ListFiles(const RunContext& run, const std::string& pattern) {
@@ -82,46 +70,31 @@ std::vector<ListedFile> ListFiles(const RunContext& run, const std::string& patt
 
   std::vector<ListedFile> result;
   std::vector<PendingDir> pending{{prefix, prefix.empty() ? std::string(".") : prefix, true}};
+  std::vector<platform::DirectoryEntry> entries;
   while (!pending.empty()) {
     PendingDir current = std::move(pending.back());
     pending.pop_back();
 
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (current.followLink ? 0 : O_NOFOLLOW);
-    int fd = ::open(current.openPath.c_str(), flags);
-    if (fd < 0) continue;  // unreadable or gone: left out
-    DirPtr dir(::fdopendir(fd));
-    if (!dir) {
-      ::close(fd);
-      continue;
-    }
+    // Unreadable or gone: left out.
+    if (platform::ListDirectory(current.openPath, current.followLink, entries) != 0) continue;
     // A directory read is an input: a file added to it changes the list.
     std::string listed = current.openPath;
     while (listed.size() > 1 && IsSeparator(listed.back())) listed.pop_back();
     RecordInput(run, listed);
 
+    // Entries come in byte order of their names, without hidden ones; a
+    // link counts by what it points at, and only regular files are listed
+    // (a FIFO or device would block or never end when read).
     std::vector<ListedFile> files;
     std::vector<std::string> subdirs;
-    while (const dirent* entry = ::readdir(dir.get())) {
-      std::string name = entry->d_name;
-      if (name.empty() || name[0] == '.') continue;
-      struct stat info;
-      if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      if (S_ISDIR(info.st_mode)) {
-        subdirs.push_back(std::move(name));
+    for (platform::DirectoryEntry& entry : entries) {
+      if (entry.status.kind == platform::FileKind::Directory) {
+        subdirs.push_back(std::move(entry.name));
         continue;
       }
-      if (!MatchesAnyPattern(name, namePattern)) continue;
-      // A link counts by what it points at; only regular files are listed
-      // (a FIFO or device would block or never end when read).
-      if (S_ISLNK(info.st_mode) && ::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) != 0) continue;
-      if (!S_ISREG(info.st_mode)) continue;
-      files.push_back({current.prefix + name, IdentityOf(info)});
+      if (entry.status.kind != platform::FileKind::Regular || !MatchesAnyPattern(entry.name, namePattern)) continue;
+      files.push_back({current.prefix + entry.name, IdentityOf(entry.status)});
     }
-    dir.reset();
-
-    std::sort(files.begin(), files.end(),
-              [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; });
-    std::sort(subdirs.begin(), subdirs.end());
     for (ListedFile& file : files) {
       RecordInput(run, file.path);
       result.push_back(std::move(file));

@@ -1,53 +1,48 @@
 #include "readers/input_file.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include "common/host.h"
+#include "platform/files.h"
+#include "platform/system.h"
 
 namespace brix {
-namespace {
-
-std::string SystemText(int error) { return std::error_code(error, std::generic_category()).message(); }
-
-}  // namespace
 
 Status ReadInputFile(const std::string& path, FileBytes& bytes, ProblemSink& problems) {
   bytes = FileBytes{};
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error) {
-    problems.AtFile("cannot be opened: " + error.message());
+  platform::FileStatus status;
+  if (const int error = platform::StatusOf(path, status); error != 0) {
+    problems.AtFile("cannot be opened: " + SystemErrorText(error));
     return E_ACCESSDENIED;
   }
-  if (std::filesystem::is_directory(status)) {
+  if (status.kind == platform::FileKind::Directory) {
     problems.AtFile("cannot be read: it is a folder");
     return E_ACCESSDENIED;
   }
   // A pipe or a device could block the read or never end: only files are read.
-  if (!std::filesystem::is_regular_file(status)) {
+  if (status.kind != platform::FileKind::Regular) {
     problems.AtFile("cannot be read: it is not a regular file");
     return E_ACCESSDENIED;
   }
   // The bounded reader looks at what it opened again, so a file replaced by
-  // a pipe since the look above is refused too, without waiting on it.
-  errno = 0;
-  switch (ReadRegularFile(path, kMaxInputBytes, bytes)) {
-    case FileReadResult::Ok:
-      return S_OK;
-    case FileReadResult::OpenFailed: {
-      const int code = errno;
-      problems.AtFile(code ? "cannot be opened: " + SystemText(code) : "cannot be read: it is not a regular file");
+  // a pipe or a folder since the look above is refused too, without waiting
+  // on it.
+  Result<FileBytes> read = ReadFileBytes(path, kMaxInputBytes);
+  if (read) {
+    bytes = std::move(read).value();
+    return S_OK;
+  }
+  const Error& error = read.error();
+  switch (error.kind) {
+    case ErrorKind::CannotOpen:
+      problems.AtFile(error.reason.empty() ? "cannot be opened: " + SystemErrorText(error.systemCode)
+                                           : "cannot be read: " + error.reason);
       return E_ACCESSDENIED;
-    }
-    case FileReadResult::TooLarge:
+    case ErrorKind::TooLarge:
       problems.AtFile("is larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB");
       return E_FAIL;
-    case FileReadResult::ReadFailed:
-      break;
+    default:
+      problems.AtFile("cannot be read: " + SystemErrorText(error.systemCode));
+      return E_ACCESSDENIED;
   }
-  const int code = errno;
-  problems.AtFile("cannot be read: " + SystemText(code ? code : EIO));
-  return E_ACCESSDENIED;
 }
 
 }  // namespace brix

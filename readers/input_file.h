@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/read_file.h"
 #include "common/status.h"
 #include "readers/read_problem.h"
-#include "scene/local_files.h"
 
 namespace brix {
 

@@ -1,7 +1,5 @@
 #include "scene/gltf_scene.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,10 +13,12 @@
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
+#include "common/read_file.h"
 #include "common/run_record.h"
 #include "common/display_text.h"
 #include "scene/local_files.h"
 #include "scene/tinygltf.h"
+#include "platform/files.h"
 
 namespace brix {
 namespace {
@@ -87,8 +87,8 @@ bool FileExists(const std::string& path, void* user) {
     if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is not in the scene's folder";
     return false;
   }
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  platform::FileStatus status;
+  return platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Regular;
 }
 
 std::string ExpandFilePath(const std::string& path, void*) { return path; }
@@ -96,18 +96,17 @@ std::string ExpandFilePath(const std::string& path, void*) { return path; }
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
   auto& folder = *static_cast<SceneFolder*>(user);
   std::string relative;
-  FileBytes bytes;
   if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
-  switch (ReadRegularFile(path, folder.budget, bytes)) {
-    case FileReadResult::Ok:
-      break;
-    case FileReadResult::TooLarge:
+  Result<FileBytes> read = ReadFileBytes(path, folder.budget);
+  if (!read) {
+    if (read.error().kind == ErrorKind::TooLarge) {
       if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is too large";
-      return false;
-    default:
-      if (err) *err = "cannot be read";
-      return false;
+    } else if (err) {
+      *err = "cannot be read";
+    }
+    return false;
   }
+  const FileBytes& bytes = read.value();
   folder.budget -= bytes.size;
   RecordInput(*folder.run, path);
   out->assign(bytes.data.get(), bytes.data.get() + bytes.size);

@@ -1,13 +1,5 @@
 #include "scene/local_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <utility>
-
 namespace brix {
 
 bool IsLocalFileName(std::string_view name) {
@@ -44,42 +36,6 @@ std::string PercentDecoded(std::string_view uri) {
     }
   }
   return out;
-}
-
-FileReadResult ReadRegularFile(const std::string& path, std::size_t maxSize, FileBytes& bytes) {
-  bytes = FileBytes{};
-  // O_NONBLOCK: opening a FIFO must not wait for a writer. It is cleared
-  // again for the regular file that alone is read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return FileReadResult::OpenFailed;
-  struct stat info;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return FileReadResult::OpenFailed;
-  }
-  if (info.st_size < 0 || std::uint64_t(info.st_size) > maxSize) {
-    ::close(fd);
-    return FileReadResult::TooLarge;
-  }
-  const std::size_t size = std::size_t(info.st_size);
-  // Not zero-filled first: every byte is read over.
-  std::unique_ptr<char[]> data(new char[size == 0 ? 1 : size]);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, data.get() + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return FileReadResult::ReadFailed;
-    }
-    done += std::size_t(n);
-  }
-  ::close(fd);
-  bytes.data = std::move(data);
-  bytes.size = size;
-  return FileReadResult::Ok;
 }
 
 }  // namespace brix

@@ -12,6 +12,7 @@
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
+#include "common/read_file.h"
 #include "common/run_record.h"
 #include "common/display_text.h"
 #include "scene/local_files.h"
@@ -36,11 +37,12 @@ public:
       if (refused_.empty()) refused_ = "material library '" + DisplayText(name) + "' is not in the scene's folder";
       return false;
     }
-    FileBytes bytes;
-    if (ReadRegularFile(directory_ + name, budget_, bytes) != FileReadResult::Ok) {
+    Result<FileBytes> read = ReadFileBytes(directory_ + name, budget_);
+    if (!read) {
       unreadable_.push_back(name);
       return false;
     }
+    const FileBytes& bytes = read.value();
     budget_ -= bytes.size;
     RecordInput(run_, directory_ + name);
     std::istringstream stream{std::string(bytes.view())};

@@ -11,13 +11,13 @@
 
 #include "common/display_text.h"
 #include "common/number_format.h"
+#include "common/read_file.h"
 #include "common/run_context.h"
 #include "scene/chunk_builder.h"
 #include "scene/chunk_reader.h"
 #include "scene/decoded_scene.h"
 #include "scene/gltf_scene.h"
 #include "scene/lib3ds_bridge.h"
-#include "scene/local_files.h"
 #include "scene/obj_scene.h"
 #include "scene/scene_format.h"
 
@@ -385,12 +385,9 @@ OpenResult OpenScene(const RunContext& run, const std::string& path, ScenePtr& s
   scene.reset();
   ScenePtr opened(new Scene);
   opened->unitScale = run.scene.unitScale;
-  switch (ReadRegularFile(path, kMaxFileSize, opened->file)) {
-    case FileReadResult::Ok: break;
-    case FileReadResult::OpenFailed: return OpenResult::OpenFailed;
-    case FileReadResult::TooLarge:
-    case FileReadResult::ReadFailed: return OpenResult::ReadFailed;
-  }
+  Result<FileBytes> read = ReadFileBytes(path, kMaxFileSize);
+  if (!read) return read.error().kind == ErrorKind::CannotOpen ? OpenResult::OpenFailed : OpenResult::ReadFailed;
+  opened->file = std::move(read).value();
   opened->bytes = opened->file.view();
   const SceneFormat format = DetectSceneFormat(path, opened->bytes);
   if (format == SceneFormat::ThreeDs) {

@@ -1,8 +1,9 @@
 #include "writers/joint_descs.h"
 
-#include <fstream>
+#include <streambuf>
 
 #include "common/number_format.h"
+#include "common/read_file.h"
 
 namespace brix {
 namespace {
@@ -11,6 +12,12 @@ constexpr std::size_t kMaxLineLength = 4095;
 constexpr std::size_t kMaxPartNameLength = 64;
 constexpr std::size_t kMaxJointNameLength = 256;
 constexpr std::size_t kFieldCount = 12;
+
+// The bytes of a file read as a stream, without a copy.
+class BytesBuffer final : public std::streambuf {
+public:
+  explicit BytesBuffer(FileBytes& bytes) { setg(bytes.data.get(), bytes.data.get(), bytes.data.get() + bytes.size); }
+};
 
 bool IsFieldSeparator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\n' || c == '\r'; }
 
@@ -81,10 +88,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 void LoadJointDescs(JointDescList& list, const std::string& path) {
   list.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
+  Result<FileBytes> read = ReadFileBytes(path, kMaxJointDescsBytes);
+  if (!read) return;
+  BytesBuffer in(read.value());
   std::string line;
-  while (ReadLine(*in.rdbuf(), line)) {
+  while (ReadLine(in, line)) {
     std::vector<std::string_view> fields = SplitFields(line);
     if (fields.size() < kFieldCount) break;
     list.push_back(MakeJointDesc(fields));

@@ -2,6 +2,7 @@
 // figure, one per line of JointInfo.txt.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,12 @@ struct JointDesc {
 
 using JointDescList = std::vector<JointDesc>;
 
-// Empties list, then fills it from the file at path. A missing or unreadable
-// file leaves it empty; the first line of fewer than twelve fields ends it.
+// A joint descriptions file larger than this is not read.
+inline constexpr std::size_t kMaxJointDescsBytes = std::size_t(64) << 20;
+
+// Empties list, then fills it from the file at path. A missing, unreadable
+// or too large file leaves it empty; the first line of fewer than twelve
+// fields ends it.
 void LoadJointDescs(JointDescList& list, const std::string& path);
 
 // The first description of the joint between the two parts, names compared

@@ -1,0 +1,33 @@
+#include "common/read_file.h"
+
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/system.h"
+
+namespace brix {
+
+Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize) {
+  platform::File file;
+  platform::FileStatus status;
+  if (const int error = file.OpenForReading(path, status); error != 0)
+    return Error::System(ErrorKind::CannotOpen, path, error);
+  if (status.kind == platform::FileKind::Directory) {
+    Error error = Error::System(ErrorKind::CannotOpen, path, platform::ErrorCode(platform::SystemError::IsDirectory));
+    error.reason = "it is a folder";
+    return error;
+  }
+  if (status.kind != platform::FileKind::Regular)
+    return Error::At(ErrorKind::CannotOpen, path, "it is not a regular file");
+  if (status.size > maxSize) return Error::At(ErrorKind::TooLarge, path, "it holds more than " + std::to_string(maxSize) + " bytes");
+  const std::size_t size = std::size_t(status.size);
+  // Not zero-filled first: every byte is read over.
+  FileBytes bytes;
+  bytes.data.reset(new char[size == 0 ? 1 : size]);
+  if (const int error = file.ReadExactly(bytes.data.get(), size); error != 0)
+    return Error::System(ErrorKind::CannotRead, path, error);
+  bytes.size = size;
+  return bytes;
+}
+
+}  // namespace brix

@@ -1,0 +1,102 @@
+// Files of the operating system: opening, reading, writing, syncing and
+// placing them, and what a path leads to. Every call that differs between
+// systems sits here (implemented in posix.cpp); errors are the system's codes
+// (see system.h), 0 meaning none.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace brix::platform {
+
+enum class FileKind {
+  Regular,
+  Directory,
+  Other,  // a FIFO, a device, a socket, a link that leads nowhere
+};
+
+// What a path or an open file is. device and inode together say which file
+// it is: two paths name the same file exactly when both are equal.
+struct FileStatus {
+  FileKind kind = FileKind::Other;
+  std::uint64_t size = 0;
+  int permissions = 0;  // the permission bits (07777)
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// An open file, closed when the handle goes. Every operation answers 0 or
+// the system's error code.
+class File {
+public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool isOpen() const { return native_ >= 0; }
+
+  // Opens an existing file for reading, and tells what it opened. Opening
+  // never waits: a FIFO without a writer or a device opens at once, and
+  // only a regular file's reads wait for its data.
+  int OpenForReading(const std::string& path, FileStatus& status);
+
+  // Creates path for writing; it must not exist yet (SystemError::Exists).
+  int CreateNew(const std::string& path);
+
+  // Opens a new file without a name in directory (empty: the current one)
+  // for writing: it vanishes when closed or when the process dies, unless
+  // LinkUnnamed gave it a name first. SystemError::NotSupported when the
+  // system or its file system cannot make one.
+  int CreateUnnamed(const std::string& directory);
+
+  // Gives the file of CreateUnnamed the name path, which must not exist yet.
+  int LinkUnnamed(const std::string& path) const;
+
+  int Status(FileStatus& status) const;
+
+  // Reads exactly size bytes; a file that ends before is an input/output
+  // error.
+  int ReadExactly(void* data, std::size_t size);
+
+  // Writes all of data.
+  int WriteAll(const void* data, std::size_t size);
+
+  int SetPermissions(int permissions);
+
+  // Writes the file's data to the disk and waits for it. A file that cannot
+  // be synced (a special file) counts as synced.
+  int Sync();
+
+  // Writes every file's data of the file system holding this file to the
+  // disk, and waits for it. SystemError::NotSupported where there is no
+  // such call.
+  int SyncFileSystem() const;
+
+  // Starts writing the file's data to the disk without waiting for it, so
+  // that a later sync has less to wait for. Does nothing where there is no
+  // such call.
+  void StartWriteback() const;
+
+  // Closes the file now, with the error of the close.
+  int Close();
+
+private:
+  int native_ = -1;  // the system's handle, -1 when closed
+};
+
+// What path leads to, links followed.
+int StatusOf(const std::string& path, FileStatus& status);
+
+// 0 when the process may write to the existing file at path.
+int CheckWritable(const std::string& path);
+
+// Moves from over to (replacing a file there).
+int RenameFile(const std::string& from, const std::string& to);
+
+int RemoveFile(const std::string& path);
+
+}  // namespace brix::platform

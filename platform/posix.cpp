@@ -1,0 +1,328 @@
+// The platform layer on POSIX systems (Linux first: unnamed files, syncfs
+// and writeback where the kernel has them).
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+#include "platform/directories.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+namespace brix::platform {
+namespace {
+
+FileStatus StatusFrom(const struct stat& info) {
+  FileStatus status;
+  status.kind = S_ISREG(info.st_mode) ? FileKind::Regular : S_ISDIR(info.st_mode) ? FileKind::Directory : FileKind::Other;
+  status.size = info.st_size < 0 ? UINT64_MAX : std::uint64_t(info.st_size);
+  status.permissions = static_cast<int>(info.st_mode & 07777);
+  status.device = static_cast<std::uint64_t>(info.st_dev);
+  status.inode = static_cast<std::uint64_t>(info.st_ino);
+  return status;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirPtr = std::unique_ptr<DIR, DirCloser>;
+
+}  // namespace
+
+// Files.
+
+File::~File() {
+  if (native_ >= 0) ::close(native_);
+}
+
+File::File(File&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (native_ >= 0) ::close(native_);
+    native_ = std::exchange(other.native_, -1);
+  }
+  return *this;
+}
+
+int File::OpenForReading(const std::string& path, FileStatus& status) {
+  Close();
+  // O_NONBLOCK: opening a FIFO must not wait for a writer. It is cleared
+  // again for a regular file, whose reads then wait as usual.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  if (S_ISREG(info.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
+  }
+  status = StatusFrom(info);
+  native_ = fd;
+  return 0;
+}
+
+int File::CreateNew(const std::string& path) {
+  Close();
+  native_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return native_ >= 0 ? 0 : errno;
+}
+
+#if defined(__linux__) && defined(O_TMPFILE)
+
+int File::CreateUnnamed(const std::string& directory) {
+  Close();
+  // The name is given through /proc (linkat with AT_EMPTY_PATH needs a
+  // privilege): without it the file could never be named.
+  static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+  if (!procMounted) return ENOTSUP;
+  native_ = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (native_ >= 0) return 0;
+  // Kernels and file systems without O_TMPFILE answer with one of these.
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return ENOTSUP;
+  return errno;
+}
+
+int File::LinkUnnamed(const std::string& path) const {
+  const std::string self = "/proc/self/fd/" + std::to_string(native_);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+int File::SyncFileSystem() const { return ::syncfs(native_) == 0 ? 0 : errno; }
+
+void File::StartWriteback() const { ::sync_file_range(native_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+#else
+
+int File::CreateUnnamed(const std::string&) {
+  Close();
+  return ENOTSUP;
+}
+
+int File::LinkUnnamed(const std::string&) const { return ENOTSUP; }
+
+int File::SyncFileSystem() const { return ENOTSUP; }
+
+void File::StartWriteback() const {}
+
+#endif
+
+int File::Status(FileStatus& status) const {
+  struct stat info;
+  if (::fstat(native_, &info) != 0) return errno;
+  status = StatusFrom(info);
+  return 0;
+}
+
+int File::ReadExactly(void* data, std::size_t size) {
+  char* at = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(native_, at + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno ? errno : EIO;
+    if (n == 0) return EIO;
+    done += std::size_t(n);
+  }
+  return 0;
+}
+
+int File::WriteAll(const void* data, std::size_t size) {
+  const char* at = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(native_, at + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += std::size_t(n);
+  }
+  return 0;
+}
+
+int File::SetPermissions(int permissions) {
+  return ::fchmod(native_, static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
+}
+
+int File::Sync() { return ::fsync(native_) != 0 && errno != EINVAL ? errno : 0; }
+
+int File::Close() {
+  if (native_ < 0) return 0;
+  const int result = ::close(native_);
+  native_ = -1;
+  return result == 0 ? 0 : errno;
+}
+
+int StatusOf(const std::string& path, FileStatus& status) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  status = StatusFrom(info);
+  return 0;
+}
+
+int CheckWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
+
+int RenameFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+// Directories.
+
+int ListDirectory(const std::string& path, bool followLink, std::vector<DirectoryEntry>& entries) {
+  entries.clear();
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return errno;
+  DirPtr dir(::fdopendir(fd));
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (entry->d_name[0] == '\0' || entry->d_name[0] == '.') continue;
+    struct stat info;
+    if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    DirectoryEntry listed{entry->d_name, StatusFrom(info)};
+    // A link counts by what it points at when that is a regular file.
+    if (S_ISLNK(info.st_mode)) {
+      if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+        listed.status = StatusFrom(info);
+      else
+        listed.status.kind = FileKind::Other;
+    }
+    entries.push_back(std::move(listed));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return 0;
+}
+
+// The system.
+
+int ErrorCode(SystemError error) {
+  switch (error) {
+    case SystemError::IsDirectory: return EISDIR;
+    case SystemError::Exists: return EEXIST;
+    case SystemError::NotSupported: return ENOTSUP;
+    case SystemError::InputOutput: return EIO;
+  }
+  return EIO;
+}
+
+std::string SystemErrorText(int errorCode) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+  // The system has no text for a code it does not know ("Unknown error N"
+  // is made up on the spot): then the text is empty.
+  if (!strerrorname_np(errorCode)) return {};
+#endif
+  // strerror_r in its GNU or XSI form, whichever the C library provides.
+  char buffer[512] = {};
+  auto pick = [&](auto result) -> const char* {
+    if constexpr (std::is_same_v<decltype(result), char*>) {
+      return result;
+    } else {
+      return result == 0 ? buffer : "";
+    }
+  };
+  std::string text = pick(strerror_r(errorCode, buffer, sizeof buffer));
+  if (text.size() > 512) text.resize(512);
+  return text;
+}
+
+std::size_t OpenFileLimit() {
+  static const std::size_t limit = [] {
+    rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return std::size_t(256);
+    const rlim_t wanted = files.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(files.rlim_max, 65536);
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < wanted) {
+      rlimit raised{wanted, files.rlim_max};
+      if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) files.rlim_cur = wanted;
+    }
+    return files.rlim_cur == RLIM_INFINITY ? std::size_t(65536) : std::size_t(files.rlim_cur);
+  }();
+  return limit;
+}
+
+namespace {
+
+// The address space the process maps now (0 where the system does not say).
+rlim_t MappedBytes() {
+#if defined(__linux__)
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+#else
+  return 0;
+#endif
+}
+
+struct ThreadStart {
+  void (*run)(void*);
+  void* argument;
+};
+
+void* RunThread(void* start) {
+  const ThreadStart what = *static_cast<ThreadStart*>(start);
+  delete static_cast<ThreadStart*>(start);
+  what.run(what.argument);
+  return nullptr;
+}
+
+}  // namespace
+
+std::uint64_t AddressSpaceLeft() {
+  rlimit space;
+  if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
+  const rlim_t used = MappedBytes();
+  if (used >= space.rlim_cur) return 0;
+  return std::uint64_t(space.rlim_cur - used);
+}
+
+std::size_t UsableCores() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) return std::size_t(CPU_COUNT(&cores));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::uint64_t ProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool StartDetachedThread(void (*run)(void*), void* argument, std::size_t stackSize) {
+  pthread_attr_t attributes;
+  if (::pthread_attr_init(&attributes) != 0) return false;
+  ::pthread_attr_setstacksize(&attributes, stackSize);
+  ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  auto* start = new ThreadStart{run, argument};
+  pthread_t thread;
+  const bool started = ::pthread_create(&thread, &attributes, &RunThread, start) == 0;
+  if (!started) delete start;
+  ::pthread_attr_destroy(&attributes);
+  return started;
+}
+
+}  // namespace brix::platform

@@ -1,0 +1,47 @@
+// The process and its system: error codes and their texts, resource limits,
+// cores and threads. Implemented, with files.h and directories.h, in one
+// file per system (posix.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace brix::platform {
+
+// The errors that Brix itself raises or tells apart.
+enum class SystemError {
+  IsDirectory,   // a file was wanted
+  Exists,        // the name is taken
+  NotSupported,  // the system or its file system cannot do it
+  InputOutput,   // a read or write failed without a code of its own
+};
+
+// The system's error code (errno, or what GetLastError gives) for one of
+// Brix's errors.
+int ErrorCode(SystemError error);
+
+// The system's text for an error code (empty when it has none).
+std::string SystemErrorText(int errorCode);
+
+// How many files the process may hold open. Raises its soft limit to its
+// hard one (up to 65536) on the first call, as output files are held open
+// from their writing to their commit.
+std::size_t OpenFileLimit();
+
+// The address space the process may still map under its limit: UINT64_MAX
+// without a limit, 0 when it maps all of it already.
+std::uint64_t AddressSpaceLeft();
+
+// The cores this process may run on (fewer than the machine's where its
+// affinity is limited); at least 1.
+std::size_t UsableCores();
+
+// The process's id: a child process after fork has another.
+std::uint64_t ProcessId();
+
+// Starts a detached thread running run(argument) on a stack of stackSize
+// bytes. False when it cannot be started.
+bool StartDetachedThread(void (*run)(void*), void* argument, std::size_t stackSize);
+
+}  // namespace brix::platform
