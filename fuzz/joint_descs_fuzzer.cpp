@@ -63,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sandbox.WriteInput("JointInfo.txt", std::string_view(reinterpret_cast<const char*>(data), size));
     HeapPeak peak;
     JointDescList list(3);  // loading must replace what was there
-    LoadJointDescs(list, path);
+    (void)LoadJointDescs(list, path);
     CheckList(list);
     JointDescList again;
-    LoadJointDescs(again, path);
+    (void)LoadJointDescs(again, path);
     Expect(again.size() == list.size(), "loading the same file twice gives lists of two lengths");
     for (std::size_t i = 0; i < list.size(); ++i) Expect(SameDesc(list[i], again[i]), "loading is not repeatable");
     Expect(FindJointDesc(list, "", "") == nullptr, "FindJointDesc finds a description of no parts");

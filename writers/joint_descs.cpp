@@ -86,10 +86,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void LoadJointDescs(JointDescList& list, const std::string& path) {
+Outcome LoadJointDescs(JointDescList& list, const std::string& path) {
   list.clear();
   Result<FileBytes> read = ReadFileBytes(path, kMaxJointDescsBytes);
-  if (!read) return;
+  if (!read) return read.error();
   BytesBuffer in(read.value());
   std::string line;
   while (ReadLine(in, line)) {
@@ -97,6 +97,7 @@ void LoadJointDescs(JointDescList& list, const std::string& path) {
     if (fields.size() < kFieldCount) break;
     list.push_back(MakeJointDesc(fields));
   }
+  return {};
 }
 
 const JointDesc* FindJointDesc(const JointDescList& list, std::string_view parentName, std::string_view childName) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+
 namespace brix {
 
 struct JointDesc {
@@ -24,10 +26,10 @@ using JointDescList = std::vector<JointDesc>;
 // A joint descriptions file larger than this is not read.
 inline constexpr std::size_t kMaxJointDescsBytes = std::size_t(64) << 20;
 
-// Empties list, then fills it from the file at path. A missing, unreadable
-// or too large file leaves it empty; the first line of fewer than twelve
-// fields ends it.
-void LoadJointDescs(JointDescList& list, const std::string& path);
+// Empties list, then fills it from the file at path; the first line of
+// fewer than twelve fields ends it. A missing, unreadable or too large file
+// leaves it empty and gives the error of reading it.
+Outcome LoadJointDescs(JointDescList& list, const std::string& path);
 
 // The first description of the joint between the two parts, names compared
 // without regard to letter case; nullptr when there is none.

@@ -142,7 +142,8 @@ void CBrixDlg::OnInitDialog(const QString& executableDir) {
   // Muscle Mode is never read: it starts clear at every start.
 
   jointInfoPath_ = JointInfoPath(executableDir);
-  LoadJointDescs(jointDescs_, jointInfoPath_);
+  // A file that cannot be read gives no descriptions, and no message.
+  (void)LoadJointDescs(jointDescs_, jointInfoPath_);
 
   fields_.soulClass = "SoulFurniture";
   WriteControls();

@@ -76,7 +76,7 @@ void EditJointDescriptions(Host& host, QWidget* parent, const std::string& path,
   // Saved whole and atomically: a failed write keeps the earlier file.
   const RunContext save(host);
   ShowFileFailure(save, WriteWholeFile(save, path, EncodeJointInfo(contents).toStdString(), FileMode::Text));
-  LoadJointDescs(list, path);
+  (void)LoadJointDescs(list, path);  // a failed save was shown above
 }
 
 }  // namespace brix::gui

@@ -73,7 +73,7 @@ ConversionRequest Request(const std::string& input, const std::string& outputDir
 
 TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
   JointDescList descs;
-  LoadJointDescs(descs, scenes.File("figure/JointInfo.txt"));
+  ASSERT_TRUE(LoadJointDescs(descs, scenes.File("figure/JointInfo.txt")));
   ASSERT_EQ(descs.size(), 2u);
 
   struct Case {

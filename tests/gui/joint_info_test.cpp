@@ -81,7 +81,7 @@ private Q_SLOTS:
     std::string path = dir.File("JointInfo.txt");
     WriteBytes(path, kShoulder + "\r\n");
     JointDescList list;
-    LoadJointDescs(list, path);
+    QVERIFY(LoadJointDescs(list, path));
     QCOMPARE(list.size(), std::size_t(1));
 
     QString edited = QString::fromStdString(kShoulder + "\n" + kElbow + "\n");
@@ -99,7 +99,7 @@ private Q_SLOTS:
     const std::string bytes = kShoulder + "\r\n";
     WriteBytes(path, bytes);
     JointDescList list;
-    LoadJointDescs(list, path);
+    QVERIFY(LoadJointDescs(list, path));
     RunEditor(nullptr, path, list, QStringLiteral("garbage\n"), false);
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(list.size(), std::size_t(1));

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(RoundTripTest, FigureExampleWithJointDescriptions) {
   JointDescList joints;
-  LoadJointDescs(joints, examples.File("figure/JointInfo.txt"));
+  ASSERT_TRUE(LoadJointDescs(joints, examples.File("figure/JointInfo.txt")));
   ASSERT_EQ(joints.size(), 2u);
   ASSERT_EQ(RunGeneralImport(run, examples.File("figure/figure.3ds"), std::nullopt, out.path(), true, true, &joints), S_OK);
   ExpectOutputReadsBack({"arm_l.SRF", "arm_r.SRF", "body.SRF", "figure.UNI", "head.SRF"});

@@ -105,7 +105,7 @@ TEST_F(GeneralImportTest, BodyAndArmWithJointDescription) {
   const std::string info = dir.File("JointInfo.txt");
   WriteBytes(info, "BODY, ARM, Elbow, -, +, +, 0, 90, 0, 0, 0, 0\n");
   JointDescList descs;
-  LoadJointDescs(descs, info);
+  ASSERT_TRUE(LoadJointDescs(descs, info));
   ASSERT_EQ(descs.size(), 1u);
   ASSERT_EQ(Run(BodyAndArm(), false, true, &descs), S_OK);
   EXPECT_EQ(ReadBytes(out + "figure.UNI"), std::string(kBodyAndArmParts) +
@@ -122,7 +122,7 @@ TEST_F(GeneralImportTest, JointDescriptionExample) {
   const std::string info = dir.File("JointInfo.txt");
   WriteBytes(info, "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\r\n");
   JointDescList descs;
-  LoadJointDescs(descs, info);
+  ASSERT_TRUE(LoadJointDescs(descs, info));
   SceneBuilder b;
   b.Mesh(BoxMesh("chest", {0, 0, 0}, {2, 1, 3}))
       .Mesh(BoxMesh("lft_uprarm", {2, 0, 2}, {4, 1, 3}))

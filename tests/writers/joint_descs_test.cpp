@@ -34,7 +34,7 @@ protected:
   JointDescList Load(const std::string& contents) {
     WriteBytes(path, contents);
     JointDescList list;
-    LoadJointDescs(list, path);
+    EXPECT_TRUE(LoadJointDescs(list, path));
     return list;
   }
 
@@ -86,10 +86,13 @@ TEST_F(JointDescsTest, Parsing) {
 
 TEST_F(JointDescsTest, LoadingReplacesTheList) {
   JointDescList list = Load(std::string(kExample) + "\n");
-  LoadJointDescs(list, path);
+  ASSERT_TRUE(LoadJointDescs(list, path));
   EXPECT_EQ(list.size(), 1u);
-  LoadJointDescs(list, dir.File("missing.txt"));
+  const Outcome missing = LoadJointDescs(list, dir.File("missing.txt"));
   EXPECT_TRUE(list.empty());
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, ErrorKind::CannotOpen);
+  EXPECT_EQ(missing.error().file, dir.File("missing.txt"));
 }
 
 TEST_F(JointDescsTest, Lookup) {
