@@ -1,10 +1,12 @@
 #include "writers/building_side.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "common/display_text.h"
 #include "common/host.h"
+#include "formats/bldg_format.h"
 
 namespace brix {
 namespace {
@@ -35,8 +37,8 @@ std::int32_t DominantAxis(const Vector3& n) {
 }
 
 const char* SideName(std::int32_t direction) {
-  static const char* const names[] = {"xplus", "xminus", "yplus", "yminus", "zplus", "zminus"};
-  return direction >= 1 && direction <= 6 ? names[direction - 1] : "";
+  const auto& names = bldg_format::kDirections;
+  return direction >= 1 && direction <= std::int32_t(std::size(names)) ? names[direction - 1] : "";
 }
 
 std::optional<std::array<int, 4>> OrderCorners(const SourceMesh& mesh) {
