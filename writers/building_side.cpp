@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "common/ascii.h"
 #include "common/display_text.h"
 #include "common/host.h"
 #include "formats/bldg_format.h"
@@ -12,9 +13,9 @@ namespace brix {
 namespace {
 
 std::int32_t KindOf(const std::string& name) {
-  switch (name.empty() ? '\0' : name[0]) {
-    case 'I': case 'i': return kInteriorSide;
-    case 'P': case 'p': return kPortal;
+  switch (name.empty() ? '\0' : AsciiUpper(name[0])) {
+    case 'I': return kInteriorSide;
+    case 'P': return kPortal;
     default: return kExteriorSide;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "common/ascii.h"
 #include "common/number_format.h"
 
 namespace brix {
@@ -68,15 +69,6 @@ JointDesc MakeJointDesc(const std::vector<std::string_view>& fields) {
   return desc;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 void LoadJointDescs(JointDescList& list, const std::string& path) {
@@ -93,7 +85,7 @@ void LoadJointDescs(JointDescList& list, const std::string& path) {
 
 const JointDesc* FindJointDesc(const JointDescList& list, std::string_view parentName, std::string_view childName) {
   for (const JointDesc& desc : list)
-    if (EqualIgnoringCase(desc.parentName, parentName) && EqualIgnoringCase(desc.childName, childName))
+    if (EqualsNoCase(desc.parentName, parentName) && EqualsNoCase(desc.childName, childName))
       return &desc;
   return nullptr;
 }
