@@ -29,6 +29,8 @@ inline constexpr char kCategory[] = "CAT";
 inline constexpr char kFurnitureCategory[] = "FUR";  // what CAT says in a file Brix writes
 inline constexpr char kSoul[] = "SOUL";
 inline constexpr char kScale[] = "SCALE";  // the box's, and each part entry's
+// The box's SCALE: its extent times this, in single precision.
+inline constexpr float kBoxScale = 0.01f;
 
 // "MEMBER <name> := <value>"
 inline constexpr char kMember[] = "MEMBER";

@@ -139,7 +139,8 @@ std::string FurnText(const FurnContents& contents, const Scene& scene, bool* ref
   std::string out = Line(fmt::kAsm, contents.objectName) + Line(fmt::kCategory, fmt::kFurnitureCategory);
   out += Line(fmt::kSoul, contents.soulClass);
   if (contents.sit) AppendSeat(out, *contents.sit, box.mid, finite);
-  out += Line(fmt::kScale, Triple3(0.01f * box.extent.x, 0.01f * box.extent.y, 0.01f * box.extent.z)) + "\n";
+  const Vector3& e = box.extent;
+  out += Line(fmt::kScale, Triple3(fmt::kBoxScale * e.x, fmt::kBoxScale * e.y, fmt::kBoxScale * e.z)) + "\n";
   for (const PolyMesh* part : contents.parts) AppendEntry(out, *part, box, scene, anyRefused, finite);
   if (refused) *refused = anyRefused;
   return out;
