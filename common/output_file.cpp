@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "common/bytes.h"
 #include "common/path.h"
 #include "common/run_context.h"
 #include "platform/system.h"
@@ -147,13 +148,13 @@ void OutputFile::WriteU32(std::uint32_t value) {
   // Most values of the binary files go this way: straight into the buffer.
   if (mode_ == FileMode::Binary && file_.isOpen() && error_ == 0 && !buffer_.empty() && kBufferSize - used_ >= 4) {
     char* at = buffer_.data() + used_;
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (8 * i));
+    StoreU32LE(at, value);
     used_ += 4;
     if (used_ == kBufferSize) Flush();
     return;
   }
-  unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+  unsigned char bytes[4];
+  StoreU32LE(bytes, value);
   Write(bytes, 4);
 }
 

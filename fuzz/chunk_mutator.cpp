@@ -12,9 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/bytes.h"
+
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
 namespace {
+
+using brix::LoadU16LE;
+using brix::LoadU32LE;
+using brix::StoreU32LE;
 
 struct Chunk {
   std::size_t begin = 0;  // its header
@@ -32,14 +38,6 @@ struct Tree {
   std::vector<Chunk> chunks;
   std::vector<Text> texts;
 };
-
-std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
-void PutU32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
-}
 
 bool IsContainer(std::uint16_t id) {
   switch (id) {
@@ -61,8 +59,8 @@ void Walk(const std::uint8_t* data, std::size_t begin, std::size_t end, std::vec
   if (path.size() > 8) return;
   std::size_t pos = begin;
   while (end - pos >= 6) {
-    const std::uint16_t id = U16(data + pos);
-    const std::uint32_t length = U32(data + pos + 2);
+    const std::uint16_t id = LoadU16LE(data + pos);
+    const std::uint32_t length = LoadU32LE(data + pos + 2);
     if (length < 6 || length > end - pos) return;
     const std::size_t chunkEnd = pos + length;
     tree.chunks.push_back({pos, chunkEnd, path});
@@ -80,7 +78,7 @@ void Walk(const std::uint8_t* data, std::size_t begin, std::size_t end, std::vec
     if (IsContainer(id) || id == 0x4000) {
       Walk(data, inner, chunkEnd, path, tree);
     } else if (id == 0x4120 && chunkEnd - inner >= 2) {
-      const std::size_t faces = std::size_t(U16(data + inner)) * 8 + 2;
+      const std::size_t faces = std::size_t(LoadU16LE(data + inner)) * 8 + 2;
       if (faces <= chunkEnd - inner) Walk(data, inner + faces, chunkEnd, path, tree);
     }
     path.pop_back();
@@ -105,8 +103,8 @@ bool Splice(std::uint8_t* data, std::size_t& size, std::size_t maxSize, std::siz
   if (!bytes.empty()) std::memcpy(data + at, bytes.data(), bytes.size());
   size = size - removed + bytes.size();
   for (std::size_t header : holders) {
-    const std::uint32_t length = U32(data + header + 2);
-    PutU32(data + header + 2, std::uint32_t(length - removed + bytes.size()));
+    const std::uint32_t length = LoadU32LE(data + header + 2);
+    StoreU32LE(data + header + 2, std::uint32_t(length - removed + bytes.size()));
   }
   return true;
 }

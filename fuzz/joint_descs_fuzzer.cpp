@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ascii.h"
 #include "common/recording_host.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/heap_peak.h"
@@ -20,17 +21,6 @@ bool SameDesc(const JointDesc& a, const JointDesc& b) {
          std::memcmp(a.ranges, b.ranges, sizeof a.ranges) == 0;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool HoldsSeparator(const std::string& field) {
   return field.find_first_of(std::string_view(" ,;\r\n", 5)) != std::string::npos;
 }
@@ -44,7 +34,7 @@ void CheckList(const JointDescList& list) {
     Expect(!HoldsSeparator(desc.parentName) && !HoldsSeparator(desc.childName) && !HoldsSeparator(desc.jointName),
            "a joint description name holds a field separator");
     const JointDesc* found = FindJointDesc(list, desc.parentName, desc.childName);
-    Expect(found && EqualNoCase(found->parentName, desc.parentName) && EqualNoCase(found->childName, desc.childName),
+    Expect(found && EqualsNoCase(found->parentName, desc.parentName) && EqualsNoCase(found->childName, desc.childName),
            "FindJointDesc misses a loaded description");
     Expect(found <= &desc, "FindJointDesc finds a later description first");
   }

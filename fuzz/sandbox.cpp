@@ -3,13 +3,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <system_error>
 
+#include "common/ascii.h"
 #include "common/path.h"
 #include "fuzz/fuzz_check.h"
 
@@ -26,9 +26,7 @@ std::string ReadAll(const fs::path& path) {
 }  // namespace
 
 bool IsTextOutput(std::string_view path) {
-  std::string extension = fs::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string extension = brix::AsciiLowered(fs::path(path).extension().string());
   return extension == ".uni" || extension == ".furn" || extension == ".bldg";
 }
 

@@ -1,7 +1,6 @@
 #include "inspect/file_report.h"
 
-#include <cctype>
-
+#include "common/ascii.h"
 #include "inspect/kind_trees.h"
 #include "readers/bldg_reader.h"
 #include "readers/furn_reader.h"
@@ -10,13 +9,6 @@
 
 namespace brix::inspect {
 namespace {
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (std::size_t i = 0; i < end.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
-  return true;
-}
 
 template <typename Record, typename Read>
 void Inspect(FileReport& report, bool withRecords, Read read) {

@@ -1,4 +1,5 @@
 // Every value of a file, in file order, for --dump.
+#include "formats/bldg_format.h"
 #include "inspect/kind_trees.h"
 
 namespace brix::inspect {
@@ -116,7 +117,9 @@ void RecordsInto(const BldgFile& bldg, ReportNode& out) {
     ReportNode& sides = item.Add(ListNode("sides"));
     for (const BldgSide& side : region.sides) {
       ReportNode& entry = sides.Add(ObjectNode(""));
-      entry.Add(TextNode("kind", side.kind == kBldgExterior ? "ESIDE" : side.kind == kBldgInterior ? "ISIDE" : "PORTAL"));
+      entry.Add(TextNode("kind", side.kind == kBldgExterior   ? bldg_format::kExteriorSide
+                                 : side.kind == kBldgInterior ? bldg_format::kInteriorSide
+                                                              : bldg_format::kPortal));
       entry.Add(Integers("corners", side.corners));
       if (side.kind != kBldgPortal) {
         entry.Add(TextNode("direction", side.direction));

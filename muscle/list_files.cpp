@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "common/ascii.h"
 #include "common/path.h"
 #include "common/run_context.h"
 #include "platform/directories.h"
 
 namespace brix {
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 // "*" matches any run of characters, "?" any one; letters in any case.
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
@@ -19,7 +18,7 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
     if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
       starN = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
       ++p;
       ++n;
     } else if (starP != std::string::npos) {

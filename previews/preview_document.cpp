@@ -2,21 +2,15 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
+#include "common/ascii.h"
 #include "previews/bldg_sheet.h"
 #include "previews/srf_preview.h"
 #include "previews/srf_sheet.h"
 
 namespace brix::preview {
 namespace {
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                    [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
-}
 
 std::vector<std::string> Lines(const ReadProblems& problems) {
   std::vector<std::string> lines;

@@ -1,15 +1,19 @@
 #include "readers/furn_reader.h"
 
+#include <iterator>
 #include <set>
 
+#include "formats/furn_format.h"
 #include "readers/input_file.h"
 #include "readers/text_lines.h"
 
 namespace brix {
 namespace {
 
-constexpr const char* kNumberMembers[] = {"m_dY", "m_dX0", "m_dZ0", "m_dX1", "m_dZ1",
-                                          "m_dX2", "m_dZ2", "m_dX3", "m_dZ3"};
+namespace fmt = furn_format;
+
+// A keyword as a string, to build a message from.
+std::string Str(const char* keyword) { return keyword; }
 
 std::optional<TextPoint> ThreeNumbers(std::string_view text) {
   const std::vector<std::string_view> words = SplitWords(text);
@@ -26,24 +30,25 @@ public:
     if (!seenAsm_) {
       seenAsm_ = true;
       const Keyword kw = SplitKeyword(line.text);
-      if (kw.word != "ASM") return Problem(line, "expected the ASM line first, found " + QuoteText(line.text));
+      if (kw.word != fmt::kAsm)
+        return Problem(line, "expected the " + Str(fmt::kAsm) + " line first, found " + QuoteText(line.text));
       furn_.objectName = std::string(kw.rest);
       return;
     }
-    if (line.text.front() == '_') return PartEntry(line);
+    if (line.text.front() == fmt::kPartStart) return PartEntry(line);
     const Keyword kw = SplitKeyword(line.text);
-    if (kw.word == "ASM") return Problem(line, "a second ASM line");
-    if (kw.word == "CAT" || kw.word == "SOUL") return Header(line, kw);
-    if (kw.word == "MEMBER") return Member(line, kw.rest);
-    if (kw.word == "SCALE") return BoxScale(line, kw.rest);
-    if (kw.word == "POS" || kw.word == "SRF" || kw.word == "PAINT") return PartLine(line, kw);
+    if (kw.word == fmt::kAsm) return Problem(line, "a second " + Str(fmt::kAsm) + " line");
+    if (kw.word == fmt::kCategory || kw.word == fmt::kSoul) return Header(line, kw);
+    if (kw.word == fmt::kMember) return Member(line, kw.rest);
+    if (kw.word == fmt::kScale) return BoxScale(line, kw.rest);
+    if (kw.word == fmt::kPos || kw.word == fmt::kSrf || kw.word == fmt::kPaint) return PartLine(line, kw);
     Problem(line, "unknown keyword " + QuoteText(kw.word));
   }
 
   void Finish() {
     EndPart();
-    if (!seenAsm_) return problems_.AtFile("holds no ASM line");
-    for (const char* keyword : {"CAT", "SOUL", "SCALE"})
+    if (!seenAsm_) return problems_.AtFile("holds no " + Str(fmt::kAsm) + " line");
+    for (const char* keyword : {fmt::kCategory, fmt::kSoul, fmt::kScale})
       if (!headers_.count(keyword)) problems_.AtFile(std::string("has no ") + keyword + " line");
     EndSeat();
   }
@@ -53,35 +58,38 @@ private:
 
   void Header(const TextLine& line, const Keyword& kw) {
     if (!headers_.insert(std::string(kw.word)).second) return Problem(line, "a second " + std::string(kw.word) + " line");
-    (kw.word == "CAT" ? furn_.category : furn_.soulClass) = std::string(kw.rest);
+    (kw.word == fmt::kCategory ? furn_.category : furn_.soulClass) = std::string(kw.rest);
   }
 
   // "MEMBER NAME := VALUE"
   void Member(const TextLine& line, std::string_view rest) {
     const Keyword name = SplitKeyword(rest);
     const Keyword assign = SplitKeyword(name.rest);
-    if (assign.word != ":=") return Problem(line, "MEMBER is not 'MEMBER NAME := VALUE'");
+    if (assign.word != fmt::kAssign)
+      return Problem(line, Str(fmt::kMember) + " is not '" + fmt::kMember + " NAME " + fmt::kAssign + " VALUE'");
     const std::string_view value = TrimEnd(assign.rest);
-    if (headers_.count("SCALE")) return Problem(line, "MEMBER after the box SCALE line");
-    if (name.word == "m_fSit") {
-      if (furn_.seat) return Problem(line, "a second m_fSit member");
-      if (value != "TRUE") return Problem(line, "m_fSit is " + QuoteText(value) + ", not TRUE");
+    if (headers_.count(fmt::kScale))
+      return Problem(line, Str(fmt::kMember) + " after the box " + fmt::kScale + " line");
+    if (name.word == fmt::kSit) {
+      if (furn_.seat) return Problem(line, "a second " + Str(fmt::kSit) + " member");
+      if (value != fmt::kTrue)
+        return Problem(line, Str(fmt::kSit) + " is " + QuoteText(value) + ", not " + fmt::kTrue);
       furn_.seat = FurnSeat{};
       furn_.seat->line = line.number;
       return;
     }
-    if (!furn_.seat) return Problem(line, "member " + QuoteText(name.word) + " before m_fSit");
+    if (!furn_.seat) return Problem(line, "member " + QuoteText(name.word) + " before " + fmt::kSit);
     FurnSeat& seat = *furn_.seat;
     if (!members_.insert(std::string(name.word)).second)
       return Problem(line, "a second " + std::string(name.word) + " member");
-    if (name.word == "m_sSides") {
-      if (value.size() < 2 || value.front() != '"' || value.back() != '"')
-        return Problem(line, "m_sSides is not in double quotes");
+    if (name.word == fmt::kSides) {
+      if (value.size() < 2 || value.front() != fmt::kQuote || value.back() != fmt::kQuote)
+        return Problem(line, Str(fmt::kSides) + " is not in double quotes");
       seat.sides = std::string(value.substr(1, value.size() - 2));
       return;
     }
-    for (int k = 0; k < 9; ++k) {
-      if (name.word != kNumberMembers[k]) continue;
+    for (int k = 0; k < int(std::size(fmt::kSeatNumbers)); ++k) {
+      if (name.word != fmt::kSeatNumbers[k]) continue;
       const auto number = ParseNumber(value);
       if (!number) return Problem(line, std::string(name.word) + " is not a number");
       if (k == 0)
@@ -98,17 +106,17 @@ private:
   void EndSeat() {
     if (!furn_.seat || seatChecked_) return;
     seatChecked_ = true;
-    std::vector<const char*> names = {"m_sSides"};
-    for (const char* name : kNumberMembers) names.push_back(name);
+    std::vector<const char*> names = {fmt::kSides};
+    for (const char* name : fmt::kSeatNumbers) names.push_back(name);
     for (const char* name : names)
       if (!members_.count(name)) problems_.AtLine(furn_.seat->line, std::string("the seat has no ") + name + " member");
   }
 
   void BoxScale(const TextLine& line, std::string_view rest) {
-    if (!headers_.insert("SCALE").second) return Problem(line, "a second box SCALE line");
+    if (!headers_.insert(fmt::kScale).second) return Problem(line, "a second box " + Str(fmt::kScale) + " line");
     EndSeat();
     const auto scale = ThreeNumbers(rest);
-    if (!scale) return Problem(line, "SCALE is not three numbers");
+    if (!scale) return Problem(line, Str(fmt::kScale) + " is not three numbers");
     furn_.scale = *scale;
   }
 
@@ -116,13 +124,15 @@ private:
   void PartEntry(const TextLine& line) {
     EndPart();
     const std::string_view text = line.text;
-    const std::size_t at = text.rfind("SCALE");
+    const std::string_view scaleKeyword = fmt::kScale;
+    const std::size_t at = text.rfind(scaleKeyword);
     const std::string_view head = at == std::string_view::npos ? std::string_view() : TrimEnd(text.substr(0, at));
-    if (head.size() < 3 || head.back() != ':')
-      return Problem(line, "part entry is not '_NAME:' followed by 'SCALE X Y Z'");
-    if (!headers_.count("SCALE")) Problem(line, "part entry before the box SCALE line");
-    const auto scale = ThreeNumbers(text.substr(at + 5));
-    if (!scale) return Problem(line, "part entry's SCALE is not three numbers");
+    if (head.size() < 3 || head.back() != fmt::kPartNameEnd)
+      return Problem(line, std::string("part entry is not '") + fmt::kPartStart + "NAME" + fmt::kPartNameEnd +
+                               "' followed by '" + fmt::kScale + " X Y Z'");
+    if (!headers_.count(fmt::kScale)) Problem(line, "part entry before the box " + Str(fmt::kScale) + " line");
+    const auto scale = ThreeNumbers(text.substr(at + scaleKeyword.size()));
+    if (!scale) return Problem(line, "part entry's " + Str(fmt::kScale) + " is not three numbers");
     FurnPart part;
     part.name = std::string(head.substr(1, head.size() - 2));
     part.scale = *scale;
@@ -132,8 +142,9 @@ private:
   }
 
   void EndPart() {
-    if (inPart_ && !partLines_.count("SRF"))
-      problems_.AtLine(furn_.parts.back().line, "part " + QuoteText(furn_.parts.back().name) + " has no SRF line");
+    if (inPart_ && !partLines_.count(fmt::kSrf))
+      problems_.AtLine(furn_.parts.back().line,
+                       "part " + QuoteText(furn_.parts.back().name) + " has no " + fmt::kSrf + " line");
     inPart_ = false;
     partLines_.clear();
   }
@@ -143,12 +154,12 @@ private:
     if (!partLines_.insert(std::string(kw.word)).second) return Problem(line, "a second " + std::string(kw.word) + " line");
     FurnPart& part = furn_.parts.back();
     const std::string_view rest = kw.rest;
-    if (kw.word == "POS") {
+    if (kw.word == fmt::kPos) {
       const auto pos = ThreeNumbers(rest);
-      if (!pos) return Problem(line, "POS is not three numbers");
+      if (!pos) return Problem(line, Str(fmt::kPos) + " is not three numbers");
       part.pos = *pos;
-    } else if (kw.word == "SRF") {
-      if (rest.empty()) return Problem(line, "SRF names no file");
+    } else if (kw.word == fmt::kSrf) {
+      if (rest.empty()) return Problem(line, Str(fmt::kSrf) + " names no file");
       part.srfName = std::string(rest);
     } else {
       Paint(line, rest, part);
@@ -156,21 +167,24 @@ private:
   }
 
   void Paint(const TextLine& line, std::string_view rest, FurnPart& part) {
-    if (rest.empty()) return Problem(line, "PAINT names no texture or colour");
+    if (rest.empty()) return Problem(line, Str(fmt::kPaint) + " names no texture or colour");
     FurnPaint paint;
     const Keyword rgb = SplitKeyword(rest);
-    if (rgb.word == "RGB") {
+    if (rgb.word == fmt::kRgb) {
       std::array<int, 3> c{};
       std::string_view list = TrimEnd(rgb.rest);
       bool ok = true;
       for (int k = 0; ok && k < 3; ++k) {
-        const std::size_t comma = k < 2 ? list.find(',') : list.size();
+        const std::size_t comma = k < 2 ? list.find(fmt::kColourSeparator) : list.size();
         const auto value = comma == std::string_view::npos ? std::nullopt : ParseInteger(list.substr(0, comma));
-        ok = value && *value >= 0 && *value <= 255;
+        ok = value && *value >= 0 && *value <= fmt::kMaxColour;
         if (ok) c[k] = static_cast<int>(*value);
         list = k < 2 && comma != std::string_view::npos ? list.substr(comma + 1) : std::string_view();
       }
-      if (!ok) return Problem(line, "PAINT RGB is not three integers 'R,G,B' from 0 to 255");
+      if (!ok)
+        return Problem(line, Str(fmt::kPaint) + " " + fmt::kRgb + " is not three integers 'R" +
+                                 fmt::kColourSeparator + "G" + fmt::kColourSeparator + "B' from 0 to " +
+                                 std::to_string(fmt::kMaxColour));
       paint.rgb = c;
     } else {
       paint.textureMap = std::string(rest);

@@ -1,12 +1,14 @@
 #include "readers/srf_reader.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "common/bytes.h"
 #include "readers/input_file.h"
 
 namespace brix {
 namespace {
+
+namespace fmt = srf_format;
 
 // Reads little-endian values from a byte string; the caller checks that
 // they fit before it reads.
@@ -18,19 +20,17 @@ public:
   std::uint64_t left() const { return bytes_.size() - pos_; }
 
   std::uint32_t U32() {
-    std::uint32_t value = 0;
-    for (int k = 0; k < 4; ++k) value |= std::uint32_t(std::uint8_t(bytes_[pos_ + k])) << (8 * k);
+    const std::uint32_t value = LoadU32LE(bytes_.data() + pos_);
     pos_ += 4;
     return value;
   }
   std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
   float F32() {
-    const std::uint32_t bits = U32();
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
+    const float value = LoadF32LE(bytes_.data() + pos_);
+    pos_ += 4;
     return value;
   }
-  std::uint8_t U8() { return std::uint8_t(bytes_[pos_++]); }
+  std::uint8_t U8() { return LoadU8(bytes_.data() + pos_++); }
   std::string Text(std::size_t length) {
     std::string text(bytes_.substr(pos_, length));
     pos_ += length;
@@ -65,21 +65,22 @@ void ReadPoints(SrfCursor& in, std::size_t count, std::vector<Vector3>& out, Pro
 }  // namespace
 
 std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount) {
-  return 52 + 24 * vertexCount + 49 * polygonCount;
+  return fmt::BaseSize(vertexCount, polygonCount);
 }
 
 Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
   srf = SrfFile{};
   SrfCursor in(bytes);
-  if (bytes.size() < 8) {
-    problems.AtOffset(bytes.size(), "file cut short: the header needs 8 bytes, the file has " +
+  if (bytes.size() < fmt::kHeaderSize) {
+    problems.AtOffset(bytes.size(), "file cut short: the header needs " + std::to_string(fmt::kHeaderSize) +
+                                        " bytes, the file has " +
                                         std::to_string(bytes.size()));
     return E_FAIL;
   }
   const std::int32_t polygonCount = in.I32();
   const std::int32_t vertexCount = in.I32();
   if (polygonCount < 0) problems.AtOffset(0, "polygon count " + std::to_string(polygonCount) + " is negative");
-  if (vertexCount < 0) problems.AtOffset(4, "vertex count " + std::to_string(vertexCount) + " is negative");
+  if (vertexCount < 0) problems.AtOffset(fmt::kCountSize, "vertex count " + std::to_string(vertexCount) + " is negative");
   if (polygonCount < 0 || vertexCount < 0) return E_FAIL;
   const std::uint64_t P = std::uint64_t(polygonCount), V = std::uint64_t(vertexCount);
   // Both counts are below 2^31, so the size cannot wrap.
@@ -94,7 +95,7 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
   ReadPoints(in, V, srf.positions, problems, "position of vertex");
   srf.polygons.resize(P);
   for (std::uint64_t p = 0; p < P; ++p) {
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < fmt::kCornersPerPolygon; ++k) {
       const std::uint64_t at = in.pos();
       const std::uint32_t index = in.U32();
       srf.polygons[p][k] = index;
@@ -104,12 +105,14 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
     }
   }
   ReadPoints(in, V, srf.normals, problems, "normal of vertex");
-  for (int k = 0; k < 3; ++k) {
+  for (std::size_t k = 0; k < fmt::kFixedIntegerCount; ++k) {
     const std::uint64_t at = in.pos();
     const std::int32_t value = in.I32();
-    if (value != 100) problems.AtOffset(at, "fixed integer " + std::to_string(k) + " is " + std::to_string(value) + ", not 100");
+    if (value != fmt::kFixedIntegerValue)
+      problems.AtOffset(at, "fixed integer " + std::to_string(k) + " is " + std::to_string(value) + ", not " +
+                                std::to_string(fmt::kFixedIntegerValue));
   }
-  for (int corner = 0; corner < 4; ++corner) {
+  for (std::size_t corner = 0; corner < fmt::kCornersPerPolygon; ++corner) {
     srf.cornerUVs[corner].resize(P);
     bool reported = false;
     for (std::uint64_t p = 0; p < P; ++p) {
@@ -124,13 +127,16 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
       }
     }
   }
-  for (std::uint64_t i = 0; i < P + 32; ++i) {
+  const std::uint64_t polygonBytes = fmt::kPolygonZeroBytes * P;
+  for (std::uint64_t i = 0; i < polygonBytes + fmt::kClosingZeroBytes; ++i) {
     const std::uint64_t at = in.pos();
     const std::uint8_t value = in.U8();
     if (value != 0) {
-      problems.AtOffset(at, i < P ? "polygon " + std::to_string(i) + "'s byte is " + std::to_string(value) + ", not 0"
-                                  : "byte " + std::to_string(i - P) + " of the 32 closing zero bytes is " +
-                                        std::to_string(value));
+      problems.AtOffset(at, i < polygonBytes
+                                ? "polygon " + std::to_string(i) + "'s byte is " + std::to_string(value) + ", not 0"
+                                : "byte " + std::to_string(i - polygonBytes) + " of the " +
+                                      std::to_string(fmt::kClosingZeroBytes) + " closing zero bytes is " +
+                                      std::to_string(value));
       break;
     }
   }
@@ -138,7 +144,7 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
 
   // Variant blocks run to the end of the file; each holds as many positions
   // as the base has vertices.
-  const std::uint64_t positionBytes = 12 * V;
+  const std::uint64_t positionBytes = fmt::kPointSize * V;
   while (in.left() > 0) {
     const std::uint64_t begin = in.pos();
     const std::string which = "variant " + std::to_string(srf.variants.size());
@@ -147,9 +153,9 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
                                    " variant blocks: more than any file Brix writes");
       return E_FAIL;
     }
-    if (in.left() < 4) {
-      problems.AtOffset(begin, which + " block cut short: its name length needs 4 bytes, " + std::to_string(in.left()) +
-                                   " are left");
+    if (in.left() < fmt::kCountSize) {
+      problems.AtOffset(begin, which + " block cut short: its name length needs " + std::to_string(fmt::kCountSize) +
+                                   " bytes, " + std::to_string(in.left()) + " are left");
       return E_FAIL;
     }
     const std::uint32_t nameLength = in.U32();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/status.h"
+#include "formats/srf_format.h"
 #include "readers/read_problem.h"
 #include "scene/scene.h"
 #include "scene/vector3.h"
@@ -28,19 +29,18 @@ struct SrfFile {
   std::vector<Vector3> positions;
   // Four vertex indexes per polygon as stored; Brix repeats the third.
   // Every index is below positions.size().
-  std::vector<std::array<std::uint32_t, 4>> polygons;
+  std::vector<std::array<std::uint32_t, srf_format::kCornersPerPolygon>> polygons;
   std::vector<Vector3> normals;  // one per vertex
   // Per corner (0 to 3), one (u, v) pair per polygon.
-  std::array<std::vector<TexCoord>, 4> cornerUVs;
+  std::array<std::vector<TexCoord>, srf_format::kCornersPerPolygon> cornerUVs;
   std::vector<SrfVariant> variants;  // in file order
 };
 
-// No SRF file Brix writes holds more variants (one per .3ds file of a
-// folder tree); a file with more is refused, so that its records and their
+// A file with more variants is refused, so that its records and their
 // reports stay bounded.
-inline constexpr std::size_t kMaxSrfVariants = std::size_t(1) << 16;
+inline constexpr std::size_t kMaxSrfVariants = srf_format::kMaxVariants;
 
-// The size of an SRF file without variants: 52 + 24 V + 49 P bytes.
+// The size of an SRF file without variants: srf_format::BaseSize.
 std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount);
 
 // Reads bytes as an SRF file. S_OK with every field filled; E_FAIL when the

@@ -1,7 +1,8 @@
 #include "scene/chunk_builder.h"
 
-#include <bit>
 #include <utility>
+
+#include "common/bytes.h"
 
 namespace brix {
 
@@ -15,7 +16,7 @@ ChunkBuilder& ChunkBuilder::End() {
   Open o = open_.back();
   open_.pop_back();
   std::uint32_t length = o.forced ? *o.forced : static_cast<std::uint32_t>(bytes_.size() - o.start);
-  for (int i = 0; i < 4; ++i) bytes_[o.start + 2 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  StoreU32LE(bytes_.data() + o.start + 2, length);
   return *this;
 }
 
@@ -30,16 +31,22 @@ ChunkBuilder& ChunkBuilder::U8(std::uint8_t value) {
 }
 
 ChunkBuilder& ChunkBuilder::U16(std::uint16_t value) {
-  U8(static_cast<std::uint8_t>(value));
-  return U8(static_cast<std::uint8_t>(value >> 8));
+  char bytes[2];
+  StoreU16LE(bytes, value);
+  return Raw(bytes, sizeof bytes);
 }
 
 ChunkBuilder& ChunkBuilder::U32(std::uint32_t value) {
-  U16(static_cast<std::uint16_t>(value));
-  return U16(static_cast<std::uint16_t>(value >> 16));
+  char bytes[4];
+  StoreU32LE(bytes, value);
+  return Raw(bytes, sizeof bytes);
 }
 
-ChunkBuilder& ChunkBuilder::F32(float value) { return U32(std::bit_cast<std::uint32_t>(value)); }
+ChunkBuilder& ChunkBuilder::F32(float value) {
+  char bytes[4];
+  StoreF32LE(bytes, value);
+  return Raw(bytes, sizeof bytes);
+}
 
 ChunkBuilder& ChunkBuilder::Str(const std::string& text) {
   bytes_.append(text);

@@ -1,7 +1,8 @@
 #include "scene/chunk_reader.h"
 
-#include <bit>
 #include <cstring>
+
+#include "common/bytes.h"
 
 namespace brix {
 
@@ -15,20 +16,24 @@ bool ByteCursor::Need(std::size_t n) {
 
 std::uint16_t ByteCursor::U16() {
   if (!Need(2)) return 0;
-  auto b = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+  const std::uint16_t value = LoadU16LE(bytes_.data() + pos_);
   pos_ += 2;
-  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+  return value;
 }
 
 std::uint32_t ByteCursor::U32() {
   if (!Need(4)) return 0;
-  auto b = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+  const std::uint32_t value = LoadU32LE(bytes_.data() + pos_);
   pos_ += 4;
-  return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
-         (std::uint32_t(b[3]) << 24);
+  return value;
 }
 
-float ByteCursor::F32() { return std::bit_cast<float>(U32()); }
+float ByteCursor::F32() {
+  if (!Need(4)) return 0;
+  const float value = LoadF32LE(bytes_.data() + pos_);
+  pos_ += 4;
+  return value;
+}
 
 std::string ByteCursor::CString() {
   if (!ok_) return {};

@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "common/bytes.h"
 #include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
@@ -50,15 +50,10 @@ bool JsonDepthWithin(std::string_view json, int limit) {
   return true;
 }
 
-std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-}
-
 // The JSON chunk of a .glb, as far as the file holds it.
 std::string_view GlbJson(std::string_view bytes) {
   if (bytes.size() < 20) return {};
-  const std::size_t length = ReadU32(bytes, 12);
+  const std::size_t length = LoadU32LE(bytes.data() + 12);
   return bytes.substr(20, std::min(length, bytes.size() - 20));
 }
 
@@ -281,25 +276,19 @@ private:
         return normalized ? v / 255.0 : v;
       }
       case TINYGLTF_COMPONENT_TYPE_SHORT: {
-        std::int16_t s;
-        std::memcpy(&s, p, 2);
+        const std::int16_t s = LoadI16LE(p);
         return normalized ? std::max(double(s) / 32767.0, -1.0) : double(s);
       }
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-        std::uint16_t s;
-        std::memcpy(&s, p, 2);
+        const std::uint16_t s = LoadU16LE(p);
         return normalized ? double(s) / 65535.0 : double(s);
       }
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-        std::uint32_t u;
-        std::memcpy(&u, p, 4);
+        const std::uint32_t u = LoadU32LE(p);
         return normalized ? double(u) / 4294967295.0 : double(u);
       }
-      default: {
-        float f;
-        std::memcpy(&f, p, 4);
-        return double(f);
-      }
+      default:
+        return double(LoadF32LE(p));
     }
   }
 

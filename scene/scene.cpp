@@ -1,7 +1,6 @@
 #include "scene/scene.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/bytes.h"
 #include "common/display_text.h"
 #include "common/number_format.h"
 #include "common/read_file.h"
@@ -211,13 +211,6 @@ void LogMalformed(const RunContext& run, std::string_view name, const std::strin
   AppendLog(run, "Mesh '" + DisplayText(name) + "' is malformed: " + why + "\r\n");
 }
 
-// Little-endian values of arrays already known to fit.
-std::uint16_t LoadU16(const unsigned char* b) { return std::uint16_t(b[0] | (b[1] << 8)); }
-float LoadF32(const unsigned char* b) {
-  return std::bit_cast<float>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
-                              (std::uint32_t(b[3]) << 24));
-}
-
 // Checks a triangle mesh chunk and decodes its first point array, face array
 // (with the name of its first material group) and texture vertices. Every
 // count is checked against its chunk and every face index against the point
@@ -251,7 +244,7 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
     const auto* point = reinterpret_cast<const unsigned char*>(bytes.data() + points->dataBegin() + 2);
     mesh.vertices.resize(pointCount);
     for (Vector3& v : mesh.vertices) {
-      v = {LoadF32(point), LoadF32(point + 4), LoadF32(point + 8)};
+      v = {LoadF32LE(point), LoadF32LE(point + 4), LoadF32LE(point + 8)};
       point += 12;
     }
   }
@@ -269,7 +262,7 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
     mesh.faces.resize(faceCount);
     for (std::uint16_t i = 0; i < faceCount; ++i, corner += 8) {  // three indexes and the flags
       for (int k = 0; k < 3; ++k) {
-        const std::uint16_t index = LoadU16(corner + 2 * k);
+        const std::uint16_t index = LoadU16LE(corner + 2 * k);
         if (index >= pointCount) {
           LogMalformed(run, entry.name, "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " +
                                        FormatInt(pointCount));
@@ -292,7 +285,7 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
       }
       const auto* indexes = reinterpret_cast<const unsigned char*>(bytes.data() + indexData);
       for (std::uint16_t i = 0; i < count; ++i) {
-        const std::uint16_t face = std::uint16_t(indexes[2 * i] | (indexes[2 * i + 1] << 8));
+        const std::uint16_t face = LoadU16LE(indexes + 2 * i);
         if (face >= faceCount) {
           LogMalformed(run, entry.name, "material group '" + DisplayText(name) + "' uses face " + FormatInt(face) + " of " +
                                        FormatInt(faceCount));
@@ -320,7 +313,7 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
     const auto* texel = reinterpret_cast<const unsigned char*>(bytes.data() + texVerts->dataBegin() + 2);
     mesh.texCoords.resize(count);
     for (TexCoord& t : mesh.texCoords) {
-      t = {LoadF32(texel), LoadF32(texel + 4)};
+      t = {LoadF32LE(texel), LoadF32LE(texel + 4)};
       texel += 8;
     }
   }

@@ -3,17 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "common/ascii.h"
+#include "common/bytes.h"
 #include "common/path.h"
 
 namespace brix {
 namespace {
 
-std::string LowerExtension(std::string_view path) {
-  std::string extension = SplitPath(path).extension;
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return extension;
-}
+std::string LowerExtension(std::string_view path) { return AsciiLowered(SplitPath(path).extension); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -56,8 +53,7 @@ bool StartsWithObjStatement(std::string_view bytes) {
 SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
   if (bytes.substr(0, 4) == "glTF") return SceneFormat::GltfBinary;
   if (bytes.size() >= 2) {
-    const std::uint16_t id = std::uint16_t(static_cast<unsigned char>(bytes[0]) |
-                                           static_cast<unsigned char>(bytes[1]) << 8);
+    const std::uint16_t id = LoadU16LE(bytes.data());
     if (id == 0x4D4D || id == 0xC23D || id == 0x3DAA) return SceneFormat::ThreeDs;
   }
   std::string_view text = bytes;

@@ -1,41 +1,56 @@
 #include "writers/bldg_writer.h"
 
+#include <limits>
+
 #include "common/run_context.h"
 #include "common/number_format.h"
 #include "common/output_file.h"
+#include "formats/bldg_format.h"
 #include "writers/finite_values.h"
 
 namespace brix {
 namespace {
 
+namespace fmt = bldg_format;
+
+static_assert(fmt::kMaxRegionNumber == std::numeric_limits<std::uint16_t>::max(),
+              "regions are numbered by a 16-bit unsigned integer");
+
+// "<tab>KEYWORD rest"
+std::string Tabbed(const char* keyword, std::string_view rest) {
+  return "\t" + std::string(keyword) + " " + std::string(rest);
+}
+
 // The engine's format ends these lines in "\r\n", which text mode stores as
 // CR CR LF.
 void WriteObject(OutputFile& file, const PolyMesh& object) {
-  file.Write("\tOBJECT " + object.srfName + " " + Format2(object.origin.x) + "," + Format2(object.origin.y) +
-             "," + Format2(object.origin.z) + "\r\n");
+  file.Write(Tabbed(fmt::kObject, object.srfName + " " + Format2(object.origin.x) + fmt::kSeparator +
+                                      Format2(object.origin.y) + fmt::kSeparator + Format2(object.origin.z)) +
+             "\r\n");
 }
 
 std::string CornerList(const BuildingSide& side) {
-  return FormatInt(side.corners[0]) + ", " + FormatInt(side.corners[1]) + ", " + FormatInt(side.corners[2]) +
-         ", " + FormatInt(side.corners[3]);
+  const std::string between = std::string(1, fmt::kSeparator) + " ";
+  return FormatInt(side.corners[0]) + between + FormatInt(side.corners[1]) + between + FormatInt(side.corners[2]) +
+         between + FormatInt(side.corners[3]);
 }
 
 void WriteSides(OutputFile& file, const Region& region, std::int32_t kind, const char* keyword) {
   for (const BuildingSide& side : region.sides) {
     if (side.kind != kind) continue;
-    file.Write(std::string("\t") + keyword + " " + CornerList(side) + " \t//" + SideName(side.direction) + " (" +
-               side.meshName + ")\n");
+    file.Write(Tabbed(keyword, CornerList(side)) + " \t" + fmt::kComment + SideName(side.direction) + fmt::kMeshOpen +
+               side.meshName + fmt::kMeshClose + "\n");
   }
 }
 
 void WriteRegion(OutputFile& file, std::uint16_t number, const Region& region) {
-  file.Write("\r\nREGION\t// " + FormatInt(number) + "\r\n");
-  WriteSides(file, region, kExteriorSide, "ESIDE");
+  file.Write("\r\n" + std::string(fmt::kRegion) + "\t" + fmt::kComment + " " + FormatInt(number) + "\r\n");
+  WriteSides(file, region, kExteriorSide, fmt::kExteriorSide);
   file.Write("\n");
-  WriteSides(file, region, kInteriorSide, "ISIDE");
+  WriteSides(file, region, kInteriorSide, fmt::kInteriorSide);
   file.Write("\n");
   for (const BuildingSide& side : region.sides)
-    if (side.kind == kPortal) file.Write("\tPORTAL " + CornerList(side) + "\n");
+    if (side.kind == kPortal) file.Write(Tabbed(fmt::kPortal, CornerList(side)) + "\n");
   for (const PolyMeshPtr& object : region.objects) WriteObject(file, *object);
 }
 
@@ -56,14 +71,14 @@ Status WriteBldg(const RunContext& run, const std::string& path, const std::stri
   OutputFile file;
   if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return ShowFileFailure(run, opened);
 
-  file.Write("BUILDING " + objectName + "\n");
-  file.Write("\n\tSOUL " + soulClass + "\n");
+  file.Write(std::string(fmt::kBuilding) + " " + objectName + "\n");
+  file.Write("\n" + Tabbed(fmt::kSoul, soulClass) + "\n");
   file.Write("\n");
   AppendLog(run, "Writing " + FormatInt(std::int64_t(building.pool.points.size())) + " vertices\r\n");
   for (std::size_t i = 0; i < building.pool.points.size(); ++i) {
     const Vector3& p = building.pool.points[i];
-    file.Write("\tVERTEX " + Format3(p.x) + " " + Format3(p.y) + " " + Format3(p.z) + " // " +
-               FormatInt(std::int64_t(i)) + "\n");
+    file.Write(Tabbed(fmt::kVertex, Format3(p.x) + " " + Format3(p.y) + " " + Format3(p.z)) + " " + fmt::kComment +
+               " " + FormatInt(std::int64_t(i)) + "\n");
   }
   file.Write("\n");
   for (const PolyMeshPtr& object : building.objects) WriteObject(file, *object);

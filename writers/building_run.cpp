@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/ascii.h"
 #include "common/display_text.h"
 #include "common/run_context.h"
 #include "common/number_format.h"
@@ -21,8 +22,6 @@
 namespace brix {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 // The pool, the table and the objects of one run, and what the run lost on
 // the way (a name refused, an SRF file not written): lost output makes the run
 // fail even when the .Bldg file is written.
@@ -35,7 +34,7 @@ struct BuildingRun {
 
 void AddSide(const RunContext& run, BuildingRun& state, const SourceMesh& mesh) {
   // An exterior or interior side names its mesh in the file; a portal does not.
-  if (Upper(mesh.name[0]) != 'P' && !AcceptSceneName(run, mesh.name)) {
+  if (AsciiUpper(mesh.name[0]) != 'P' && !AcceptSceneName(run, mesh.name)) {
     state.lost = E_FAIL;
     return;
   }
@@ -140,7 +139,7 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
           return work;
         }
         AppendLog(item, "Found mesh '" + DisplayText(mesh->name) + "'\r\n");
-        switch (mesh->name.empty() ? '\0' : Upper(mesh->name[0])) {
+        switch (mesh->name.empty() ? '\0' : AsciiUpper(mesh->name[0])) {
           case 'E': case 'I': case 'P':
             work.kind = 'S';
             work.side = std::move(mesh);

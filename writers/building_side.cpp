@@ -1,18 +1,21 @@
 #include "writers/building_side.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
+#include "common/ascii.h"
 #include "common/display_text.h"
 #include "common/run_context.h"
+#include "formats/bldg_format.h"
 
 namespace brix {
 namespace {
 
 std::int32_t KindOf(const std::string& name) {
-  switch (name.empty() ? '\0' : name[0]) {
-    case 'I': case 'i': return kInteriorSide;
-    case 'P': case 'p': return kPortal;
+  switch (name.empty() ? '\0' : AsciiUpper(name[0])) {
+    case 'I': return kInteriorSide;
+    case 'P': return kPortal;
     default: return kExteriorSide;
   }
 }
@@ -35,8 +38,8 @@ std::int32_t DominantAxis(const Vector3& n) {
 }
 
 const char* SideName(std::int32_t direction) {
-  static const char* const names[] = {"xplus", "xminus", "yplus", "yminus", "zplus", "zminus"};
-  return direction >= 1 && direction <= 6 ? names[direction - 1] : "";
+  const auto& names = bldg_format::kDirections;
+  return direction >= 1 && direction <= std::int32_t(std::size(names)) ? names[direction - 1] : "";
 }
 
 std::optional<std::array<int, 4>> OrderCorners(const SourceMesh& mesh) {

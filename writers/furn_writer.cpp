@@ -1,13 +1,30 @@
 #include "writers/furn_writer.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "common/number_format.h"
 #include "common/output_file.h"
+#include "formats/furn_format.h"
 #include "writers/scene_names.h"
 
 namespace brix {
 namespace {
+
+namespace fmt = furn_format;
+
+// "KEYWORD rest\n"
+std::string Line(const char* keyword, std::string_view rest) {
+  return std::string(keyword) + " " + std::string(rest) + "\n";
+}
+
+// "<tab>KEYWORD rest\n", a line of a part entry.
+std::string EntryLine(const char* keyword, std::string_view rest) { return "\t" + Line(keyword, rest); }
+
+// "MEMBER NAME := VALUE\n"
+std::string MemberLine(const char* name, std::string_view value) {
+  return Line(fmt::kMember, std::string(name) + " " + fmt::kAssign + " " + std::string(value));
+}
 
 // Box extent and midpoint in single precision, as the engine computes them.
 struct BoxValues {
@@ -33,24 +50,16 @@ std::string Triple3(float a, float b, float c) {
 }
 
 void AppendSeat(std::string& out, const PolyMesh& s, const Vector3& m, FiniteCheck& finite) {
-  auto member = [&](const char* name, float value) {
-    out += "MEMBER ";
-    out += name;
-    out += " := " + Format2(finite(value, s.name)) + "\n";
-  };
-  out += "MEMBER m_fSit := TRUE\n";
-  out += "MEMBER m_sSides := \"" + s.sitSides + "\"\n";
-  member("m_dY", m.y - s.boundsMax.y);
-  // The footprint's corners (max x, min z), (min x, min z), (min x, max z),
-  // (max x, max z), each as the box midpoint minus the corner.
-  member("m_dX0", m.x - s.boundsMax.x);
-  member("m_dZ0", m.z - s.boundsMin.z);
-  member("m_dX1", m.x - s.boundsMin.x);
-  member("m_dZ1", m.z - s.boundsMin.z);
-  member("m_dX2", m.x - s.boundsMin.x);
-  member("m_dZ2", m.z - s.boundsMax.z);
-  member("m_dX3", m.x - s.boundsMax.x);
-  member("m_dZ3", m.z - s.boundsMax.z);
+  out += MemberLine(fmt::kSit, fmt::kTrue);
+  out += MemberLine(fmt::kSides, fmt::kQuote + s.sitSides + fmt::kQuote);
+  // The height, then the footprint's corners (max x, min z), (min x, min z),
+  // (min x, max z), (max x, max z), each as the box midpoint minus the corner.
+  const float numbers[] = {m.y - s.boundsMax.y, m.x - s.boundsMax.x, m.z - s.boundsMin.z,
+                           m.x - s.boundsMin.x, m.z - s.boundsMin.z, m.x - s.boundsMin.x,
+                           m.z - s.boundsMax.z, m.x - s.boundsMax.x, m.z - s.boundsMax.z};
+  static_assert(std::size(numbers) == std::size(fmt::kSeatNumbers));
+  for (std::size_t k = 0; k < std::size(numbers); ++k)
+    out += MemberLine(fmt::kSeatNumbers[k], Format2(finite(numbers[k], s.name)));
 }
 
 // refused: set when the texture map's name could not be written.
@@ -66,13 +75,14 @@ void AppendPaint(const RunContext& run, std::string& out, const PolyMesh& part, 
       refused = true;
       return;
     }
-    out += "\tPAINT " + material->textureMap + "\n";
+    out += EntryLine(fmt::kPaint, material->textureMap);
     return;
   }
-  // Each component times 255, cut toward zero.
-  out += "\tPAINT RGB " + FormatInt(std::int64_t(material->diffuse[0] * 255.0f)) + "," +
-         FormatInt(std::int64_t(material->diffuse[1] * 255.0f)) + "," +
-         FormatInt(std::int64_t(material->diffuse[2] * 255.0f)) + "\n";
+  // Each component times the top of the range, cut toward zero.
+  const float top = float(fmt::kMaxColour);
+  out += EntryLine(fmt::kPaint, std::string(fmt::kRgb) + " " + FormatInt(std::int64_t(material->diffuse[0] * top)) +
+                                    fmt::kColourSeparator + FormatInt(std::int64_t(material->diffuse[1] * top)) +
+                                    fmt::kColourSeparator + FormatInt(std::int64_t(material->diffuse[2] * top)));
 }
 
 // -100 dx / Ex (sign -1) or 100 dy / Ey as the engine computes it; when that
@@ -93,10 +103,10 @@ void AppendEntry(const RunContext& run, std::string& out, const PolyMesh& part, 
   const Vector3 d{centre.x - box.mid.x, centre.y - box.mid.y, centre.z - box.mid.z};
   const Vector3& e = box.extent;
 
-  out += "_" + part.name + ":";
+  out += fmt::kPartStart + part.name + fmt::kPartNameEnd;
   const Vector3 scale{extent.x / e.x, extent.y / e.y, extent.z / e.z};
   finite(scale, part.name);
-  out += "\tSCALE " + Triple3(scale.x, scale.y, scale.z) + "\n";
+  out += EntryLine(fmt::kScale, Triple3(scale.x, scale.y, scale.z));
   // Whether the part sits 1 or more from the midpoint is decided on the exact
   // difference of the two centres: in single precision 0.99999997 can round up
   // to 1. The line itself prints the single-precision offsets.
@@ -106,9 +116,9 @@ void AppendEntry(const RunContext& run, std::string& out, const PolyMesh& part, 
     const Vector3 pos{Hundredths(-1.0f, d.x, centre.x, box.mid.x, e.x), Hundredths(1.0f, d.y, centre.y, box.mid.y, e.y),
                       Hundredths(1.0f, d.z, centre.z, box.mid.z, e.z)};
     finite(pos, part.name);
-    out += "\tPOS " + Triple3(pos.x, pos.y, pos.z) + "\n";
+    out += EntryLine(fmt::kPos, Triple3(pos.x, pos.y, pos.z));
   }
-  out += "\tSRF " + part.srfName + "\n";
+  out += EntryLine(fmt::kSrf, part.srfName);
   AppendPaint(run, out, part, scene, refused);
   out += "\n";
 }
@@ -126,10 +136,11 @@ std::string FurnText(const RunContext& run, const FurnContents& contents, const 
   FiniteCheck& finite = check ? *check : unchecked;
   const BoxValues box = BoxOf(contents.box);
   if (contents.box) finite(box.extent, contents.box->name);
-  std::string out = "ASM " + contents.objectName + "\nCAT FUR\n";
-  out += "SOUL " + contents.soulClass + "\n";
+  std::string out = Line(fmt::kAsm, contents.objectName) + Line(fmt::kCategory, fmt::kFurnitureCategory);
+  out += Line(fmt::kSoul, contents.soulClass);
   if (contents.sit) AppendSeat(out, *contents.sit, box.mid, finite);
-  out += "SCALE " + Triple3(0.01f * box.extent.x, 0.01f * box.extent.y, 0.01f * box.extent.z) + "\n\n";
+  const Vector3& e = box.extent;
+  out += Line(fmt::kScale, Triple3(fmt::kBoxScale * e.x, fmt::kBoxScale * e.y, fmt::kBoxScale * e.z)) + "\n";
   for (const PolyMesh* part : contents.parts) AppendEntry(run, out, *part, box, scene, anyRefused, finite);
   if (refused) *refused = anyRefused;
   return out;

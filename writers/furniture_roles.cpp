@@ -1,18 +1,8 @@
 #include "writers/furniture_roles.h"
 
+#include "common/ascii.h"
+
 namespace brix {
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view upperPrefix) {
-  if (text.size() < upperPrefix.size()) return false;
-  for (std::size_t i = 0; i < upperPrefix.size(); ++i)
-    if (Upper(text[i]) != upperPrefix[i]) return false;
-  return true;
-}
-
-}  // namespace
 
 FurnitureRole FurnitureRoleOf(std::string_view meshName) {
   if (meshName.empty()) return FurnitureRole::None;

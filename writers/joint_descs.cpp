@@ -2,6 +2,7 @@
 
 #include <streambuf>
 
+#include "common/ascii.h"
 #include "common/number_format.h"
 #include "common/read_file.h"
 
@@ -75,15 +76,6 @@ JointDesc MakeJointDesc(const std::vector<std::string_view>& fields) {
   return desc;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 Outcome LoadJointDescs(JointDescList& list, const std::string& path) {
@@ -102,7 +94,7 @@ Outcome LoadJointDescs(JointDescList& list, const std::string& path) {
 
 const JointDesc* FindJointDesc(const JointDescList& list, std::string_view parentName, std::string_view childName) {
   for (const JointDesc& desc : list)
-    if (EqualIgnoringCase(desc.parentName, parentName) && EqualIgnoringCase(desc.childName, childName))
+    if (EqualsNoCase(desc.parentName, parentName) && EqualsNoCase(desc.childName, childName))
       return &desc;
   return nullptr;
 }

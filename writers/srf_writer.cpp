@@ -1,17 +1,21 @@
 #include "writers/srf_writer.h"
 
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cmath>
 
+#include "common/bytes.h"
 #include "common/display_text.h"
 #include "common/run_context.h"
 #include "common/output_file.h"
+#include "formats/srf_format.h"
 #include "writers/finite_values.h"
 
 namespace brix {
 namespace {
+
+namespace fmt = srf_format;
+static_assert(std::tuple_size_v<decltype(PolyMesh::cornerUVs)> == fmt::kCornersPerPolygon);
 
 TexCoord CornerUV(const PolyVertex& v) {
   TexCoord t{v.uv.u, 1.0f - v.uv.v};
@@ -22,11 +26,11 @@ TexCoord CornerUV(const PolyVertex& v) {
 
 // The positions as little-endian floats, a block of them at a time.
 void WritePositions(OutputFile& file, const PolyMesh& mesh) {
-  unsigned char block[12 * 256];
+  unsigned char block[fmt::kPointSize * 256];
   std::size_t used = 0;
   auto put = [&](float value) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) block[used++] = static_cast<unsigned char>(bits >> (8 * i));
+    StoreF32LE(block + used, value);
+    used += fmt::kValueSize;
   };
   for (const PolyVertex& v : mesh.vertices) {
     put(v.position.x);
@@ -81,9 +85,9 @@ Status WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyM
     mesh.cornerUVs[1][p] = CornerUV(mesh.vertices[tri[1]]);
     file.WriteU32(tri[1]);
     mesh.cornerUVs[2][p] = CornerUV(mesh.vertices[tri[2]]);
-    mesh.cornerUVs[3][p] = mesh.cornerUVs[2][p];
+    mesh.cornerUVs[3][p] = mesh.cornerUVs[fmt::kRepeatedCorner][p];
     file.WriteU32(tri[2]);
-    file.WriteU32(tri[2]);
+    file.WriteU32(tri[fmt::kRepeatedCorner]);
   }
 
   for (const PolyVertex& v : mesh.vertices) {
@@ -91,15 +95,15 @@ Status WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyM
     file.WriteF32(v.normal.y);
     file.WriteF32(v.normal.z);
   }
-  for (int i = 0; i < 3; ++i) file.WriteI32(100);
+  for (std::size_t i = 0; i < fmt::kFixedIntegerCount; ++i) file.WriteI32(fmt::kFixedIntegerValue);
   for (const auto& corner : mesh.cornerUVs) {
     for (const TexCoord& t : corner) {
       file.WriteF32(t.u);
       file.WriteF32(t.v);
     }
   }
-  file.WriteZeros(std::size_t(polygons));
-  file.WriteZeros(4 + 4 + 16 + 8);
+  file.WriteZeros(fmt::kPolygonZeroBytes * std::size_t(polygons));
+  file.WriteZeros(fmt::kClosingZeroBytes);
 
   // A variant counts as written once its block has reached the system: only
   // then is it released. After a failed write the rest stay chained to the

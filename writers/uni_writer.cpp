@@ -4,9 +4,18 @@
 
 #include "common/number_format.h"
 #include "common/output_file.h"
+#include "formats/uni_format.h"
 
 namespace brix {
 namespace {
+
+namespace fmt = uni_format;
+
+// "KEYWORD rest", a line that opens the file or a block.
+std::string Opening(const char* keyword, std::string_view rest) { return std::string(keyword) + " " + std::string(rest); }
+
+// "<tab>KEYWORD", the start of a line inside a block.
+std::string Tabbed(const char* keyword) { return std::string("\t") + keyword; }
 
 // " x y z" with two decimals each.
 std::string Triple(float x, float y, float z) {
@@ -25,28 +34,37 @@ std::string FormatTemplate(std::string_view baseName, const std::vector<const Po
                            const std::vector<TemplateJoint>& joints, FiniteCheck* check) {
   FiniteCheck unchecked;
   FiniteCheck& finite = check ? *check : unchecked;
-  std::string text = "TEMPLATE " + std::string(baseName) + "\n\n";
+  std::string text = Opening(fmt::kTemplate, baseName) + "\n\n";
   for (const PolyMesh* part : parts) {
-    text += "PART " + part->name + "\n";
-    text += "\tDIM" + AbsDifference(part->boundsMax, part->boundsMin, finite, part->name) + "\n";
-    text += "\tORIGIN" + AbsDifference(part->origin, part->boundsMin, finite, part->name) + "\n";
+    text += Opening(fmt::kPart, part->name) + "\n";
+    text += Tabbed(fmt::kDim) + AbsDifference(part->boundsMax, part->boundsMin, finite, part->name) + "\n";
+    text += Tabbed(fmt::kOrigin) + AbsDifference(part->origin, part->boundsMin, finite, part->name) + "\n";
     text += "\n";
   }
   for (const TemplateJoint& joint : joints) {
     const JointDesc* desc = joint.desc;
-    text += "\nJOINT " + (desc ? desc->jointName : joint.parentName + "_" + joint.childName) + "\n";
+    text += "\n" +
+            Opening(fmt::kJoint, desc ? desc->jointName
+                                      : joint.parentName + fmt::kDefaultJointSeparator + joint.childName) +
+            "\n";
     finite(joint.offset, joint.childName);
-    text += "\tFROM " + joint.parentName + Triple(joint.offset.x, joint.offset.y, joint.offset.z) + "\n";
+    text += Tabbed(fmt::kFrom) + " " + joint.parentName + Triple(joint.offset.x, joint.offset.y, joint.offset.z) + "\n";
+    text += Tabbed(fmt::kAxes);
     if (desc) {
-      text += std::string("\tAXES ") + (desc->negateX ? "-" : "") + "X " + (desc->negateY ? "-" : "") + "Y " +
-              (desc->negateZ ? "-" : "") + "Z\n";
-      text += "\tRANGE";
-      for (int k = 0; k < 6; k += 2) text += " " + Format2(desc->ranges[k]) + "," + Format2(desc->ranges[k + 1]);
+      const bool negated[] = {desc->negateX, desc->negateY, desc->negateZ};
+      for (int k = 0; k < 3; ++k) {
+        text += ' ';
+        if (negated[k]) text += fmt::kNegated;
+        text += fmt::kAxisLetters[k];
+      }
+      text += "\n" + Tabbed(fmt::kRange);
+      for (int k = 0; k < 6; k += 2)
+        text += " " + Format2(desc->ranges[k]) + fmt::kRangeSeparator + Format2(desc->ranges[k + 1]);
       text += "\n";
     } else {
-      text += "\tAXES X, Y, Z\n";
+      text += std::string(" ") + fmt::kDefaultAxes + "\n";
     }
-    text += "\tTO " + joint.childName + " 0 0 0\n";
+    text += Tabbed(fmt::kTo) + " " + joint.childName + " " + fmt::kChildOffset + "\n";
   }
   return text;
 }

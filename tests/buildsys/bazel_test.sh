@@ -18,7 +18,7 @@ trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 mkdir -p "$work/src" "$work/home"
-for item in WORKSPACE BUILD.bazel .bazelignore bazel platform common scene writers muscle app cli examples; do
+for item in WORKSPACE BUILD.bazel .bazelignore bazel platform common formats scene writers muscle app cli examples; do
   cp -r "$source_dir/$item" "$work/src/"
 done
 cd "$work/src"
