@@ -2,10 +2,13 @@
 // 100 grid meshes of 20,000 vertices and 39,402 faces each, with texture
 // vertices and a material group, read by OpenScene, GetMesh and ConvertMesh
 // for every mesh (what every run does), in steps, and by lib3ds_file_load
-// alone for comparison; and a scene of many materials and keyframer nodes,
-// opened (which reads the nodes) with every material fetched by name.
+// alone for comparison where lib3ds is installed; and a scene of many
+// materials and keyframer nodes, opened (which reads the nodes) with every
+// material fetched by name.
 #include <benchmark/benchmark.h>
+#ifdef BRIX_BENCH_LIB3DS
 #include <lib3ds/file.h>
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -165,6 +168,7 @@ void BM_OpenSceneNodesAndMaterials(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSceneNodesAndMaterials)->Unit(benchmark::kMillisecond);
 
+#ifdef BRIX_BENCH_LIB3DS
 // lib3ds reading the same file by itself, for comparison. It checks nothing
 // and keeps its lists sorted by name, which is why the reader does not use it
 // this way.
@@ -181,6 +185,7 @@ void BM_Lib3dsFileLoad(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * file.size);
 }
 BENCHMARK(BM_Lib3dsFileLoad)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 }  // namespace brix
