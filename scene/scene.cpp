@@ -346,16 +346,16 @@ bool DecodeMaterial(const Scene& scene, const MaterialEntry& entry, SourceMateri
     return false;
   material.name = std::string(entry.name);
   if (diffuse) {
-    std::optional<ChunkSpan> colour, gammaColour;
+    std::optional<ChunkSpan> colour, linearColour;
     if (!ForEachChunk(bytes, diffuse->dataBegin(), diffuse->end, [&](const ChunkSpan& c) {
           KeepFirst(colour, c, id::kColor24);
-          KeepFirst(gammaColour, c, id::kLinColor24);
+          KeepFirst(linearColour, c, id::kLinColor24);
           return true;
         }))
       return false;
     // The first of each kind; the linear 0x0012 is taken over the gamma
     // corrected 0x0011 in whichever order they are stored. Each is checked.
-    for (const std::optional<ChunkSpan>& chunk : {colour, gammaColour}) {
+    for (const std::optional<ChunkSpan>& chunk : {colour, linearColour}) {
       if (!chunk) continue;
       if (chunk->end - chunk->dataBegin() < 3) return false;
       const auto* level = reinterpret_cast<const unsigned char*>(bytes.data() + chunk->dataBegin());
