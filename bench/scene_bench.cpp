@@ -2,13 +2,18 @@
 // 100 grid meshes of 20,000 vertices and 39,402 faces each, with texture
 // vertices and a material group, read by OpenScene, GetMesh and ConvertMesh
 // for every mesh (what every run does), in steps, and by lib3ds_file_load
-// alone for comparison.
+// alone for comparison where lib3ds is installed; and a scene of many
+// materials and keyframer nodes, opened (which reads the nodes) with every
+// material fetched by name.
 #include <benchmark/benchmark.h>
+#ifdef BRIX_BENCH_LIB3DS
 #include <lib3ds/file.h>
+#endif
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
@@ -64,6 +69,41 @@ const SceneFile& File() {
   return file;
 }
 
+constexpr int kMaterials = 20000, kNodes = 20000;
+
+std::string Numbered(const char* stem, int i) { return stem + std::to_string(i); }
+
+// Materials with both diffuse colours and a texture map, and a chain of
+// object nodes with instance names, as a large scene's library and
+// hierarchy hold them.
+struct CatalogueFile {
+  CatalogueFile() {
+    SceneBuilder builder;
+    for (int i = 0; i < kMaterials; ++i) {
+      const auto level = std::uint8_t(i % 256);
+      builder.Material({Numbered("Material", i), std::array<std::uint8_t, 3>{level, 0, 255},
+                        std::array<std::uint8_t, 3>{0, level, 128}, Numbered("map", i) + ".bmp"});
+    }
+    for (int i = 0; i < kNodes; ++i)
+      builder.Node({chunk::kObjectNode, Numbered("part", i), std::uint16_t(i == 0 ? 0xFFFF : i - 1), std::uint16_t(i),
+                    i % 2 ? "" : Numbered("copy", i)});
+    const std::string bytes = builder.Build();
+    size = std::int64_t(bytes.size());
+    path = dir.File("catalogue.3ds");
+    WriteBytes(path, bytes);
+    for (int i = 0; i < kMaterials; ++i) names.push_back(Numbered("Material", i));
+  }
+  TempDir dir;
+  std::string path;
+  std::int64_t size = 0;
+  std::vector<std::string> names;
+};
+
+const CatalogueFile& Catalogue() {
+  static const CatalogueFile file;
+  return file;
+}
+
 void BM_OpenScene(benchmark::State& state) {
   const RunContext run;
   const SceneFile& file = File();
@@ -113,6 +153,26 @@ void BM_OpenSceneGetMeshConvertMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSceneGetMeshConvertMesh)->Unit(benchmark::kMillisecond);
 
+void BM_OpenSceneNodesAndMaterials(benchmark::State& state) {
+  const CatalogueFile& file = Catalogue();
+  const RunContext run;
+  for (auto _ : state) {
+    ScenePtr scene;
+    if (OpenScene(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    if (scene && ListObjectNodes(*scene).size() != std::size_t(kNodes)) state.SkipWithError("nodes missing");
+    for (const std::string& name : file.names) {
+      SourceMaterialPtr material;
+      if (!scene || GetMaterial(*scene, name, material) != FetchResult::Ok) state.SkipWithError("GetMaterial failed");
+      benchmark::DoNotOptimize(material.get());
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * file.size);
+  state.counters["materials"] = kMaterials;
+  state.counters["nodes"] = kNodes;
+}
+BENCHMARK(BM_OpenSceneNodesAndMaterials)->Unit(benchmark::kMillisecond);
+
+#ifdef BRIX_BENCH_LIB3DS
 // lib3ds reading the same file by itself, for comparison. It checks nothing
 // and keeps its lists sorted by name, which is why the reader does not use it
 // this way.
@@ -129,6 +189,7 @@ void BM_Lib3dsFileLoad(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * file.size);
 }
 BENCHMARK(BM_Lib3dsFileLoad)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 }  // namespace brix

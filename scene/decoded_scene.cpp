@@ -3,11 +3,8 @@
 #include <cmath>
 
 #include "common/number_format.h"
-#include "scene/lib3ds_bridge.h"
 
 namespace brix {
-
-static_assert(kMaxSceneNameLength == kLib3dsMaxName, "every backend takes names as long as a .3ds holds");
 
 const SourceMaterial* FindDecodedMaterial(const DecodedScene& scene, std::string_view name) {
   for (const SourceMaterial& material : scene.materials)

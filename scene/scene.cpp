@@ -13,11 +13,9 @@
 #include "common/number_format.h"
 #include "common/read_file.h"
 #include "common/run_context.h"
-#include "scene/chunk_builder.h"
 #include "scene/chunk_reader.h"
 #include "scene/decoded_scene.h"
 #include "scene/gltf_scene.h"
-#include "scene/lib3ds_bridge.h"
 #include "scene/obj_scene.h"
 #include "scene/scene_format.h"
 
@@ -47,6 +45,16 @@ struct MeshEntry {
 struct MaterialEntry {
   std::string_view name;  // its first 0xA000
   ChunkSpan entry;        // the material entry 0xAFFF
+};
+
+// What the hierarchy needs of one keyframer node.
+struct NodeRecord {
+  std::uint16_t kind = 0;  // 0xB001 to 0xB007
+  std::string name;        // of the node header
+  std::uint16_t parentId = 0xFFFF;
+  bool hasNodeId = false;
+  std::uint16_t nodeId = 0;
+  std::string instance;    // of an object node; empty without 0xB011
 };
 
 }  // namespace
@@ -105,9 +113,9 @@ bool ReadMeshData(Scene& scene, const ChunkSpan& meshData, bool& sawMaterial) {
   });
 }
 
-// Reads one keyframer node through lib3ds after checking every field it
-// will read, handing it a chunk with just the node id, the node header and
-// the instance name. A node without header has no name and is left out.
+// Decodes one keyframer node from its first node id, node header (object
+// name, two flag words, parent id) and, for an object node, instance name.
+// A node without header has no name and is left out.
 bool ReadNode(const Scene& scene, const ChunkSpan& chunk, std::vector<NodeRecord>& records) {
   const std::string_view bytes = scene.bytes;
   std::optional<ChunkSpan> header, nodeId, instance;
@@ -120,30 +128,24 @@ bool ReadNode(const Scene& scene, const ChunkSpan& chunk, std::vector<NodeRecord
     return false;
   if (!header) return true;
 
-  ByteCursor h(bytes, header->dataBegin(), header->end);
-  std::string name = h.CString();
-  h.Skip(3, 2);  // two flag words and the parent id
-  if (!h.ok() || name.size() > kLib3dsMaxName) return false;
-  ChunkBuilder node;
-  node.Begin(chunk.id);
   NodeRecord record;
   record.kind = chunk.id;
+  ByteCursor h(bytes, header->dataBegin(), header->end);
+  record.name = h.CString();
+  h.Skip(2, 2);  // the two flag words
+  record.parentId = h.U16();
+  if (!h.ok() || record.name.size() > kMaxSceneNameLength) return false;
   if (nodeId) {
     ByteCursor n(bytes, nodeId->dataBegin(), nodeId->end);
-    std::uint16_t value = n.U16();
+    record.nodeId = n.U16();
     if (!n.ok()) return false;
-    node.Begin(id::kNodeId).U16(value).End();
     record.hasNodeId = true;
   }
-  node.Begin(id::kNodeHeader).Raw(bytes.data() + header->dataBegin(), name.size() + 7).End();
   if (chunk.id == id::kObjectNode && instance) {
     ByteCursor i(bytes, instance->dataBegin(), instance->end);
-    std::string text = i.CString();
-    if (!i.ok() || text.size() > kLib3dsMaxName) return false;
-    node.Begin(id::kInstanceName).Str(text).End();
+    record.instance = i.CString();
+    if (!i.ok() || record.instance.size() > kMaxSceneNameLength) return false;
   }
-  node.End();
-  if (!Lib3dsReadNode(node.bytes(), record)) return false;
   records.push_back(std::move(record));
   return true;
 }
@@ -218,8 +220,8 @@ void LogMalformed(const RunContext& run, std::string_view name, const std::strin
 // false with a log line naming the mesh when the chunk is malformed.
 bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
   const std::string_view bytes = scene.bytes;
-  if (entry.name.size() > kLib3dsMaxName) {
-    LogMalformed(run, std::string(entry.name.substr(0, kLib3dsMaxName)) + "...",
+  if (entry.name.size() > kMaxSceneNameLength) {
+    LogMalformed(run, std::string(entry.name.substr(0, kMaxSceneNameLength)) + "...",
                  "its name is longer than 63 characters");
     return false;
   }
@@ -278,7 +280,7 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
       std::string name = g.CString();
       std::uint16_t count = g.U16();
       std::size_t indexData = g.pos();
-      if (!g.Skip(count, 2) || name.size() > kLib3dsMaxName) {
+      if (!g.Skip(count, 2) || name.size() > kMaxSceneNameLength) {
         LogMalformed(run, entry.name, "a material group cannot be read");
         logged = true;
         return false;
@@ -320,11 +322,12 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
   return true;
 }
 
-// Checks a material entry and rebuilds it with only its name, its diffuse
-// colours and the name of its first texture map.
-bool CheckMaterial(const Scene& scene, const MaterialEntry& entry, std::string& rebuilt) {
+// Decodes a material entry: its name, the diffuse colour of its first 0xA020
+// and the map name of its first 0xA200. Every chunk it reads is checked;
+// one that is short or malformed fails the material.
+bool DecodeMaterial(const Scene& scene, const MaterialEntry& entry, SourceMaterial& material) {
   const std::string_view bytes = scene.bytes;
-  if (entry.name.size() > kLib3dsMaxName) return false;
+  if (entry.name.size() > kMaxSceneNameLength) return false;
   std::optional<ChunkSpan> diffuse, map;
   if (!ForEachChunk(bytes, entry.entry.dataBegin(), entry.entry.end, [&](const ChunkSpan& c) {
         KeepFirst(diffuse, c, id::kDiffuse);
@@ -332,24 +335,23 @@ bool CheckMaterial(const Scene& scene, const MaterialEntry& entry, std::string& 
         return true;
       }))
     return false;
-  ChunkBuilder out;
-  out.Begin(id::kMaterial).Begin(id::kMatName).Str(std::string(entry.name)).End();
+  material.name = std::string(entry.name);
   if (diffuse) {
-    std::optional<ChunkSpan> colour, gammaColour;
+    std::optional<ChunkSpan> colour, linearColour;
     if (!ForEachChunk(bytes, diffuse->dataBegin(), diffuse->end, [&](const ChunkSpan& c) {
           KeepFirst(colour, c, id::kColor24);
-          KeepFirst(gammaColour, c, id::kLinColor24);
+          KeepFirst(linearColour, c, id::kLinColor24);
           return true;
         }))
       return false;
-    // lib3ds takes 0x0012 over 0x0011 in whichever order they are stored.
-    out.Begin(id::kDiffuse);
-    for (const auto& [kind, chunk] : {std::pair{id::kColor24, colour}, std::pair{id::kLinColor24, gammaColour}}) {
+    // The first of each kind; the linear 0x0012 is taken over the gamma
+    // corrected 0x0011 in whichever order they are stored. Each is checked.
+    for (const std::optional<ChunkSpan>& chunk : {colour, linearColour}) {
       if (!chunk) continue;
       if (chunk->end - chunk->dataBegin() < 3) return false;
-      out.Begin(kind).Raw(bytes.data() + chunk->dataBegin(), 3).End();
+      const auto* level = reinterpret_cast<const unsigned char*>(bytes.data() + chunk->dataBegin());
+      for (int k = 0; k < 3; ++k) material.diffuse[k] = float(level[k]) / 255.0f;
     }
-    out.End();
   }
   if (map) {
     std::optional<ChunkSpan> mapName;
@@ -358,17 +360,12 @@ bool CheckMaterial(const Scene& scene, const MaterialEntry& entry, std::string& 
           return true;
         }))
       return false;
-    out.Begin(id::kTexMap);
     if (mapName) {
       ByteCursor c(bytes, mapName->dataBegin(), mapName->end);
-      std::string file = c.CString();
-      if (!c.ok() || file.size() > kLib3dsMaxName) return false;
-      out.Begin(id::kMapName).Str(file).End();
+      material.textureMap = c.CString();
+      if (!c.ok() || material.textureMap.size() > kMaxSceneNameLength) return false;
     }
-    out.End();
   }
-  out.End();
-  rebuilt = out.Take();
   return true;
 }
 
@@ -450,16 +447,15 @@ FetchResult GetMaterial(const Scene& scene, std::string_view name, SourceMateria
   if (scene.decoded) {
     const SourceMaterial* found = FindDecodedMaterial(*scene.decoded, name);
     if (!found) return FetchResult::None;
-    if (found->name.size() > kLib3dsMaxName || found->textureMap.size() > kLib3dsMaxName) return FetchResult::Failed;
+    if (found->name.size() > kMaxSceneNameLength || found->textureMap.size() > kMaxSceneNameLength) return FetchResult::Failed;
     material.reset(new SourceMaterial(*found));
     return FetchResult::Ok;
   }
   auto found = std::lower_bound(scene.materials.begin(), scene.materials.end(), name,
                                 [](const MaterialEntry& e, std::string_view n) { return e.name < n; });
   if (found == scene.materials.end() || found->name != name) return FetchResult::None;
-  std::string rebuilt;
   SourceMaterialPtr result(new SourceMaterial);
-  if (!CheckMaterial(scene, *found, rebuilt) || !Lib3dsReadMaterial(rebuilt, *result)) return FetchResult::Failed;
+  if (!DecodeMaterial(scene, *found, *result)) return FetchResult::Failed;
   material = std::move(result);
   return FetchResult::Ok;
 }

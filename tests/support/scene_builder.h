@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/chunk_builder.h"
+#include "tests/support/chunk_builder.h"
 #include "scene/scene.h"
 
 namespace brix::test {

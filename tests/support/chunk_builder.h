@@ -1,6 +1,5 @@
-// Builds a 3DS chunk tree byte by byte. The scene reader rebuilds checked
-// chunks with it before lib3ds reads them; the tests build their scenes
-// with it.
+// Builds a 3DS chunk tree byte by byte: the scenes of the tests, the
+// benchmarks, the fuzz seeds and the examples are built with it.
 #pragma once
 
 #include <cstdint>

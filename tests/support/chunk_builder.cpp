@@ -1,4 +1,4 @@
-#include "scene/chunk_builder.h"
+#include "tests/support/chunk_builder.h"
 
 #include <utility>
 
