@@ -18,6 +18,7 @@
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
 
 namespace brix {
 namespace {
@@ -109,7 +110,7 @@ void BM_OpenScene(benchmark::State& state) {
   const SceneFile& file = File();
   for (auto _ : state) {
     ScenePtr scene;
-    if (OpenScene(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    if (OpenAsRun(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
     benchmark::DoNotOptimize(scene.get());
   }
   state.SetBytesProcessed(state.iterations() * file.size);
@@ -121,10 +122,10 @@ void BM_OpenSceneAndGetMesh(benchmark::State& state) {
   const SceneFile& file = File();
   for (auto _ : state) {
     ScenePtr scene;
-    if (OpenScene(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    if (OpenAsRun(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
     for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
       SourceMeshPtr mesh;
-      if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
+      if (Fetch(run, *scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
       benchmark::DoNotOptimize(mesh.get());
     }
   }
@@ -138,10 +139,10 @@ void BM_OpenSceneGetMeshConvertMesh(benchmark::State& state) {
   const SceneFile& file = File();
   for (auto _ : state) {
     ScenePtr scene;
-    if (OpenScene(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    if (OpenAsRun(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
     for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
       SourceMeshPtr mesh;
-      if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
+      if (Fetch(run, *scene, i, mesh) != FetchResult::Ok) state.SkipWithError("GetMesh failed");
       PolyMeshPtr poly = ConvertMesh(run, mesh.get());
       if (!poly) state.SkipWithError("ConvertMesh failed");
       benchmark::DoNotOptimize(poly.get());
@@ -158,11 +159,11 @@ void BM_OpenSceneNodesAndMaterials(benchmark::State& state) {
   const RunContext run;
   for (auto _ : state) {
     ScenePtr scene;
-    if (OpenScene(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
+    if (OpenAsRun(run, file.path, scene) != OpenResult::Ok) state.SkipWithError("OpenScene failed");
     if (scene && ListObjectNodes(*scene).size() != std::size_t(kNodes)) state.SkipWithError("nodes missing");
     for (const std::string& name : file.names) {
       SourceMaterialPtr material;
-      if (!scene || GetMaterial(*scene, name, material) != FetchResult::Ok) state.SkipWithError("GetMaterial failed");
+      if (!scene || FetchMaterial(*scene, name, material) != FetchResult::Ok) state.SkipWithError("GetMaterial failed");
       benchmark::DoNotOptimize(material.get());
     }
   }

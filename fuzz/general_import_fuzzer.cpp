@@ -24,10 +24,10 @@ JointDescList DescsFor(const std::string& scenePath) {
     RecordingHost quiet;
     RunContext run(quiet);
     ScenePtr scene;
-    if (OpenScene(run, scenePath, scene) == OpenResult::Ok)
+    if (OpenScene(run, scenePath, scene))
       for (int i = 0; i < CountMeshes(*scene) && names.size() < 6; ++i) {
         SourceMeshPtr mesh;
-        if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) break;
+        if (!GetMesh(*scene, i, mesh) || !mesh) break;
         names.push_back(mesh->name);
       }
   }

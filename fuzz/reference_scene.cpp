@@ -46,18 +46,27 @@ std::string SceneFingerprint(const std::string& path) {
   RunContext run(host);
   ScenePtr scene;
   std::string out;
-  AppendBytes(out, OpenScene(run, path, scene));
+  // What each operation gave: success, or the error's kind and text.
+  auto append = [&out](const Outcome& outcome) {
+    AppendBytes(out, outcome.ok());
+    if (outcome) return;
+    const Error& e = outcome.error();
+    AppendBytes(out, e.kind);
+    AppendBytes(out, e.place);
+    out += e.name + '\0' + e.reason + '\0';
+  };
+  append(OpenScene(run, path, scene));
   if (!scene) return out;
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
-    AppendBytes(out, GetMesh(run, *scene, i, mesh));
+    append(GetMesh(*scene, i, mesh));
     if (!mesh) continue;
     out += mesh->name + '\0' + mesh->materialName + '\0';
     for (const Vector3& v : mesh->vertices) AppendBytes(out, v);
     for (const SourceFace& f : mesh->faces) AppendBytes(out, f);
     for (const TexCoord& t : mesh->texCoords) AppendBytes(out, t);
     SourceMaterialPtr material;
-    AppendBytes(out, GetMaterial(*scene, mesh->materialName, material));
+    append(GetMaterial(*scene, mesh->materialName, material));
     if (material) {
       out += material->name + '\0' + material->textureMap + '\0';
       AppendBytes(out, material->diffuse);

@@ -74,15 +74,15 @@ std::vector<std::string> SceneTexts(const std::string& path) {
   RunContext run(quiet);
   std::vector<std::string> texts;
   ScenePtr scene;
-  if (OpenScene(run, path, scene) != OpenResult::Ok) return texts;
+  if (!OpenScene(run, path, scene)) return texts;
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
-    if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) break;
+    if (!GetMesh(*scene, i, mesh) || !mesh) break;
     texts.push_back(mesh->name);
     if (mesh->materialName.empty()) continue;
     texts.push_back(mesh->materialName);
     SourceMaterialPtr material;
-    if (GetMaterial(*scene, mesh->materialName, material) == FetchResult::Ok) texts.push_back(material->textureMap);
+    if (GetMaterial(*scene, mesh->materialName, material) && material) texts.push_back(material->textureMap);
   }
   for (const ObjectNode& node : ListObjectNodes(*scene)) {
     texts.push_back(node.name);

@@ -20,19 +20,20 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 void CheckMaterial(const Scene& scene, const std::string& name) {
   SourceMaterialPtr material;
-  FetchResult result = GetMaterial(scene, name, material);
-  Expect((result == FetchResult::Ok) == bool(material), "GetMaterial gives a material exactly when it finds one");
+  const Outcome result = GetMaterial(scene, name, material);
+  Expect(result || !material, "a failed GetMaterial gave a material");
   if (material) Expect(material->name == name, "GetMaterial gives a material of another name");
 }
 
 void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
   const RunContext run(host);
   SourceMeshPtr mesh;
-  const std::size_t logBefore = host.log.size();
-  FetchResult result = GetMesh(run, scene, index, mesh);
-  if (result != FetchResult::Ok) {
-    Expect(result == FetchResult::Failed && !mesh, "GetMesh of an index below the count gives a mesh or fails");
-    Expect(host.log.find("is malformed", logBefore) != std::string::npos, "a mesh failed without a log line");
+  const Outcome result = GetMesh(scene, index, mesh);
+  if (!result) {
+    Expect(!mesh, "a failed GetMesh gave a mesh");
+    Expect(result.error().kind == ErrorKind::Malformed && result.error().place == ErrorPlace::Mesh &&
+               !result.error().reason.empty(),
+           "a mesh failed without saying which and why");
     return;
   }
   Expect(bool(mesh), "GetMesh succeeded without a mesh");
@@ -64,7 +65,7 @@ void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
 void ExerciseScene(const std::string& path, RecordingHost& host) {
   const RunContext run(host);
   ScenePtr scene;
-  if (OpenScene(run, path, scene) != OpenResult::Ok) {
+  if (!OpenScene(run, path, scene)) {
     Expect(!scene, "a failed OpenScene left a scene");
     return;
   }
@@ -72,8 +73,8 @@ void ExerciseScene(const std::string& path, RecordingHost& host) {
   Expect(count >= 0, "a negative mesh count");
   for (int i = 0; i < count; ++i) ExerciseMesh(*scene, i, host);
   SourceMeshPtr none;
-  Expect(GetMesh(run, *scene, count, none) == FetchResult::None && !none, "a mesh past the count");
-  Expect(GetMesh(run, *scene, -1, none) == FetchResult::None && !none, "a mesh at index -1");
+  Expect(GetMesh(*scene, count, none) && !none, "a mesh past the count");
+  Expect(GetMesh(*scene, -1, none) && !none, "a mesh at index -1");
   CheckMaterial(*scene, "Material #1");
   CheckMaterial(*scene, "");
   for (const ObjectNode& node : ListObjectNodes(*scene)) {

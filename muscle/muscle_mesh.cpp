@@ -5,6 +5,7 @@
 #include "common/display_text.h"
 #include "muscle/muscle_message.h"
 #include "scene/scene.h"
+#include "writers/run_scene.h"
 
 namespace brix {
 namespace {
@@ -36,20 +37,16 @@ bool MoveByBox(PolyMesh& mesh, const BoxTransform& box) {
 Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh) {
   mesh.reset();
   ScenePtr scene;
-  switch (OpenScene(run, path, scene)) {
-    case OpenResult::Ok:
-      break;
-    case OpenResult::OpenFailed:
-      ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
-      return E_ACCESSDENIED;
-    case OpenResult::ReadFailed:
-      return E_FAIL;
+  if (Outcome opened = OpenScene(run, path, scene); !opened) {
+    if (opened.error().kind != ErrorKind::CannotOpen) return ReportSceneError(run, opened.error());
+    ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
+    return E_ACCESSDENIED;
   }
   if (CountMeshes(*scene) > 1)
     ShowMuscleMessage(run, "More than one mesh in BASE.3DS - ignoring...", MessageIcon::Warning);
 
   SourceMeshPtr source;
-  if (GetMesh(run, *scene, 0, source) == FetchResult::Failed) return E_FAIL;
+  if (Outcome fetched = GetMesh(*scene, 0, source); !fetched) return ReportMeshError(run, fetched.error());
   // No mesh, or one without vertices, gives nothing to work on: as unreadable.
   PolyMeshPtr converted = ConvertMesh(run, source.get());
   source.reset();

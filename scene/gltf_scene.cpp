@@ -557,7 +557,12 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
 
 }  // namespace
 
-OpenResult ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
+namespace {
+
+// Ok, or ReadFailed with the reason in why.
+enum class OpenResult { Ok, ReadFailed };
+
+OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
                          DecodedScene& scene, std::string& why) {
   scene = DecodedScene{};
   if (!JsonDepthWithin(binary ? GlbJson(bytes) : bytes, kMaxJsonDepth)) {
@@ -629,6 +634,15 @@ OpenResult ReadGltfScene(const RunContext& run, const std::string& path, std::st
     }
   };
   return OpenResult::Ok;
+}
+
+}  // namespace
+
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
+                      DecodedScene& scene) {
+  std::string why;
+  if (ReadGltf(run, path, bytes, binary, scene, why) == OpenResult::Ok) return {};
+  return Error::At(ErrorKind::Malformed, path, why);
 }
 
 }  // namespace brix

@@ -19,9 +19,9 @@ namespace brix {
 // (x, y, z) -> (x, 0 - z, y) (a zero stays a zero without sign, as
 // exporters print it), texture coordinates (u, 1 - v). Buffers and
 // images may only be named below the scene's folder; images are never read.
-// Ok, or ReadFailed with the reason in why. Primitives that are no triangle
+// A scene that cannot be read is a Malformed error saying why. Primitives that are no triangle
 // list are left out with a log line.
-OpenResult ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
-                         DecodedScene& scene, std::string& why);
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
+                      DecodedScene& scene);
 
 }  // namespace brix

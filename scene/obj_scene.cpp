@@ -128,7 +128,12 @@ std::string DecodeGroup(const tinyobj::attrib_t& attrib, const tinyobj::shape_t&
 
 }  // namespace
 
-OpenResult ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene,
+namespace {
+
+// Ok, or ReadFailed with the reason in why.
+enum class OpenResult { Ok, ReadFailed };
+
+OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene,
                         std::string& why) {
   scene = DecodedScene{};
   const std::string directory = DirectoryOf(path);
@@ -173,6 +178,14 @@ OpenResult ReadObjScene(const RunContext& run, const std::string& path, std::str
     return OpenResult::ReadFailed;
   }
   return OpenResult::Ok;
+}
+
+}  // namespace
+
+Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene) {
+  std::string why;
+  if (ReadObj(run, path, bytes, scene, why) == OpenResult::Ok) return {};
+  return Error::At(ErrorKind::Malformed, path, why);
 }
 
 }  // namespace brix

@@ -21,8 +21,8 @@ namespace brix {
 // sign); texture coordinates as stored, since OBJ and 3DS both put v = 0
 // at the bottom. Material libraries may only be
 // named below the scene's folder; one that cannot be read is logged and
-// its materials are left out. Ok, or ReadFailed with the reason in why.
-OpenResult ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene,
-                        std::string& why);
+// its materials are left out. A scene that cannot be read is a Malformed
+// error saying why.
+Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene);
 
 }  // namespace brix

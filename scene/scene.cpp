@@ -70,6 +70,7 @@ struct Scene {
   // What another reader than the 3DS one decoded, when the file is no 3DS
   // scene; the fields above are then unused.
   std::unique_ptr<DecodedScene> decoded;
+  std::string path;         // as OpenScene was given it
   double unitScale = 1.0;  // as at OpenScene
 };
 
@@ -209,40 +210,38 @@ bool ReadScene(Scene& scene) {
   return true;
 }
 
-void LogMalformed(const RunContext& run, std::string_view name, const std::string& why) {
-  AppendLog(run, "Mesh '" + DisplayText(name) + "' is malformed: " + why + "\r\n");
+// A mesh that cannot be used: why, naming it as the log shows it.
+Error MeshError(const Scene& scene, std::string_view name, std::string why) {
+  Error error = Error::At(ErrorKind::Malformed, scene.path, std::move(why));
+  error.place = ErrorPlace::Mesh;
+  error.name = std::string(name);
+  return error;
 }
 
 // Checks a triangle mesh chunk and decodes its first point array, face array
 // (with the name of its first material group) and texture vertices. Every
 // count is checked against its chunk and every face index against the point
-// count before anything is decoded; the mesh matrix is not read. Returns
-// false with a log line naming the mesh when the chunk is malformed.
-bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
+// count before anything is decoded; the mesh matrix is not read. A
+// malformed chunk gives an error naming the mesh.
+Outcome DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh) {
   const std::string_view bytes = scene.bytes;
-  if (entry.name.size() > kMaxSceneNameLength) {
-    LogMalformed(run, std::string(entry.name.substr(0, kMaxSceneNameLength)) + "...",
+  if (entry.name.size() > kMaxSceneNameLength)
+    return MeshError(scene, std::string(entry.name.substr(0, kMaxSceneNameLength)) + "...",
                  "its name is longer than 63 characters");
-    return false;
-  }
   std::optional<ChunkSpan> points, faces, texVerts;
   if (!ForEachChunk(bytes, entry.triMesh.dataBegin(), entry.triMesh.end, [&](const ChunkSpan& c) {
         KeepFirst(points, c, id::kPoints);
         KeepFirst(faces, c, id::kFaces);
         KeepFirst(texVerts, c, id::kTexVerts);
         return true;
-      })) {
-    LogMalformed(run, entry.name, "a chunk runs past its mesh");
-    return false;
-  }
+      }))
+    return MeshError(scene, entry.name, "a chunk runs past its mesh");
   std::uint16_t pointCount = 0;
   if (points) {
     ByteCursor c(bytes, points->dataBegin(), points->end);
     pointCount = c.U16();
-    if (!c.Skip(pointCount, 12)) {
-      LogMalformed(run, entry.name, "its point array holds fewer points than it counts");
-      return false;
-    }
+    if (!c.Skip(pointCount, 12))
+      return MeshError(scene, entry.name, "its point array holds fewer points than it counts");
     const auto* point = reinterpret_cast<const unsigned char*>(bytes.data() + points->dataBegin() + 2);
     mesh.vertices.resize(pointCount);
     for (Vector3& v : mesh.vertices) {
@@ -255,25 +254,22 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
     ByteCursor c(bytes, faces->dataBegin(), faces->end);
     std::uint16_t faceCount = c.U16();
     std::size_t faceData = c.pos();
-    if (!c.Skip(faceCount, 8)) {
-      LogMalformed(run, entry.name, "its face array holds fewer faces than it counts");
-      return false;
-    }
+    if (!c.Skip(faceCount, 8))
+      return MeshError(scene, entry.name, "its face array holds fewer faces than it counts");
     // The faces are known to fit: decode their indexes straight from the bytes.
     const auto* corner = reinterpret_cast<const unsigned char*>(bytes.data() + faceData);
     mesh.faces.resize(faceCount);
     for (std::uint16_t i = 0; i < faceCount; ++i, corner += 8) {  // three indexes and the flags
       for (int k = 0; k < 3; ++k) {
         const std::uint16_t index = LoadU16LE(corner + 2 * k);
-        if (index >= pointCount) {
-          LogMalformed(run, entry.name, "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " +
+        if (index >= pointCount)
+          return MeshError(scene, entry.name, "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " +
                                        FormatInt(pointCount));
-          return false;
-        }
         mesh.faces[i].indices[k] = index;
       }
     }
-    bool first = true, logged = false;
+    bool first = true;
+    std::optional<Error> groupError;
     bool groupsOk = ForEachChunk(bytes, c.pos(), faces->end, [&](const ChunkSpan& group) {
       if (group.id != id::kMaterialGroup) return true;
       ByteCursor g(bytes, group.dataBegin(), group.end);
@@ -281,17 +277,16 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
       std::uint16_t count = g.U16();
       std::size_t indexData = g.pos();
       if (!g.Skip(count, 2) || name.size() > kMaxSceneNameLength) {
-        LogMalformed(run, entry.name, "a material group cannot be read");
-        logged = true;
+        groupError = MeshError(scene, entry.name, "a material group cannot be read");
         return false;
       }
       const auto* indexes = reinterpret_cast<const unsigned char*>(bytes.data() + indexData);
       for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t face = LoadU16LE(indexes + 2 * i);
         if (face >= faceCount) {
-          LogMalformed(run, entry.name, "material group '" + DisplayText(name) + "' uses face " + FormatInt(face) + " of " +
-                                       FormatInt(faceCount));
-          logged = true;
+          groupError = MeshError(scene, entry.name,
+                                 "material group '" + DisplayText(name) + "' uses face " + FormatInt(face) + " of " +
+                                     FormatInt(faceCount));
           return false;
         }
       }
@@ -299,19 +294,14 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
       first = false;
       return true;
     });
-    if (!groupsOk) {
-      if (!logged) LogMalformed(run, entry.name, "a chunk runs past its face array");
-      return false;
-    }
+    if (!groupsOk) return groupError ? *groupError : MeshError(scene, entry.name, "a chunk runs past its face array");
   }
 
   if (texVerts) {
     ByteCursor c(bytes, texVerts->dataBegin(), texVerts->end);
     std::uint16_t count = c.U16();
-    if (!c.Skip(count, 8)) {
-      LogMalformed(run, entry.name, "its texture vertices are fewer than it counts");
-      return false;
-    }
+    if (!c.Skip(count, 8))
+      return MeshError(scene, entry.name, "its texture vertices are fewer than it counts");
     const auto* texel = reinterpret_cast<const unsigned char*>(bytes.data() + texVerts->dataBegin() + 2);
     mesh.texCoords.resize(count);
     for (TexCoord& t : mesh.texCoords) {
@@ -319,7 +309,7 @@ bool DecodeMesh(const RunContext& run, const Scene& scene, const MeshEntry& entr
       texel += 8;
     }
   }
-  return true;
+  return {};
 }
 
 // Decodes a material entry: its name, the diffuse colour of its first 0xA020
@@ -371,35 +361,32 @@ bool DecodeMaterial(const Scene& scene, const MaterialEntry& entry, SourceMateri
 
 }  // namespace
 
-OpenResult OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene) {
+Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene) {
   scene.reset();
   ScenePtr opened(new Scene);
+  opened->path = path;
   opened->unitScale = run.scene.unitScale;
   Result<FileBytes> read = ReadFileBytes(path, kMaxFileSize);
-  if (!read) return read.error().kind == ErrorKind::CannotOpen ? OpenResult::OpenFailed : OpenResult::ReadFailed;
+  if (!read) return read.error();
   opened->file = std::move(read).value();
   opened->bytes = opened->file.view();
   const SceneFormat format = DetectSceneFormat(path, opened->bytes);
   if (format == SceneFormat::ThreeDs) {
-    if (!ReadScene(*opened)) return OpenResult::ReadFailed;
+    // The 3DS reader gives no reason: its chunk structure is all there is.
+    if (!ReadScene(*opened)) return Error::At(ErrorKind::Malformed, path, "");
   } else {
     auto decoded = std::make_unique<DecodedScene>();
-    std::string why;
-    const OpenResult result =
-        format == SceneFormat::Obj
-            ? ReadObjScene(run, path, opened->bytes, *decoded, why)
-            : ReadGltfScene(run, path, opened->bytes, format == SceneFormat::GltfBinary, *decoded, why);
-    if (result != OpenResult::Ok) {
-      AppendLog(run, "The scene cannot be read: " + why + "\r\n");
-      return result;
-    }
+    Outcome result = format == SceneFormat::Obj
+                         ? ReadObjScene(run, path, opened->bytes, *decoded)
+                         : ReadGltfScene(run, path, opened->bytes, format == SceneFormat::GltfBinary, *decoded);
+    if (!result) return result;
     opened->file = FileBytes{};
     opened->bytes = {};
     opened->decoded = std::move(decoded);
   }
   scene = std::move(opened);
   RecordSceneRead(run, path);
-  return OpenResult::Ok;
+  return {};
 }
 
 void CloseScene(Scene* scene) { delete scene; }
@@ -410,54 +397,51 @@ int CountMeshes(const Scene& scene) {
   return static_cast<int>(scene.decoded ? scene.decoded->meshes.size() : scene.meshes.size());
 }
 
-FetchResult GetMesh(const RunContext& run, const Scene& scene, int index, SourceMeshPtr& mesh) {
+Outcome GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
   mesh.reset();
   if (scene.decoded) {
-    if (index < 0 || std::size_t(index) >= scene.decoded->meshes.size()) return FetchResult::None;
+    if (index < 0 || std::size_t(index) >= scene.decoded->meshes.size()) return {};
     const DecodedMesh& entry = scene.decoded->meshes[std::size_t(index)];
     SourceMeshPtr result(new SourceMesh(entry.mesh));
     std::string problem = entry.malformed;
     if (problem.empty() && scene.decoded->decodeMesh) problem = scene.decoded->decodeMesh(std::size_t(index), *result);
-    if (!problem.empty()) {
-      LogMalformed(run, result->name, problem);
-      return FetchResult::Failed;
-    }
+    if (!problem.empty()) return MeshError(scene, result->name, std::move(problem));
     mesh = std::move(result);
-    return FetchResult::Ok;
+    return {};
   }
-  if (index < 0 || std::size_t(index) >= scene.meshes.size()) return FetchResult::None;
+  if (index < 0 || std::size_t(index) >= scene.meshes.size()) return {};
   const MeshEntry& entry = scene.meshes[std::size_t(index)];
   SourceMeshPtr result(new SourceMesh);
-  if (!DecodeMesh(run, scene, entry, *result)) return FetchResult::Failed;
+  if (Outcome decoded = DecodeMesh(scene, entry, *result); !decoded) return decoded;
   result->name = std::string(entry.name);
   if (scene.unitScale != 1.0)
     for (Vector3& p : result->vertices)
       p = {float(double(p.x) * scene.unitScale), float(double(p.y) * scene.unitScale),
            float(double(p.z) * scene.unitScale)};
-  if (const std::string problem = NonFinitePointProblem(*result); !problem.empty()) {
-    LogMalformed(run, entry.name, problem);
-    return FetchResult::Failed;
-  }
+  if (std::string problem = NonFinitePointProblem(*result); !problem.empty())
+    return MeshError(scene, entry.name, std::move(problem));
   mesh = std::move(result);
-  return FetchResult::Ok;
+  return {};
 }
 
-FetchResult GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material) {
+Outcome GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material) {
   material.reset();
+  const auto unreadable = [&] { return Error::At(ErrorKind::Malformed, scene.path, "a material cannot be read"); };
   if (scene.decoded) {
     const SourceMaterial* found = FindDecodedMaterial(*scene.decoded, name);
-    if (!found) return FetchResult::None;
-    if (found->name.size() > kMaxSceneNameLength || found->textureMap.size() > kMaxSceneNameLength) return FetchResult::Failed;
+    if (!found) return {};
+    if (found->name.size() > kMaxSceneNameLength || found->textureMap.size() > kMaxSceneNameLength)
+      return unreadable();
     material.reset(new SourceMaterial(*found));
-    return FetchResult::Ok;
+    return {};
   }
   auto found = std::lower_bound(scene.materials.begin(), scene.materials.end(), name,
                                 [](const MaterialEntry& e, std::string_view n) { return e.name < n; });
-  if (found == scene.materials.end() || found->name != name) return FetchResult::None;
+  if (found == scene.materials.end() || found->name != name) return {};
   SourceMaterialPtr result(new SourceMaterial);
-  if (!DecodeMaterial(scene, *found, *result)) return FetchResult::Failed;
+  if (!DecodeMaterial(scene, *found, *result)) return unreadable();
   material = std::move(result);
-  return FetchResult::Ok;
+  return {};
 }
 
 std::vector<ObjectNode> ListObjectNodes(const Scene& scene) {

@@ -59,34 +59,28 @@ using ScenePtr = std::unique_ptr<Scene, SceneCloser>;
 using SourceMeshPtr = std::unique_ptr<SourceMesh, MeshReleaser>;
 using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
 
-enum class OpenResult {
-  Ok,
-  OpenFailed,  // the file cannot be opened for reading (missing, a folder, no permission)
-  ReadFailed,  // it opened, but its chunk structure cannot be read
-};
-
-enum class FetchResult {
-  Ok,
-  None,    // no such mesh or material; no failure
-  Failed,  // its data cannot be read
-};
-
 // Opens and reads the file, with the run's scene options; notes it and the
-// files beside it that were read to the run's recorder, and logs why a
-// scene cannot be read. A first chunk that is no 3DS scene, project or
-// material library gives an empty scene.
-OpenResult OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene);
+// files beside it that were read to the run's recorder, and logs the parts
+// of the scene a reader leaves out. A first chunk that is no 3DS scene,
+// project or material library gives an empty scene. Errors: the file's
+// (cannot be opened, too large, cannot be read), or Malformed with the
+// reason the scene cannot be read (none for a .3ds, whose chunk structure
+// is all it can say).
+Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene);
 
 int CountMeshes(const Scene& scene);
 
-// The mesh at a 0-based index of the file order. An index outside the count
-// gives None. A mesh whose data is malformed (counts past their chunk, face
-// indexes not below the vertex count, a point with an infinite or NaN
-// coordinate) gives Failed and a log line naming it.
-FetchResult GetMesh(const RunContext& run, const Scene& scene, int index, SourceMeshPtr& mesh);
+// The mesh at a 0-based index of the file order; an index outside the count
+// gives no mesh and no error. A mesh whose data is malformed (counts past
+// their chunk, face indexes not below the vertex count, a point with an
+// infinite or NaN coordinate) gives a Malformed error at the mesh, naming
+// it (Error::name) and saying why.
+Outcome GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh);
 
-// The first material whose name equals the given one byte for byte.
-FetchResult GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material);
+// The first material whose name equals the given one byte for byte; none
+// when there is no such material. A material that cannot be read is an
+// error.
+Outcome GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material);
 
 std::vector<ObjectNode> ListObjectNodes(const Scene& scene);
 

@@ -134,7 +134,8 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
       [&](const RunContext& item, std::size_t i) {
         MeshWork work;
         SourceMeshPtr mesh;
-        if (GetMesh(item, *scene, int(i), mesh) != FetchResult::Ok) {
+        if (Outcome got = GetMesh(*scene, int(i), mesh); !got || !mesh) {
+          if (!got) ReportMeshError(item, got.error());
           work.fetched = false;
           return work;
         }

@@ -66,7 +66,7 @@ void AppendSeat(std::string& out, const PolyMesh& s, const Vector3& m, FiniteChe
 void AppendPaint(const RunContext& run, std::string& out, const PolyMesh& part, const Scene& scene, bool& refused) {
   if (part.materialName.empty()) return;
   SourceMaterialPtr material;
-  if (GetMaterial(scene, part.materialName, material) != FetchResult::Ok) return;
+  if (!GetMaterial(scene, part.materialName, material) || !material) return;
   if (!material->textureMap.empty()) {
     // The map's name comes from the scene: one that would break the line
     // leaves the PAINT line out. It may name a folder ("maps\oak.bmp"): it is

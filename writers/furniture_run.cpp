@@ -57,7 +57,8 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
                     const std::string& outputDir) {
   MeshWork work;
   SourceMeshPtr source;
-  if (GetMesh(run, scene, int(index), source) != FetchResult::Ok) {
+  if (Outcome fetched = GetMesh(scene, int(index), source); !fetched || !source) {
+    if (!fetched) ReportMeshError(run, fetched.error());
     work.fetched = false;
     return work;
   }

@@ -75,7 +75,8 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
                     bool genSrf) {
   MeshWork work;
   SourceMeshPtr source;
-  if (GetMesh(run, scene, static_cast<int>(index), source) == FetchResult::Failed) {
+  if (Outcome fetched = GetMesh(scene, static_cast<int>(index), source); !fetched) {
+    ReportMeshError(run, fetched.error());
     work.fetchFailed = true;
     return work;
   }

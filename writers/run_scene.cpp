@@ -1,7 +1,6 @@
 #include "writers/run_scene.h"
 
 #include "common/display_text.h"
-#include "common/run_context.h"
 #include "common/number_format.h"
 
 namespace brix {
@@ -9,14 +8,21 @@ namespace brix {
 Status OpenRunScene(const RunContext& run, const std::string& inputPath, ScenePtr& scene, int& meshCount) {
   meshCount = 0;
   AppendLog(run, "Reading " + DisplayText(inputPath) + "\r\n");
-  switch (OpenScene(run, inputPath, scene)) {
-    case OpenResult::OpenFailed: return E_ACCESSDENIED;
-    case OpenResult::ReadFailed: return E_FAIL;
-    case OpenResult::Ok: break;
-  }
+  if (Outcome opened = OpenScene(run, inputPath, scene); !opened) return ReportSceneError(run, opened.error());
   meshCount = CountMeshes(*scene);
   AppendLog(run, "Contains " + FormatInt(meshCount) + " meshes\r\n");
   return S_OK;
+}
+
+Status ReportSceneError(const RunContext& run, const Error& error) {
+  if (error.kind == ErrorKind::Malformed && !error.reason.empty())
+    AppendLog(run, "The scene cannot be read: " + error.reason + "\r\n");
+  return StatusOf(error);
+}
+
+Status ReportMeshError(const RunContext& run, const Error& error) {
+  AppendLog(run, "Mesh '" + DisplayText(error.name) + "' is malformed: " + error.reason + "\r\n");
+  return E_FAIL;
 }
 
 }  // namespace brix

@@ -1,8 +1,11 @@
-// The opening steps that the general, furniture and building runs share.
+// The opening steps that the runs share, and how a scene's errors reach
+// the run's log.
 #pragma once
 
 #include <string>
 
+#include "common/result.h"
+#include "common/run_context.h"
 #include "common/status.h"
 #include "scene/scene.h"
 
@@ -10,7 +13,16 @@ namespace brix {
 
 // Logs "Reading %s\r\n", opens the scene and logs "Contains %d meshes\r\n".
 // S_OK with the scene and its mesh count; E_ACCESSDENIED when the file
-// cannot be opened; E_FAIL when it cannot be read.
+// cannot be opened; E_FAIL when it cannot be read (ReportSceneError).
 Status OpenRunScene(const RunContext& run, const std::string& inputPath, ScenePtr& scene, int& meshCount);
+
+// A scene that could not be opened: logs "The scene cannot be read: %s\r\n"
+// where its reader said why. E_ACCESSDENIED for a file that cannot be
+// opened, E_FAIL otherwise.
+Status ReportSceneError(const RunContext& run, const Error& error);
+
+// A mesh that could not be fetched: logs "Mesh '%s' is malformed: %s\r\n"
+// with its name and why. E_FAIL.
+Status ReportMeshError(const RunContext& run, const Error& error);
 
 }  // namespace brix

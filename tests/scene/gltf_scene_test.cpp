@@ -11,6 +11,7 @@
 
 #include "common/recording_host.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
 
 namespace brix {
 namespace {
@@ -88,7 +89,7 @@ protected:
   OpenResult Read(const std::string& text, const std::string& name = "scene.gltf") {
     const std::string path = dir.File(name);
     WriteBytes(path, text);
-    return ReadGltfScene(run, path, text, false, scene, why);
+    return WithReason(ReadGltfScene(run, path, text, false, scene), why);
   }
   // Mesh i as a fetch decodes it, with its problem.
   SourceMesh Fetch(std::size_t i, std::string& problem) {
@@ -401,9 +402,9 @@ TEST_F(GltfSceneTest, EveryPrefixOfABinaryGltfFailsOrReads) {
   const std::string path = dir.File("box.glb");
   for (std::size_t size = 0; size < glb.size(); ++size) {
     const std::string prefix = glb.substr(0, size);
-    EXPECT_EQ(ReadGltfScene(run, path, prefix, true, scene, why), OpenResult::ReadFailed) << size;
+    EXPECT_EQ(WithReason(ReadGltfScene(run, path, prefix, true, scene), why), OpenResult::ReadFailed) << size;
   }
-  ASSERT_EQ(ReadGltfScene(run, path, glb, true, scene, why), OpenResult::Ok) << why;
+  ASSERT_EQ(WithReason(ReadGltfScene(run, path, glb, true, scene), why), OpenResult::Ok) << why;
   EXPECT_EQ(Mesh(0).vertices.size(), 8u);
 }
 

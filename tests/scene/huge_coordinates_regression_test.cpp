@@ -14,6 +14,7 @@
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
 
 namespace brix {
 namespace {
@@ -91,11 +92,11 @@ TEST(HugeCoordinatesRegressionTest, FuzzerScenesGiveUnitOrZeroNormalsAndFinitePo
     TempDir dir;
     WriteBytes(dir.File("fuzzed.3ds"), *bytes);
     ScenePtr scene;
-    ASSERT_EQ(OpenScene(run, dir.File("fuzzed.3ds"), scene), OpenResult::Ok);
+    ASSERT_EQ(OpenAsRun(run, dir.File("fuzzed.3ds"), scene), OpenResult::Ok);
     ASSERT_GE(CountMeshes(*scene), 1);
     for (int i = 0; i < CountMeshes(*scene); ++i) {
       SourceMeshPtr source;
-      ASSERT_EQ(GetMesh(run, *scene, i, source), FetchResult::Ok);
+      ASSERT_EQ(Fetch(run, *scene, i, source), FetchResult::Ok);
       PolyMeshPtr mesh = ConvertMesh(run, source.get());
       ASSERT_TRUE(mesh);
       NormalizeToBox(*mesh);

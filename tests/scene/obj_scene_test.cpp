@@ -9,6 +9,7 @@
 
 #include "common/recording_host.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
 
 namespace brix {
 namespace {
@@ -20,7 +21,7 @@ protected:
   OpenResult Read(const std::string& text, const std::string& name = "scene.obj") {
     const std::string path = dir.File(name);
     WriteBytes(path, text);
-    return ReadObjScene(run, path, text, scene, why);
+    return WithReason(ReadObjScene(run, path, text, scene), why);
   }
   const SourceMesh& Mesh(std::size_t i) {
     EXPECT_LT(i, scene.meshes.size());

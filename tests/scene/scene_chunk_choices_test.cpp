@@ -77,7 +77,7 @@ TEST_F(SceneTest, MaterialTakesTheFirstOfEachChunk) {
   ASSERT_EQ(Open(b.Build()), OpenResult::Ok);
   for (const Case& c : cases) {
     SourceMaterialPtr m;
-    ASSERT_EQ(GetMaterial(*scene, c.name, m), FetchResult::Ok) << c.name;
+    ASSERT_EQ(FetchMaterial(*scene, c.name, m), FetchResult::Ok) << c.name;
     EXPECT_EQ(m->name, c.name);
     EXPECT_EQ(m->diffuse[0], float(c.r) / 255.0f) << c.name;
     EXPECT_EQ(m->diffuse[1], float(c.g) / 255.0f) << c.name;
@@ -85,7 +85,7 @@ TEST_F(SceneTest, MaterialTakesTheFirstOfEachChunk) {
     EXPECT_EQ(m->textureMap, c.map) << c.name;
   }
   SourceMaterialPtr other;
-  EXPECT_EQ(GetMaterial(*scene, "Other", other), FetchResult::None);
+  EXPECT_EQ(FetchMaterial(*scene, "Other", other), FetchResult::None);
 }
 
 TEST_F(SceneTest, EveryColourLevelIsThatLevelOver255) {
@@ -100,10 +100,10 @@ TEST_F(SceneTest, EveryColourLevelIsThatLevelOver255) {
   for (int k = 0; k < 256; ++k) {
     const float level = float(k) / 255.0f, other = float(255 - k) / 255.0f;
     SourceMaterialPtr m;
-    ASSERT_EQ(GetMaterial(*scene, "Gamma" + std::to_string(k), m), FetchResult::Ok);
+    ASSERT_EQ(FetchMaterial(*scene, "Gamma" + std::to_string(k), m), FetchResult::Ok);
     EXPECT_EQ(m->diffuse[0], level) << k;
     EXPECT_EQ(m->diffuse[1], other) << k;
-    ASSERT_EQ(GetMaterial(*scene, "Linear" + std::to_string(k), m), FetchResult::Ok);
+    ASSERT_EQ(FetchMaterial(*scene, "Linear" + std::to_string(k), m), FetchResult::Ok);
     EXPECT_EQ(m->diffuse[0], other) << k;
     EXPECT_EQ(m->diffuse[1], level) << k;
   }

@@ -9,6 +9,7 @@
 #include "common/recording_host.h"
 #include "scene/scene.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
 
 namespace brix::test {
 
@@ -19,7 +20,7 @@ protected:
     WriteBytes(path, bytes);
     return path;
   }
-  OpenResult Open(const std::string& bytes) { return OpenScene(run, Write(bytes), scene); }
+  OpenResult Open(const std::string& bytes) { return OpenAsRun(run, Write(bytes), scene); }
 
   TempDir dir;
   RecordingHost host;

@@ -57,16 +57,16 @@ Read ReadAll(const std::string& path, std::vector<std::string> materialNames, st
   RunContext run(host);
   Read read;
   ScenePtr scene;
-  EXPECT_EQ(OpenScene(run, path, scene), OpenResult::Ok) << host.log;
+  EXPECT_EQ(OpenAsRun(run, path, scene), OpenResult::Ok) << host.log;
   if (!scene) return read;
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
-    EXPECT_EQ(GetMesh(run, *scene, i, mesh), FetchResult::Ok);
+    EXPECT_EQ(Fetch(run, *scene, i, mesh), FetchResult::Ok);
     if (mesh) read.meshes.push_back(*mesh);
   }
   for (const std::string& name : materialNames) {
     SourceMaterialPtr material;
-    EXPECT_EQ(GetMaterial(*scene, name, material), FetchResult::Ok) << name;
+    EXPECT_EQ(FetchMaterial(*scene, name, material), FetchResult::Ok) << name;
     if (material && materials) materials->push_back(*material);
   }
   for (const ObjectNode& node : ListObjectNodes(*scene))
@@ -162,11 +162,11 @@ TEST_P(UnitScaleTest, MultipliesEveryPosition) {
   {
     RunContext scaledRun(host);
     scaledRun.scene.unitScale = 0.25;
-    ASSERT_EQ(OpenScene(scaledRun, path, scaled), OpenResult::Ok);
+    ASSERT_EQ(OpenAsRun(scaledRun, path, scaled), OpenResult::Ok);
   }
   // The scene keeps the factor it was opened with.
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(run, *scaled, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(Fetch(run, *scaled, 0, mesh), FetchResult::Ok);
   EXPECT_EQ(mesh->vertices[0], (Vector3{0.25f, 0.5f, 0.75f}));
   EXPECT_EQ(mesh->vertices[1], (Vector3{-1, 0.125f, 0}));
   EXPECT_EQ(mesh->vertices[2], (Vector3{25, 50, 75}));
@@ -176,9 +176,9 @@ TEST_P(UnitScaleTest, APositionScaledPastSinglePrecisionMakesTheMeshMalformed) {
   const SceneBuilder b = SceneBuilder().Mesh(TriangleMesh("Huge", {1, 2, 3}, {3e38f, 0, 0}, {0, 1, 0}));
   const std::string path = WriteSceneFiles(dir.path(), b.BuildAs(GetParam(), "scene"));
   run.scene.unitScale = 10;
-  ASSERT_EQ(OpenScene(run, path, scene), OpenResult::Ok);
+  ASSERT_EQ(OpenAsRun(run, path, scene), OpenResult::Ok);
   SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed);
+  EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Failed);
   EXPECT_EQ(host.log, "Mesh 'Huge' is malformed: point 1 has a coordinate that is not a finite number\r\n");
 }
 
@@ -191,15 +191,15 @@ TEST_F(SceneTest, AGltfOrObjThatCannotBeReadSaysWhyInTheLog) {
   b.Mesh(TriangleMesh("T", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
   const std::vector<SceneFile> gltf = b.BuildAs(SceneForm::Gltf, "lost");
   WriteBytes(dir.File(gltf[0].name), gltf[0].bytes);  // without its .bin
-  EXPECT_EQ(OpenScene(run, dir.File(gltf[0].name), scene), OpenResult::ReadFailed);
+  EXPECT_EQ(OpenAsRun(run, dir.File(gltf[0].name), scene), OpenResult::ReadFailed);
   EXPECT_FALSE(scene);
   WriteBytes(dir.File("escape.obj"), "mtllib ../x.mtl\nv 0 0 0\nf 1 1 1\n");
-  EXPECT_EQ(OpenScene(run, dir.File("escape.obj"), scene), OpenResult::ReadFailed);
+  EXPECT_EQ(OpenAsRun(run, dir.File("escape.obj"), scene), OpenResult::ReadFailed);
   EXPECT_EQ(host.log,
             "The scene cannot be read: a buffer's file is missing or cannot be read\r\n"
             "The scene cannot be read: material library '../x.mtl' is not in the scene's folder\r\n");
   // A missing scene file is no read failure, whatever its extension.
-  EXPECT_EQ(OpenScene(run, dir.File("missing.glb"), scene), OpenResult::OpenFailed);
+  EXPECT_EQ(OpenAsRun(run, dir.File("missing.glb"), scene), OpenResult::OpenFailed);
 }
 
 TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsCannotBeRead) {
@@ -208,11 +208,11 @@ TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsCannotBeRead) {
   b.Material({std::string(64, 'm'), std::array<std::uint8_t, 3>{1, 2, 3}, std::nullopt, std::nullopt})
       .Material({"Maps", std::nullopt, std::nullopt, std::string(64, 't')})
       .Mesh(t);
-  ASSERT_EQ(OpenScene(run, WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::Glb, "long")), scene), OpenResult::Ok);
+  ASSERT_EQ(OpenAsRun(run, WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::Glb, "long")), scene), OpenResult::Ok);
   SourceMaterialPtr material;
-  EXPECT_EQ(GetMaterial(*scene, std::string(64, 'm'), material), FetchResult::Failed);
-  EXPECT_EQ(GetMaterial(*scene, "Maps", material), FetchResult::Failed);
-  EXPECT_EQ(GetMaterial(*scene, "Other", material), FetchResult::None);
+  EXPECT_EQ(FetchMaterial(*scene, std::string(64, 'm'), material), FetchResult::Failed);
+  EXPECT_EQ(FetchMaterial(*scene, "Maps", material), FetchResult::Failed);
+  EXPECT_EQ(FetchMaterial(*scene, "Other", material), FetchResult::None);
   EXPECT_FALSE(material);
 }
 

@@ -119,7 +119,7 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
     host.log.clear();
     ASSERT_EQ(Open(SceneBuilder().Mesh(m).Build()), OpenResult::Ok);
     SourceMeshPtr mesh;
-    EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed) << m.name;
+    EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Failed) << m.name;
     EXPECT_EQ(mesh, nullptr);
     EXPECT_NE(host.log.find("Mesh '" + m.name + "' is malformed"), std::string::npos) << host.log;
   }
@@ -129,7 +129,7 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
   host.log.clear();
   ASSERT_EQ(Open(SceneBuilder().Mesh(brokenName).Build()), OpenResult::Ok);
   SourceMeshPtr broken;
-  EXPECT_EQ(GetMesh(run, *scene, 0, broken), FetchResult::Failed);
+  EXPECT_EQ(Fetch(run, *scene, 0, broken), FetchResult::Failed);
   EXPECT_EQ(host.log, "Mesh 'BadGroup' is malformed: material group 'a\\x0Ab' uses face 7 of 1\r\n");
 
   // Counts far larger than the bytes they count (lib3ds would allocate the
@@ -158,7 +158,7 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
     host.log.clear();
     ASSERT_EQ(Open(SceneBuilder().RawObject(NamedMesh("Broken", c.children)).Build()), OpenResult::Ok) << c.what;
     SourceMeshPtr mesh;
-    EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed) << c.what;
+    EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Failed) << c.what;
     EXPECT_EQ(mesh, nullptr) << c.what;
     EXPECT_NE(host.log.find("Mesh 'Broken' is malformed"), std::string::npos) << c.what << ": " << host.log;
   }
@@ -167,8 +167,36 @@ TEST_F(SceneTest, MalformedMeshFailsToFetchAndSaysWhich) {
   ASSERT_EQ(Open(SceneBuilder().Mesh(TriangleMesh(std::string(64, 'm'), {0, 0, 0}, {1, 0, 0}, {0, 1, 0})).Build()),
             OpenResult::Ok);
   SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed);
+  EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Failed);
   EXPECT_NE(host.log.find("Mesh '" + std::string(63, 'm') + "...' is malformed"), std::string::npos) << host.log;
+}
+
+// What the scene operations give back: the file, the mesh and why, for the
+// run to show; nothing is logged by the scene itself.
+TEST_F(SceneTest, FailuresAreErrorsThatNameTheFileTheMeshAndWhy) {
+  MeshSpec badIndex = TriangleMesh("BadFace", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  badIndex.faces[0][2] = 3;
+  const std::string path = Write(SceneBuilder().Mesh(badIndex).Build());
+  ASSERT_TRUE(OpenScene(run, path, scene));
+  SourceMeshPtr mesh;
+  const Outcome fetched = GetMesh(*scene, 0, mesh);
+  ASSERT_FALSE(fetched);
+  EXPECT_EQ(mesh, nullptr);
+  const Error& error = fetched.error();
+  EXPECT_EQ(error.kind, ErrorKind::Malformed);
+  EXPECT_EQ(error.file, path);
+  EXPECT_EQ(error.place, ErrorPlace::Mesh);
+  EXPECT_EQ(error.name, "BadFace");
+  EXPECT_EQ(error.reason, "face 0 uses vertex 3 of 3");
+  EXPECT_EQ(host.log, "");
+
+  ScenePtr none;
+  const Outcome missing = OpenScene(run, dir.File("missing.3ds"), none);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, ErrorKind::CannotOpen);
+  EXPECT_EQ(missing.error().file, dir.File("missing.3ds"));
+  EXPECT_NE(missing.error().systemCode, 0);
+  EXPECT_EQ(host.log, "");
 }
 
 TEST_F(SceneTest, LongestNamesLib3dsHoldsAreKept) {
@@ -182,11 +210,11 @@ TEST_F(SceneTest, LongestNamesLib3dsHoldsAreKept) {
       .Node({chunk::kObjectNode, "Kid", 0, 1, ""});
   ASSERT_EQ(Open(b.Build()), OpenResult::Ok);
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok);
   EXPECT_EQ(mesh->name, name);
   EXPECT_EQ(mesh->materialName, name);
   SourceMaterialPtr material;
-  ASSERT_EQ(GetMaterial(*scene, name, material), FetchResult::Ok);
+  ASSERT_EQ(FetchMaterial(*scene, name, material), FetchResult::Ok);
   EXPECT_EQ(material->name, name);
   EXPECT_EQ(material->textureMap, name);
   std::vector<ObjectNode> nodes = ListObjectNodes(*scene);
@@ -202,7 +230,7 @@ TEST_F(SceneTest, MalformedMaterialFailsOrIsNotFound) {
   struct Case {
     const char* what;
     std::string entry;
-    FetchResult outcome;  // of GetMaterial(scene, "Bad")
+    FetchResult outcome;  // of FetchMaterial(scene, "Bad")
   };
   const Case cases[] = {
       {"colour of two bytes", material("Bad", Leaf(chunk::kDiffuse, Leaf(chunk::kColor24, "\1\2"))),
@@ -225,9 +253,9 @@ TEST_F(SceneTest, MalformedMaterialFailsOrIsNotFound) {
   for (const Case& c : cases) {
     ASSERT_EQ(Open(SceneBuilder().RawObject(c.entry).RawObject(good).Build()), OpenResult::Ok) << c.what;
     SourceMaterialPtr m;
-    EXPECT_EQ(GetMaterial(*scene, "Bad", m), c.outcome) << c.what;
+    EXPECT_EQ(FetchMaterial(*scene, "Bad", m), c.outcome) << c.what;
     EXPECT_EQ(m, nullptr) << c.what;
-    ASSERT_EQ(GetMaterial(*scene, "Good", m), FetchResult::Ok) << c.what;
+    ASSERT_EQ(FetchMaterial(*scene, "Good", m), FetchResult::Ok) << c.what;
     EXPECT_FLOAT_EQ(m->diffuse[2], 1.0f);
   }
 }
@@ -254,12 +282,12 @@ TEST_F(SceneTest, DeepNestingAndMillionsOfTinyChunksAreNotFollowed) {
     ASSERT_EQ(Open(w.bytes()), OpenResult::Ok);
     ASSERT_EQ(CountMeshes(*scene), 2);
     SourceMeshPtr mesh;
-    ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
+    ASSERT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok);
     EXPECT_TRUE(mesh->vertices.empty());
-    ASSERT_EQ(GetMesh(run, *scene, 1, mesh), FetchResult::Ok);
+    ASSERT_EQ(Fetch(run, *scene, 1, mesh), FetchResult::Ok);
     EXPECT_EQ(mesh->vertices.size(), 8u);
     SourceMaterialPtr material;
-    EXPECT_EQ(GetMaterial(*scene, "Red", material), FetchResult::Ok);
+    EXPECT_EQ(FetchMaterial(*scene, "Red", material), FetchResult::Ok);
     std::vector<ObjectNode> nodes = ListObjectNodes(*scene);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].name, "Box");
@@ -284,7 +312,7 @@ TEST_F(SceneTest, ManyNodesAndMaterials) {
   EXPECT_EQ(nodes[kNodes - 1].parentName, "N" + std::to_string(kNodes - 2) + ".I");
   for (int i = kMaterials - 1; i >= 0; --i) {
     SourceMaterialPtr m;
-    ASSERT_EQ(GetMaterial(*scene, "M" + std::to_string(i), m), FetchResult::Ok);
+    ASSERT_EQ(FetchMaterial(*scene, "M" + std::to_string(i), m), FetchResult::Ok);
     ASSERT_FLOAT_EQ(m->diffuse[0], std::uint8_t(i) / 255.0f);
   }
 }
@@ -313,30 +341,30 @@ TEST_F(SceneTest, FailuresLeaveNothingBehind) {
             "bad.3ds");
   const std::string goodPath = Write(goodScene, "good.3ds");
   for (int i = 0; i < 500; ++i) {
-    ASSERT_EQ(OpenScene(run, missing, scene), OpenResult::OpenFailed);
-    ASSERT_EQ(OpenScene(run, dir.path(), scene), OpenResult::OpenFailed);
-    ASSERT_EQ(OpenScene(run, empty, scene), OpenResult::ReadFailed);
-    ASSERT_EQ(OpenScene(run, truncated, scene), OpenResult::ReadFailed);
-    ASSERT_EQ(OpenScene(run, badNode, scene), OpenResult::ReadFailed);
-    ASSERT_EQ(OpenScene(run, badMeshes, scene), OpenResult::Ok);
+    ASSERT_EQ(OpenAsRun(run, missing, scene), OpenResult::OpenFailed);
+    ASSERT_EQ(OpenAsRun(run, dir.path(), scene), OpenResult::OpenFailed);
+    ASSERT_EQ(OpenAsRun(run, empty, scene), OpenResult::ReadFailed);
+    ASSERT_EQ(OpenAsRun(run, truncated, scene), OpenResult::ReadFailed);
+    ASSERT_EQ(OpenAsRun(run, badNode, scene), OpenResult::ReadFailed);
+    ASSERT_EQ(OpenAsRun(run, badMeshes, scene), OpenResult::Ok);
     SourceMeshPtr mesh;
-    ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Failed);
-    ASSERT_EQ(GetMesh(run, *scene, 1, mesh), FetchResult::Failed);
+    ASSERT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Failed);
+    ASSERT_EQ(Fetch(run, *scene, 1, mesh), FetchResult::Failed);
     SourceMaterialPtr material;
-    ASSERT_EQ(GetMaterial(*scene, "Red", material), FetchResult::Failed);
+    ASSERT_EQ(FetchMaterial(*scene, "Red", material), FetchResult::Failed);
     if (i % 50 == 0) {
       // Sound reads in between keep working too.
-      ASSERT_EQ(OpenScene(run, goodPath, scene), OpenResult::Ok);
-      ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
+      ASSERT_EQ(OpenAsRun(run, goodPath, scene), OpenResult::Ok);
+      ASSERT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok);
     }
   }
-  ASSERT_EQ(OpenScene(run, goodPath, scene), OpenResult::Ok);
+  ASSERT_EQ(OpenAsRun(run, goodPath, scene), OpenResult::Ok);
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok);
   EXPECT_EQ(mesh->vertices.size(), 8u);
   EXPECT_EQ(mesh->faces.size(), 12u);
   SourceMaterialPtr material;
-  ASSERT_EQ(GetMaterial(*scene, "Red", material), FetchResult::Ok);
+  ASSERT_EQ(FetchMaterial(*scene, "Red", material), FetchResult::Ok);
   EXPECT_EQ(material->textureMap, "red.bmp");
   std::vector<ObjectNode> nodes = ListObjectNodes(*scene);
   ASSERT_EQ(nodes.size(), 2u);
@@ -357,10 +385,10 @@ TEST_F(SceneTest, EveryPrefixAndFlippedByteIsHandled) {
     if (Open(bytes) != OpenResult::Ok) return;
     for (int i = 0; i < CountMeshes(*scene); ++i) {
       SourceMeshPtr mesh;
-      GetMesh(run, *scene, i, mesh);
+      Fetch(run, *scene, i, mesh);
     }
     SourceMaterialPtr material;
-    GetMaterial(*scene, "Red", material);
+    FetchMaterial(*scene, "Red", material);
     ListObjectNodes(*scene);
   };
   for (std::size_t n = 0; n < good.size(); ++n) exercise(good.substr(0, n));
@@ -373,7 +401,7 @@ TEST_F(SceneTest, EveryPrefixAndFlippedByteIsHandled) {
   }
   ASSERT_EQ(Open(good), OpenResult::Ok);
   SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
+  EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok);
 }
 
 }  // namespace

@@ -27,14 +27,14 @@ TEST_F(SceneTest, MeshesComeInFileOrderAndCamerasTakeNoIndex) {
   const char* names[] = {"Zeta", "Alpha", "Alpha"};
   for (int i = 0; i < 3; ++i) {
     SourceMeshPtr mesh;
-    ASSERT_EQ(GetMesh(run, *scene, i, mesh), FetchResult::Ok);
+    ASSERT_EQ(Fetch(run, *scene, i, mesh), FetchResult::Ok);
     EXPECT_EQ(mesh->name, names[i]);
     ASSERT_EQ(mesh->vertices.size(), 3u);
     EXPECT_EQ(mesh->vertices[1].x, float(i + 1));
   }
   SourceMeshPtr none;
-  EXPECT_EQ(GetMesh(run, *scene, 3, none), FetchResult::None);
-  EXPECT_EQ(GetMesh(run, *scene, -1, none), FetchResult::None);
+  EXPECT_EQ(Fetch(run, *scene, 3, none), FetchResult::None);
+  EXPECT_EQ(Fetch(run, *scene, -1, none), FetchResult::None);
 }
 
 TEST_F(SceneTest, MeshDataIsTakenAsStored) {
@@ -45,7 +45,7 @@ TEST_F(SceneTest, MeshDataIsTakenAsStored) {
   m.matrix = std::array<float, 12>{-1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
   ASSERT_EQ(Open(SceneBuilder().Mesh(m).Build()), OpenResult::Ok);
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok);
   ASSERT_EQ(mesh->vertices.size(), 4u);
   EXPECT_EQ(mesh->vertices[0], (Vector3{1, 2, 3}));
   EXPECT_EQ(mesh->vertices[3], (Vector3{10, 11, 12}));
@@ -58,7 +58,7 @@ TEST_F(SceneTest, MeshDataIsTakenAsStored) {
   EXPECT_EQ(mesh->materialName, "Red");
   // Each fetch gives a new record with the same content.
   SourceMeshPtr again;
-  ASSERT_EQ(GetMesh(run, *scene, 0, again), FetchResult::Ok);
+  ASSERT_EQ(Fetch(run, *scene, 0, again), FetchResult::Ok);
   EXPECT_NE(again.get(), mesh.get());
   EXPECT_EQ(again->vertices[2], mesh->vertices[2]);
 }
@@ -69,7 +69,7 @@ TEST_F(SceneTest, MeshWithoutPointsOrGroups) {
   m.writePoints = false;
   ASSERT_EQ(Open(SceneBuilder().Mesh(m).Build()), OpenResult::Ok);
   SourceMeshPtr mesh;
-  ASSERT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::Ok);
+  ASSERT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok);
   EXPECT_TRUE(mesh->vertices.empty());
   EXPECT_TRUE(mesh->faces.empty());
   EXPECT_EQ(mesh->materialName, "");
@@ -84,17 +84,17 @@ TEST_F(SceneTest, Materials) {
       .Material({"WOOD", std::array<std::uint8_t, 3>{1, 1, 1}, std::nullopt, std::nullopt});
   ASSERT_EQ(Open(b.Build()), OpenResult::Ok);
   SourceMaterialPtr m;
-  EXPECT_EQ(GetMaterial(*scene, "wood", m), FetchResult::None);
-  ASSERT_EQ(GetMaterial(*scene, "WOOD", m), FetchResult::Ok);
+  EXPECT_EQ(FetchMaterial(*scene, "wood", m), FetchResult::None);
+  ASSERT_EQ(FetchMaterial(*scene, "WOOD", m), FetchResult::Ok);
   EXPECT_FLOAT_EQ(m->diffuse[0], 1.0f);
   EXPECT_FLOAT_EQ(m->diffuse[1], 128 / 255.0f);
   EXPECT_FLOAT_EQ(m->diffuse[2], 0.0f);
   EXPECT_EQ(m->textureMap, "");
-  ASSERT_EQ(GetMaterial(*scene, "Both", m), FetchResult::Ok);
+  ASSERT_EQ(FetchMaterial(*scene, "Both", m), FetchResult::Ok);
   EXPECT_FLOAT_EQ(m->diffuse[0], 1.0f);
   EXPECT_FLOAT_EQ(m->diffuse[2], 0.2f);
   EXPECT_EQ(m->textureMap, "oak.bmp");
-  ASSERT_EQ(GetMaterial(*scene, "Plain", m), FetchResult::Ok);
+  ASSERT_EQ(FetchMaterial(*scene, "Plain", m), FetchResult::Ok);
   EXPECT_EQ(m->diffuse[0], 0.0f);
   EXPECT_EQ(m->diffuse[1], 0.0f);
 }
@@ -106,7 +106,7 @@ TEST_F(SceneTest, MaterialLibraryHoldsMaterialsAtTheTop) {
   ASSERT_EQ(Open(w.bytes()), OpenResult::Ok);
   EXPECT_EQ(CountMeshes(*scene), 0);
   SourceMaterialPtr m;
-  ASSERT_EQ(GetMaterial(*scene, "Lib", m), FetchResult::Ok);
+  ASSERT_EQ(FetchMaterial(*scene, "Lib", m), FetchResult::Ok);
   EXPECT_FLOAT_EQ(m->diffuse[1], 1.0f);
 }
 
@@ -133,8 +133,8 @@ TEST_F(SceneTest, ObjectNodesAndTheirParents) {
 }
 
 TEST_F(SceneTest, OpenOutcomes) {
-  EXPECT_EQ(OpenScene(run, dir.File("missing.3ds"), scene), OpenResult::OpenFailed);
-  EXPECT_EQ(OpenScene(run, dir.path(), scene), OpenResult::OpenFailed);
+  EXPECT_EQ(OpenAsRun(run, dir.File("missing.3ds"), scene), OpenResult::OpenFailed);
+  EXPECT_EQ(OpenAsRun(run, dir.path(), scene), OpenResult::OpenFailed);
   EXPECT_EQ(Open(""), OpenResult::ReadFailed);
   EXPECT_EQ(Open("\x4d\x4d\x06"), OpenResult::ReadFailed);
   // Not a scene at all: an empty scene, no failure.
@@ -201,7 +201,7 @@ TEST_F(SceneTest, DiffuseColourAndTextureMapChoices) {
   };
   for (const Case& c : cases) {
     SourceMaterialPtr m;
-    ASSERT_EQ(GetMaterial(*scene, c.name, m), FetchResult::Ok) << c.name;
+    ASSERT_EQ(FetchMaterial(*scene, c.name, m), FetchResult::Ok) << c.name;
     EXPECT_EQ(m->name, c.name);
     EXPECT_FLOAT_EQ(m->diffuse[0], c.r) << c.name;
     EXPECT_FLOAT_EQ(m->diffuse[1], c.g) << c.name;
@@ -211,7 +211,7 @@ TEST_F(SceneTest, DiffuseColourAndTextureMapChoices) {
   // Only a whole, byte-equal name matches.
   for (const char* other : {"", "Gamma", "GammaFirstX", "gammafirst", "GammaFirst "}) {
     SourceMaterialPtr m;
-    EXPECT_EQ(GetMaterial(*scene, other, m), FetchResult::None) << '"' << other << '"';
+    EXPECT_EQ(FetchMaterial(*scene, other, m), FetchResult::None) << '"' << other << '"';
     EXPECT_EQ(m, nullptr);
   }
 }
@@ -221,13 +221,13 @@ TEST_F(SceneTest, MaterialLibraryTopEntriesOnlyWithoutMeshDataMaterials) {
   std::string inner = SceneBuilder::MaterialChunk({"Inner", std::array<std::uint8_t, 3>{0, 0, 255}, {}, {}});
   SourceMaterialPtr m;
   ASSERT_EQ(Open(Wrap(chunk::kMaterialLibrary, top + Wrap(chunk::kMeshData, inner))), OpenResult::Ok);
-  EXPECT_EQ(GetMaterial(*scene, "Top", m), FetchResult::None);
-  EXPECT_EQ(GetMaterial(*scene, "Inner", m), FetchResult::Ok);
+  EXPECT_EQ(FetchMaterial(*scene, "Top", m), FetchResult::None);
+  EXPECT_EQ(FetchMaterial(*scene, "Inner", m), FetchResult::Ok);
   ASSERT_EQ(Open(Wrap(chunk::kMaterialLibrary, top + Wrap(chunk::kMeshData, ""))), OpenResult::Ok);
-  EXPECT_EQ(GetMaterial(*scene, "Top", m), FetchResult::Ok);
+  EXPECT_EQ(FetchMaterial(*scene, "Top", m), FetchResult::Ok);
   // In a scene, materials at the top are never looked at.
   ASSERT_EQ(Open(Wrap(chunk::kMain, top)), OpenResult::Ok);
-  EXPECT_EQ(GetMaterial(*scene, "Top", m), FetchResult::None);
+  EXPECT_EQ(FetchMaterial(*scene, "Top", m), FetchResult::None);
 }
 
 TEST_F(SceneTest, ParentsOfEveryKind) {
@@ -275,15 +275,15 @@ TEST_F(SceneTest, ProjectFileAndTextFile) {
   ASSERT_EQ(Open("This is a text file and no scene at all.\n"), OpenResult::Ok);
   EXPECT_EQ(CountMeshes(*scene), 0);
   SourceMeshPtr mesh;
-  EXPECT_EQ(GetMesh(run, *scene, 0, mesh), FetchResult::None);
+  EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::None);
   SourceMaterialPtr material;
-  EXPECT_EQ(GetMaterial(*scene, "Red", material), FetchResult::None);
+  EXPECT_EQ(FetchMaterial(*scene, "Red", material), FetchResult::None);
 }
 
 TEST_F(SceneTest, OpenFailsOnAFifoWithoutWaitingForAWriter) {
   std::string path = dir.File("pipe.3ds");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  EXPECT_EQ(OpenScene(run, path, scene), OpenResult::OpenFailed);
+  EXPECT_EQ(OpenAsRun(run, path, scene), OpenResult::OpenFailed);
   EXPECT_EQ(scene, nullptr);
 }
 
@@ -292,7 +292,7 @@ TEST_F(SceneTest, OpenFailsOnAFileThatCannotBeRead) {
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   ExpectUnprivileged([&]() -> std::string {
     ScenePtr opened;
-    return OpenScene(run, path, opened) == OpenResult::OpenFailed ? "" : "the unreadable file opened";
+    return OpenAsRun(run, path, opened) == OpenResult::OpenFailed ? "" : "the unreadable file opened";
   });
 }
 

@@ -21,6 +21,7 @@
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
 #include "writers/building_run.h"
 #include "writers/furniture_run.h"
 #include "writers/general_import.h"
@@ -70,16 +71,16 @@ bool ReadEverything(const std::string& path, OpenResult expected, int expectedMe
   RecordingHost host;
   RunContext run(host);
   ScenePtr scene;
-  if (OpenScene(run, path, scene) != expected) return false;
+  if (OpenAsRun(run, path, scene) != expected) return false;
   if (!scene) return expected != OpenResult::Ok;
   if (CountMeshes(*scene) != expectedMeshes) return false;
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
-    if (GetMesh(run, *scene, i, mesh) != FetchResult::Ok) continue;
+    if (Fetch(run, *scene, i, mesh) != FetchResult::Ok) continue;
     PolyMeshPtr poly = ConvertMesh(run, mesh.get());
     if (poly) NormalizeToBox(*poly);
     SourceMaterialPtr material;
-    if (!mesh->materialName.empty()) GetMaterial(*scene, mesh->materialName, material);
+    if (!mesh->materialName.empty()) FetchMaterial(*scene, mesh->materialName, material);
   }
   ListObjectNodes(*scene);
   return true;

@@ -1,0 +1,46 @@
+// The scene operations as the runs see them, for tests: each outcome in
+// three or four words, with its error logged to the run as the runs log it
+// ("The scene cannot be read: ...", "Mesh '...' is malformed: ..."), so that
+// a test sees what a user would.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/run_context.h"
+#include "scene/scene.h"
+#include "writers/run_scene.h"
+
+namespace brix::test {
+
+enum class OpenResult { Ok, OpenFailed, ReadFailed };
+enum class FetchResult { Ok, None, Failed };
+
+inline OpenResult OpenAsRun(const RunContext& run, const std::string& path, ScenePtr& scene) {
+  const Outcome opened = OpenScene(run, path, scene);
+  if (opened) return OpenResult::Ok;
+  ReportSceneError(run, opened.error());
+  return opened.error().kind == ErrorKind::CannotOpen ? OpenResult::OpenFailed : OpenResult::ReadFailed;
+}
+
+// A reader's outcome, its reason (empty on success) in why.
+inline OpenResult WithReason(const Outcome& read, std::string& why) {
+  why = read ? std::string() : read.error().reason;
+  return read ? OpenResult::Ok : OpenResult::ReadFailed;
+}
+
+inline FetchResult Fetch(const RunContext& run, const Scene& scene, int index, SourceMeshPtr& mesh) {
+  const Outcome fetched = GetMesh(scene, index, mesh);
+  if (!fetched) {
+    ReportMeshError(run, fetched.error());
+    return FetchResult::Failed;
+  }
+  return mesh ? FetchResult::Ok : FetchResult::None;
+}
+
+inline FetchResult FetchMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material) {
+  if (!GetMaterial(scene, name, material)) return FetchResult::Failed;
+  return material ? FetchResult::Ok : FetchResult::None;
+}
+
+}  // namespace brix::test
