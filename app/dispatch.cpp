@@ -65,7 +65,7 @@ Status RunConversion(DispatchDialog& dialog, const ConversionRuns& runs) {
 
 void AppendLogToDialog(DispatchDialog& dialog, std::string_view text) {
   dialog.ReadControls();
-  dialog.logText().append(text);
+  dialog.AppendToLog(text);
   dialog.WriteControls();
   dialog.ScrollLogToEnd();
 }
