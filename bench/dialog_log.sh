@@ -49,5 +49,5 @@ echo "| the dialog's \"Create!\" on the same scene (program start included) | $d
   "$(awk -v a="$dialog" -v b="$convert" 'BEGIN { printf "%.2f", a / b }')x brix-convert |"
 for n in 16000 32000 64000; do
   t=$(median "$build/bench/dialog_run --lines $n")
-  echo "| the dialog taking $n log lines (program start included) | $t | |"
+  echo "| the hidden dialog taking $n log lines (program start included) | $t | |"
 done

@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   const std::string first = argv[1], second = argv[2];
   CBrixDlg dialog;
-  dialog.show();
+  // Log lines on their own are taken by the hidden dialog: what they cost
+  // without painting. A run is watched in the window.
+  if (first != "--lines") dialog.show();
   QApplication::processEvents();
 
   const Clock::time_point start = Clock::now();

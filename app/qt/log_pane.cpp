@@ -8,10 +8,10 @@
 namespace brix::gui {
 namespace {
 
-// Painting in a run may take a tenth of its time, and this much at its start
+// Painting in a run may take a twentieth of its time, and this much at its start
 // (so that the first lines of a short run are painted each as it comes).
 constexpr auto kPaintAllowance = std::chrono::milliseconds(50);
-constexpr int kPaintShare = 10;
+constexpr int kPaintShare = 20;
 
 // Line ends are "\r\n"; the pane breaks lines at "\n" and shows no "\r".
 QString Displayed(std::string_view text) {

@@ -39,7 +39,7 @@ public:
   const std::string& text() const { return shown_; }
   // Scrolls to the last line and paints the pane at once, also while the
   // program is busy and not handling events. In a run, painting takes at
-  // most a tenth of the run's time after its first moments: a scroll that
+  // most a twentieth of the run's time after its first moments: a scroll that
   // comes sooner is left to the next one.
   void ScrollToEnd();
 
