@@ -35,7 +35,7 @@ median() {
   local csv
   csv=$(mktemp)
   hyperfine --style none --warmup 1 --runs "$runs" --prepare "rm -rf '$out' && mkdir '$out'" \
-    --export-csv "$csv" -- "$*" >/dev/null
+    --export-csv "$csv" -- "$*" >/dev/null 2>&1
   awk -F, 'NR == 2 { printf "%.3f", $4 }' "$csv"
   rm -f "$csv"
 }
