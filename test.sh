@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Brix and runs every test; then runs the tests again built with
-# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, and every
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, the tests
+# that run conversions on several threads with ThreadSanitizer, and every
 # fuzz target for a short while (clang with libFuzzer). Installs the Debian
 # packages it needs when run as root; otherwise prints the install line and
 # stops. BRIX_FUZZ_SECONDS sets the time per fuzz target (default 20).
@@ -24,6 +25,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake -S . -B build-asan -DBRIX_WERROR=ON -DBRIX_SANITIZE=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# The tests whose runs work on several threads (the parallel runs, several
+# inputs with --jobs, the run records and hosts of each thread), built with
+# ThreadSanitizer: any data race fails its test. Only their programs are
+# built, to keep the time down.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+cmake -S . -B build-tsan -DBRIX_WERROR=ON -DBRIX_SANITIZE_THREAD=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+cmake --build build-tsan -j "$jobs" --target common_tests app_tests cli_tests brix-convert
+(cd build-tsan && ctest --output-on-failure -j "$jobs" \
+  -R '^(RunRecordTest|HostTest|ParallelRunsTest|SeveralInputsTest|BuildOutputsTest)\.')
 
 # Every fuzz target for a short while from its checked-in corpus.
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBRIX_WERROR=ON -DBRIX_FUZZ=ON \

@@ -66,7 +66,7 @@ Status RunConversion(const RunContext& run, DispatchDialog& dialog, const Conver
 
 void AppendLogToDialog(DispatchDialog& dialog, std::string_view text) {
   dialog.ReadControls();
-  dialog.logText().append(text);
+  dialog.AppendToLog(text);
   dialog.WriteControls();
   dialog.ScrollLogToEnd();
 }

@@ -40,6 +40,9 @@ public:
   virtual void ScrollLogToEnd() = 0;
   virtual ConversionRequest& fields() = 0;
   virtual std::string& logText() = 0;
+  // Appends to the log field. A dialog that keeps track of its log's growth
+  // learns here that the field only grew.
+  virtual void AppendToLog(std::string_view text) { logText().append(text); }
   virtual const JointDescList& jointDescs() const = 0;
 };
 

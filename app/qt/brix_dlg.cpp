@@ -95,7 +95,7 @@ const DialogTemplate& BrixDlgTemplate() {
 CBrixDlg::CBrixDlg(const QString& executableDir)
     : Dialog(BrixDlgTemplate(), nullptr),
       logPane_(qobject_cast<QPlainTextEdit*>(Control(kIdLog))),
-      host_(*this, this) {
+      host_(*this, this, [this] { logPane_.CatchUp(); }) {
   // The program's only window: a window of its own with a task-bar button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
@@ -161,8 +161,8 @@ void CBrixDlg::DoDataExchange(DataExchange& exchange) {
   exchange.Text(kIdNamePrefix, fields_.namePrefix);
   exchange.Check(kIdMuscleMode, fields_.muscleMode);
   // The log pane is read-only: what it shows is what was last given to it.
-  if (exchange.toFields()) log_ = logPane_.text();
-  else logPane_.SetText(log_);
+  if (exchange.toFields()) logPane_.ReadIntoField();
+  else logPane_.ShowField();
   exchange.Check(kIdGenFurn, fields_.genFurn);
   exchange.Text(kIdSoulClass, fields_.soulClass);
   exchange.Check(kIdGenBldg, fields_.genBldg);
@@ -188,7 +188,9 @@ void CBrixDlg::OnCreate() {
     WaitCursor wait(host_);
     RunContext run(host_);
     run.recorder = &recorder;
+    logPane_.BeginRun();
     RunConversion(run, *this);
+    logPane_.EndRun();
   }
   QCoreApplication::processEvents();
   qApp->removeEventFilter(this);

@@ -39,7 +39,8 @@ public:
   void WriteControls() override { UpdateData(false); }
   void ScrollLogToEnd() override;
   ConversionRequest& fields() override { return fields_; }
-  std::string& logText() override { return log_; }
+  std::string& logText() override { return logPane_.field(); }
+  void AppendToLog(std::string_view text) override { logPane_.AppendToField(text); }
   const JointDescList& jointDescs() const override { return jointDescs_; }
 
   // The host the dialog's runs report to: its log pane and message boxes.
@@ -73,7 +74,6 @@ private:
   bool IsBlockedInput(QObject* watched, QEvent* event) const;
 
   ConversionRequest fields_;
-  std::string log_;
   LogPane logPane_;
   BrowseEdit* fileBrowse_ = nullptr;
   BrowseEdit* folderBrowse_ = nullptr;

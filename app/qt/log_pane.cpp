@@ -3,10 +3,15 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <string_view>
+#include <QTextDocument>
 
 namespace brix::gui {
 namespace {
+
+// Painting in a run may take a twentieth of its time, and this much at its start
+// (so that the first lines of a short run are painted each as it comes).
+constexpr auto kPaintAllowance = std::chrono::milliseconds(50);
+constexpr int kPaintShare = 20;
 
 // Line ends are "\r\n"; the pane breaks lines at "\n" and shows no "\r".
 QString Displayed(std::string_view text) {
@@ -17,22 +22,75 @@ QString Displayed(std::string_view text) {
 
 }  // namespace
 
-void LogPane::SetText(const std::string& text) {
-  if (text == text_) return;
-  if (text.size() > text_.size() && text.compare(0, text_.size(), text_) == 0) {
-    QTextCursor end(edit_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(Displayed(std::string_view(text).substr(text_.size())));
-  } else {
-    edit_->setPlainText(Displayed(text));
-  }
-  text_ = text;
+LogPane::LogPane(QPlainTextEdit* edit) : edit_(edit) {
+  // Nothing is ever undone in a read-only log: no undo history to keep.
+  edit_->document()->setUndoRedoEnabled(false);
 }
 
-void LogPane::ScrollToEnd() {
+void LogPane::ReadIntoField() {
+  // Grown only: dropping what was appended since leaves what is shown.
+  if (fieldGrewOnly_) field_.resize(shown_.size());
+  else field_ = shown_;
+  fieldGrewOnly_ = true;
+}
+
+void LogPane::ShowField() {
+  const bool grown = fieldGrewOnly_ ? field_.size() >= shown_.size()
+                                    : field_.size() >= shown_.size() && field_.compare(0, shown_.size(), shown_) == 0;
+  if (!grown) {
+    edit_->setPlainText(Displayed(field_));
+    shown_ = field_;
+    inEdit_ = shown_.size();
+  } else if (field_.size() > shown_.size()) {
+    shown_.append(std::string_view(field_).substr(shown_.size()));
+    if (!inRun_) UpdateEdit();
+  }
+  fieldGrewOnly_ = true;
+}
+
+void LogPane::UpdateEdit() {
+  if (inEdit_ == shown_.size()) return;
+  QTextCursor end(edit_->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(Displayed(std::string_view(shown_).substr(inEdit_)));
+  inEdit_ = shown_.size();
+}
+
+void LogPane::ScrollAndPaint() {
+  UpdateEdit();
   QScrollBar* bar = edit_->verticalScrollBar();
   bar->setValue(bar->maximum());
   if (edit_->isVisible()) edit_->repaint();
+  scrollOwed_ = false;
+}
+
+void LogPane::ScrollToEnd() {
+  if (!inRun_) {
+    ScrollAndPaint();
+    return;
+  }
+  const Clock::time_point start = Clock::now();
+  if (painting_ > kPaintAllowance + (start - runStart_) / kPaintShare) {
+    scrollOwed_ = true;
+    return;
+  }
+  ScrollAndPaint();
+  painting_ += Clock::now() - start;
+}
+
+void LogPane::BeginRun() {
+  inRun_ = true;
+  runStart_ = Clock::now();
+  painting_ = {};
+}
+
+void LogPane::EndRun() {
+  inRun_ = false;
+  if (scrollOwed_ || inEdit_ != shown_.size()) ScrollAndPaint();
+}
+
+void LogPane::CatchUp() {
+  if (scrollOwed_ || inEdit_ != shown_.size()) ScrollAndPaint();
 }
 
 }  // namespace brix::gui

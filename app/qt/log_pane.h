@@ -1,8 +1,16 @@
-// The log pane of the main dialog: a read-only multi-line edit that shows a
-// byte-exact log text ("\r\n" line ends) as lines.
+// The log pane of the main dialog and the log field it exchanges with: a
+// read-only multi-line edit that shows a byte-exact log text ("\r\n" line
+// ends) as lines. While a run works the log only grows, one line at a time,
+// and each line is a read, an append and a write of the dialog's fields and
+// a scroll to the end: the pane keeps track of how the field stands to what
+// it shows, and while a run holds the thread it hands the edit new lines
+// only as often as it paints, so that a line costs the bytes appended, not
+// the length of the log, and a long log does not spend the run in painting.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <string_view>
 
 class QPlainTextEdit;
 
@@ -10,20 +18,58 @@ namespace brix::gui {
 
 class LogPane {
 public:
-  explicit LogPane(QPlainTextEdit* edit) : edit_(edit) {}
+  explicit LogPane(QPlainTextEdit* edit);
+
+  // The log field, handed out for any change: the next exchange compares
+  // it with what the pane shows.
+  std::string& field() {
+    fieldGrewOnly_ = false;
+    return field_;
+  }
+  // Appends to the field; the next exchange knows that nothing else changed.
+  void AppendToField(std::string_view text) { field_.append(text); }
+
+  // The field takes the text the pane shows.
+  void ReadIntoField();
+  // The pane shows the field. Left untouched when it is already shown; a
+  // field that only grew is appended to.
+  void ShowField();
 
   // The text the pane shows, byte for byte as it was given.
-  const std::string& text() const { return text_; }
-  // Shows text. Left untouched when it is already shown; a text that only
-  // grew is appended to, so the pane keeps up with long logs.
-  void SetText(const std::string& text);
+  const std::string& text() const { return shown_; }
   // Scrolls to the last line and paints the pane at once, also while the
-  // program is busy and not handling events.
+  // program is busy and not handling events. In a run, painting takes at
+  // most a twentieth of the run's time after its first moments: a scroll that
+  // comes sooner is left to the next one.
   void ScrollToEnd();
 
+  // A run holds the thread from BeginRun to EndRun: nothing but the pane's
+  // own paints shows the edit meanwhile. EndRun leaves the edit showing the
+  // whole text with its last line in view.
+  void BeginRun();
+  void EndRun();
+  // Brings the edit up to date with the text, its last line in view and
+  // painted (before a message box covers the dialog in a run).
+  void CatchUp();
+
 private:
+  using Clock = std::chrono::steady_clock;
+  // Hands the edit the part of the text it does not hold yet.
+  void UpdateEdit();
+  void ScrollAndPaint();
+
   QPlainTextEdit* edit_;
-  std::string text_;
+  std::string shown_;
+  std::string field_;
+  // True while field_ is shown_ followed by what AppendToField added since
+  // the last exchange.
+  bool fieldGrewOnly_ = true;
+  // How many bytes of shown_ the edit holds.
+  std::size_t inEdit_ = 0;
+  bool inRun_ = false;
+  bool scrollOwed_ = false;
+  Clock::time_point runStart_;
+  Clock::duration painting_{};  // the run's paints so far
 };
 
 }  // namespace brix::gui

@@ -30,6 +30,7 @@ QString FromBytes(std::string_view text) { return QString::fromUtf8(text.data(),
 void QtHost::AppendLog(std::string_view text) { AppendLogToDialog(dialog_, text); }
 
 void QtHost::ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
+  if (beforeBox_) beforeBox_();
   QMessageBox box(BoxIcon(icon), FromBytes(caption), FromBytes(text), QMessageBox::Ok, window_);
   box.setTextFormat(Qt::PlainText);
   // The user answers the box with the normal pointer, even in a run.

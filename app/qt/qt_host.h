@@ -3,6 +3,8 @@
 // override cursor.
 #pragma once
 
+#include <functional>
+
 #include "common/host.h"
 
 class QWidget;
@@ -15,8 +17,11 @@ namespace brix::gui {
 
 class QtHost final : public Host {
 public:
-  // dialog receives the log; boxes are centred on window.
-  QtHost(DispatchDialog& dialog, QWidget* window) : dialog_(dialog), window_(window) {}
+  // dialog receives the log; boxes are centred on window. beforeBox, when
+  // given, runs before each box is shown (the window brings its log up to
+  // date).
+  QtHost(DispatchDialog& dialog, QWidget* window, std::function<void()> beforeBox = {})
+      : dialog_(dialog), window_(window), beforeBox_(std::move(beforeBox)) {}
 
   void AppendLog(std::string_view text) override;
   void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
@@ -26,6 +31,7 @@ public:
 private:
   DispatchDialog& dialog_;
   QWidget* window_;
+  std::function<void()> beforeBox_;
 };
 
 }  // namespace brix::gui

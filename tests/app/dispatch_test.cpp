@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings_store.h"
+#include "app/settings_text.h"
 #include "tests/app/fake_dialog.h"
 
 namespace brix {
@@ -54,19 +55,17 @@ struct RecordingRuns {
 };
 
 // The settings file after a press with these request values: the eight
-// values in the order they are stored (a backslash stored escaped).
+// values in the order they are stored, written by the settings text's own
+// code into a file that held nothing.
 std::string SettingsFileFor(const ConversionRequest& r) {
-  auto flag = [](bool value) { return value ? "1\n" : "0\n"; };
-  auto escaped = [](const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return out;
-  };
-  return std::string("# Brix settings: one KEY=VALUE per line; \\\\, \\n, \\r, \\t and \\xHH stand for a backslash,"
-                     " a line feed, a carriage return, a tab and the byte HH.\n") +
-         "LastImported3DS=" + escaped(r.inputPath) + "\nLastOutputDir=" + escaped(r.outputDir) + "\nGenSRF=" + flag(r.genSrf) +
-         "GenTemplate=" + flag(r.genTemplate) + "UseJointInfo=" + flag(r.useJointInfo) +
-         "GenFurn=" + flag(r.genFurn) + "GenBldg=" + flag(r.genBldg) + "MuscleMode=" + flag(r.muscleMode);
+  const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+  const std::pair<const char*, std::string> stored[] = {
+      {"LastImported3DS", r.inputPath},      {"LastOutputDir", r.outputDir},     {"GenSRF", flag(r.genSrf)},
+      {"GenTemplate", flag(r.genTemplate)},  {"UseJointInfo", flag(r.useJointInfo)}, {"GenFurn", flag(r.genFurn)},
+      {"GenBldg", flag(r.genBldg)},          {"MuscleMode", flag(r.muscleMode)}};
+  std::vector<SettingsLine> lines;
+  for (const auto& [key, value] : stored) SetSetting(lines, key, value);
+  return SettingsText(lines);
 }
 
 struct DispatchCase {

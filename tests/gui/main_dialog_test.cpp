@@ -285,6 +285,37 @@ private Q_SLOTS:
     QCOMPARE(watch.log->verticalScrollBar()->value(), watch.log->verticalScrollBar()->maximum());
   }
 
+  void aLongRunShowsItsWholeLogBehindEachBoxAndAtItsEnd() {
+    // Many parts logging fast, and a box for each part that cannot be
+    // written into a folder that does not exist.
+    SceneBuilder scene;
+    for (int i = 0; i < 60; ++i) {
+      const float x = float(i);
+      scene.Mesh(BoxMesh("Part" + std::to_string(i), {x, 0, 0}, {x + 1, 1, 1}));
+    }
+    const std::string path = work_->File("parts.3ds");
+    WriteBytes(path, scene.Build());
+    auto dialog = Start();
+    Edit(*dialog, kIdInputPath)->setText(QString::fromStdString(path));
+    Edit(*dialog, kIdOutputDir)->setText(QString::fromStdString(work_->File("missing/")));
+    QPlainTextEdit* log = Log(*dialog);
+    const auto shownWhole = [&] {
+      QString expected = QString::fromStdString(dialog->logText());
+      expected.remove(u'\r');
+      return log->toPlainText() == expected;
+    };
+
+    MessageBoxAnswerer answerer;
+    bool wholeBehindEachBox = true;
+    answerer.onBox = [&](QDialog&) { wholeBehindEachBox = wholeBehindEachBox && shownWhole(); };
+    QTest::mouseClick(Button(*dialog, kIdCreate), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.size(), std::size_t(60));
+    QVERIFY(wholeBehindEachBox);
+    QVERIFY(dialog->logText().ends_with(">>Import or creation FAILED!\r\n"));
+    QVERIFY(shownWhole());
+    QCOMPARE(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
+  }
+
   void inputDuringARunIsDropped() {
     std::string scene = OneBoxScene(*work_, "chair.3ds");
     auto dialog = Start();

@@ -155,15 +155,47 @@ TEST(DepthCanvas, LinesHideBehindSurfacesAndOutlinesFollowTheEdge) {
 
 TEST(DepthCanvas, BadTrianglesAreLeftOut) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  PreviewMesh mesh{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, 0, 0}, {inf, 1, 0}, {1e30f, -1e30f, 0}},
-                   {},
-                   {{0, 1, 7}, {0, 1, 3}, {0, 1, 4}, {4, 4, 4}, {0, 0, 0}, {1, 2, 5}}};
-  DepthCanvas canvas(QSize(64, 64), kBackground);
-  DrawMesh(canvas, Fixed(FrontView()), mesh, kClay);
+  // One good triangle among ones with an index past the positions or a
+  // point that is no number: the picture is the good triangle's alone.
+  const PreviewMesh good{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}, {{0, 1, 2}}};
+  const PreviewMesh mixed{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, 0, 0}, {inf, 1, 0}},
+                          {},
+                          {{0, 1, 7}, {0, 1, 3}, {0, 1, 2}, {0, 1, 4}, {4, 4, 4}, {3, 3, 3}}};
+  DepthCanvas expected(QSize(200, 200), kBackground), canvas(QSize(200, 200), kBackground);
+  DrawMesh(expected, Fixed(FrontView()), good, kClay);
+  DrawMesh(canvas, Fixed(FrontView()), mixed, kClay);
+  ASSERT_TRUE(expected.Covered(110, 90));
+  EXPECT_EQ(canvas.image(), expected.image());
+  // Nor is a line drawn that has such a point.
   DrawLine(canvas, Fixed(FrontView()), {nan, 0, 0}, {1, 1, 1}, QColor(0, 0, 0));
-  DrawLine(canvas, Fixed(FrontView()), {-1e30f, 0, 0}, {1e30f, 0, 0}, QColor(0, 0, 0));
-  // Only the huge triangle (clipped to the picture) and the huge line are drawn; no crash, no hang.
-  SUCCEED();
+  DrawLine(canvas, Fixed(FrontView()), {0, 0, 0}, {inf, 1, 1}, QColor(0, 0, 0));
+  EXPECT_EQ(canvas.image(), expected.image());
+}
+
+TEST(DepthCanvas, HugeTrianglesAndLinesAreClippedToThePicture) {
+  // A triangle reaching far past the picture covers the part of it that it
+  // holds: the wedge from its edge at x = 100 (y 50 to 150) to the right.
+  const PreviewMesh huge{{{0, 1, 0}, {0, -1, 0}, {1e4f, 0, 0}}, {}, {{0, 1, 2}}};
+  DepthCanvas canvas(QSize(200, 200), kBackground);
+  DrawMesh(canvas, Fixed(FrontView()), huge, kClay);
+  for (const QPoint inside : {QPoint(101, 100), QPoint(160, 100), QPoint(199, 55), QPoint(199, 145)})
+    EXPECT_TRUE(canvas.Covered(inside.x(), inside.y())) << inside.x() << "," << inside.y();
+  for (const QPoint outside : {QPoint(98, 100), QPoint(160, 45), QPoint(160, 155), QPoint(0, 0)})
+    EXPECT_FALSE(canvas.Covered(outside.x(), outside.y())) << outside.x() << "," << outside.y();
+
+  // A line from far left to far right crosses the whole picture.
+  DepthCanvas lines(QSize(200, 200), kBackground);
+  DrawLine(lines, Fixed(FrontView()), {-1e4f, -1, 0}, {1e4f, -1, 0}, QColor(0, 0, 0));
+  for (int x = 0; x < 200; ++x) ASSERT_EQ(lines.image().pixel(x, 150), QColor(0, 0, 0).rgb()) << "pixel " << x;
+  EXPECT_EQ(lines.image().pixel(100, 149), kBackground.rgb());
+
+  // Past what a float places to the pixel the picture is not exact, but the
+  // drawing ends and writes inside the picture only (the sanitizer build
+  // checks each conversion to a pixel).
+  DepthCanvas hostile(QSize(64, 64), kBackground);
+  DrawMesh(hostile, Fixed(FrontView()), PreviewMesh{{{1, 0, 0}, {0, 1, 0}, {1e30f, -1e30f, 0}}, {}, {{0, 1, 2}}}, kClay);
+  DrawLine(hostile, Fixed(FrontView()), {-1e30f, 0, 0}, {1e30f, 0, 0}, QColor(0, 0, 0));
+  EXPECT_EQ(hostile.image().size(), QSize(64, 64));
 }
 
 }  // namespace
