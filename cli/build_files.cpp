@@ -53,11 +53,10 @@ bool EveryInputRead(const std::vector<InputRun>& runs) {
 }
 
 bool WriteDepfile(const ConvertOptions& options, const std::vector<InputRun>& runs, std::FILE* err) {
-  std::string badPath;
-  std::optional<std::string> text = DepfileText(AllWritten(runs), AllRead(options, runs), badPath);
+  const Result<std::string> text = DepfileText(AllWritten(runs), AllRead(options, runs));
   if (!text) {
-    std::fprintf(err, "brix-convert: cannot write the depfile '%s': a path cannot be written in it: '%s'\n",
-                 options.depfilePath->c_str(), badPath.c_str());
+    std::fprintf(err, "brix-convert: cannot write the depfile '%s': %s: '%s'\n", options.depfilePath->c_str(),
+                 text.error().reason.c_str(), text.error().name.c_str());
     return false;
   }
   return WriteFileTold("depfile", *options.depfilePath, *text, err);

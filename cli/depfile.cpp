@@ -14,6 +14,14 @@ bool Unwritable(char c) {
   return kRefused.find(c) != std::string_view::npos;
 }
 
+Error Unwritten(const std::string& path) {
+  Error error;
+  error.kind = ErrorKind::Refused;
+  error.name = path;
+  error.reason = "a path cannot be written in it";
+  return error;
+}
+
 }  // namespace
 
 std::optional<std::string> DepfileWord(std::string_view path) {
@@ -38,26 +46,20 @@ std::optional<std::string> DepfileWord(std::string_view path) {
   return word;
 }
 
-std::optional<std::string> DepfileText(const std::vector<std::string>& targets,
-                                       const std::vector<std::string>& prerequisites, std::string& badPath) {
+Result<std::string> DepfileText(const std::vector<std::string>& targets,
+                                const std::vector<std::string>& prerequisites) {
   if (targets.empty()) return std::string();
   const std::unordered_set<std::string> targetSet(targets.begin(), targets.end());
   std::vector<std::string> targetWords, prerequisiteWords;
   for (const std::string& path : targets) {
     std::optional<std::string> word = DepfileWord(path);
-    if (!word) {
-      badPath = path;
-      return std::nullopt;
-    }
+    if (!word) return Unwritten(path);
     targetWords.push_back(std::move(*word));
   }
   for (const std::string& path : prerequisites) {
     if (targetSet.count(path)) continue;
     std::optional<std::string> word = DepfileWord(path);
-    if (!word) {
-      badPath = path;
-      return std::nullopt;
-    }
+    if (!word) return Unwritten(path);
     prerequisiteWords.push_back(std::move(*word));
   }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+
 namespace brix::cli {
 
 // A path as a word of a Makefile rule: space, "#" and ":" after a
@@ -18,8 +20,10 @@ std::optional<std::string> DepfileWord(std::string_view path);
 // One rule, "TARGETS: PREREQUISITES", one path a line, followed by an empty
 // rule for each prerequisite so that Make does not fail once one is gone
 // (as gcc -MP writes). A prerequisite that is also a target is left out.
-// None, with the path, when a path cannot be written. No targets gives an empty text.
-std::optional<std::string> DepfileText(const std::vector<std::string>& targets,
-                                       const std::vector<std::string>& prerequisites, std::string& badPath);
+// No targets gives an empty text. A path that cannot be written: Refused,
+// with the path in the error's name and the reason "a path cannot be
+// written in it".
+Result<std::string> DepfileText(const std::vector<std::string>& targets,
+                                const std::vector<std::string>& prerequisites);
 
 }  // namespace brix::cli

@@ -4,15 +4,15 @@
 
 namespace brix::cli {
 
-bool LoadJointsFile(const std::string& path, JointDescList& list, std::string& reason) {
-  const Outcome loaded = LoadJointDescs(list, path);
-  if (!loaded) {
-    const Error& error = loaded.error();
-    reason = "cannot read the joint descriptions '" + path +
-             "': " + (error.systemCode != 0 ? SystemErrorText(error.systemCode) : error.reason);
-    return false;
-  }
-  return true;
+Result<JointDescList> LoadJointsFile(const std::string& path) {
+  JointDescList list;
+  if (Outcome loaded = LoadJointDescs(list, path); !loaded) return std::move(loaded.error());
+  return list;
+}
+
+std::string JointsFileFailureText(const Error& error) {
+  return "cannot read the joint descriptions '" + error.file +
+         "': " + (error.systemCode != 0 ? SystemErrorText(error.systemCode) : error.reason);
 }
 
 }  // namespace brix::cli

@@ -19,18 +19,21 @@ int main(int argc, char** argv) {
 
   // A listing writes nothing: its output directory may be made later (by a
   // build system at build time).
-  if (std::string reason; !options.listOutputs && !CheckOutputDirectory(options.request.outputDir, reason)) {
-    std::cerr << "brix-convert: " << reason << "\n";
-    return kExitUsage;
+  if (!options.listOutputs) {
+    if (const Outcome checked = CheckOutputDirectory(options.request.outputDir); !checked) {
+      std::cerr << "brix-convert: " << checked.error().reason << "\n";
+      return kExitUsage;
+    }
   }
 
   JointDescList jointDescs;
   if (options.jointsPath) {
-    std::string reason;
-    if (!LoadJointsFile(*options.jointsPath, jointDescs, reason)) {
-      std::cerr << "brix-convert: " << reason << "\n";
+    Result<JointDescList> loaded = LoadJointsFile(*options.jointsPath);
+    if (!loaded) {
+      std::cerr << "brix-convert: " << JointsFileFailureText(loaded.error()) << "\n";
       return kExitUsage;
     }
+    jointDescs = std::move(loaded).value();
   }
 
   OrderedOutput output(options.inputs.size(), stdout, stderr);

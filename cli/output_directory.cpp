@@ -5,18 +5,19 @@
 
 namespace brix::cli {
 
-bool CheckOutputDirectory(const std::string& directory, std::string& reason) {
-  if (directory.empty()) return true;
+Outcome CheckOutputDirectory(const std::string& directory) {
+  if (directory.empty()) return {};
   platform::FileStatus status;
-  if (platform::StatusOf(directory, status) != 0) {
-    reason = "output directory '" + DisplayText(directory) + "' does not exist";
-    return false;
+  if (const int error = platform::StatusOf(directory, status); error != 0) {
+    Error missing = Error::At(ErrorKind::CannotOpen, directory,
+                              "output directory '" + DisplayText(directory) + "' does not exist");
+    missing.systemCode = error;
+    return missing;
   }
-  if (status.kind != platform::FileKind::Directory) {
-    reason = "output directory '" + DisplayText(directory) + "' is not a directory";
-    return false;
-  }
-  return true;
+  if (status.kind != platform::FileKind::Directory)
+    return Error::At(ErrorKind::Refused, directory,
+                     "output directory '" + DisplayText(directory) + "' is not a directory");
+  return {};
 }
 
 }  // namespace brix::cli

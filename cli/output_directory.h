@@ -3,11 +3,15 @@
 
 #include <string>
 
+#include "common/result.h"
+
 namespace brix::cli {
 
-// True when directory is empty (the current directory) or names an existing
-// directory. Otherwise false with the reason, before anything is read or
-// written: a run into a missing directory would only fail file by file.
-bool CheckOutputDirectory(const std::string& directory, std::string& reason);
+// Success when directory is empty (the current directory) or names an
+// existing directory, checked before anything is read or written: a run
+// into a missing directory would only fail file by file. Errors, each with
+// the line brix-convert shows as the reason: CannotOpen for a directory that
+// does not exist (with the system's code), Refused for what is no directory.
+Outcome CheckOutputDirectory(const std::string& directory);
 
 }  // namespace brix::cli

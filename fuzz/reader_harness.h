@@ -16,9 +16,10 @@
 
 namespace brix::fuzz {
 
-// Status and problems agree; each problem names the file, lies within the
+// The outcome and the problems agree (a failure returns the first one);
+// each problem is a fault of the content, names the file, lies within the
 // input (offset) or its lines, and is one line of text.
-void CheckProblems(Status status, const ReadProblems& problems, std::string_view input);
+void CheckProblems(const Outcome& outcome, const ReadProblems& problems, std::string_view input);
 
 // Every output form of brix-inspect over the report, into memory.
 void PrintEveryForm(const inspect::FileReport& report);
@@ -36,15 +37,15 @@ int FuzzReader(const std::uint8_t* data, std::size_t size, const char* name, ins
     report.kind = kind;
     Record record;
     ProblemSink sink(name, report.problems);
-    const Status status = parse(bytes, sink, record);
-    CheckProblems(status, report.problems, bytes);
-    if (!Failed(status)) {
+    const Outcome parsed = parse(bytes, sink, record);
+    CheckProblems(parsed, report.problems, bytes);
+    if (parsed) {
       check(record, bytes);
       const std::string again = encode(record);
       ReadProblems problems;
       ProblemSink againSink(name, problems);
       Record reread;
-      Expect(!Failed(parse(again, againSink, reread)), "the records of an accepted file encode to a refused one",
+      Expect(parse(again, againSink, reread).ok(), "the records of an accepted file encode to a refused one",
              problems.empty() ? "" : FormatProblem(problems[0]));
       Expect(encode(reread) == again, "the records of an accepted file do not read back the same");
       inspect::SummarizeInto(record, report.summary);

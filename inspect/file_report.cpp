@@ -13,7 +13,7 @@ namespace {
 template <typename Record, typename Read>
 void Inspect(FileReport& report, bool withRecords, Read read) {
   Record record;
-  if (Failed(read(report.path, report.problems, record))) return;
+  if (!read(report.path, report.problems, record)) return;
   SummarizeInto(record, report.summary);
   if (withRecords) RecordsInto(record, report.records);
 }
@@ -49,8 +49,8 @@ FileReport InspectFile(const std::string& path, bool withRecords) {
     case FileKind::Furn: Inspect<FurnFile>(report, withRecords, ReadFurn); break;
     case FileKind::Bldg: Inspect<BldgFile>(report, withRecords, ReadBldg); break;
     case FileKind::Unknown:
-      report.problems.push_back({path, ProblemPlace::File, 0,
-                                 "is of no kind Brix writes: the name ends in none of .SRF, .UNI, .Furn, .Bldg"});
+      report.problems.push_back(Error::At(
+          ErrorKind::Refused, path, "is of no kind Brix writes: the name ends in none of .SRF, .UNI, .Furn, .Bldg"));
       break;
   }
   return report;

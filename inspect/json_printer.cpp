@@ -42,11 +42,11 @@ json ToJson(const ReportNode& node) {
   return object;
 }
 
-json ProblemJson(const ReadProblem& problem) {
+json ProblemJson(const Error& problem) {
   json p = json::object();
-  if (problem.place == ProblemPlace::Offset) p["offset"] = problem.position;
-  if (problem.place == ProblemPlace::Line) p["line"] = problem.position;
-  p["what"] = problem.what;
+  if (problem.place == ErrorPlace::Offset) p["offset"] = problem.position;
+  if (problem.place == ErrorPlace::Line) p["line"] = problem.position;
+  p["what"] = problem.reason;
   return p;
 }
 
@@ -60,7 +60,7 @@ std::string JsonReport(const std::vector<FileReport>& reports, JsonContent conte
     file["kind"] = KindName(report.kind);
     file["wellFormed"] = report.wellFormed();
     json problems = json::array();
-    for (const ReadProblem& problem : report.problems) problems.push_back(ProblemJson(problem));
+    for (const Error& problem : report.problems) problems.push_back(ProblemJson(problem));
     file["problems"] = problems;
     if (report.wellFormed() && content == JsonContent::Summary) file["summary"] = ToJson(report.summary);
     if (report.wellFormed() && content == JsonContent::Records) file["records"] = ToJson(report.records);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/host.h"
 #include "inspect/inspect_options.h"
 #include "previews/png_file.h"
 #include "previews/preview_document.h"
@@ -40,6 +41,17 @@ private:
   std::unique_ptr<QGuiApplication> application_;
 };
 
+// What brix-inspect says of a picture that could not be saved, on one line:
+// the encoder's reason, or "cannot write PATH: REASON".
+std::string SaveFailureText(const Error& error) {
+  if (!error.reason.empty()) return error.reason;
+  std::string text = "cannot write " + error.file;
+  if (error.systemCode != 0) text += ": " + SystemErrorText(error.systemCode);
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
 }  // namespace
 
 int RunPng(const InspectOptions& options, std::ostream& err) {
@@ -71,9 +83,8 @@ int RunPng(const InspectOptions& options, std::ostream& err) {
   OffscreenApplication application;
   SheetOptions sheet;
   sheet.size = QSize(options.width, options.height);
-  std::string error;
-  if (Failed(SavePng(DrawDocument(document, sheet, variant), options.png, error))) {
-    err << "brix-inspect: " << error << "\n";
+  if (const Outcome saved = SavePng(DrawDocument(document, sheet, variant), options.png); !saved) {
+    err << "brix-inspect: " << SaveFailureText(saved.error()) << "\n";
     return kExitMalformed;
   }
   return kExitWellFormed;

@@ -56,7 +56,7 @@ void PrintField(const ReportNode& node, const std::string& indent, std::ostream&
 }
 
 void PrintProblemLines(const FileReport& report, const std::string& indent, std::ostream& out) {
-  for (const ReadProblem& problem : report.problems) out << indent << FormatProblem(problem) << "\n";
+  for (const Error& problem : report.problems) out << indent << FormatProblem(problem) << "\n";
 }
 
 void DumpNode(const ReportNode& node, const std::string& path, std::ostream& out) {

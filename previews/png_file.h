@@ -4,13 +4,15 @@
 #include <QImage>
 #include <string>
 
-#include "common/status.h"
+#include "common/result.h"
 
 namespace brix::preview {
 
 // Writes image to path as PNG through the output files: a failed write
-// leaves an earlier file of that name as it was. S_OK; otherwise a failure
-// status with error set to what went wrong, in one line.
-Status SavePng(const QImage& image, const std::string& path, std::string& error);
+// leaves an earlier file of that name as it was. Errors: CannotWrite with
+// the reason "the picture cannot be encoded as PNG" for a null picture or
+// one the encoder refuses; otherwise the output file's error (the file and
+// the system's code, no reason).
+Outcome SavePng(const QImage& image, const std::string& path);
 
 }  // namespace brix::preview

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> Lines(const ReadProblems& problems) {
   std::vector<std::string> lines;
-  for (const ReadProblem& problem : problems) lines.push_back(FormatProblem(problem));
+  for (const Error& problem : problems) lines.push_back(FormatProblem(problem));
   return lines;
 }
 
@@ -39,23 +39,24 @@ PreviewDocument LoadPreviewDocument(const std::string& path) {
   document.path = path;
   document.kind = KindOfPath(path);
   ReadProblems problems;
+  Outcome read;
   switch (document.kind) {
     case DocumentKind::Surface: {
       SrfFile srf;
-      ReadSrf(path, problems, srf);
+      read = ReadSrf(path, problems, srf);
       document.mesh = PreviewOfSrf(srf);
       document.variants = std::move(srf.variants);
       break;
     }
     case DocumentKind::Building:
-      ReadBldg(path, problems, document.building);
+      read = ReadBldg(path, problems, document.building);
       break;
     case DocumentKind::Text:
     case DocumentKind::Unreadable:
       document.text = Head(path);
       break;
   }
-  if (!problems.empty()) {
+  if (!read) {
     document.kind = DocumentKind::Unreadable;
     document.problems = Lines(problems);
   }

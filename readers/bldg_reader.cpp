@@ -200,13 +200,13 @@ std::int32_t BldgDirectionNumber(std::string_view name) {
   return 0;
 }
 
-Status ParseBldg(std::string_view text, ProblemSink& problems, BldgFile& bldg) {
+Outcome ParseBldg(std::string_view text, ProblemSink& problems, BldgFile& bldg) {
   bldg = BldgFile{};
   BldgParser parser(problems, bldg);
   return ParseLines(text, problems, parser);
 }
 
-Status ReadBldg(const std::string& path, ReadProblems& problems, BldgFile& bldg) {
+Outcome ReadBldg(const std::string& path, ReadProblems& problems, BldgFile& bldg) {
   return ReadInputWith(path, problems, bldg, ParseBldg);
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/status.h"
+#include "common/result.h"
 #include "readers/read_problem.h"
 #include "readers/text_point.h"
 
@@ -47,9 +47,9 @@ struct BldgFile {
   std::vector<BldgRegion> regions;  // in file order
 };
 
-// Reads text as a .Bldg file. S_OK with every record filled; E_FAIL with
-// one problem per faulty line (its line number and what is wrong), the
-// records holding what could be read.
+// Reads text as a .Bldg file, with every record filled. Otherwise one
+// problem (Malformed) per faulty line, its line number and what is wrong,
+// the first one returned, the records holding what could be read.
 //
 // Faults: a line cut short or holding a control character; a first line
 // that is not BUILDING, or a second BUILDING line; SOUL after the corner
@@ -58,10 +58,10 @@ struct BldgFile {
 // REGION; a side or portal before any REGION; a side naming a vertex that
 // does not exist; a side's comment that is not "//DIRECTION (MESH)" with one
 // of the six directions; a region number outside 0 to 65535 or given twice.
-Status ParseBldg(std::string_view text, ProblemSink& problems, BldgFile& bldg);
+Outcome ParseBldg(std::string_view text, ProblemSink& problems, BldgFile& bldg);
 
 // The file at path: ReadInputFile, then ParseBldg.
-Status ReadBldg(const std::string& path, ReadProblems& problems, BldgFile& bldg);
+Outcome ReadBldg(const std::string& path, ReadProblems& problems, BldgFile& bldg);
 
 // "xplus" ... "zminus" for 1 to 6 as the building run numbers them; 0 for
 // any other text.

@@ -204,13 +204,13 @@ private:
 
 }  // namespace
 
-Status ParseFurn(std::string_view text, ProblemSink& problems, FurnFile& furn) {
+Outcome ParseFurn(std::string_view text, ProblemSink& problems, FurnFile& furn) {
   furn = FurnFile{};
   FurnParser parser(problems, furn);
   return ParseLines(text, problems, parser);
 }
 
-Status ReadFurn(const std::string& path, ReadProblems& problems, FurnFile& furn) {
+Outcome ReadFurn(const std::string& path, ReadProblems& problems, FurnFile& furn) {
   return ReadInputWith(path, problems, furn, ParseFurn);
 }
 

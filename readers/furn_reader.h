@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/status.h"
+#include "common/result.h"
 #include "readers/read_problem.h"
 #include "readers/text_point.h"
 
@@ -48,8 +48,9 @@ struct FurnFile {
   std::vector<FurnPart> parts;  // in file order
 };
 
-// Reads text as a .Furn file. S_OK with every record filled; E_FAIL with
-// one problem per fault, each naming its line.
+// Reads text as a .Furn file, with every record filled. Otherwise one
+// problem (Malformed) per fault, each naming its line, the first one
+// returned.
 //
 // Faults: a line cut short or holding a control character; a first line
 // that is not ASM; a missing or repeated CAT, SOUL or box SCALE line; an
@@ -59,9 +60,9 @@ struct FurnFile {
 // numbers; a part entry before the box SCALE; POS, SRF or PAINT outside a
 // part entry or given twice; a part without SRF; PAINT RGB components that
 // are not integers from 0 to 255.
-Status ParseFurn(std::string_view text, ProblemSink& problems, FurnFile& furn);
+Outcome ParseFurn(std::string_view text, ProblemSink& problems, FurnFile& furn);
 
 // The file at path: ReadInputFile, then ParseFurn.
-Status ReadFurn(const std::string& path, ReadProblems& problems, FurnFile& furn);
+Outcome ReadFurn(const std::string& path, ReadProblems& problems, FurnFile& furn);
 
 }  // namespace brix

@@ -10,27 +10,40 @@ std::string QuoteText(std::string_view text) {
   return "'" + DisplayText(text) + "'";
 }
 
-std::string FormatProblem(const ReadProblem& problem) {
+std::string FormatProblem(const Error& problem) {
   switch (problem.place) {
-    case ProblemPlace::Offset:
-      return problem.file + ": offset " + std::to_string(problem.position) + ": " + problem.what;
-    case ProblemPlace::Line:
-      return problem.file + ": line " + std::to_string(problem.position) + ": " + problem.what;
-    case ProblemPlace::File:
+    case ErrorPlace::Offset:
+      return problem.file + ": offset " + std::to_string(problem.position) + ": " + problem.reason;
+    case ErrorPlace::Line:
+      return problem.file + ": line " + std::to_string(problem.position) + ": " + problem.reason;
+    case ErrorPlace::File:
+    case ErrorPlace::Mesh:
       break;
   }
-  return problem.file + ": " + problem.what;
+  return problem.file + ": " + problem.reason;
 }
 
-void ProblemSink::Add(ProblemPlace place, std::uint64_t position, std::string what) {
+Outcome ProblemSink::outcome() const {
+  if (count_ == 0) return {};
+  return out_[first_];
+}
+
+void ProblemSink::Add(ErrorKind kind, ErrorPlace place, std::uint64_t position, int systemCode, std::string what) {
   if (count_ > kMaxProblemsPerFile) return;
   ++count_;
+  Error problem;
+  problem.file = file_;
   if (count_ > kMaxProblemsPerFile) {
-    out_.push_back({file_, ProblemPlace::File, 0, "more problems follow; only the first " +
-                                                      std::to_string(kMaxProblemsPerFile) + " are listed"});
-    return;
+    problem.kind = ErrorKind::Malformed;
+    problem.reason = "more problems follow; only the first " + std::to_string(kMaxProblemsPerFile) + " are listed";
+  } else {
+    problem.kind = kind;
+    problem.place = place;
+    problem.position = position;
+    problem.systemCode = systemCode;
+    problem.reason = std::move(what);
   }
-  out_.push_back({file_, place, position, std::move(what)});
+  out_.push_back(std::move(problem));
 }
 
 }  // namespace brix

@@ -68,20 +68,20 @@ std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount)
   return fmt::BaseSize(vertexCount, polygonCount);
 }
 
-Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
+Outcome ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
   srf = SrfFile{};
   SrfCursor in(bytes);
   if (bytes.size() < fmt::kHeaderSize) {
     problems.AtOffset(bytes.size(), "file cut short: the header needs " + std::to_string(fmt::kHeaderSize) +
                                         " bytes, the file has " +
                                         std::to_string(bytes.size()));
-    return E_FAIL;
+    return problems.outcome();
   }
   const std::int32_t polygonCount = in.I32();
   const std::int32_t vertexCount = in.I32();
   if (polygonCount < 0) problems.AtOffset(0, "polygon count " + std::to_string(polygonCount) + " is negative");
   if (vertexCount < 0) problems.AtOffset(fmt::kCountSize, "vertex count " + std::to_string(vertexCount) + " is negative");
-  if (polygonCount < 0 || vertexCount < 0) return E_FAIL;
+  if (polygonCount < 0 || vertexCount < 0) return problems.outcome();
   const std::uint64_t P = std::uint64_t(polygonCount), V = std::uint64_t(vertexCount);
   // Both counts are below 2^31, so the size cannot wrap.
   const std::uint64_t baseSize = SrfBaseSize(V, P);
@@ -89,7 +89,7 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
     problems.AtOffset(bytes.size(), "file cut short: " + std::to_string(P) + " polygons and " + std::to_string(V) +
                                         " vertices need " + std::to_string(baseSize) + " bytes before the variants, the file has " +
                                         std::to_string(bytes.size()));
-    return E_FAIL;
+    return problems.outcome();
   }
 
   ReadPoints(in, V, srf.positions, problems, "position of vertex");
@@ -140,7 +140,7 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
       break;
     }
   }
-  if (problems.any()) return E_FAIL;
+  if (problems.any()) return problems.outcome();
 
   // Variant blocks run to the end of the file; each holds as many positions
   // as the base has vertices.
@@ -151,18 +151,18 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
     if (srf.variants.size() == kMaxSrfVariants) {
       problems.AtOffset(begin, "more than " + std::to_string(kMaxSrfVariants) +
                                    " variant blocks: more than any file Brix writes");
-      return E_FAIL;
+      return problems.outcome();
     }
     if (in.left() < fmt::kCountSize) {
       problems.AtOffset(begin, which + " block cut short: its name length needs " + std::to_string(fmt::kCountSize) +
                                    " bytes, " + std::to_string(in.left()) + " are left");
-      return E_FAIL;
+      return problems.outcome();
     }
     const std::uint32_t nameLength = in.U32();
     if (nameLength > in.left()) {
       problems.AtOffset(begin, which + " block cut short: its name of " + std::to_string(nameLength) + " bytes needs more than the " +
                                    std::to_string(in.left()) + " bytes left");
-      return E_FAIL;
+      return problems.outcome();
     }
     SrfVariant variant;
     variant.offset = begin;
@@ -171,16 +171,16 @@ Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
       problems.AtOffset(in.pos(), which + " " + QuoteText(variant.name) + " cut short: its " + std::to_string(V) +
                                       " positions need " + std::to_string(positionBytes) + " bytes, " +
                                       std::to_string(in.left()) + " are left");
-      return E_FAIL;
+      return problems.outcome();
     }
     ReadPoints(in, V, variant.positions, problems, which + " " + QuoteText(variant.name) + " position of vertex");
     srf.variants.push_back(std::move(variant));
-    if (problems.any()) return E_FAIL;
+    if (problems.any()) return problems.outcome();
   }
-  return S_OK;
+  return {};
 }
 
-Status ReadSrf(const std::string& path, ReadProblems& problems, SrfFile& srf) {
+Outcome ReadSrf(const std::string& path, ReadProblems& problems, SrfFile& srf) {
   return ReadInputWith(path, problems, srf, ParseSrf);
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/status.h"
+#include "common/result.h"
 #include "formats/srf_format.h"
 #include "readers/read_problem.h"
 #include "scene/scene.h"
@@ -43,9 +43,9 @@ inline constexpr std::size_t kMaxSrfVariants = srf_format::kMaxVariants;
 // The size of an SRF file without variants: srf_format::BaseSize.
 std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount);
 
-// Reads bytes as an SRF file. S_OK with every field filled; E_FAIL when the
-// bytes are no well-formed SRF file, with a problem per fault, each naming
-// its byte offset (the records are then incomplete). A file whose base
+// Reads bytes as an SRF file, with every field filled. When the bytes are
+// no well-formed SRF file: a problem (Malformed) per fault, each naming its
+// byte offset, the first one returned (the records are then incomplete). A file whose base
 // cannot be read stops at the first fault.
 //
 // Faults: a header or section cut short; a negative polygon or vertex
@@ -53,10 +53,10 @@ std::uint64_t SrfBaseSize(std::uint64_t vertexCount, std::uint64_t polygonCount)
 // coordinate that is no finite number; the three fixed integers other than
 // 100; a non-zero byte where zeros belong; a variant block cut short (its
 // length, its name or its positions); more than kMaxSrfVariants variants.
-Status ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf);
+Outcome ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf);
 
-// The file at path: ReadInputFile, then ParseSrf. E_ACCESSDENIED when the
-// file cannot be read.
-Status ReadSrf(const std::string& path, ReadProblems& problems, SrfFile& srf);
+// The file at path: ReadInputFile (whose error it returns when the file
+// cannot be read), then ParseSrf.
+Outcome ReadSrf(const std::string& path, ReadProblems& problems, SrfFile& srf);
 
 }  // namespace brix

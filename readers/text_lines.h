@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/status.h"
+#include "common/result.h"
 #include "readers/read_problem.h"
 
 namespace brix {
@@ -69,9 +69,9 @@ inline constexpr std::size_t kMaxTextLines = std::size_t(1) << 18;
 
 // Feeds every line of text to parser.Line, stopping once the sink is full
 // or after kMaxTextLines lines that are not empty, then calls
-// parser.Finish. E_FAIL when any problem was found.
+// parser.Finish. The first problem when any was found.
 template <typename Parser>
-Status ParseLines(std::string_view text, ProblemSink& problems, Parser& parser) {
+Outcome ParseLines(std::string_view text, ProblemSink& problems, Parser& parser) {
   std::size_t count = 0;
   for (const TextLine& line : SplitLines(text, problems)) {
     if (problems.full()) break;
@@ -83,7 +83,7 @@ Status ParseLines(std::string_view text, ProblemSink& problems, Parser& parser) 
     parser.Line(line);
   }
   parser.Finish();
-  return problems.any() ? E_FAIL : S_OK;
+  return problems.outcome();
 }
 
 }  // namespace brix

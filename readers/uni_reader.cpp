@@ -180,13 +180,13 @@ private:
 
 }  // namespace
 
-Status ParseUni(std::string_view text, ProblemSink& problems, UniFile& uni) {
+Outcome ParseUni(std::string_view text, ProblemSink& problems, UniFile& uni) {
   uni = UniFile{};
   UniParser parser(problems, uni);
   return ParseLines(text, problems, parser);
 }
 
-Status ReadUni(const std::string& path, ReadProblems& problems, UniFile& uni) {
+Outcome ReadUni(const std::string& path, ReadProblems& problems, UniFile& uni) {
   return ReadInputWith(path, problems, uni, ParseUni);
 }
 

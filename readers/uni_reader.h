@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/status.h"
+#include "common/result.h"
 #include "readers/read_problem.h"
 #include "readers/text_point.h"
 
@@ -44,8 +44,9 @@ struct UniFile {
   std::vector<UniJoint> joints;  // in file order
 };
 
-// Reads text as a template UNI file. S_OK with every record filled; E_FAIL
-// with one problem per fault, each naming its line.
+// Reads text as a template UNI file, with every record filled. Otherwise
+// one problem (Malformed) per fault, each naming its line, the first one
+// returned.
 //
 // Faults: a line cut short or holding a control character; a first line
 // that is not TEMPLATE, or a second TEMPLATE line; an unknown keyword; a
@@ -54,9 +55,9 @@ struct UniFile {
 // TO outside a JOINT, given twice, or (all but RANGE) missing from a JOINT;
 // AXES that are neither "X, Y, Z" nor "[-]X [-]Y [-]Z"; a joint whose FROM
 // or TO names no PART of the file.
-Status ParseUni(std::string_view text, ProblemSink& problems, UniFile& uni);
+Outcome ParseUni(std::string_view text, ProblemSink& problems, UniFile& uni);
 
 // The file at path: ReadInputFile, then ParseUni.
-Status ReadUni(const std::string& path, ReadProblems& problems, UniFile& uni);
+Outcome ReadUni(const std::string& path, ReadProblems& problems, UniFile& uni);
 
 }  // namespace brix

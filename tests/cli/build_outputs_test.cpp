@@ -213,6 +213,18 @@ TEST(DepfileWordTest, EscapesAsNinjaAndMakeReadThem) {
   for (char c : std::string("*?|&'\";<>^`%=")) EXPECT_EQ(cli::DepfileWord(std::string("a") + c), std::nullopt) << c;
 }
 
+TEST(DepfileTextTest, NamesThePathItCannotHold) {
+  EXPECT_EQ(cli::DepfileText({"out/a.SRF"}, {"in/a.3ds"}).value(), "out/a.SRF: \\\n  in/a.3ds\n\nin/a.3ds:\n");
+  for (const auto& [targets, prerequisites] :
+       {std::pair{std::vector<std::string>{"out/it's.SRF"}, std::vector<std::string>{"in/a.3ds"}},
+        std::pair{std::vector<std::string>{"out/a.SRF"}, std::vector<std::string>{"in/it's.3ds"}}}) {
+    const Result<std::string> text = cli::DepfileText(targets, prerequisites);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.error().kind, ErrorKind::Refused);
+    EXPECT_NE(text.error().name.find("it's"), std::string::npos);
+  }
+}
+
 TEST_F(BuildOutputsTest, ReportAccountsForEachInput) {
   // A name that is no UTF-8, and a refused one with a message box.
   WriteBytes(scenes.File("latin.3ds"), SceneBuilder()

@@ -16,15 +16,18 @@ TEST(PngFile, SavesThePictureWholeAndReportsAFailedWrite) {
   QImage image(7, 5, QImage::Format_RGB32);
   image.fill(qRgb(10, 200, 30));
   image.setPixel(3, 2, qRgb(255, 0, 0));
-  std::string error;
-  ASSERT_EQ(SavePng(image, dir.File("sheet.png"), error), S_OK);
+  ASSERT_TRUE(SavePng(image, dir.File("sheet.png")));
   EXPECT_EQ(QImage(QString::fromStdString(dir.File("sheet.png"))).convertToFormat(QImage::Format_RGB32), image);
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"sheet.png"});
 
-  EXPECT_TRUE(Failed(SavePng(image, dir.File("missing/sheet.png"), error)));
-  EXPECT_EQ(error.rfind("cannot write " + dir.File("missing/sheet.png") + ": ", 0), 0u) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos);
-  EXPECT_TRUE(Failed(SavePng(QImage(), dir.File("null.png"), error)));
+  const Outcome missing = SavePng(image, dir.File("missing/sheet.png"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().file, dir.File("missing/sheet.png"));
+  EXPECT_NE(missing.error().systemCode, 0);
+  const Outcome null = SavePng(QImage(), dir.File("null.png"));
+  ASSERT_FALSE(null);
+  EXPECT_EQ(null.error().kind, ErrorKind::CannotWrite);
+  EXPECT_EQ(null.error().reason, "the picture cannot be encoded as PNG");
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"sheet.png"});
 }
 

@@ -26,7 +26,7 @@ const std::string kHouse = Crlf(
     "\tOBJECT table 5.00,0.00,5.00\r\n"
     "\r\nREGION\t// 65535\r\n\n\n");
 
-Status Parse(const std::string& text, ReadProblems& problems, BldgFile& bldg) {
+Outcome Parse(const std::string& text, ReadProblems& problems, BldgFile& bldg) {
   ProblemSink sink("house.Bldg", problems);
   return ParseBldg(text, sink, bldg);
 }
@@ -34,7 +34,7 @@ Status Parse(const std::string& text, ReadProblems& problems, BldgFile& bldg) {
 TEST(BldgReaderTest, ReadsEveryRecord) {
   ReadProblems problems;
   BldgFile bldg;
-  ASSERT_EQ(Parse(kHouse, problems, bldg), S_OK) << FormatProblem(problems.at(0));
+  ASSERT_TRUE(Parse(kHouse, problems, bldg)) << FormatProblem(problems.at(0));
   EXPECT_EQ(bldg.name, "house");
   EXPECT_TRUE(bldg.hasSoul);
   EXPECT_EQ(bldg.soulClass, "SoulFurniture");
@@ -67,7 +67,7 @@ TEST(BldgReaderTest, ReadsEveryRecord) {
 TEST(BldgReaderTest, WithoutSoulAndWithPlainLineEnds) {
   ReadProblems problems;
   BldgFile bldg;
-  ASSERT_EQ(Parse("BUILDING b\n\n\tVERTEX 1.000 2.000 3.000 // 0\n", problems, bldg), S_OK);
+  ASSERT_TRUE(Parse("BUILDING b\n\n\tVERTEX 1.000 2.000 3.000 // 0\n", problems, bldg));
   EXPECT_FALSE(bldg.hasSoul);
   EXPECT_EQ(bldg.vertices.size(), 1u);
 }
@@ -116,18 +116,18 @@ TEST(BldgReaderTest, BrokenLinesNameTheirLine) {
   for (const Case& c : cases) {
     ReadProblems problems;
     BldgFile bldg;
-    EXPECT_EQ(Parse(c.text, problems, bldg), E_FAIL) << c.name;
+    EXPECT_FALSE(Parse(c.text, problems, bldg)) << c.name;
     ASSERT_FALSE(problems.empty()) << c.name;
-    EXPECT_EQ(problems[0].place, c.line ? ProblemPlace::Line : ProblemPlace::File) << c.name;
+    EXPECT_EQ(problems[0].place, c.line ? ErrorPlace::Line : ErrorPlace::File) << c.name;
     EXPECT_EQ(problems[0].position, c.line) << c.name;
-    EXPECT_EQ(problems[0].what.rfind(c.expected, 0), 0u) << c.name << ": " << problems[0].what;
+    EXPECT_EQ(problems[0].reason.rfind(c.expected, 0), 0u) << c.name << ": " << problems[0].reason;
   }
 }
 
 TEST(BldgReaderTest, ProblemLineNamesFileAndLine) {
   ReadProblems problems;
   BldgFile bldg;
-  EXPECT_EQ(Parse("BUILDING b\nREGION\t// 0\n\tPORTAL 0, 0, 0, 0\n", problems, bldg), E_FAIL);
+  EXPECT_FALSE(Parse("BUILDING b\nREGION\t// 0\n\tPORTAL 0, 0, 0, 0\n", problems, bldg));
   ASSERT_EQ(problems.size(), 4u);
   EXPECT_EQ(FormatProblem(problems[0]), "house.Bldg: line 3: corner 0 names vertex 0, but the file has 0 vertices");
 }
@@ -143,9 +143,9 @@ TEST(BldgReaderLimitsTest, MoreLinesThanAnyFileBrixWrites) {
   for (std::size_t i = 0; i + 1 < kMaxTextLines; ++i) text += "\tVERTEX 0.000 0.000 0.000 // " + std::to_string(i) + "\n";
   ReadProblems problems;
   BldgFile bldg;
-  EXPECT_EQ(Parse(text, problems, bldg), S_OK);
+  EXPECT_TRUE(Parse(text, problems, bldg));
   text += "\tVERTEX 0.000 0.000 0.000 // " + std::to_string(kMaxTextLines) + "\n";
-  EXPECT_EQ(Parse(text, problems, bldg), E_FAIL);
+  EXPECT_FALSE(Parse(text, problems, bldg));
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(FormatProblem(problems[0]), "house.Bldg: line " + std::to_string(kMaxTextLines + 2) +
                                             ": more than 262144 lines that are not empty: larger than any file Brix writes");

@@ -33,29 +33,29 @@ std::string Extension(const std::string& name) {
 std::string ReadAndEncode(const std::string& path, std::string& failures) {
   ReadProblems problems;
   std::string encoded;
-  Status status = E_FAIL;
+  Outcome read = Error::At(ErrorKind::Refused, path, "");
   const std::string extension = Extension(path);
   if (extension == ".SRF") {
     SrfFile srf;
-    status = ReadSrf(path, problems, srf);
+    read = ReadSrf(path, problems, srf);
     encoded = EncodeSrf(srf);
   } else if (extension == ".UNI") {
     UniFile uni;
-    status = ReadUni(path, problems, uni);
+    read = ReadUni(path, problems, uni);
     encoded = EncodeUni(uni);
   } else if (extension == ".Furn") {
     FurnFile furn;
-    status = ReadFurn(path, problems, furn);
+    read = ReadFurn(path, problems, furn);
     encoded = EncodeFurn(furn);
   } else if (extension == ".Bldg") {
     BldgFile bldg;
-    status = ReadBldg(path, problems, bldg);
+    read = ReadBldg(path, problems, bldg);
     encoded = EncodeBldg(bldg);
   } else {
     failures += path + ": no reader for this file\n";
   }
-  if (Failed(status))
-    for (const ReadProblem& problem : problems) failures += FormatProblem(problem) + "\n";
+  if (!read)
+    for (const Error& problem : problems) failures += FormatProblem(problem) + "\n";
   return encoded;
 }
 
@@ -97,7 +97,7 @@ TEST_F(RoundTripTest, FigureExampleWithJointDescriptions) {
 
   ReadProblems problems;
   UniFile uni;
-  ASSERT_EQ(ReadUni(out.File("figure.UNI"), problems, uni), S_OK);
+  ASSERT_TRUE(ReadUni(out.File("figure.UNI"), problems, uni));
   ASSERT_EQ(uni.joints.size(), 3u);
   EXPECT_EQ(uni.joints[1].name, "LeftShoulder");
   EXPECT_EQ(uni.joints[1].negated, (std::array<bool, 3>{false, true, false}));
@@ -112,7 +112,7 @@ TEST_F(RoundTripTest, FigureWithTextureCoordinatesAndPrefix) {
 
   ReadProblems problems;
   SrfFile srf;
-  ASSERT_EQ(ReadSrf(out.File("fig_arm.SRF"), problems, srf), S_OK);
+  ASSERT_TRUE(ReadSrf(out.File("fig_arm.SRF"), problems, srf));
   ASSERT_EQ(srf.polygons.size(), 12u);
   for (const auto& polygon : srf.polygons) EXPECT_EQ(polygon[3], polygon[2]);
   // Corner 0 of each polygon carries the texture coordinate of its first
@@ -129,7 +129,7 @@ TEST_F(RoundTripTest, ChairExample) {
 
   ReadProblems problems;
   FurnFile furn;
-  ASSERT_EQ(ReadFurn(out.File("chair.Furn"), problems, furn), S_OK);
+  ASSERT_TRUE(ReadFurn(out.File("chair.Furn"), problems, furn));
   ASSERT_TRUE(furn.seat);
   EXPECT_EQ(furn.seat->sides, "F");
   ASSERT_EQ(furn.parts.size(), 6u);
@@ -153,7 +153,7 @@ TEST_F(RoundTripTest, BuildingWithSeveralRegionsAndPrefix) {
 
   ReadProblems problems;
   BldgFile bldg;
-  ASSERT_EQ(ReadBldg(out.File("ab.Bldg"), problems, bldg), S_OK);
+  ASSERT_TRUE(ReadBldg(out.File("ab.Bldg"), problems, bldg));
   std::vector<std::int32_t> numbers;
   for (const BldgRegion& region : bldg.regions) numbers.push_back(region.number);
   EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 3, 12, 65535}));
@@ -165,7 +165,7 @@ TEST_F(RoundTripTest, FaceExampleWithItsVariants) {
 
   ReadProblems problems;
   SrfFile srf;
-  ASSERT_EQ(ReadSrf(out.File("face.SRF"), problems, srf), S_OK);
+  ASSERT_TRUE(ReadSrf(out.File("face.SRF"), problems, srf));
   ASSERT_EQ(srf.variants.size(), 2u);
   EXPECT_EQ(srf.variants[0].name, "frown");
   EXPECT_EQ(srf.variants[1].name, "smile");

@@ -75,7 +75,7 @@ TEST_F(SrfReaderTest, ReadsBackWhatTheWriterWrote) {
 
   ReadProblems problems;
   SrfFile srf;
-  ASSERT_EQ(ReadSrf(dir.File("m.SRF"), problems, srf), S_OK) << (problems.empty() ? "" : FormatProblem(problems[0]));
+  ASSERT_TRUE(ReadSrf(dir.File("m.SRF"), problems, srf)) << (problems.empty() ? "" : FormatProblem(problems[0]));
   EXPECT_TRUE(problems.empty());
   ASSERT_EQ(srf.positions.size(), 3u);
   ASSERT_EQ(srf.normals.size(), 3u);
@@ -108,7 +108,7 @@ TEST_F(SrfReaderTest, MeshWithoutTriangles) {
   ReadProblems problems;
   ProblemSink sink("f.SRF", problems);
   SrfFile srf;
-  ASSERT_EQ(ParseSrf(bytes, sink, srf), S_OK);
+  ASSERT_TRUE(ParseSrf(bytes, sink, srf));
   EXPECT_TRUE(Same(srf.positions[0], Vector3{1, 2, 3}));
   EXPECT_TRUE(srf.polygons.empty());
   EXPECT_TRUE(srf.variants.empty());
@@ -124,16 +124,16 @@ TEST_F(SrfReaderTest, EveryPrefixIsRefusedOrEndsAtABlock) {
     ReadProblems problems;
     ProblemSink sink("f.SRF", problems);
     SrfFile srf;
-    const Status status = ParseSrf(std::string_view(bytes).substr(0, n), sink, srf);
+    const Outcome parsed = ParseSrf(std::string_view(bytes).substr(0, n), sink, srf);
     if (n == base || n == afterFirst) {
-      EXPECT_EQ(status, S_OK) << n;
+      EXPECT_TRUE(parsed) << n;
       continue;
     }
-    ASSERT_EQ(status, E_FAIL) << n;
+    ASSERT_FALSE(parsed) << n;
     ASSERT_EQ(problems.size(), 1u) << n;
-    EXPECT_EQ(problems[0].place, ProblemPlace::Offset);
+    EXPECT_EQ(problems[0].place, ErrorPlace::Offset);
     EXPECT_LE(problems[0].position, n);
-    EXPECT_NE(problems[0].what.find("cut short"), std::string::npos) << problems[0].what;
+    EXPECT_NE(problems[0].reason.find("cut short"), std::string::npos) << problems[0].reason;
   }
 }
 
@@ -171,39 +171,50 @@ TEST_F(SrfReaderTest, FaultsNameTheirOffset) {
     ReadProblems problems;
     ProblemSink sink("x.SRF", problems);
     SrfFile srf;
-    EXPECT_EQ(ParseSrf(bytes, sink, srf), E_FAIL) << c.name;
+    EXPECT_FALSE(ParseSrf(bytes, sink, srf)) << c.name;
     ASSERT_FALSE(problems.empty()) << c.name;
-    EXPECT_EQ(problems[0].place, ProblemPlace::Offset) << c.name;
+    EXPECT_EQ(problems[0].place, ErrorPlace::Offset) << c.name;
     EXPECT_EQ(problems[0].position, c.expectedOffset) << c.name;
-    EXPECT_EQ(problems[0].what.rfind(c.expected, 0), 0u) << c.name << ": " << problems[0].what;
+    EXPECT_EQ(problems[0].reason.rfind(c.expected, 0), 0u) << c.name << ": " << problems[0].reason;
   }
 }
 
 TEST_F(SrfReaderTest, ProblemsNameTheFile) {
   ReadProblems problems;
   SrfFile srf;
-  EXPECT_EQ(ReadSrf(dir.File("missing.SRF"), problems, srf), E_ACCESSDENIED);
+  const Outcome missing = ReadSrf(dir.File("missing.SRF"), problems, srf);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, ErrorKind::CannotOpen);
+  EXPECT_NE(missing.error().systemCode, 0);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(FormatProblem(problems[0]).rfind(dir.File("missing.SRF") + ": cannot be opened: ", 0), 0u);
+  EXPECT_EQ(FormatProblem(missing.error()), FormatProblem(problems[0]));
 
   problems.clear();
   WriteBytes(dir.File("short.SRF"), "abc");
-  EXPECT_EQ(ReadSrf(dir.File("short.SRF"), problems, srf), E_FAIL);
+  const Outcome cut = ReadSrf(dir.File("short.SRF"), problems, srf);
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().kind, ErrorKind::Malformed);
   ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(FormatProblem(cut.error()), FormatProblem(problems[0]));
   EXPECT_EQ(FormatProblem(problems[0]),
             dir.File("short.SRF") + ": offset 3: file cut short: the header needs 8 bytes, the file has 3");
 
   problems.clear();
-  EXPECT_EQ(ReadSrf(dir.path(), problems, srf), E_ACCESSDENIED);
+  const Outcome folder = ReadSrf(dir.path(), problems, srf);
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().kind, ErrorKind::CannotOpen);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].what.find("folder"), std::string::npos);
+  EXPECT_NE(problems[0].reason.find("folder"), std::string::npos);
 
   // A pipe nobody writes to is refused at once instead of waited on.
   problems.clear();
   ASSERT_EQ(::mkfifo(dir.File("pipe.SRF").c_str(), 0600), 0);
-  EXPECT_EQ(ReadSrf(dir.File("pipe.SRF"), problems, srf), E_ACCESSDENIED);
+  const Outcome pipe = ReadSrf(dir.File("pipe.SRF"), problems, srf);
+  ASSERT_FALSE(pipe);
+  EXPECT_EQ(pipe.error().kind, ErrorKind::CannotOpen);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].what, "cannot be read: it is not a regular file");
+  EXPECT_EQ(problems[0].reason, "cannot be read: it is not a regular file");
 }
 
 TEST_F(SrfReaderTest, ManyBadIndexesMakeABoundedReport) {
@@ -215,9 +226,9 @@ TEST_F(SrfReaderTest, ManyBadIndexesMakeABoundedReport) {
   ReadProblems problems;
   ProblemSink sink("x.SRF", problems);
   SrfFile srf;
-  EXPECT_EQ(ParseSrf(bytes, sink, srf), E_FAIL);
+  EXPECT_FALSE(ParseSrf(bytes, sink, srf));
   EXPECT_EQ(problems.size(), kMaxProblemsPerFile + 1);
-  EXPECT_NE(problems.back().what.find("more problems follow"), std::string::npos);
+  EXPECT_NE(problems.back().reason.find("more problems follow"), std::string::npos);
 }
 
 }  // namespace
@@ -234,9 +245,9 @@ TEST(SrfReaderLimitsTest, MoreVariantsThanAnyFileBrixWrites) {
   ReadProblems problems;
   ProblemSink sink("x.SRF", problems);
   SrfFile srf;
-  EXPECT_EQ(ParseSrf(bytes + blocks, sink, srf), S_OK);
+  EXPECT_TRUE(ParseSrf(bytes + blocks, sink, srf));
   EXPECT_EQ(srf.variants.size(), kMaxSrfVariants);
-  EXPECT_EQ(ParseSrf(bytes + blocks + Word(0), sink, srf), E_FAIL);
+  EXPECT_FALSE(ParseSrf(bytes + blocks + Word(0), sink, srf));
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(FormatProblem(problems[0]), "x.SRF: offset " + std::to_string(52 + 4 * kMaxSrfVariants) +
                                             ": more than 65536 variant blocks: more than any file Brix writes");

@@ -34,11 +34,11 @@ void ExpectFaults(const std::vector<FaultCase>& cases, Parse parse) {
     ReadProblems problems;
     ProblemSink sink("f", problems);
     Record record;
-    EXPECT_EQ(parse(c.text, sink, record), E_FAIL) << c.name;
+    EXPECT_FALSE(parse(c.text, sink, record)) << c.name;
     ASSERT_FALSE(problems.empty()) << c.name;
-    EXPECT_EQ(problems[0].place, c.line ? ProblemPlace::Line : ProblemPlace::File) << c.name;
-    EXPECT_EQ(problems[0].position, c.line) << c.name << ": " << problems[0].what;
-    EXPECT_EQ(problems[0].what.rfind(c.expected, 0), 0u) << c.name << ": " << problems[0].what;
+    EXPECT_EQ(problems[0].place, c.line ? ErrorPlace::Line : ErrorPlace::File) << c.name;
+    EXPECT_EQ(problems[0].position, c.line) << c.name << ": " << problems[0].reason;
+    EXPECT_EQ(problems[0].reason.rfind(c.expected, 0), 0u) << c.name << ": " << problems[0].reason;
   }
 }
 
@@ -54,7 +54,7 @@ TEST(UniReaderTest, ReadsEveryRecord) {
   ReadProblems problems;
   ProblemSink sink("figure.UNI", problems);
   UniFile uni;
-  ASSERT_EQ(ParseUni(kFigure, sink, uni), S_OK) << FormatProblem(problems.at(0));
+  ASSERT_TRUE(ParseUni(kFigure, sink, uni)) << FormatProblem(problems.at(0));
   EXPECT_EQ(uni.templateName, "figure");
   ASSERT_EQ(uni.parts.size(), 2u);
   EXPECT_EQ(uni.parts[1].name, "left arm");
@@ -108,7 +108,7 @@ TEST(FurnReaderTest, ReadsEveryRecord) {
   ReadProblems problems;
   ProblemSink sink("chair.Furn", problems);
   FurnFile furn;
-  ASSERT_EQ(ParseFurn(kChair, sink, furn), S_OK) << FormatProblem(problems.at(0));
+  ASSERT_TRUE(ParseFurn(kChair, sink, furn)) << FormatProblem(problems.at(0));
   EXPECT_EQ(furn.objectName, "chair");
   EXPECT_EQ(furn.category, "FUR");
   ASSERT_TRUE(furn.seat);

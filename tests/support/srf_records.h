@@ -13,7 +13,7 @@ inline SrfFile ParsedSrf(const std::string& bytes) {
   ReadProblems problems;
   ProblemSink sink("file.SRF", problems);
   SrfFile srf;
-  if (Failed(ParseSrf(bytes, sink, srf))) return SrfFile{};
+  if (!ParseSrf(bytes, sink, srf)) return SrfFile{};
   return srf;
 }
 
