@@ -13,6 +13,7 @@
 #include "writers/furniture_run.h"
 #include "writers/general_import.h"
 #include "writers/srf_writer.h"
+#include "tests/support/gltf_compress.h"
 #include "tests/support/scene_builder.h"
 
 namespace {
@@ -240,6 +241,10 @@ std::vector<Seed> GltfSeeds() {
       {"textured.gltf", WithCompanion(textured.BuildAs(SceneForm::Gltf, "scene"), "BRIXBIN")},
       {"textured.glb", textured.BuildAs(SceneForm::Glb, "scene").front().bytes},
       {"hand_made.gltf", handMade},
+      {"draco.gltf", WithCompanion(DracoCompressed(textured.BuildAs(SceneForm::Gltf, "scene"), DracoMethod::Edgebreaker),
+                                   "BRIXBIN")},
+      {"meshopt.gltf",
+       WithCompanion(MeshoptCompressed(textured.BuildAs(SceneForm::Gltf, "scene"), MeshoptIndexes::Triangles), "BRIXBIN")},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <new>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "common/read_file.h"
 #include "common/run_record.h"
 #include "common/display_text.h"
+#include "scene/gltf_draco.h"
+#include "scene/gltf_meshopt.h"
+#include "scene/gltf_rewrite.h"
+#include "scene/gltf_texture_transform.h"
 #include "scene/local_files.h"
 #include "scene/tinygltf.h"
 #include "platform/files.h"
@@ -28,6 +33,9 @@ namespace {
 constexpr int kMaxJsonDepth = 64;
 // All files a scene names together may hold at most this many bytes.
 constexpr std::size_t kMaxSceneFiles = std::size_t(1) << 30;
+// The compressed streams (Draco, meshopt) of one mesh decode to at most this
+// many times the bytes of the scene's files.
+constexpr std::size_t kMaxExpansion = 32;
 
 std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
 
@@ -184,10 +192,15 @@ double Determinant3(const Matrix& m) {
 }
 
 // One accessor's elements, read with every offset checked against its
-// buffer view and buffer, sparse substitutions applied.
+// buffer view and buffer, sparse substitutions applied. Views compressed by
+// meshopt are decoded when first read, within the decoding budget.
 class AccessorReader {
 public:
-  AccessorReader(const tinygltf::Model& model, std::size_t byteBudget) : model_(model), budget_(byteBudget) {}
+  AccessorReader(const tinygltf::Model& model, std::size_t byteBudget)
+      : model_(model), budget_(byteBudget), decodeBudget_(byteBudget * kMaxExpansion) {}
+
+  // What compressed streams may still decode to, in bytes.
+  std::size_t& DecodeBudget() { return decodeBudget_; }
 
   // Reads accessor index as count x components values. False with a reason.
   bool Read(int index, int components, std::vector<double>& values, std::string& why) {
@@ -207,9 +220,10 @@ public:
       why = self + " has an unknown component type";
       return false;
     }
-    // Every element takes at least one byte of some file, so no accessor
-    // counts more elements than the scene's files hold bytes.
-    if (a.count > budget_) {
+    // Every element takes at least one byte of some file (or of what a
+    // compressed view decodes to), so no accessor counts more elements than
+    // those hold bytes.
+    if (a.count > (IsCompressedView(a.bufferView) ? decodeBudget_ : budget_)) {
       why = self + " counts more elements than the files hold";
       return false;
     }
@@ -219,7 +233,7 @@ public:
       const unsigned char* data = nullptr;
       std::size_t stride = elementSize;
       if (!Span(a.bufferView, a.byteOffset, a.count, elementSize, &stride, data)) {
-        why = self + " reaches past its buffer";
+        why = viewProblem_.empty() ? self + " reaches past its buffer" : viewProblem_;
         values.clear();
         return false;
       }
@@ -292,15 +306,38 @@ private:
     }
   }
 
+  bool IsCompressedView(int viewIndex) const {
+    return viewIndex >= 0 && std::size_t(viewIndex) < model_.bufferViews.size() &&
+           IsMeshoptView(model_.bufferViews[std::size_t(viewIndex)]);
+  }
+
+  // The bytes of a view: those of its buffer, or what its meshopt stream
+  // decodes to (the reason in viewProblem_ when it cannot be decoded).
+  const unsigned char* ViewBytes(int viewIndex) {
+    const tinygltf::BufferView& view = model_.bufferViews[std::size_t(viewIndex)];
+    if (IsMeshoptView(view)) {
+      auto found = decoded_.find(viewIndex);
+      if (found == decoded_.end()) {
+        std::vector<unsigned char> bytes;
+        if (!DecodeMeshoptView(model_, viewIndex, decodeBudget_, bytes, viewProblem_)) return nullptr;
+        found = decoded_.emplace(viewIndex, std::move(bytes)).first;
+      }
+      return found->second.data();
+    }
+    if (view.buffer < 0 || std::size_t(view.buffer) >= model_.buffers.size()) return nullptr;
+    const std::vector<unsigned char>& buffer = model_.buffers[std::size_t(view.buffer)].data;
+    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) return nullptr;
+    return buffer.data() + view.byteOffset;
+  }
+
   // The bytes of count elements of elementSize at offset in a buffer view,
   // with the view's stride (when stride is given) or tightly packed.
   bool Span(int viewIndex, std::size_t offset, std::size_t count, std::size_t elementSize, std::size_t* stride,
-            const unsigned char*& data) const {
+            const unsigned char*& data) {
     if (viewIndex < 0 || std::size_t(viewIndex) >= model_.bufferViews.size()) return false;
     const tinygltf::BufferView& view = model_.bufferViews[std::size_t(viewIndex)];
-    if (view.buffer < 0 || std::size_t(view.buffer) >= model_.buffers.size()) return false;
-    const std::vector<unsigned char>& buffer = model_.buffers[std::size_t(view.buffer)].data;
-    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) return false;
+    const unsigned char* bytes = ViewBytes(viewIndex);
+    if (!bytes) return false;
     std::size_t step = elementSize;
     if (stride && view.byteStride != 0) {
       if (view.byteStride < elementSize) return false;
@@ -313,11 +350,11 @@ private:
       // (count - 1) * step + elementSize <= room, without overflow.
       if (elementSize > room || (count - 1) > (room - elementSize) / step) return false;
     }
-    data = buffer.data() + view.byteOffset + offset;
+    data = bytes + offset;
     return true;
   }
 
-  bool ApplySparse(const tinygltf::Accessor& a, int components, int size, std::vector<double>& values) const {
+  bool ApplySparse(const tinygltf::Accessor& a, int components, int size, std::vector<double>& values) {
     const auto& sparse = a.sparse;
     if (sparse.count < 0 || std::size_t(sparse.count) > a.count || sparse.indices.byteOffset < 0 ||
         sparse.values.byteOffset < 0)
@@ -348,7 +385,16 @@ private:
 
   const tinygltf::Model& model_;
   std::size_t budget_;
+  std::size_t decodeBudget_;
+  std::map<int, std::vector<unsigned char>> decoded_;  // meshopt views by index
+  std::string viewProblem_;
 };
+
+// The attribute of the texture coordinates Brix reads: set 0, unless the
+// base colour texture's transform names another.
+std::string TexCoordName(const tinygltf::Model& model, const tinygltf::Primitive& primitive) {
+  return "TEXCOORD_" + FormatInt(BaseColourTransform(model, primitive.material).texCoord);
+}
 
 std::string MaterialName(const tinygltf::Model& model, int index) {
   if (index < 0 || std::size_t(index) >= model.materials.size()) return {};
@@ -384,7 +430,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     else if (primitive.indices < 0)
       triangles += count / 3;
     if (triangles > kMaxMeshTriangles) return TriangleCountProblem(triangles);
-    anyTexCoords = anyTexCoords || primitive.attributes.count("TEXCOORD_0") > 0;
+    anyTexCoords = anyTexCoords || primitive.attributes.count(TexCoordName(model, primitive)) > 0;
     used.push_back(&primitive);
   }
 
@@ -393,8 +439,22 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
   std::string why;
   for (const tinygltf::Primitive* primitive : used) {
     const std::uint32_t base = std::uint32_t(out.vertices.size());
+    const TexCoordTransform transform = BaseColourTransform(model, primitive->material);
+    const std::string uvName = "TEXCOORD_" + FormatInt(transform.texCoord);
     std::vector<double> positions, uvs;
-    if (!reader.Read(primitive->attributes.at("POSITION"), 3, positions, why)) return why;
+    // A Draco primitive decodes its positions, indexes and (when the
+    // extension lists them) texture coordinates from its stream.
+    DracoPrimitive draco;
+    const bool compressed = HasDraco(*primitive);
+    if (compressed) {
+      const tinygltf::Value& map = primitive->extensions.at("KHR_draco_mesh_compression").Get("attributes");
+      const std::string dracoUvs = anyTexCoords && map.IsObject() && map.Has(uvName) ? uvName : std::string();
+      if (!DecodeDracoPrimitive(model, *primitive, dracoUvs, reader.DecodeBudget(), draco, why)) return why;
+      positions = std::move(draco.positions);
+      uvs = std::move(draco.texCoords);
+    } else if (!reader.Read(primitive->attributes.at("POSITION"), 3, positions, why)) {
+      return why;
+    }
     const std::size_t count = positions.size() / 3;
     for (std::size_t i = 0; i < count; ++i) {
       const double x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
@@ -405,19 +465,23 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});
     }
     if (anyTexCoords) {
-      auto uv = primitive->attributes.find("TEXCOORD_0");
-      if (uv != primitive->attributes.end()) {
+      auto uv = primitive->attributes.find(uvName);
+      if (uvs.empty() && uv != primitive->attributes.end()) {
         // Compared before anything is read, so that no count reads more.
         if (uv->second >= 0 && std::size_t(uv->second) < model.accessors.size() &&
             model.accessors[std::size_t(uv->second)].count != count)
           return "primitive texture coordinates are not one per vertex";
         if (!reader.Read(uv->second, 2, uvs, why)) return why;
       }
+      if (transform.any)
+        for (std::size_t i = 0; i + 1 < uvs.size(); i += 2) Apply(transform, uvs[i], uvs[i + 1]);
       for (std::size_t i = 0; i < count; ++i)
         out.texCoords.push_back(uvs.empty() ? TexCoord{0, 1} : TexCoord{float(uvs[2 * i]), float(1.0 - uvs[2 * i + 1])});
     }
     std::vector<std::uint32_t> indexes;
-    if (primitive->indices >= 0) {
+    if (compressed) {
+      indexes = std::move(draco.indexes);
+    } else if (primitive->indices >= 0) {
       if (!reader.ReadIndexes(primitive->indices, indexes, why)) return why;
     } else {
       for (std::size_t i = 0; i < count; ++i) indexes.push_back(std::uint32_t(i));
@@ -565,10 +629,17 @@ enum class OpenResult { Ok, ReadFailed };
 OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
                          DecodedScene& scene, std::string& why) {
   scene = DecodedScene{};
+  const std::size_t fileSize = bytes.size();
   if (!JsonDepthWithin(binary ? GlbJson(bytes) : bytes, kMaxJsonDepth)) {
     why = "its JSON is nested deeper than " + FormatInt(kMaxJsonDepth) + " levels";
     return OpenResult::ReadFailed;
   }
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
+    why = "it is too large";
+    return OpenResult::ReadFailed;
+  }
+  std::string rewritten;
+  if (RewriteCompressedGltf(bytes, binary, rewritten)) bytes = rewritten;
   if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
     why = "it is too large";
     return OpenResult::ReadFailed;
@@ -606,7 +677,7 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
 
   auto meshes = std::make_shared<GltfMeshes>();
   meshes->unitScale = run.scene.unitScale;
-  meshes->byteBudget = bytes.size();
+  meshes->byteBudget = fileSize;
   for (const tinygltf::Buffer& buffer : model.buffers) meshes->byteBudget += buffer.data.size();
   try {
     DecodeMaterials(model, scene);

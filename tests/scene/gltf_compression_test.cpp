@@ -1,0 +1,319 @@
+// Compressed glTF: Draco primitives and meshopt buffer views give the files
+// of their uncompressed twin; quantized attributes and texture transforms;
+// corrupt or oversized streams make the mesh malformed with a reason.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "common/recording_host.h"
+#include "scene/gltf_scene.h"
+#include "tests/support/gltf_compress.h"
+#include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
+#include "writers/general_import.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+using nlohmann::json;
+
+// Draco starts each triangle at its lowest corner (its winding kept), so
+// the twin's triangles start there too.
+SceneBuilder TwinScene() {
+  MeshSpec wall = QuadMesh("Wall", {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}}, {0, 1, 2}, {0, 2, 3});
+  wall.texCoords = {{0.25f, 0.75f}, {1, 0}, {0, 1}, {0.1f, 0.3f}};
+  wall.groups = {{"Red", {0}}};
+  MeshSpec roof = QuadMesh("Roof", {{{-1, -2, 5}, {1, -2, 5}, {1, 2, 6}, {-1, 2, 6}}}, {0, 1, 3}, {1, 2, 3});
+  SceneBuilder b;
+  b.Material({"Red", std::array<std::uint8_t, 3>{200, 10, 0}, std::nullopt, std::string("red.bmp")})
+      .Mesh(wall)
+      .Mesh(roof)
+      .Mesh(TriangleMesh("Flag", {0, 0, 7}, {0, 1, 8}, {0, 0, 9}));
+  return b;
+}
+
+struct Converted {
+  std::map<std::string, std::string> files;  // by name
+  std::string log;
+};
+
+// The general import's SRF files and template of the scene files.
+Converted Convert(const std::vector<SceneFile>& files) {
+  TempDir in, out;
+  RecordingHost host;
+  RunContext run(host);
+  const std::string path = WriteSceneFiles(in.path(), files);
+  EXPECT_EQ(RunGeneralImport(run, path, std::nullopt, out.path(), true, true, nullptr), 0) << host.log;
+  Converted c;
+  for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+    c.files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+  c.log = host.log;
+  // The folders' names aside.
+  for (const std::string& folder : {in.path(), out.path()})
+    for (std::size_t at; (at = c.log.find(folder)) != std::string::npos;) c.log.replace(at, folder.size(), "/");
+  return c;
+}
+
+TEST(GltfCompressionTest, DracoAndMeshoptGiveTheFilesOfTheUncompressedTwin) {
+  const std::vector<SceneFile> twin = TwinScene().BuildAs(SceneForm::Gltf, "scene");
+  const Converted want = Convert(twin);
+  ASSERT_EQ(want.files.size(), 4u);  // three SRF files and the template
+  const struct {
+    const char* name;
+    std::vector<SceneFile> files;
+  } forms[] = {{"Draco", DracoCompressed(twin, DracoMethod::Sequential)}, {"meshopt", MeshoptCompressed(twin, MeshoptIndexes::Sequence)}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.name);
+    const Converted got = Convert(form.files);
+    EXPECT_EQ(got.files, want.files);
+    EXPECT_EQ(got.log, want.log);
+  }
+}
+
+// The triangles of a mesh as corner positions, whatever the order of its
+// vertices and faces.
+std::multiset<std::array<float, 9>> Triangles(const SourceMesh& mesh) {
+  std::multiset<std::array<float, 9>> out;
+  for (const SourceFace& f : mesh.faces) {
+    std::array<Vector3, 3> c = {mesh.vertices[f.indices[0]], mesh.vertices[f.indices[1]], mesh.vertices[f.indices[2]]};
+    // Rotated to start at the smallest corner, keeping the winding.
+    auto less = [](const Vector3& a, const Vector3& b) {
+      return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+    };
+    while (less(c[1], c[0]) || less(c[2], c[0])) std::rotate(c.begin(), c.begin() + 1, c.end());
+    out.insert({c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z, c[2].x, c[2].y, c[2].z});
+  }
+  return out;
+}
+
+class GltfCompressedRead : public ::testing::Test {
+protected:
+  OpenResult Read(const std::vector<SceneFile>& files) {
+    const std::string path = WriteSceneFiles(dir.path(), files);
+    return WithReason(ReadGltfScene(run, path, ReadBytes(path), false, scene), why);
+  }
+  OpenResult Read(const std::string& text) { return Read(std::vector<SceneFile>{{"scene.gltf", text}}); }
+  std::string Fetch(std::size_t i, SourceMesh& mesh) {
+    EXPECT_LT(i, scene.meshes.size());
+    if (i >= scene.meshes.size()) return "no mesh";
+    mesh = scene.meshes[i].mesh;
+    return scene.decodeMesh ? scene.decodeMesh(i, mesh) : std::string();
+  }
+
+  TempDir dir;
+  RecordingHost host;
+  RunContext run{host};
+  DecodedScene scene;
+  std::string why;
+};
+
+// Draco's edgebreaker and meshopt's triangle codec reorder triangles and
+// their corners.
+TEST_F(GltfCompressedRead, StreamsThatReorderGiveTheTwinsTriangles) {
+  SceneBuilder b;
+  b.Mesh(BoxMesh("Box", {0, 0, 0}, {1, 2, 4}));
+  const std::vector<SceneFile> twin = b.BuildAs(SceneForm::Gltf, "twin");
+  ASSERT_EQ(Read(twin), OpenResult::Ok) << why;
+  SourceMesh want;
+  ASSERT_EQ(Fetch(0, want), "");
+  const struct {
+    const char* name;
+    std::vector<SceneFile> files;
+  } forms[] = {{"edgebreaker", DracoCompressed(twin, DracoMethod::Edgebreaker)},
+               {"meshopt triangles", MeshoptCompressed(twin, MeshoptIndexes::Triangles)}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.name);
+    ASSERT_EQ(Read(form.files), OpenResult::Ok) << why;
+    SourceMesh got;
+    ASSERT_EQ(Fetch(0, got), "");
+    EXPECT_EQ(got.vertices.size(), want.vertices.size());
+    EXPECT_EQ(Triangles(got), Triangles(want));
+  }
+}
+
+// A triangle whose positions and texture coordinates are given as raw
+// components of a type: KHR_mesh_quantization.
+TEST_F(GltfCompressedRead, QuantizedPositionsAndTextureCoordinates) {
+  struct Case {
+    int type;  // glTF component type
+    bool normalized;
+    std::vector<int> positions;  // 9 raw components
+    std::vector<int> uvs;        // 6 raw components
+    std::vector<float> wantPositions;  // glTF's frame, before y up to z up
+    std::vector<float> wantUvs;        // glTF's frame
+  } cases[] = {
+      {5120, true, {127, 0, -127, -128, 64, 0, 0, 0, 127}, {127, 0, 0, 127, -128, 0},
+       {1, 0, -1, -1, 64 / 127.f, 0, 0, 0, 1}, {1, 0, 0, 1, -1, 0}},
+      {5121, true, {255, 0, 0, 0, 51, 0, 0, 0, 255}, {255, 0, 0, 255, 51, 0}, {1, 0, 0, 0, 0.2f, 0, 0, 0, 1},
+       {1, 0, 0, 1, 0.2f, 0}},
+      {5122, false, {-300, 2, 0, 7, 0, 0, 0, 0, 9}, {0, 0, 1, 0, 0, 1}, {-300, 2, 0, 7, 0, 0, 0, 0, 9},
+       {0, 0, 1, 0, 0, 1}},
+      {5123, true, {65535, 0, 0, 0, 65535, 0, 0, 0, 0}, {65535, 65535, 0, 0, 13107, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 0},
+       {1, 1, 0, 0, 0.2f, 0}},
+      {5122, true, {32767, 0, -32768, 0, -32767, 0, 0, 0, 0}, {32767, 0, 0, 0, 0, 0}, {1, 0, -1, 0, -1, 0, 0, 0, 0},
+       {1, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const int size = c.type <= 5121 ? 1 : 2;
+    // Each vertex's position padded to 4 bytes, as the extension asks.
+    const std::size_t stride = size == 1 ? 4 : 8;
+    std::string bin(3 * stride, '\0');
+    auto put = [&](std::size_t at, int v) {
+      bin[at] = char(v & 0xFF);
+      if (size == 2) bin[at + 1] = char((v >> 8) & 0xFF);
+    };
+    for (std::size_t i = 0; i < 9; ++i) put((i / 3) * stride + (i % 3) * std::size_t(size), c.positions[i]);
+    const std::size_t uvOffset = bin.size();
+    bin.resize(uvOffset + 6 * std::size_t(size));
+    for (std::size_t i = 0; i < 6; ++i) put(uvOffset + i * std::size_t(size), c.uvs[i]);
+    json root = {{"asset", {{"version", "2.0"}}},
+                 {"extensionsUsed", {"KHR_mesh_quantization"}},
+                 {"extensionsRequired", {"KHR_mesh_quantization"}},
+                 {"scenes", {{{"nodes", {0}}}}},
+                 {"nodes", {{{"name", "Q"}, {"mesh", 0}}}},
+                 {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}}}}}}}}},
+                 {"accessors",
+                  {{{"bufferView", 0}, {"componentType", c.type}, {"normalized", c.normalized}, {"count", 3},
+                    {"type", "VEC3"}},
+                   {{"bufferView", 1}, {"componentType", c.type}, {"normalized", c.normalized}, {"count", 3},
+                    {"type", "VEC2"}}}},
+                 {"bufferViews",
+                  {{{"buffer", 0}, {"byteLength", uvOffset}, {"byteStride", stride}},
+                   {{"buffer", 0}, {"byteOffset", uvOffset}, {"byteLength", 6 * size}}}},
+                 {"buffers", {{{"byteLength", bin.size()}, {"uri", "scene.bin"}}}}};
+    ASSERT_EQ(Read({{"scene.gltf", root.dump()}, {"scene.bin", bin}}), OpenResult::Ok) << why;
+    SourceMesh m;
+    ASSERT_EQ(Fetch(0, m), "");
+    ASSERT_EQ(m.vertices.size(), 3u);
+    ASSERT_EQ(m.texCoords.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const float* p = &c.wantPositions[3 * i];
+      EXPECT_NEAR(m.vertices[i].x, p[0], 1e-6) << i;
+      EXPECT_NEAR(m.vertices[i].y, -p[2], 1e-6) << i;
+      EXPECT_NEAR(m.vertices[i].z, p[1], 1e-6) << i;
+      EXPECT_NEAR(m.texCoords[i].u, c.wantUvs[2 * i], 1e-6) << i;
+      EXPECT_NEAR(m.texCoords[i].v, 1 - c.wantUvs[2 * i + 1], 1e-6) << i;
+    }
+  }
+}
+
+TEST_F(GltfCompressedRead, TheBaseColourTexturesTransformMovesItsCoordinates) {
+  const std::vector<float> data = {0, 0, 0, 1, 0, 0, 0, 1, 0,   // positions
+                                   0, 0, 1, 0, 0, 1,            // TEXCOORD_0
+                                   0.5f, 0.5f, 0, 0, 1, 1};     // TEXCOORD_1
+  std::string bin(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(float));
+  auto doc = [&](json transform) {
+    json texture = {{"index", 0}};
+    if (!transform.is_null()) texture["extensions"] = {{"KHR_texture_transform", transform}};
+    return json{{"asset", {{"version", "2.0"}}},
+                {"scenes", {{{"nodes", {0}}}}},
+                {"nodes", {{{"name", "T"}, {"mesh", 0}}}},
+                {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}, {"TEXCOORD_1", 2}}},
+                                             {"material", 0}}}}}}},
+                {"materials", {{{"name", "M"}, {"pbrMetallicRoughness", {{"baseColorTexture", texture}}}}}},
+                {"textures", {{{"source", 0}}}},
+                {"images", {{{"uri", "m.png"}}}},
+                {"accessors",
+                 {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+                  {{"bufferView", 1}, {"componentType", 5126}, {"count", 3}, {"type", "VEC2"}},
+                  {{"bufferView", 2}, {"componentType", 5126}, {"count", 3}, {"type", "VEC2"}}}},
+                {"bufferViews",
+                 {{{"buffer", 0}, {"byteLength", 36}},
+                  {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 24}},
+                  {{"buffer", 0}, {"byteOffset", 60}, {"byteLength", 24}}}},
+                {"buffers", {{{"byteLength", bin.size()}, {"uri", "scene.bin"}}}}}
+        .dump();
+  };
+  const double quarter = std::acos(0.0);  // a quarter turn
+  struct Case {
+    json transform;
+    std::vector<float> want;  // u, v in glTF's frame for each vertex
+  } cases[] = {
+      {nullptr, {0, 0, 1, 0, 0, 1}},
+      {{{"offset", {0.5, -1}}}, {0.5f, -1, 1.5f, -1, 0.5f, 0}},
+      {{{"scale", {2, 3}}}, {0, 0, 2, 0, 0, 3}},
+      // Rotation turns (1, 0) to (0, -1) and (0, 1) to (1, 0).
+      {{{"rotation", quarter}}, {0, 0, 0, -1, 1, 0}},
+      {{{"offset", {1, 0}}, {"rotation", quarter}, {"scale", {2, 2}}}, {1, 0, 1, -2, 3, 0}},
+      {{{"texCoord", 1}}, {0.5f, 0.5f, 0, 0, 1, 1}},
+      {{{"texCoord", 1}, {"scale", {2, 4}}}, {1, 2, 0, 0, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.transform.dump());
+    ASSERT_EQ(Read({{"scene.gltf", doc(c.transform)}, {"scene.bin", bin}}), OpenResult::Ok) << why;
+    SourceMesh m;
+    ASSERT_EQ(Fetch(0, m), "");
+    ASSERT_EQ(m.texCoords.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(m.texCoords[i].u, c.want[2 * i], 1e-6) << i;
+      EXPECT_NEAR(m.texCoords[i].v, 1 - c.want[2 * i + 1], 1e-6) << i;
+    }
+  }
+}
+
+TEST_F(GltfCompressedRead, CorruptOrOversizedStreamsMakeTheMeshMalformed) {
+  SceneBuilder b;
+  b.Mesh(BoxMesh("Box", {0, 0, 0}, {1, 2, 4}));
+  const std::vector<SceneFile> twin = b.BuildAs(SceneForm::Gltf, "scene");
+  struct Case {
+    const char* name;
+    std::vector<SceneFile> files;
+    std::string problem;
+  };
+  std::vector<Case> cases;
+  {
+    std::vector<SceneFile> f = DracoCompressed(twin, DracoMethod::Edgebreaker);
+    for (std::size_t i = 16; i < f[1].bytes.size(); ++i) f[1].bytes[i] = char(f[1].bytes[i] ^ 0x5A);
+    cases.push_back({"Draco bytes changed", f, "its Draco stream cannot be decoded"});
+  }
+  {
+    std::vector<SceneFile> f = DracoCompressed(twin, DracoMethod::Sequential);
+    json root = json::parse(f[0].bytes);
+    root["accessors"][1]["count"] = 33;  // 11 triangles where the stream holds 12
+    f[0].bytes = root.dump();
+    cases.push_back({"Draco counts", f, "its Draco stream does not hold the accessors' counts"});
+  }
+  {
+    std::vector<SceneFile> f = DracoCompressed(twin, DracoMethod::Sequential);
+    f[1].bytes[0] = 'X';
+    cases.push_back({"no Draco stream", f, "its Draco stream is no mesh that can be decoded"});
+  }
+  {
+    std::vector<SceneFile> f = MeshoptCompressed(twin, MeshoptIndexes::Triangles);
+    for (std::size_t i = 1; i < f[1].bytes.size(); ++i) f[1].bytes[i] = char(0xFF);
+    cases.push_back({"meshopt bytes changed", f, "buffer view 0 has a meshopt stream that cannot be decoded"});
+  }
+  {
+    // A view that claims more vertices than the scene's files may decode to.
+    std::vector<SceneFile> f = MeshoptCompressed(twin, MeshoptIndexes::Triangles);
+    json root = json::parse(f[0].bytes);
+    root["bufferViews"][0]["extensions"]["EXT_meshopt_compression"]["count"] = 1 << 24;
+    root["bufferViews"][0]["byteLength"] = std::size_t(12) << 24;
+    root["buffers"][1]["byteLength"] = std::size_t(13) << 24;
+    f[0].bytes = root.dump();
+    cases.push_back({"meshopt count", f, "buffer view 0 decodes to more bytes than the scene's files allow"});
+  }
+  {
+    std::vector<SceneFile> f = MeshoptCompressed(twin, MeshoptIndexes::Triangles);
+    json root = json::parse(f[0].bytes);
+    root["bufferViews"][1]["extensions"]["EXT_meshopt_compression"]["filter"] = "OCTAHEDRAL";
+    f[0].bytes = root.dump();
+    cases.push_back({"meshopt filter", f,
+                     "buffer view 1 has a meshopt mode, filter or stride that cannot be decoded"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Read(c.files), OpenResult::Ok) << why;
+    SourceMesh m;
+    EXPECT_EQ(Fetch(0, m), c.problem);
+  }
+}
+
+}  // namespace
+}  // namespace brix

@@ -1,0 +1,139 @@
+// DracoCompressed and MeshoptCompressed: the fixture's accessors read back
+// from its .bin and encoded again.
+#include "tests/support/gltf_compress.h"
+
+#include <cstring>
+#include <draco/compression/encode.h>
+#include <meshoptimizer.h>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace brix::test {
+namespace {
+
+using nlohmann::json;
+
+// The bytes of an accessor's buffer view in the fixture's .bin.
+std::string ViewBytes(const json& root, const std::string& bin, int accessor) {
+  const json& view = root["bufferViews"][root["accessors"][accessor]["bufferView"].get<int>()];
+  return bin.substr(view.value("byteOffset", std::size_t(0)), view["byteLength"].get<std::size_t>());
+}
+
+template <typename T>
+std::vector<T> Values(const std::string& bytes) {
+  std::vector<T> values(bytes.size() / sizeof(T));
+  std::memcpy(values.data(), bytes.data(), values.size() * sizeof(T));
+  return values;
+}
+
+void Pad(std::string& bin) {
+  while (bin.size() % 4) bin += '\0';
+}
+
+void MarkExtension(json& root, const char* name) {
+  root["extensionsUsed"].push_back(name);
+  root["extensionsRequired"].push_back(name);
+}
+
+int AddFloatAttribute(draco::Mesh& mesh, draco::GeometryAttribute::Type type, int components,
+                      const std::vector<float>& values) {
+  draco::GeometryAttribute attribute;
+  attribute.Init(type, nullptr, std::int8_t(components), draco::DT_FLOAT32, false,
+                 std::int64_t(sizeof(float)) * components, 0);
+  const int id = mesh.AddAttribute(attribute, true, mesh.num_points());
+  for (std::uint32_t i = 0; i < mesh.num_points(); ++i)
+    mesh.attribute(id)->SetAttributeValue(draco::AttributeValueIndex(i), &values[std::size_t(i) * std::size_t(components)]);
+  return int(mesh.attribute(id)->unique_id());
+}
+
+}  // namespace
+
+std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, DracoMethod method) {
+  json root = json::parse(gltf.at(0).bytes);
+  const std::string& bin = gltf.at(1).bytes;
+  std::string out;
+  json views = json::array();
+  for (json& mesh : root["meshes"])
+    for (json& primitive : mesh["primitives"]) {
+      const int positionAccessor = primitive["attributes"]["POSITION"];
+      const std::vector<float> positions = Values<float>(ViewBytes(root, bin, positionAccessor));
+      const std::vector<std::uint16_t> indexes = Values<std::uint16_t>(ViewBytes(root, bin, primitive["indices"]));
+      draco::Mesh m;
+      m.set_num_points(std::uint32_t(positions.size() / 3));
+      m.SetNumFaces(indexes.size() / 3);
+      for (std::size_t f = 0; f < indexes.size() / 3; ++f)
+        m.SetFace(draco::FaceIndex(std::uint32_t(f)),
+                  {draco::PointIndex(indexes[3 * f]), draco::PointIndex(indexes[3 * f + 1]),
+                   draco::PointIndex(indexes[3 * f + 2])});
+      json attributes = {{"POSITION", AddFloatAttribute(m, draco::GeometryAttribute::POSITION, 3, positions)}};
+      if (primitive["attributes"].contains("TEXCOORD_0")) {
+        const int uv = primitive["attributes"]["TEXCOORD_0"];
+        attributes["TEXCOORD_0"] =
+            AddFloatAttribute(m, draco::GeometryAttribute::TEX_COORD, 2, Values<float>(ViewBytes(root, bin, uv)));
+      }
+      draco::Encoder encoder;
+      encoder.SetEncodingMethod(method == DracoMethod::Sequential ? draco::MESH_SEQUENTIAL_ENCODING
+                                                                  : draco::MESH_EDGEBREAKER_ENCODING);
+      draco::EncoderBuffer stream;
+      if (!encoder.EncodeMeshToBuffer(m, &stream).ok()) throw std::runtime_error("Draco cannot encode the mesh");
+      Pad(out);
+      views.push_back({{"buffer", 0}, {"byteOffset", out.size()}, {"byteLength", stream.size()}});
+      out.append(stream.data(), stream.size());
+      primitive["extensions"]["KHR_draco_mesh_compression"] = {{"bufferView", views.size() - 1},
+                                                               {"attributes", attributes}};
+      for (auto& [name, accessor] : primitive["attributes"].items()) root["accessors"][accessor.get<int>()].erase("bufferView");
+      root["accessors"][primitive["indices"].get<int>()].erase("bufferView");
+    }
+  root["bufferViews"] = views;
+  root["buffers"][0]["byteLength"] = out.size();
+  MarkExtension(root, "KHR_draco_mesh_compression");
+  return {{gltf[0].name, root.dump()}, {gltf[1].name, out}};
+}
+
+std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, MeshoptIndexes mode) {
+  json root = json::parse(gltf.at(0).bytes);
+  const std::string& bin = gltf.at(1).bytes;
+  std::string out;
+  for (const json& accessor : root["accessors"]) {
+    json& view = root["bufferViews"][accessor["bufferView"].get<int>()];
+    const std::string bytes = bin.substr(view.value("byteOffset", std::size_t(0)), view["byteLength"].get<std::size_t>());
+    const std::size_t count = accessor["count"];
+    std::vector<unsigned char> stream;
+    json e;
+    if (accessor["type"] == "SCALAR") {
+      const std::vector<std::uint16_t> indexes = Values<std::uint16_t>(bytes);
+      const std::vector<unsigned int> wide(indexes.begin(), indexes.end());
+      std::size_t vertices = 0;
+      for (unsigned int i : wide) vertices = std::max<std::size_t>(vertices, i + 1);
+      if (mode == MeshoptIndexes::Triangles) {
+        stream.resize(meshopt_encodeIndexBufferBound(count, vertices));
+        stream.resize(meshopt_encodeIndexBuffer(stream.data(), stream.size(), wide.data(), count));
+      } else {
+        stream.resize(meshopt_encodeIndexSequenceBound(count, vertices));
+        stream.resize(meshopt_encodeIndexSequence(stream.data(), stream.size(), wide.data(), count));
+      }
+      e = {{"byteStride", 2}, {"mode", mode == MeshoptIndexes::Triangles ? "TRIANGLES" : "INDICES"}};
+    } else {
+      const std::size_t stride = bytes.size() / count;
+      stream.resize(meshopt_encodeVertexBufferBound(count, stride));
+      stream.resize(meshopt_encodeVertexBuffer(stream.data(), stream.size(), bytes.data(), count, stride));
+      e = {{"byteStride", stride}, {"mode", "ATTRIBUTES"}};
+      view["byteStride"] = stride;
+    }
+    if (stream.empty()) throw std::runtime_error("meshopt cannot encode a view");
+    Pad(out);
+    e["buffer"] = 0;
+    e["byteOffset"] = out.size();
+    e["byteLength"] = stream.size();
+    e["count"] = count;
+    out.append(reinterpret_cast<const char*>(stream.data()), stream.size());
+    view["buffer"] = 1;
+    view["extensions"]["EXT_meshopt_compression"] = e;
+  }
+  root["buffers"] = {{{"byteLength", out.size()}, {"uri", gltf[1].name}},
+                     {{"byteLength", bin.size()}, {"extensions", {{"EXT_meshopt_compression", {{"fallback", true}}}}}}};
+  MarkExtension(root, "EXT_meshopt_compression");
+  return {{gltf[0].name, root.dump()}, {gltf[1].name, out}};
+}
+
+}  // namespace brix::test
