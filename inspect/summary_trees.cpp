@@ -92,7 +92,8 @@ void SummarizeInto(const UniFile& uni, ReportNode& out) {
   // The tree as nested lists: each part holds the parts its joints lead to.
   // The entries come depth first, so each one's children follow it: built
   // from the last entry back, every child is ready before its parent.
-  const std::vector<UniTreeEntry> entries = SummarizeUni(uni).tree;
+  const UniSummary summary = SummarizeUni(uni);
+  const std::vector<UniTreeEntry>& entries = summary.tree;
   std::vector<std::vector<std::size_t>> children(entries.size());
   std::vector<std::size_t> roots;
   std::vector<std::size_t> open;  // open[d]: the latest entry of depth d
@@ -119,6 +120,8 @@ void SummarizeInto(const UniFile& uni, ReportNode& out) {
   ReportNode tree = ListNode("part tree");
   for (std::size_t r : roots) tree.Add(std::move(nodes[r]));
   out.Add(std::move(tree));
+  ReportNode& repeated = out.Add(ListNode("parts named twice"));
+  for (const std::string& name : summary.repeatedParts) repeated.Add(TextNode("", name));
 }
 
 void SummarizeInto(const FurnFile& furn, ReportNode& out) {

@@ -1,6 +1,7 @@
 #include "readers/uni_summary.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -9,7 +10,11 @@ namespace brix {
 UniSummary SummarizeUni(const UniFile& uni) {
   // The first part of each name, as the joints name them.
   std::map<std::string, std::size_t> partByName;
-  for (std::size_t i = 0; i < uni.parts.size(); ++i) partByName.emplace(uni.parts[i].name, i);
+  UniSummary summary;
+  std::set<std::string> repeated;
+  for (std::size_t i = 0; i < uni.parts.size(); ++i)
+    if (!partByName.emplace(uni.parts[i].name, i).second && repeated.insert(uni.parts[i].name).second)
+      summary.repeatedParts.push_back(uni.parts[i].name);
   // For each part: (joint, child part) in joint order; and whether a joint leads to it.
   std::vector<std::vector<std::pair<std::size_t, std::size_t>>> children(uni.parts.size());
   std::vector<bool> isChild(uni.parts.size(), false);
@@ -20,7 +25,6 @@ UniSummary SummarizeUni(const UniFile& uni) {
     isChild[to->second] = true;
   }
 
-  UniSummary summary;
   std::vector<bool> listed(uni.parts.size(), false);
   // Depth first with an explicit stack, so that no file can exhaust the call stack.
   auto walk = [&](std::size_t root) {

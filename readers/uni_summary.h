@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "readers/uni_reader.h"
@@ -22,6 +23,9 @@ struct UniSummary {
   // that two joints lead to is listed under the first; a part only reached
   // through a loop of joints is listed at depth 0.
   std::vector<UniTreeEntry> tree;
+  // Each name that more than one PART has, once, in the order of its
+  // second PART. The joints reach only the first of a name.
+  std::vector<std::string> repeatedParts;
 };
 
 UniSummary SummarizeUni(const UniFile& uni);

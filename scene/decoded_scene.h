@@ -3,6 +3,7 @@
 // hierarchy. The scene operations hand out copies of these records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,10 +21,22 @@ struct DecodedMesh {
   std::string malformed;
 };
 
+// Where a node of the hierarchy stands, by index: the mesh it places and
+// the node it hangs under (kNoIndex for none).
+struct NodeLink {
+  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+  std::size_t mesh = kNoIndex;
+  std::size_t parent = kNoIndex;
+};
+
 struct DecodedScene {
   std::vector<DecodedMesh> meshes;
   std::vector<SourceMaterial> materials;  // file order; the first of a name is found
   std::vector<ObjectNode> nodes;
+  // One per node, from a reader whose nodes place meshes (glTF), so that the
+  // names the meshes are given (scene/mesh_names.h) reach the hierarchy;
+  // empty otherwise.
+  std::vector<NodeLink> nodeLinks;
   // Set by a reader that decodes a mesh only when it is fetched (glTF, where
   // any number of nodes may place one mesh, so that decoding them all at
   // once is bounded by nothing): fills a copy of meshes[index] and returns

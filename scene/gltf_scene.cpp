@@ -22,6 +22,7 @@
 #include "scene/gltf_rewrite.h"
 #include "scene/gltf_texture_transform.h"
 #include "scene/local_files.h"
+#include "scene/mesh_names.h"
 #include "scene/tinygltf.h"
 #include "platform/files.h"
 
@@ -574,6 +575,7 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
     int node;
     Matrix parentWorld;
     std::string parentName;
+    std::size_t parentNode = NodeLink::kNoIndex;  // index into scene.nodes
   };
   std::vector<bool> seen(model.nodes.size(), false);
   std::vector<Visit> stack;
@@ -602,7 +604,12 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
     }
     std::string name = node.name.empty() && mesh ? mesh->name : node.name;
     const bool object = node.camera < 0 && node.extensions.count("KHR_lights_punctual") == 0;
-    if (!name.empty() && object) scene.nodes.push_back({name, visit.parentName});
+    // A node placing a mesh is listed even unnamed: its mesh is given a name.
+    const bool listed = object && (!name.empty() || mesh);
+    if (listed) {
+      scene.nodes.push_back({name, visit.parentName});
+      scene.nodeLinks.push_back({mesh ? scene.meshes.size() : NodeLink::kNoIndex, visit.parentNode});
+    }
     if (mesh) {
       for (std::size_t p = 0; p < mesh->primitives.size(); ++p)
         if (mesh->primitives[p].mode != TINYGLTF_MODE_TRIANGLES)
@@ -613,8 +620,10 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
       scene.meshes.push_back(std::move(decoded));
       placed.push_back({node.mesh, world});
     }
-    const std::string& childParent = !name.empty() && object ? name : visit.parentName;
-    for (auto c = node.children.rbegin(); c != node.children.rend(); ++c) stack.push_back({*c, world, childParent});
+    const std::string& childParent = listed ? name : visit.parentName;
+    const std::size_t childParentNode = listed ? scene.nodes.size() - 1 : visit.parentNode;
+    for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)
+      stack.push_back({*c, world, childParent, childParentNode});
   }
   return true;
 }
@@ -685,6 +694,7 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
       scene = DecodedScene{};
       return OpenResult::ReadFailed;
     }
+    NameDecodedMeshes(run, path, scene);
   } catch (const std::bad_alloc&) {
     scene = DecodedScene{};
     why = "it does not fit into memory";

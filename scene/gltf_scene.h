@@ -13,7 +13,8 @@ namespace brix {
 
 // Decodes the glTF file at path, whose bytes are given (binary: a .glb).
 // Meshes are the nodes of the default scene that carry a mesh, depth first,
-// each named by its node (by its mesh when the node has none), its
+// each named by its node (by its mesh when the node has none; made a file
+// name of its own by NameDecodedMeshes, scene/mesh_names.h), its
 // primitives' triangles merged, its positions in world space (the node's
 // global transform, times the run's unit scale) turned from y up to z up as
 // (x, y, z) -> (x, 0 - z, y) (a zero stays a zero without sign, as

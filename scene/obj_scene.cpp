@@ -16,6 +16,7 @@
 #include "common/run_record.h"
 #include "common/display_text.h"
 #include "scene/local_files.h"
+#include "scene/mesh_names.h"
 
 namespace brix {
 namespace {
@@ -172,6 +173,7 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
       if (!decoded.malformed.empty()) decoded.mesh.vertices.clear();
       scene.meshes.push_back(std::move(decoded));
     }
+    NameDecodedMeshes(run, path, scene);
   } catch (const std::exception&) {
     scene = DecodedScene{};
     why = "it does not fit into memory";

@@ -13,7 +13,8 @@
 namespace brix {
 
 // Decodes the OBJ file at path, whose bytes are given. Meshes are its "o"
-// and "g" groups that hold faces, in file order, each named by its group;
+// and "g" groups that hold faces, in file order, each named by its group
+// (made a file name of its own by NameDecodedMeshes, scene/mesh_names.h);
 // its polygons become triangle fans; each distinct pair of position and
 // texture vertex a group uses becomes one of its vertices, in the order of
 // the positions in the file; positions (times the run's unit scale) turned from y up

@@ -1,7 +1,10 @@
 #include "writers/building_run.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "common/ascii.h"
 #include "common/display_text.h"
@@ -30,6 +33,7 @@ struct BuildingRun {
   std::string outputDir;
   Building building;
   Status lost = S_OK;
+  std::set<std::string, std::less<>> objectFiles;  // the SRF names of the objects written
 };
 
 void AddSide(const RunContext& run, BuildingRun& state, const SourceMesh& mesh) {
@@ -95,6 +99,8 @@ ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const 
 void AddObject(const RunContext& run, BuildingRun& state, const std::string& meshName, ObjectWork& work) {
   if (work.lost) state.lost = E_FAIL;
   if (!work.mesh) return;
+  if (!state.objectFiles.insert(work.mesh->srfName).second)
+    LogReplacedObjectFile(run, meshName, work.mesh->srfName.substr(state.prefix.size()));
   if (Failed(CommitPendingSrf(run, work.srf))) state.lost = E_FAIL;
   if (work.buildingWide) state.building.objects.push_back(std::move(work.mesh));
   else GetRegion(state.building.regions, meshName).objects.push_back(std::move(work.mesh));

@@ -1,6 +1,9 @@
 #include "writers/furniture_run.h"
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "common/display_text.h"
@@ -109,6 +112,7 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
   // Output lost on the way (an SRF file not written, a name refused) makes
   // the run fail even when the .Furn file is written.
   Status lost = S_OK;
+  std::set<std::string, std::less<>> partNames;  // of the SRF files written
 
   // The meshes are converted (and the parts written) in parallel and taken
   // in mesh order, so logs, boxes and files are those of one after the other.
@@ -124,6 +128,8 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
         MeshSlot& slot = slots[i];
         slot.role = work.role;
         slot.mesh = std::move(work.mesh);
+        if (work.role == FurnitureRole::Part && !partNames.insert(slot.mesh->name).second)
+          LogReplacedFile(run, slot.mesh->name);
         if (work.role == FurnitureRole::Part && Failed(CommitPendingSrf(run, work.srf))) lost = E_FAIL;
         if (work.role == FurnitureRole::Box) TakeSingle(run, slots, boxIndex, int(i), "Box");
         if (work.role == FurnitureRole::Sit) TakeSingle(run, slots, sitIndex, int(i), "Sit");

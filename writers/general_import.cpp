@@ -116,7 +116,9 @@ bool ConvertParts(const RunContext& run, const Scene& scene, const std::optional
         if (!work.part) return true;
         PolyMesh& placed = *work.part;
         parts.slots[i] = std::move(work.part);
-        parts.byName[placed.name] = &placed;
+        PolyMesh*& named = parts.byName[placed.name];
+        if (named && genSrf) LogReplacedFile(run, placed.name);
+        named = &placed;
         if (genSrf) status.Set(CommitPendingSrf(run, work.srf));
         return true;
       });

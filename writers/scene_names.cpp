@@ -38,4 +38,13 @@ bool AcceptSceneText(const RunContext& run, std::string_view text, std::string_v
   return false;
 }
 
+void LogReplacedFile(const RunContext& run, std::string_view meshName) {
+  AppendLog(run, "Mesh '" + DisplayText(meshName) + "' is named like an earlier mesh: its file replaces the earlier one\r\n");
+}
+
+void LogReplacedObjectFile(const RunContext& run, std::string_view meshName, std::string_view objectName) {
+  AppendLog(run, "Object mesh '" + DisplayText(meshName) + "' names the object '" + DisplayText(objectName) +
+                     "' like an earlier one: its file replaces the earlier one\r\n");
+}
+
 }  // namespace brix

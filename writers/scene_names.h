@@ -18,4 +18,13 @@ bool AcceptSceneName(const RunContext& run, std::string_view name, std::string_v
 // holds a control character that would break its line.
 bool AcceptSceneText(const RunContext& run, std::string_view text, std::string_view what);
 
+// A mesh whose SRF file has the name of an earlier mesh's: the file is
+// written all the same and replaces the earlier one, and the log says so,
+// "Mesh 'NAME' is named like an earlier mesh: its file replaces the earlier
+// one\r\n". For a building's object, whose file is named by the part of
+// its mesh's name after the "_": "Object mesh 'MESH' names the object
+// 'OBJECT' like an earlier one: its file replaces the earlier one\r\n".
+void LogReplacedFile(const RunContext& run, std::string_view meshName);
+void LogReplacedObjectFile(const RunContext& run, std::string_view meshName, std::string_view objectName);
+
 }  // namespace brix

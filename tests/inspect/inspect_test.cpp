@@ -311,6 +311,19 @@ TEST(InspectSummaryTest, SurfaceFindings) {
                             "      vertices moved: 1\n");
 }
 
+TEST(InspectSummaryTest, PartsNamedTwice) {
+  TempDir dir;
+  WriteBytes(dir.File("twice.UNI"), Replaced(kUni, "PART arm", "PART body") +
+                                        Crlf("\nPART arm\n\tDIM 1.00 1.00 1.00\n\tORIGIN 0.00 0.00 0.00\n"));
+  WriteBytes(dir.File("good.UNI"), kUni);
+  inspect::InspectOptions options;
+  options.files = {dir.File("twice.UNI"), dir.File("good.UNI")};
+  std::ostringstream text;
+  EXPECT_EQ(inspect::RunInspect(options, text), inspect::kExitWellFormed);
+  EXPECT_NE(text.str().find("  parts named twice: body\n" + dir.File("good.UNI")), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("  parts named twice: none\n"), std::string::npos) << text.str();
+}
+
 TEST(InspectSummaryTest, SideNotInOnePlane) {
   TempDir dir;
   WriteBytes(dir.File("b.Bldg"), Replaced(kBldg, "0.000 10.000 0.000 // 3", "0.000 10.000 0.500 // 3"));

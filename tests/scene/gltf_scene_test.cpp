@@ -184,12 +184,12 @@ TEST_F(GltfSceneTest, AMeshUsedByTwoNodesAndNamesFromMeshOrNode) {
   EXPECT_EQ(Mesh(1).name, "Right");
   EXPECT_EQ(Mesh(1).vertices[1].x, 6);
   EXPECT_EQ(Mesh(2).name, "Shared");
-  EXPECT_EQ(Mesh(3).name, "");
+  EXPECT_EQ(Mesh(3).name, "scene");  // unnamed: the scene file's base name
   EXPECT_EQ(Mesh(4).name, "Deep");
   std::vector<std::pair<std::string, std::string>> nodes;
   for (const ObjectNode& n : scene.nodes) nodes.emplace_back(n.name, n.parentName);
   EXPECT_EQ(nodes, (std::vector<std::pair<std::string, std::string>>{
-                       {"Left", ""}, {"Right", ""}, {"Shared", ""}, {"Top", ""}, {"Deep", "Top"}}));
+                       {"Left", ""}, {"Right", ""}, {"Shared", ""}, {"scene", ""}, {"Top", ""}, {"Deep", "Top"}}));
 }
 
 TEST_F(GltfSceneTest, PrimitivesMergeAndOnlyTriangleListsCount) {

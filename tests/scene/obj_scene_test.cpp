@@ -47,8 +47,9 @@ TEST_F(ObjSceneTest, GroupsInFileOrderWithTheirNamesAndNoHierarchy) {
   ASSERT_EQ(scene.meshes.size(), 4u);
   EXPECT_EQ(Mesh(0).name, "Zeta");
   EXPECT_EQ(Mesh(1).name, "Alpha");
-  EXPECT_EQ(Mesh(2).name, "");
+  EXPECT_EQ(Mesh(2).name, "scene");  // unnamed: the scene file's base name
   EXPECT_EQ(Mesh(3).name, "Last one");
+  EXPECT_EQ(host.log, "Mesh '' is named 'scene'\r\n");
   EXPECT_TRUE(scene.nodes.empty());
   // Only the positions a group uses are its vertices, in file order; y up
   // becomes z up.

@@ -81,6 +81,15 @@ std::string SceneBuilder::NodeChunk(const NodeSpec& node) {
 SceneBuilder& SceneBuilder::Mesh(const MeshSpec& mesh) {
   objects_.push_back(MeshChunk(mesh));
   meshes_.push_back(mesh);
+  instanceOf_.emplace_back();
+  return *this;
+}
+
+SceneBuilder& SceneBuilder::Instance(const std::string& name, std::size_t of) {
+  MeshSpec copy = meshes_.at(of);
+  copy.name = name;
+  Mesh(copy);
+  instanceOf_.back() = instanceOf_.at(of).value_or(of);
   return *this;
 }
 

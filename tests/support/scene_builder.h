@@ -74,6 +74,10 @@ struct SceneFile {
 class SceneBuilder {
 public:
   SceneBuilder& Mesh(const MeshSpec& mesh);
+  // Another placement of the mesh added at index `of`, under a name of its
+  // own: a copy of it in the .3ds and OBJ, a node placing the same mesh in
+  // glTF.
+  SceneBuilder& Instance(const std::string& name, std::size_t of);
   SceneBuilder& Camera(const std::string& name);
   SceneBuilder& Light(const std::string& name);
   SceneBuilder& Material(const MaterialSpec& material);
@@ -92,7 +96,9 @@ public:
   // and texture maps, and the hierarchy of object nodes that name meshes.
   // glTF and OBJ are y up, so a point (x, y, z) is stored as (x, z, -y);
   // glTF counts v from the top, so it stores 1 - v. Cameras and lights are
-  // left out. A scene those forms cannot hold the same (a mesh without
+  // left out. An empty name is none: the glTF node and mesh have no name,
+  // and the OBJ group no "o" statement (the first mesh no group statement at
+  // all). A scene those forms cannot hold the same (a mesh without
   // points or faces, a hierarchy whose depth-first order is not the mesh
   // order) throws std::logic_error.
   std::vector<SceneFile> BuildAs(SceneForm form, const std::string& baseName) const;
@@ -116,6 +122,7 @@ private:
   std::vector<MeshSpec> meshes_;
   std::vector<MaterialSpec> materials_;
   std::vector<NodeSpec> nodeSpecs_;
+  std::vector<std::optional<std::size_t>> instanceOf_;  // of each mesh, by Instance
   bool raw_ = false;  // a raw chunk only the .3ds holds
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -88,8 +89,8 @@ int AddAccessor(Gltf& g, const std::string& data, int componentType, std::size_t
   return int(g.root["accessors"].size()) - 1;
 }
 
-Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<MaterialSpec>& materials,
-              const std::vector<NodeSpec>& nodes) {
+Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<std::optional<std::size_t>>& instanceOf,
+              const std::vector<MaterialSpec>& materials, const std::vector<NodeSpec>& nodes) {
   Gltf g;
   g.root["asset"] = {{"version", "2.0"}, {"generator", "Brix test fixture builder"}};
   std::map<std::string, int> materialIndex;
@@ -105,10 +106,19 @@ Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<MaterialSpe
     materialIndex.emplace(m.name, int(g.root["materials"].size()) - 1);
   }
   const std::vector<int> parents = Parents(meshes, nodes);
+  std::vector<std::size_t> gltfMesh;  // of each mesh
   for (std::size_t i = 0; i < meshes.size(); ++i) {
     const MeshSpec& m = meshes[i];
     if (!m.writePoints || !m.writeFaces || m.faces.empty())
       throw std::logic_error("glTF holds no mesh without points or faces");
+    json node = json::object();
+    if (!m.name.empty()) node["name"] = m.name;
+    if (instanceOf[i]) {
+      gltfMesh.push_back(gltfMesh[*instanceOf[i]]);
+      node["mesh"] = gltfMesh.back();
+      g.root["nodes"].push_back(node);
+      continue;
+    }
     std::string positions, uvs, indexes;
     for (const Vector3& p : m.points) {
       Append(positions, p.x);
@@ -128,8 +138,12 @@ Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<MaterialSpe
     json primitive = {{"attributes", attributes},
                       {"indices", AddAccessor(g, indexes, 5123, 3 * m.faces.size(), "SCALAR")}};
     if (auto found = materialIndex.find(FirstMaterial(m)); found != materialIndex.end()) primitive["material"] = found->second;
-    g.root["meshes"].push_back({{"name", m.name + "-mesh"}, {"primitives", {primitive}}});
-    g.root["nodes"].push_back({{"name", m.name}, {"mesh", i}});
+    json mesh = {{"primitives", {primitive}}};
+    if (!m.name.empty()) mesh["name"] = m.name + "-mesh";
+    gltfMesh.push_back(g.root["meshes"].size());
+    g.root["meshes"].push_back(mesh);
+    node["mesh"] = gltfMesh.back();
+    g.root["nodes"].push_back(node);
   }
   json roots = json::array();
   for (std::size_t i = 0; i < meshes.size(); ++i) {
@@ -156,7 +170,8 @@ void MakeObj(const std::vector<MeshSpec>& meshes, const std::vector<MaterialSpec
   for (const MeshSpec& m : meshes) {
     if (!m.writePoints || !m.writeFaces || m.faces.empty())
       throw std::logic_error("OBJ holds no mesh without points or faces");
-    obj += "o " + m.name + "\n";
+    if (!m.name.empty()) obj += "o " + m.name + "\n";
+    else if (&m != &meshes.front()) obj += "g \n";
     for (const Vector3& p : m.points) obj += "v " + Number(p.x) + " " + Number(p.z) + " " + Number(-p.y) + "\n";
     const bool uvs = HasUVs(m);
     if (uvs)
@@ -226,7 +241,7 @@ std::vector<SceneFile> SceneBuilder::BuildAs(SceneForm form, const std::string& 
     if (materials_.empty()) return {{name, obj}};
     return {{name, obj}, {baseName + ".mtl", mtl}};
   }
-  Gltf g = MakeGltf(meshes_, materials_, nodeSpecs_);
+  Gltf g = MakeGltf(meshes_, instanceOf_, materials_, nodeSpecs_);
   if (form == SceneForm::Glb) {
     g.root["buffers"] = {{{"byteLength", g.bin.size()}}};
     return {{name, Glb(g)}};

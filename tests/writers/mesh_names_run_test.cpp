@@ -1,0 +1,116 @@
+// The runs over meshes whose names are no file names or are given twice: a
+// glTF or OBJ scene converts as the .3ds whose meshes have the names given
+// to them, and a .3ds mesh whose file replaces an earlier one is logged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/output_checks.h"
+#include "tests/writers/run_fixture.h"
+#include "writers/building_run.h"
+#include "writers/furniture_run.h"
+#include "writers/general_import.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+// Every file below a folder, by name, with its bytes.
+std::map<std::string, std::string> Files(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : DirectoryEntries(dir)) files[name] = ReadBytes(dir + name);
+  return files;
+}
+
+// An unnamed mesh, a part "cyl/chrome" with a child "arm", a part "body"
+// placed twice (one glTF mesh, two nodes) and a mesh that its author named
+// "body.1": the names given are those of `names`.
+SceneBuilder WildScene(const std::vector<std::string>& names, bool hierarchy) {
+  SceneBuilder b;
+  b.Mesh(BoxMesh(names[0], {0, 0, 0}, {1, 1, 1}))
+      .Mesh(BoxMesh(names[1], {-1, -2, 0}, {1, 2, 6}))
+      .Mesh(BoxMesh(names[2], {1, -0.5f, 4}, {4, 0.5f, 5}))
+      .Mesh(BoxMesh(names[3], {0, 0, 0}, {2, 3, 4}))
+      .Instance(names[4], 3)
+      .Mesh(BoxMesh(names[5], {5, 5, 5}, {6, 8, 7}));
+  if (hierarchy)
+    b.Node({chunk::kObjectNode, names[1], 0xFFFF, 0, ""}).Node({chunk::kObjectNode, names[2], 0, 1, ""});
+  return b;
+}
+
+class MeshNamesRunTest : public RunFixture, public ::testing::WithParamInterface<SceneForm> {};
+
+TEST_P(MeshNamesRunTest, AGltfOrObjConvertsAsTheThreeDsOfTheGivenNames) {
+  const bool hierarchy = GetParam() != SceneForm::Obj;  // OBJ has none
+  const SceneBuilder wild = WildScene({"", "cyl/chrome", "arm", "body", "body", "body.1"}, hierarchy);
+  const std::string path = WriteSceneFiles(dir.path(), wild.BuildAs(GetParam(), "scene"));
+  ASSERT_EQ(RunGeneralImport(run, path, std::nullopt, out.path(), true, true, nullptr), S_OK) << host.log;
+  EXPECT_EQ(host.log.substr(0, host.log.find("Contains")),
+            "Reading " + path + "\r\nMesh '' is named 'scene'\r\nMesh 'cyl/chrome' is named 'cyl_chrome'\r\n"
+            "Mesh 'body' is named 'body.2'\r\n");
+
+  TempDir twinDir, twinOut;
+  const std::string twin = twinDir.File("scene.3ds");
+  WriteBytes(twin, WildScene({"scene", "cyl_chrome", "arm", "body", "body.2", "body.1"}, hierarchy).Build());
+  RecordingHost twinHost;
+  ASSERT_EQ(RunGeneralImport(RunContext(twinHost), twin, std::nullopt, twinOut.path(), true, true, nullptr), S_OK);
+  const auto files = Files(out.path());
+  EXPECT_EQ(files, Files(twinOut.path()));
+  ASSERT_EQ(files.size(), 7u);
+  if (hierarchy) {
+    EXPECT_NE(files.at("scene.UNI").find("\tFROM cyl_chrome "), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, MeshNamesRunTest, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+                         [](const ::testing::TestParamInfo<SceneForm>& form) { return ExtensionOf(form.param).substr(1); });
+
+using ThreeDsDuplicatesTest = RunFixture;
+
+TEST_F(ThreeDsDuplicatesTest, TheLaterFileReplacesTheEarlierAndTheLogSaysSo) {
+  SceneBuilder twice;
+  twice.Mesh(BoxMesh("body", {0, 0, 0}, {1, 1, 1})).Mesh(BoxMesh("body", {0, 0, 0}, {2, 3, 4}));
+  ASSERT_EQ(RunGeneralImport(run, WriteInput(twice, "figure.3ds"), std::nullopt, out.path(), true, true, nullptr),
+            S_OK);
+  // Once, right after the second file's line.
+  const std::string line = "Mesh 'body' is named like an earlier mesh: its file replaces the earlier one\r\n";
+  EXPECT_NE(host.log.find("Writing SRF '" + out.File("body.SRF") + "'\r\n" + line), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(line), host.log.rfind(line));
+  SceneBuilder later;
+  later.Mesh(BoxMesh("body", {0, 0, 0}, {2, 3, 4}));
+  TempDir laterDir, laterOut;
+  WriteBytes(laterDir.File("figure.3ds"), later.Build());
+  ASSERT_EQ(RunGeneralImport(RunContext{}, laterDir.File("figure.3ds"), std::nullopt, laterOut.path(), true, false,
+                             nullptr),
+            S_OK);
+  EXPECT_EQ(ReadBytes(out.File("body.SRF")), ReadBytes(laterOut.File("body.SRF")));
+
+  // The template alone writes no SRF file: nothing is replaced.
+  host.log.clear();
+  ASSERT_EQ(RunGeneralImport(run, input, std::nullopt, out.path(), false, true, nullptr), S_OK);
+  EXPECT_EQ(host.log.find("earlier"), std::string::npos);
+}
+
+TEST_F(ThreeDsDuplicatesTest, FurniturePartsAndBuildingObjects) {
+  SceneBuilder chair;
+  chair.Mesh(BoxMesh("BBOX", {0, 0, 0}, {10, 10, 10}))
+      .Mesh(BoxMesh("1leg", {0, 0, 0}, {1, 1, 5}))
+      .Mesh(BoxMesh("1leg", {9, 9, 0}, {10, 10, 5}));
+  ASSERT_EQ(RunFurniture(run, WriteInput(chair, "chair.3ds"), std::nullopt, out.path(), "SoulFurniture"), S_OK);
+  EXPECT_NE(host.log.find("Mesh '1leg' is named like an earlier mesh: its file replaces the earlier one\r\n"),
+            std::string::npos)
+      << host.log;
+
+  host.log.clear();
+  SceneBuilder house;
+  house.Mesh(BoxMesh("O1_table", {0, 0, 0}, {1, 1, 1})).Mesh(BoxMesh("O2_table", {5, 5, 0}, {6, 6, 1}));
+  ASSERT_EQ(RunBuilding(run, WriteInput(house, "house.3ds"), std::nullopt, out.path(), ""), S_OK);
+  EXPECT_NE(host.log.find("Writing SRF '" + out.File("table.SRF") + "'\r\nObject mesh 'O2_table' names the object 'table' like an earlier "
+                          "one: its file replaces the earlier one\r\n"),
+            std::string::npos)
+      << host.log;
+}
+
+}  // namespace
+}  // namespace brix
