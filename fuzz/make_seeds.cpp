@@ -235,6 +235,28 @@ std::vector<Seed> GltfSeeds() {
       "{\"buffer\":0,\"byteOffset\":36,\"byteLength\":3},{\"buffer\":0,\"byteOffset\":40,\"byteLength\":12}],"
       "\"buffers\":[{\"byteLength\":52,\"uri\":\"data:application/octet-stream;base64,"
       "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAgABAAAAAAAAAKBAAAAAAA==\"}]}";
+  // A skinned fan (its node's transform ignored) and an indexed strip of
+  // the same four points: positions, joints, weights, an inverse bind
+  // matrix and strip indexes in one data URI buffer.
+  const std::string skinned =
+      "{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[0]}],"
+      "\"nodes\":[{\"name\":\"Rig\",\"children\":[1,2]},{\"name\":\"Skinned\",\"mesh\":0,\"skin\":0,"
+      "\"translation\":[5,0,0]},{\"name\":\"Joint\",\"translation\":[0,2,0],\"rotation\":[0,0.7071068,0,0.7071068]}],"
+      "\"skins\":[{\"joints\":[2],\"inverseBindMatrices\":3}],"
+      "\"meshes\":[{\"name\":\"Fan\",\"primitives\":[{\"attributes\":{\"POSITION\":0,\"JOINTS_0\":1,"
+      "\"WEIGHTS_0\":2},\"mode\":6},{\"attributes\":{\"POSITION\":0},\"indices\":4,\"mode\":5}]}],"
+      "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":4,\"type\":\"VEC3\"},"
+      "{\"bufferView\":1,\"componentType\":5121,\"count\":4,\"type\":\"VEC4\"},"
+      "{\"bufferView\":2,\"componentType\":5126,\"count\":4,\"type\":\"VEC4\"},"
+      "{\"bufferView\":3,\"componentType\":5126,\"count\":1,\"type\":\"MAT4\"},"
+      "{\"bufferView\":4,\"componentType\":5121,\"count\":4,\"type\":\"SCALAR\"}],"
+      "\"bufferViews\":[{\"buffer\":0,\"byteLength\":48},{\"buffer\":0,\"byteOffset\":48,\"byteLength\":16},"
+      "{\"buffer\":0,\"byteOffset\":64,\"byteLength\":64},{\"buffer\":0,\"byteOffset\":128,\"byteLength\":64},"
+      "{\"buffer\":0,\"byteOffset\":192,\"byteLength\":4}],"
+      "\"buffers\":[{\"byteLength\":196,\"uri\":\"data:application/octet-stream;base64,"
+      "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAACAPwAAgD8AAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAIA/"
+      "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAAD8AAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAAAA"
+      "AACAPwAAAAAAAAAAAAAAwAAAAAAAAIA/AAEDAg==\"}]}";
   return {
       {"reference.gltf", WithCompanion(reference.BuildAs(SceneForm::Gltf, "scene"), "BRIXBIN")},
       {"reference.glb", reference.BuildAs(SceneForm::Glb, "scene").front().bytes},
@@ -245,6 +267,7 @@ std::vector<Seed> GltfSeeds() {
                                    "BRIXBIN")},
       {"meshopt.gltf",
        WithCompanion(MeshoptCompressed(textured.BuildAs(SceneForm::Gltf, "scene"), MeshoptIndexes::Triangles), "BRIXBIN")},
+      {"skinned.gltf", skinned},
   };
 }
 

@@ -18,9 +18,12 @@
 #include "common/run_record.h"
 #include "common/display_text.h"
 #include "scene/gltf_draco.h"
+#include "scene/gltf_matrix.h"
 #include "scene/gltf_meshopt.h"
 #include "scene/gltf_rewrite.h"
+#include "scene/gltf_skin.h"
 #include "scene/gltf_texture_transform.h"
+#include "scene/gltf_topology.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
 #include "scene/tinygltf.h"
@@ -28,6 +31,14 @@
 
 namespace brix {
 namespace {
+
+using gltf::Determinant3;
+using gltf::kIdentity;
+using gltf::LocalMatrix;
+using gltf::Matrix;
+using gltf::Multiply;
+using gltf::Transformed;
+using gltf::HoldsTriangles;
 
 // Deeper JSON than this is refused before it is parsed: tinygltf walks
 // extras and extensions recursively.
@@ -123,73 +134,6 @@ bool WriteWholeFile(std::string*, const std::string&, const std::vector<unsigned
 bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
                    void*) {
   return true;
-}
-
-// A column-major 4x4 matrix, as glTF stores one.
-using Matrix = std::array<double, 16>;
-constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-  Matrix m{};
-  for (int col = 0; col < 4; ++col)
-    for (int row = 0; row < 4; ++row) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[col * 4 + k];
-      m[col * 4 + row] = sum;
-    }
-  return m;
-}
-
-Matrix LocalMatrix(const tinygltf::Node& node) {
-  if (node.matrix.size() == 16) {
-    Matrix m;
-    std::copy(node.matrix.begin(), node.matrix.end(), m.begin());
-    return m;
-  }
-  Matrix t = kIdentity, r = kIdentity, s = kIdentity;
-  if (node.translation.size() == 3) {
-    t[12] = node.translation[0];
-    t[13] = node.translation[1];
-    t[14] = node.translation[2];
-  }
-  if (node.rotation.size() == 4) {
-    const double x = node.rotation[0], y = node.rotation[1], z = node.rotation[2], w = node.rotation[3];
-    r[0] = 1 - 2 * (y * y + z * z);
-    r[1] = 2 * (x * y + z * w);
-    r[2] = 2 * (x * z - y * w);
-    r[4] = 2 * (x * y - z * w);
-    r[5] = 1 - 2 * (x * x + z * z);
-    r[6] = 2 * (y * z + x * w);
-    r[8] = 2 * (x * z + y * w);
-    r[9] = 2 * (y * z - x * w);
-    r[10] = 1 - 2 * (x * x + y * y);
-  }
-  if (node.scale.size() == 3) {
-    s[0] = node.scale[0];
-    s[5] = node.scale[1];
-    s[10] = node.scale[2];
-  }
-  return Multiply(t, Multiply(r, s));
-}
-
-// One coordinate of the matrix times the point (x, y, z, 1). Terms with a
-// coefficient of 0 are left out rather than added, so that a coordinate
-// passes an identity unchanged, the sign of a zero included.
-double Transformed(const Matrix& m, int row, double x, double y, double z) {
-  double sum = 0;
-  bool any = false;
-  const double terms[4][2] = {{m[row], x}, {m[4 + row], y}, {m[8 + row], z}, {m[12 + row], 1}};
-  for (const auto& [coefficient, value] : terms) {
-    if (coefficient == 0) continue;
-    sum = any ? sum + coefficient * value : coefficient * value;
-    any = true;
-  }
-  return sum;
-}
-
-double Determinant3(const Matrix& m) {
-  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
-         m[8] * (m[1] * m[6] - m[5] * m[2]);
 }
 
 // One accessor's elements, read with every offset checked against its
@@ -402,12 +346,13 @@ std::string MaterialName(const tinygltf::Model& model, int index) {
   return model.materials[std::size_t(index)].name;
 }
 
-// One mesh instance: the mesh of a node, in world space.
-std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const Matrix& world,
-                       double unitScale, std::size_t byteBudget, SourceMesh& out) {
+// One mesh instance: the mesh of a node, in world space; with a skin
+// (skin not negative), its skinned primitives in the skin's bind pose.
+std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const Matrix& world, int skin,
+                       const gltf::NodeGlobals& globals, double unitScale, std::size_t byteBudget, SourceMesh& out) {
   AccessorReader reader(model, byteBudget);
   for (const tinygltf::Primitive& primitive : mesh.primitives)
-    if (primitive.mode == TINYGLTF_MODE_TRIANGLES) {
+    if (HoldsTriangles(primitive.mode)) {
       out.materialName = MaterialName(model, primitive.material);
       break;
     }
@@ -417,7 +362,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
   std::vector<const tinygltf::Primitive*> used;
   for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
     const tinygltf::Primitive& primitive = mesh.primitives[p];
-    if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;  // logged at opening
+    if (!HoldsTriangles(primitive.mode)) continue;  // logged at opening
     auto position = primitive.attributes.find("POSITION");
     if (position == primitive.attributes.end()) return "primitive " + Num(p) + " has no positions";
     if (position->second < 0 || std::size_t(position->second) >= model.accessors.size())
@@ -427,9 +372,9 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     if (total > kMaxMeshVertices) return VertexCountProblem(total);
     // Counted before any index is read, so that no mesh reads more.
     if (primitive.indices >= 0 && std::size_t(primitive.indices) < model.accessors.size())
-      triangles += model.accessors[std::size_t(primitive.indices)].count / 3;
+      triangles += gltf::TriangleCount(primitive.mode, model.accessors[std::size_t(primitive.indices)].count);
     else if (primitive.indices < 0)
-      triangles += count / 3;
+      triangles += gltf::TriangleCount(primitive.mode, count);
     if (triangles > kMaxMeshTriangles) return TriangleCountProblem(triangles);
     anyTexCoords = anyTexCoords || primitive.attributes.count(TexCoordName(model, primitive)) > 0;
     used.push_back(&primitive);
@@ -438,6 +383,14 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
   const bool mirrored = Determinant3(world) < 0;
   std::vector<std::uint32_t> corners;
   std::string why;
+  const gltf::ReadAccessor read = [&reader](int index, int components, std::vector<double>& values,
+                                            std::string& problem) {
+    return reader.Read(index, components, values, problem);
+  };
+  std::vector<Matrix> joints, bindPose;
+  if (skin >= 0)
+    if (std::string problem = gltf::JointMatrices(model, skin, globals, read, joints); !problem.empty())
+      return problem;
   for (const tinygltf::Primitive* primitive : used) {
     const std::uint32_t base = std::uint32_t(out.vertices.size());
     const TexCoordTransform transform = BaseColourTransform(model, primitive->material);
@@ -457,11 +410,18 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       return why;
     }
     const std::size_t count = positions.size() / 3;
+    // Each vertex of a skinned primitive has a matrix of its own.
+    bindPose.clear();
+    if (skin >= 0 && gltf::IsSkinned(*primitive))
+      if (std::string problem = gltf::BindPoseMatrices(model, *primitive, joints, count, base, read, bindPose);
+          !problem.empty())
+        return problem;
     for (std::size_t i = 0; i < count; ++i) {
+      const Matrix& place = bindPose.empty() ? world : bindPose[i];
       const double x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
-      const double wx = Transformed(world, 0, x, y, z) * unitScale;
-      const double wy = Transformed(world, 1, x, y, z) * unitScale;
-      const double wz = Transformed(world, 2, x, y, z) * unitScale;
+      const double wx = Transformed(place, 0, x, y, z) * unitScale;
+      const double wy = Transformed(place, 1, x, y, z) * unitScale;
+      const double wz = Transformed(place, 2, x, y, z) * unitScale;
       // y up to z up.
       out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});
     }
@@ -487,10 +447,12 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     } else {
       for (std::size_t i = 0; i < count; ++i) indexes.push_back(std::uint32_t(i));
     }
-    for (std::size_t i = 0; i + 2 < indexes.size(); i += 3) {
+    const std::vector<std::uint32_t> listed = gltf::TriangleCorners(primitive->mode, indexes);
+    for (std::size_t i = 0; i + 2 < listed.size(); i += 3) {
       // The corner order that keeps a triangle's front under a mirroring
-      // transform.
-      const std::uint32_t a = indexes[i], b = indexes[i + (mirrored ? 2 : 1)], c = indexes[i + (mirrored ? 1 : 2)];
+      // transform (in a bind pose, that of its first corner).
+      const bool flip = bindPose.empty() || listed[i] >= count ? mirrored : Determinant3(bindPose[listed[i]]) < 0;
+      const std::uint32_t a = listed[i], b = listed[i + (flip ? 2 : 1)], c = listed[i + (flip ? 1 : 2)];
       for (std::uint32_t k : {a, b, c}) {
         if (k >= count)
           return "face " + Num(corners.size() / 3) + " uses vertex " + FormatInt(std::int64_t(base) + k) + " of " +
@@ -544,9 +506,11 @@ struct GltfMeshes {
   struct Placed {
     int mesh;
     Matrix world;
+    int skin;  // -1 for none
   };
   tinygltf::Model model;
   std::vector<Placed> placed;  // by mesh index of the scene
+  gltf::NodeGlobals globals;   // of every node, when a placed mesh has a skin
   double unitScale = 1;
   std::size_t byteBudget = 0;
 };
@@ -612,13 +576,13 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
     }
     if (mesh) {
       for (std::size_t p = 0; p < mesh->primitives.size(); ++p)
-        if (mesh->primitives[p].mode != TINYGLTF_MODE_TRIANGLES)
+        if (!HoldsTriangles(mesh->primitives[p].mode))
           AppendLog(run, "Mesh '" + DisplayText(name) + "': primitive " + Num(p) +
                     " holds no triangle list and is left out\r\n");
       DecodedMesh decoded;
       decoded.mesh.name = name;
       scene.meshes.push_back(std::move(decoded));
-      placed.push_back({node.mesh, world});
+      placed.push_back({node.mesh, world, node.skin});
     }
     const std::string& childParent = listed ? name : visit.parentName;
     const std::size_t childParentNode = listed ? scene.nodes.size() - 1 : visit.parentNode;
@@ -694,6 +658,8 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
       scene = DecodedScene{};
       return OpenResult::ReadFailed;
     }
+    if (std::any_of(meshes->placed.begin(), meshes->placed.end(), [](const auto& p) { return p.skin >= 0; }))
+      meshes->globals = gltf::GlobalTransforms(model);
     NameDecodedMeshes(run, path, scene);
   } catch (const std::bad_alloc&) {
     scene = DecodedScene{};
@@ -707,7 +673,7 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
     const GltfMeshes::Placed& placed = meshes->placed.at(index);
     try {
       std::string problem = DecodeMesh(meshes->model, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
-                                       meshes->unitScale, meshes->byteBudget, mesh);
+                                       placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, mesh);
       if (!problem.empty()) mesh.vertices.clear();
       return problem;
     } catch (const std::bad_alloc&) {

@@ -20,8 +20,10 @@ namespace brix {
 // (x, y, z) -> (x, 0 - z, y) (a zero stays a zero without sign, as
 // exporters print it), texture coordinates (u, 1 - v). Buffers and
 // images may only be named below the scene's folder; images are never read.
-// A scene that cannot be read is a Malformed error saying why. Primitives that are no triangle
-// list are left out with a log line.
+// A skinned mesh (a node with a skin) is placed in the skin's bind pose
+// instead, its node's transform ignored. Triangle lists, strips and fans
+// are read; points and lines are left out with a log line.
+// A scene that cannot be read is a Malformed error saying why.
 Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
                       DecodedScene& scene);
 

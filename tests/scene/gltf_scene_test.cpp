@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -192,14 +193,14 @@ TEST_F(GltfSceneTest, AMeshUsedByTwoNodesAndNamesFromMeshOrNode) {
                        {"Left", ""}, {"Right", ""}, {"Shared", ""}, {"scene", ""}, {"Top", ""}, {"Deep", "Top"}}));
 }
 
-TEST_F(GltfSceneTest, PrimitivesMergeAndOnlyTriangleListsCount) {
+TEST_F(GltfSceneTest, PrimitivesMergeAndPointsAndLinesAreLeftOut) {
   Doc d;
   d.root["materials"] = {{{"name", "Red"}}, {{"name", "Blue"}}};
   const int first = d.Positions(kTriangle);
   const int second = d.Positions({0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1});
-  json strip = Triangles(first, -1, 0);
-  strip["mode"] = 5;
-  const int mesh = d.Mesh("Parts", {strip, Triangles(second, d.Indexes({0, 1, 2, 2, 1, 3}), 1), Triangles(first, -1, 0)});
+  json lines = Triangles(first, -1, 0);
+  lines["mode"] = 1;
+  const int mesh = d.Mesh("Parts", {lines, Triangles(second, d.Indexes({0, 1, 2, 2, 1, 3}), 1), Triangles(first, -1, 0)});
   ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}})})), OpenResult::Ok) << why;
   EXPECT_EQ(host.log, "Mesh 'Parts': primitive 0 holds no triangle list and is left out\r\n");
   const SourceMesh& m = Mesh(0);
@@ -211,6 +212,141 @@ TEST_F(GltfSceneTest, PrimitivesMergeAndOnlyTriangleListsCount) {
   EXPECT_EQ(m.faces[2].indices[0], 4);
   EXPECT_EQ(m.faces[2].indices[2], 6);
   EXPECT_TRUE(m.texCoords.empty());
+}
+
+TEST_F(GltfSceneTest, StripsAndFansBecomeTrianglesAsGltfDefinesThem) {
+  using Faces = std::vector<std::array<int, 3>>;
+  struct Case {
+    const char* name;
+    int mode;
+    std::vector<std::uint16_t> indexes;  // none: the vertices in order
+    bool mirrored;
+    Faces faces;
+  };
+  const std::vector<Case> cases = {
+      {"Strip", 5, {}, false, {{0, 1, 2}, {1, 3, 2}, {2, 3, 4}}},
+      {"IndexedStrip", 5, {4, 3, 2, 1, 0}, false, {{4, 3, 2}, {3, 1, 2}, {2, 1, 0}}},
+      // Two equal indexes join two strips: their triangles stay, as a
+      // list's triangles with equal corners do.
+      {"JoinedStrip", 5, {0, 1, 2, 2, 3, 4}, false, {{0, 1, 2}, {1, 2, 2}, {2, 2, 3}, {2, 4, 3}}},
+      {"MirroredStrip", 5, {0, 1, 2, 3}, true, {{0, 2, 1}, {1, 2, 3}}},
+      {"Fan", 6, {}, false, {{1, 2, 0}, {2, 3, 0}, {3, 4, 0}}},
+      {"IndexedFan", 6, {2, 0, 1, 3}, false, {{0, 1, 2}, {1, 3, 2}}},
+      {"ShortStrip", 5, {0, 1}, false, {}},
+  };
+  Doc d;
+  const int positions = d.Positions({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 2, 0});
+  std::vector<int> roots;
+  for (const Case& c : cases) {
+    json primitive = Triangles(positions, c.indexes.empty() ? -1 : d.Indexes(c.indexes));
+    primitive["mode"] = c.mode;
+    json node = {{"mesh", d.Mesh(c.name, {primitive})}};
+    if (c.mirrored) node["scale"] = {-1, 1, 1};
+    roots.push_back(d.Node(node));
+  }
+  ASSERT_EQ(Read(d.Text(roots)), OpenResult::Ok) << why;
+  EXPECT_EQ(host.log, "");
+  ASSERT_EQ(scene.meshes.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const SourceMesh m = Mesh(i);
+    Faces faces;
+    for (const SourceFace& f : m.faces) faces.push_back({f.indices[0], f.indices[1], f.indices[2]});
+    EXPECT_EQ(faces, cases[i].faces) << cases[i].name;
+  }
+}
+
+// A primitive of three vertices bound to joints: JOINTS_0 and WEIGHTS_0,
+// and a second set when joints1 is given.
+json Skinned(Doc& d, int positions, const std::vector<std::uint8_t>& joints0, const std::vector<float>& weights0,
+             const std::vector<std::uint8_t>& joints1 = {}, const std::vector<float>& weights1 = {}) {
+  json p = Triangles(positions);
+  p["attributes"]["JOINTS_0"] = d.Accessor(joints0, 5121, joints0.size() / 4, "VEC4");
+  p["attributes"]["WEIGHTS_0"] = d.Accessor(weights0, 5126, weights0.size() / 4, "VEC4");
+  if (!joints1.empty()) {
+    p["attributes"]["JOINTS_1"] = d.Accessor(joints1, 5121, joints1.size() / 4, "VEC4");
+    p["attributes"]["WEIGHTS_1"] = d.Accessor(weights1, 5126, weights1.size() / 4, "VEC4");
+  }
+  return p;
+}
+
+TEST_F(GltfSceneTest, ASkinnedMeshIsPlacedInItsBindPoseNotByItsNode) {
+  Doc d;
+  // Joint 0 stands at (10, 0, 0), joint 1 below it at (10, 5, 0); joint
+  // 1's inverse bind matrix scales by 2, joint 0 has the identity.
+  const int joint1 = d.Node({{"name", "Joint1"}, {"translation", {0, 5, 0}}});
+  const int joint0 = d.Node({{"name", "Joint0"}, {"translation", {10, 0, 0}}, {"children", {joint1}}});
+  const int bind = d.Accessor(std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+                                                 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1},
+                              5126, 2, "MAT4");
+  const int mirror = d.Accessor(std::vector<float>{-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 5126, 1, "MAT4");
+  d.root["skins"] = {{{"joints", {joint0, joint1}}, {"inverseBindMatrices", bind}},
+                     {{"joints", {joint0}}, {"inverseBindMatrices", mirror}}};
+  // Vertex 0 follows joint 0, vertex 1 joint 1, vertex 2 both alike over
+  // two sets, its weights summing to 0.5. A primitive without joints
+  // keeps to the node.
+  const int tri = d.Positions(kTriangle);
+  const json body = Skinned(d, tri, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 0.25f, 0, 0, 0},
+                            {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0.25f, 0, 0, 0});
+  const int mesh = d.Mesh("Body", {body, Triangles(tri)});
+  const int skinned = d.Node({{"name", "Skinned"}, {"mesh", mesh}, {"skin", 0}, {"translation", {100, 0, 0}},
+                              {"rotation", {0, 1, 0, 0}}});
+  const int parent = d.Node({{"name", "Rig"}, {"scale", {0.34, 0.34, 0.34}}, {"children", {skinned}}});
+  // A skin that mirrors: the triangle keeps its front.
+  const std::vector<std::uint8_t> first(12, 0);
+  const json turn = Skinned(d, tri, first, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+  const int mirrored = d.Node({{"name", "Mirrored"}, {"mesh", d.Mesh("", {turn})}, {"skin", 1}});
+  ASSERT_EQ(Read(d.Text({parent, joint0, mirrored})), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.meshes.size(), 2u);
+  const SourceMesh m = Mesh(0);
+  ASSERT_EQ(m.vertices.size(), 6u);
+  // glTF (x, y, z) -> 3DS (x, -z, y).
+  EXPECT_EQ(m.vertices[0], (Vector3{10, 0, 0}));   // (0,0,0) + (10,0,0)
+  EXPECT_EQ(m.vertices[1], (Vector3{12, 0, 5}));   // 2 (1,0,0) + (10,5,0)
+  EXPECT_EQ(m.vertices[2], (Vector3{10, 0, 4}));   // halfway between (10,1,0) and 2 (0,1,0) + (10,5,0)
+  ExpectNear(m.vertices[4], {33.66f, 0, 0});       // 0.34 (100 - 1, 0, 0): the node's own place
+  ASSERT_EQ(m.faces.size(), 2u);
+  EXPECT_EQ(m.faces[0].indices[1], 1);
+  const SourceMesh turned = Mesh(1);
+  EXPECT_EQ(turned.vertices[1], (Vector3{9, 0, 0}));
+  EXPECT_EQ(turned.faces[0].indices[1], 2);
+  EXPECT_EQ(turned.faces[0].indices[2], 1);
+}
+
+TEST_F(GltfSceneTest, SkinsThatCannotPlaceTheirVerticesMakeTheMeshMalformed) {
+  Doc d;
+  const int joint = d.Node({{"name", "Joint"}});
+  const int oneMatrix = d.Accessor(std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 5126, 1, "MAT4");
+  d.root["skins"] = {{{"joints", {joint}}},
+                     {{"joints", {joint, 99}}},
+                     {{"joints", {joint, joint}}, {"inverseBindMatrices", oneMatrix}}};
+  const int tri = d.Positions(kTriangle);
+  const std::vector<float> whole = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  json floatJoints = Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, whole);
+  floatJoints["attributes"]["JOINTS_0"] = d.Accessor(std::vector<float>(12, 0.0f), 5126, 3, "VEC4");
+  struct Case {
+    json primitive;
+    int skin;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {Skinned(d, tri, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, whole), 0, "vertex 1 uses joint 1 of 1"},
+      {Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}), 0,
+       "vertex 1 has no joint weight"},
+      {Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0}), 0,
+       "vertex 1 has a joint weight that is negative or no number"},
+      {Skinned(d, tri, {0, 0, 0, 0}, {1, 0, 0, 0}), 0, "primitive joints are not one per vertex"},
+      {floatJoints, 0,
+       "accessor " + std::to_string(int(floatJoints["attributes"]["JOINTS_0"])) + " holds no joint indexes"},
+      {Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, whole), 1, "skin 1 names node 99, which does not exist"},
+      {Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, whole), 2,
+       "skin 2 has fewer inverse bind matrices than joints"},
+      {Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, whole), 7, "skin 7 does not exist"},
+  };
+  std::vector<int> roots = {joint};
+  for (const Case& c : cases) roots.push_back(d.Node({{"mesh", d.Mesh("", {c.primitive})}, {"skin", c.skin}}));
+  ASSERT_EQ(Read(d.Text(roots)), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.meshes.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(Problem(i), cases[i].problem) << i;
 }
 
 TEST_F(GltfSceneTest, SparseAccessorsAndNormalisedTextureCoordinates) {
@@ -315,8 +451,15 @@ TEST_F(GltfSceneTest, MoreTrianglesThanFourPerVertexAreMalformedBeforeTheyAreRea
   // Far more indexes than the buffer holds: refused by their count alone.
   d.root["accessors"].push_back({{"bufferView", 0}, {"componentType", 5123}, {"count", 3 * 262141}, {"type", "SCALAR"}});
   const int mesh = d.Mesh("Dense", {Triangles(tri, many)});
-  ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}})})), OpenResult::Ok) << why;
+  // A strip makes a triangle of every index but its first two.
+  const int strip = int(d.root["accessors"].size());
+  d.root["accessors"].push_back({{"bufferView", 0}, {"componentType", 5123}, {"count", 262143}, {"type", "SCALAR"}});
+  json stripped = Triangles(tri, strip);
+  stripped["mode"] = 5;
+  const int denseStrip = d.Mesh("DenseStrip", {stripped});
+  ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}}), d.Node({{"mesh", denseStrip}})})), OpenResult::Ok) << why;
   EXPECT_EQ(Problem(0), "it has 262141 triangles, more than 262140");
+  EXPECT_EQ(Problem(1), "it has 262141 triangles, more than 262140");
 }
 
 TEST_F(GltfSceneTest, BuffersAndImagesOnlyFromTheScenesFolder) {
