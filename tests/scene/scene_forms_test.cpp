@@ -196,7 +196,7 @@ TEST_F(SceneTest, AGltfOrObjThatCannotBeReadSaysWhyInTheLog) {
   WriteBytes(dir.File("escape.obj"), "mtllib ../x.mtl\nv 0 0 0\nf 1 1 1\n");
   EXPECT_EQ(OpenAsRun(run, dir.File("escape.obj"), scene), OpenResult::ReadFailed);
   EXPECT_EQ(host.log,
-            "The scene cannot be read: a buffer's file is missing or cannot be read\r\n"
+            "The scene cannot be read: buffer 0 'lost.bin' is missing or cannot be read\r\n"
             "The scene cannot be read: material library '../x.mtl' is not in the scene's folder\r\n");
   // A missing scene file is no read failure, whatever its extension.
   EXPECT_EQ(OpenAsRun(run, dir.File("missing.glb"), scene), OpenResult::OpenFailed);
