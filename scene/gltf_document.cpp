@@ -21,10 +21,22 @@ constexpr const char* kCollections[] = {"accessors", "animations", "bufferViews"
                                         "images",    "materials",  "meshes",      "nodes",   "samplers",
                                         "scenes",    "skins",      "textures"};
 
-std::string Member(const std::string& where, const char* member) {
-  return where.empty() ? std::string(member) : where + "." + member;
-}
-std::string Element(const std::string& where, std::size_t i) { return where + "[" + Num(i) + "]"; }
+// Where in the document a value is: a member of an object or an element of
+// an array below its parent, written out only for a message.
+struct Path {
+  const Path* parent = nullptr;
+  const char* member = nullptr;  // null for an element
+  std::size_t index = 0;
+
+  Path Member(const char* name) const { return {this, name, 0}; }
+  Path Element(std::size_t i) const { return {this, nullptr, i}; }
+  std::string Text() const {
+    if (!parent) return member ? member : "";
+    std::string text = parent->Text();
+    if (!member) return text + "[" + Num(index) + "]";
+    return text.empty() ? std::string(member) : text + "." + member;
+  }
+};
 
 std::string NotGltf2(std::string_view version) {
   return "it is glTF " + DisplayText(version) + ", which Brix does not read: save it as glTF 2.0";
@@ -43,37 +55,36 @@ public:
   }
 
   // The member when it is present and of the kind; null when absent or not.
-  const Json* Array(const Json& object, const char* member, const std::string& where) {
-    return Kind(object, member, where, &Json::is_array, "no array");
+  const Json* Array(const Json& object, const char* member, const Path& at) {
+    return Kind(object, member, at, &Json::is_array, "no array");
   }
-  const Json* Object(const Json& object, const char* member, const std::string& where) {
-    return Kind(object, member, where, &Json::is_object, "no object");
+  const Json* Object(const Json& object, const char* member, const Path& at) {
+    return Kind(object, member, at, &Json::is_object, "no object");
   }
 
-  void Required(const Json& object, const char* member, const std::string& where) {
-    if (!object.contains(member)) Fail(Member(where, member) + " is missing");
+  void Required(const Json& object, const char* member, const Path& at) {
+    if (!object.contains(member)) Fail(at.Member(member), "is missing");
   }
 
   // Each element of an array member that must be objects.
   template <typename Visit>
-  void Objects(const Json& object, const char* member, const std::string& where, Visit visit) {
-    const Json* array = Array(object, member, where);
+  void Objects(const Json& object, const char* member, const Path& at, Visit visit) {
+    const Json* array = Array(object, member, at);
     if (!array) return;
+    const Path path = at.Member(member);
     for (std::size_t i = 0; i < array->size() && problem_.empty(); ++i) {
-      const std::string path = Element(Member(where, member), i);
-      if (!(*array)[i].is_object()) Fail(path + " is no object");
-      else visit((*array)[i], path);
+      if (!(*array)[i].is_object()) Fail(path.Element(i), "is no object");
+      else visit((*array)[i], path.Element(i));
     }
   }
 
   // An index into a top-level collection, when present.
-  void Index(const Json& object, const char* member, const std::string& where, const char* kind,
-             const char* collection) {
+  void Index(const Json& object, const char* member, const Path& at, const char* kind, const char* collection) {
     const auto it = object.find(member);
-    if (it != object.end()) IndexValue(*it, Member(where, member), kind, collection);
+    if (it != object.end()) IndexValue(*it, at.Member(member), kind, collection);
   }
 
-  void IndexValue(const Json& value, const std::string& path, const char* kind, const char* collection) {
+  void IndexValue(const Json& value, const Path& at, const char* kind, const char* collection) {
     std::uint64_t index = 0;
     if (value.is_number_unsigned()) {
       index = value.get<std::uint64_t>();
@@ -81,39 +92,41 @@ public:
                std::floor(value.get<double>()) == value.get<double>()) {
       index = std::uint64_t(value.get<double>());
     } else {
-      Fail(path + " is no index");
+      Fail(at, "is no index");
       return;
     }
-    if (index >= Count(collection)) Fail(path + ": " + kind + " " + FormatInt(std::int64_t(index)) + " does not exist");
+    if (index >= Count(collection))
+      Fail(at, std::string(": ") + kind + " " + FormatInt(std::int64_t(index)) + " does not exist");
   }
 
-  void Indexes(const Json& object, const char* member, const std::string& where, const char* kind,
-               const char* collection) {
-    const Json* array = Array(object, member, where);
+  void Indexes(const Json& object, const char* member, const Path& at, const char* kind, const char* collection) {
+    const Json* array = Array(object, member, at);
     if (!array) return;
-    for (std::size_t i = 0; i < array->size(); ++i)
-      IndexValue((*array)[i], Element(Member(where, member), i), kind, collection);
+    const Path path = at.Member(member);
+    for (std::size_t i = 0; i < array->size() && problem_.empty(); ++i)
+      IndexValue((*array)[i], path.Element(i), kind, collection);
   }
 
-  void Numbers(const Json& object, const char* member, const std::string& where, std::size_t count) {
+  void Numbers(const Json& object, const char* member, const Path& at, std::size_t count) {
     const auto it = object.find(member);
     if (it == object.end()) return;
     bool sound = it->is_array() && it->size() == count;
     for (std::size_t i = 0; sound && i < count; ++i) sound = (*it)[i].is_number();
-    if (!sound) Fail(Member(where, member) + " is no list of " + Num(count) + " numbers");
+    if (!sound) Fail(at.Member(member), "is no list of " + Num(count) + " numbers");
   }
 
-  void Fail(std::string why) {
-    if (problem_.empty()) problem_ = std::move(why);
+  // what follows the path: " is ..." or ": ...".
+  void Fail(const Path& at, const std::string& what) {
+    if (problem_.empty()) problem_ = at.Text() + (what.front() == ':' ? "" : " ") + what;
   }
 
 private:
-  const Json* Kind(const Json& object, const char* member, const std::string& where, bool (Json::*is)() const noexcept,
+  const Json* Kind(const Json& object, const char* member, const Path& at, bool (Json::*is)() const noexcept,
                    const char* notKind) {
     const auto it = object.find(member);
     if (it == object.end()) return nullptr;
     if (!((*it).*is)()) {
-      Fail(Member(where, member) + " is " + notKind);
+      Fail(at.Member(member), std::string("is ") + notKind);
       return nullptr;
     }
     return &*it;
@@ -166,12 +179,11 @@ std::string ExtensionProblem(const Json& root) {
 }
 
 void CheckStructure(Checker& c, const Json& root, GltfOutline& outline) {
-  for (const char* collection : kCollections) c.Objects(root, collection, "", [](const Json&, const std::string&) {});
-  c.Index(root, "scene", "", "scene", "scenes");
-  c.Objects(root, "scenes", "", [&](const Json& scene, const std::string& at) {
-    c.Indexes(scene, "nodes", at, "node", "nodes");
-  });
-  c.Objects(root, "nodes", "", [&](const Json& node, const std::string& at) {
+  const Path top;
+  for (const char* collection : kCollections) c.Objects(root, collection, top, [](const Json&, const Path&) {});
+  c.Index(root, "scene", top, "scene", "scenes");
+  c.Objects(root, "scenes", top, [&](const Json& scene, const Path& at) { c.Indexes(scene, "nodes", at, "node", "nodes"); });
+  c.Objects(root, "nodes", top, [&](const Json& node, const Path& at) {
     c.Indexes(node, "children", at, "node", "nodes");
     c.Index(node, "mesh", at, "mesh", "meshes");
     c.Index(node, "camera", at, "camera", "cameras");
@@ -180,51 +192,55 @@ void CheckStructure(Checker& c, const Json& root, GltfOutline& outline) {
     c.Numbers(node, "rotation", at, 4);
     c.Numbers(node, "scale", at, 3);
   });
-  c.Objects(root, "meshes", "", [&](const Json& mesh, const std::string& at) {
+  c.Objects(root, "meshes", top, [&](const Json& mesh, const Path& at) {
     c.Required(mesh, "primitives", at);
-    c.Objects(mesh, "primitives", at, [&](const Json& primitive, const std::string& p) {
+    c.Objects(mesh, "primitives", at, [&](const Json& primitive, const Path& p) {
       c.Required(primitive, "attributes", p);
-      if (const Json* attributes = c.Object(primitive, "attributes", p))
+      if (const Json* attributes = c.Object(primitive, "attributes", p)) {
+        const Path path = p.Member("attributes");
         for (const auto& [name, accessor] : attributes->items())
-          c.IndexValue(accessor, Member(p + ".attributes", name.c_str()), "accessor", "accessors");
+          c.IndexValue(accessor, path.Member(name.c_str()), "accessor", "accessors");
+      }
       c.Index(primitive, "indices", p, "accessor", "accessors");
       c.Index(primitive, "material", p, "material", "materials");
       const auto mode = primitive.find("mode");
-      if (mode != primitive.end() && !mode->is_number_unsigned()) c.Fail(p + ".mode is no primitive mode");
+      if (mode != primitive.end() && !mode->is_number_unsigned()) c.Fail(p.Member("mode"), "is no primitive mode");
     });
   });
-  c.Objects(root, "accessors", "", [&](const Json& accessor, const std::string& at) {
+  c.Objects(root, "accessors", top, [&](const Json& accessor, const Path& at) {
     c.Index(accessor, "bufferView", at, "buffer view", "bufferViews");
-    if (const Json* sparse = c.Object(accessor, "sparse", at))
+    if (const Json* sparse = c.Object(accessor, "sparse", at)) {
+      const Path path = at.Member("sparse");
       for (const char* part : {"indices", "values"})
-        if (const Json* of = c.Object(*sparse, part, at + ".sparse")) {
-          c.Required(*of, "bufferView", Member(at + ".sparse", part));
-          c.Index(*of, "bufferView", Member(at + ".sparse", part), "buffer view", "bufferViews");
+        if (const Json* of = c.Object(*sparse, part, path)) {
+          c.Required(*of, "bufferView", path.Member(part));
+          c.Index(*of, "bufferView", path.Member(part), "buffer view", "bufferViews");
         }
+    }
   });
-  c.Objects(root, "bufferViews", "", [&](const Json& view, const std::string& at) {
+  c.Objects(root, "bufferViews", top, [&](const Json& view, const Path& at) {
     c.Required(view, "buffer", at);
     c.Index(view, "buffer", at, "buffer", "buffers");
   });
-  c.Objects(root, "buffers", "", [&](const Json& buffer, const std::string& at) {
+  c.Objects(root, "buffers", top, [&](const Json& buffer, const Path& at) {
     const auto uri = buffer.find("uri");
-    if (uri != buffer.end() && !uri->is_string()) c.Fail(at + ".uri is no text");
+    if (uri != buffer.end() && !uri->is_string()) c.Fail(at.Member("uri"), "is no text");
     outline.bufferUris.push_back(uri != buffer.end() && uri->is_string() ? uri->get<std::string>() : std::string());
   });
-  c.Objects(root, "materials", "", [&](const Json& material, const std::string& at) {
+  c.Objects(root, "materials", top, [&](const Json& material, const Path& at) {
     if (const Json* pbr = c.Object(material, "pbrMetallicRoughness", at)) {
-      const std::string p = at + ".pbrMetallicRoughness";
-      c.Numbers(*pbr, "baseColorFactor", p, 4);
-      if (const Json* texture = c.Object(*pbr, "baseColorTexture", p))
-        c.Index(*texture, "index", p + ".baseColorTexture", "texture", "textures");
+      const Path path = at.Member("pbrMetallicRoughness");
+      c.Numbers(*pbr, "baseColorFactor", path, 4);
+      if (const Json* texture = c.Object(*pbr, "baseColorTexture", path))
+        c.Index(*texture, "index", path.Member("baseColorTexture"), "texture", "textures");
     }
   });
-  c.Objects(root, "textures", "", [&](const Json& texture, const std::string& at) {
+  c.Objects(root, "textures", top, [&](const Json& texture, const Path& at) {
     c.Index(texture, "source", at, "image", "images");
   });
-  c.Objects(root, "images", "", [&](const Json& image, const std::string& at) {
+  c.Objects(root, "images", top, [&](const Json& image, const Path& at) {
     const auto uri = image.find("uri");
-    if (uri != image.end() && !uri->is_string()) c.Fail(at + ".uri is no text");
+    if (uri != image.end() && !uri->is_string()) c.Fail(at.Member("uri"), "is no text");
   });
 }
 
