@@ -1,14 +1,16 @@
-// The glTF extensions that Brix reads: a file that requires any other one
-// cannot be converted as its author meant it.
+// The glTF extensions Brix reads: a file that lists any other in
+// "extensionsRequired" cannot be read, since without the extension its
+// meshes or materials would come out wrong. Extensions that are only used
+// (not required) never stop a scene.
 #pragma once
 
 #include <string_view>
 
 namespace brix {
 
-inline bool IsReadGltfExtension(std::string_view name) {
-  return name == "KHR_draco_mesh_compression" || name == "EXT_meshopt_compression" ||
-         name == "KHR_meshopt_compression" || name == "KHR_mesh_quantization" || name == "KHR_texture_transform";
-}
+// True for an extension that Brix reads, or whose content changes nothing
+// that Brix takes from a scene (geometry, hierarchy, base colour and the
+// base colour texture's file name).
+bool IsReadGltfExtension(std::string_view name);
 
 }  // namespace brix

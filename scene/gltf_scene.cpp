@@ -17,6 +17,7 @@
 #include "common/read_file.h"
 #include "common/run_record.h"
 #include "common/display_text.h"
+#include "scene/gltf_document.h"
 #include "scene/gltf_draco.h"
 #include "scene/gltf_matrix.h"
 #include "scene/gltf_meshopt.h"
@@ -464,6 +465,18 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
   return FinishMesh(out, corners);
 }
 
+// The texture map name of an image URI: the name as it stands for a file
+// in the scene's folder or below, else only its file name (what follows its
+// last separator or drive colon, without a query or fragment). Images are
+// never read, so a name elsewhere is harmless.
+std::string ImageFileName(const std::string& uri) {
+  const std::string decoded = PercentDecoded(uri);
+  if (IsLocalFileName(uri) && IsLocalFileName(decoded)) return decoded;
+  std::string path = PercentDecoded(std::string_view(uri).substr(0, uri.find_first_of("?#")));
+  const std::size_t slash = path.find_last_of("/\\:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void DecodeMaterials(const tinygltf::Model& model, DecodedScene& scene) {
   for (const tinygltf::Material& m : model.materials) {
     SourceMaterial material;
@@ -477,25 +490,11 @@ void DecodeMaterials(const tinygltf::Model& model, DecodedScene& scene) {
       if (source >= 0 && std::size_t(source) < model.images.size()) {
         const std::string& uri = model.images[std::size_t(source)].uri;
         // An embedded image has no file name.
-        if (!uri.empty() && uri.compare(0, 5, "data:") != 0) material.textureMap = PercentDecoded(uri);
+        if (!uri.empty() && uri.compare(0, 5, "data:") != 0) material.textureMap = ImageFileName(uri);
       }
     }
     scene.materials.push_back(std::move(material));
   }
-}
-
-// Image URIs are never read, but must name files below the scene's folder
-// all the same.
-bool CheckImageNames(const tinygltf::Model& model, std::string& why) {
-  for (std::size_t i = 0; i < model.images.size(); ++i) {
-    const std::string& uri = model.images[i].uri;
-    if (uri.empty() || uri.compare(0, 5, "data:") == 0) continue;
-    if (!IsLocalFileName(uri) || !IsLocalFileName(PercentDecoded(uri))) {
-      why = "image " + Num(i) + " '" + DisplayText(uri) + "' is not in the scene's folder";
-      return false;
-    }
-  }
-  return true;
 }
 
 // The nodes of the default scene depth first, each with its world matrix
@@ -599,11 +598,51 @@ namespace {
 // Ok, or ReadFailed with the reason in why.
 enum class OpenResult { Ok, ReadFailed };
 
+// Why the file is no glTF of the form it was taken for, as its first bytes
+// tell; empty when they are sound.
+std::string StartProblem(std::string_view bytes, bool binary) {
+  if (bytes.empty()) return "it is empty";
+  if (binary) {
+    if (bytes.substr(0, 4) != "glTF") return "it is no glTF binary (it does not start with \"glTF\")";
+    if (bytes.size() < 20) return "it is too short for a glTF binary";
+    const std::uint32_t version = LoadU32LE(bytes.data() + 4);
+    if (version == 1) return "it is a glTF 1.0 binary, which Brix does not read: save it as glTF 2.0";
+    if (version != 2)
+      return "it is a glTF binary of version " + FormatInt(version) + ", which Brix does not read: save it as glTF 2.0";
+    if (bytes.substr(16, 4) != "JSON") return "its first chunk is no JSON chunk";
+    if (LoadU32LE(bytes.data() + 12) > bytes.size() - 20) return "its JSON chunk reaches past the file's end";
+    return {};
+  }
+  std::string_view text = bytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return "it is empty";
+  if (text[first] != '{') return "it is no glTF JSON (it does not start with \"{\")";
+  return {};
+}
+
+// Why tinygltf failed, when a buffer's file or data did: model holds the
+// buffers read before the one that failed.
+std::string BufferProblem(const std::string& err, const tinygltf::Model& model, const GltfOutline& outline) {
+  const std::size_t index = model.buffers.size();
+  if (index >= outline.bufferUris.size()) return {};
+  const std::string buffer = "buffer " + Num(index) + " '" + DisplayText(outline.bufferUris[index]) + "'";
+  if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos)
+    return buffer + " is missing or cannot be read";
+  if (err.find("File is empty") != std::string::npos || err.find("File size mismatch") != std::string::npos)
+    return buffer + " does not hold the bytes its byteLength says";
+  if (err.find("Failed to decode 'uri'") != std::string::npos) return "buffer " + Num(index) + "'s data URI cannot be decoded";
+  return {};
+}
+
 OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
                          DecodedScene& scene, std::string& why) {
   scene = DecodedScene{};
   const std::size_t fileSize = bytes.size();
-  if (!JsonDepthWithin(binary ? GlbJson(bytes) : bytes, kMaxJsonDepth)) {
+  why = StartProblem(bytes, binary);
+  if (!why.empty()) return OpenResult::ReadFailed;
+  const std::string_view json = binary ? GlbJson(bytes) : bytes;
+  if (!JsonDepthWithin(json, kMaxJsonDepth)) {
     why = "its JSON is nested deeper than " + FormatInt(kMaxJsonDepth) + " levels";
     return OpenResult::ReadFailed;
   }
@@ -611,6 +650,13 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
     why = "it is too large";
     return OpenResult::ReadFailed;
   }
+  GltfOutline outline;
+  try {
+    why = CheckGltfDocument(json, outline);
+  } catch (const std::bad_alloc&) {
+    why = "it does not fit into memory";
+  }
+  if (!why.empty()) return OpenResult::ReadFailed;
   std::string rewritten;
   if (RewriteCompressedGltf(bytes, binary, rewritten)) bytes = rewritten;
   if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
@@ -637,16 +683,11 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
     loaded = false;
   }
   if (!loaded) {
-    if (!folder.problem.empty()) {
-      why = folder.problem;
-    } else if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos) {
-      why = "a buffer's file is missing or cannot be read";
-    } else {
-      why = binary ? "it is no readable glTF binary" : "it is no readable glTF file";
-    }
+    why = folder.problem;
+    if (why.empty()) why = BufferProblem(err, model, outline);
+    if (why.empty()) why = binary ? "it is no readable glTF binary" : "it is no readable glTF file";
     return OpenResult::ReadFailed;
   }
-  if (!CheckImageNames(model, why)) return OpenResult::ReadFailed;
 
   auto meshes = std::make_shared<GltfMeshes>();
   meshes->unitScale = run.scene.unitScale;

@@ -18,12 +18,14 @@ namespace brix {
 // primitives' triangles merged, its positions in world space (the node's
 // global transform, times the run's unit scale) turned from y up to z up as
 // (x, y, z) -> (x, 0 - z, y) (a zero stays a zero without sign, as
-// exporters print it), texture coordinates (u, 1 - v). Buffers and
-// images may only be named below the scene's folder; images are never read.
-// A skinned mesh (a node with a skin) is placed in the skin's bind pose
-// instead, its node's transform ignored. Triangle lists, strips and fans
-// are read; points and lines are left out with a log line.
-// A scene that cannot be read is a Malformed error saying why.
+// exporters print it), texture coordinates (u, 1 - v). Buffers may only be
+// named below the scene's folder; images are never read, and an image named
+// elsewhere gives only its file name as the texture map. A skinned mesh (a
+// node with a skin) is placed in the skin's bind pose instead, its node's
+// transform ignored. Triangle lists, strips and fans are read; points and
+// lines are left out with a log line. A scene that cannot be read (empty,
+// another glTF version, an extension it requires that Brix does not read,
+// its JSON or a buffer unsound) is a Malformed error saying why.
 Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
                       DecodedScene& scene);
 

@@ -17,6 +17,7 @@
 #include "common/display_text.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
+#include "scene/text_encoding.h"
 
 namespace brix {
 namespace {
@@ -127,6 +128,74 @@ std::string DecodeGroup(const tinyobj::attrib_t& attrib, const tinyobj::shape_t&
   return FinishMesh(out, triangles);
 }
 
+// The statements of the OBJ format, polygonal and free-form.
+bool IsObjStatement(std::string_view word) {
+  static constexpr std::string_view kStatements[] = {
+      "v",     "vt",    "vn",       "vp",       "f",   "l",          "p",         "o",     "g",
+      "s",     "mtllib", "usemtl",  "t",        "cstype", "deg",     "bmat",      "step",  "curv",
+      "curv2", "surf",  "parm",     "trim",     "hole", "scrv",      "sp",        "end",   "con",
+      "mg",    "bevel", "c_interp", "d_interp", "lod",  "shadow_obj", "trace_obj", "ctech", "stech",
+      "maplib", "usemap"};
+  for (std::string_view statement : kStatements)
+    if (word == statement) return true;
+  return false;
+}
+
+// Why text holds no OBJ scene: nothing, nothing but comments, or no
+// statement of the format; empty when some line is one.
+std::string StatementProblem(std::string_view text) {
+  bool comments = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    const std::size_t first = line.find_first_not_of(" \t\r\v\f");
+    if (first == std::string_view::npos) continue;
+    line.remove_prefix(first);
+    if (line.front() == '#') {
+      comments = true;
+      continue;
+    }
+    if (IsObjStatement(line.substr(0, line.find_first_of(" \t\r\v\f")))) return {};
+    return "it holds no OBJ statement";
+  }
+  return comments ? "it holds nothing but comments" : "it is empty";
+}
+
+// The file's bytes as the UTF-8 text that is parsed: a UTF-8 mark left
+// out, UTF-16 with its mark converted into converted. False with the reason
+// when they are no OBJ text.
+bool ObjText(std::string_view bytes, std::string& converted, std::string_view& text, std::string& why) {
+  if (bytes.empty()) {
+    why = "it is empty";
+    return false;
+  }
+  const TextEncoding encoding = EncodingByBom(bytes);
+  text = bytes.substr(BomLength(encoding));
+  if (encoding == TextEncoding::Utf32LE || encoding == TextEncoding::Utf32BE) {
+    why = "it is UTF-32 text, which Brix does not read: save it as UTF-8";
+    return false;
+  }
+  const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+  if (utf16) {
+    if (!Utf16ToUtf8(text, encoding == TextEncoding::Utf16BE, converted, why)) return false;
+    text = converted;
+  }
+  if (const std::size_t control = FirstControlByte(text); control != std::string_view::npos) {
+    if (!utf16 && text[control] == '\0' && text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
+      why = "it looks like UTF-16 text without a byte order mark: save it as UTF-8";
+    else if (utf16)
+      why = "its text holds a control character";
+    else
+      why = "it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character";
+    return false;
+  }
+  why = StatementProblem(text);
+  return why.empty();
+}
+
 }  // namespace
 
 namespace {
@@ -145,7 +214,11 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
   std::vector<tinyobj::material_t> materials;
   std::string warn, err;
   try {
-    std::istringstream stream{std::string(bytes)};
+    std::string converted;
+    std::string_view text;
+    if (!ObjText(bytes, converted, text, why)) return OpenResult::ReadFailed;
+    std::istringstream stream{std::string(text)};
+    converted = std::string();
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &libraries, /*triangulate=*/false,
                           /*default_vcols_fallback=*/false)) {
       why = "it is no readable OBJ file";

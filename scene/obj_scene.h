@@ -22,8 +22,10 @@ namespace brix {
 // sign); texture coordinates as stored, since OBJ and 3DS both put v = 0
 // at the bottom. Material libraries may only be
 // named below the scene's folder; one that cannot be read is logged and
-// its materials are left out. A scene that cannot be read is a Malformed
-// error saying why.
+// its materials are left out. The text is UTF-8 (a byte order mark left
+// out) or UTF-16 with its byte order mark, converted to UTF-8. A scene
+// that cannot be read (empty, nothing but comments, no OBJ statement, no
+// text, UTF-32) is a Malformed error saying why.
 Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene);
 
 }  // namespace brix

@@ -371,6 +371,9 @@ Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scen
   opened->file = std::move(read).value();
   opened->bytes = opened->file.view();
   const SceneFormat format = DetectSceneFormat(path, opened->bytes);
+  if (format == SceneFormat::Unknown)
+    return Error::At(ErrorKind::Malformed, path,
+                     opened->bytes.empty() ? "it is empty" : "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)");
   if (format == SceneFormat::ThreeDs) {
     // The 3DS reader gives no reason: its chunk structure is all there is.
     if (!ReadScene(*opened)) return Error::At(ErrorKind::Malformed, path, "");

@@ -61,11 +61,12 @@ using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
 
 // Opens and reads the file, with the run's scene options; notes it and the
 // files beside it that were read to the run's recorder, and logs the parts
-// of the scene a reader leaves out. A first chunk that is no 3DS scene,
-// project or material library gives an empty scene. Errors: the file's
-// (cannot be opened, too large, cannot be read), or Malformed with the
-// reason the scene cannot be read (none for a .3ds, whose chunk structure
-// is all it can say).
+// of the scene a reader leaves out. In a file read as 3DS, a first chunk
+// that is no 3DS scene, project or material library gives an empty scene.
+// Errors: the file's (cannot be opened, too large, cannot be read), or
+// Malformed with the reason the scene cannot be read (none for a .3ds,
+// whose chunk structure is all it can say; a file of none of the formats
+// says so).
 Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene);
 
 int CountMeshes(const Scene& scene);

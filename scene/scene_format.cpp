@@ -1,11 +1,13 @@
 #include "scene/scene_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "common/ascii.h"
 #include "common/bytes.h"
 #include "common/path.h"
+#include "scene/text_encoding.h"
 
 namespace brix {
 namespace {
@@ -48,6 +50,18 @@ bool StartsWithObjStatement(std::string_view bytes) {
   return false;
 }
 
+// The first statement of UTF-16 text with its byte order mark, as far as
+// its first 4 KiB tell, is an OBJ statement.
+bool IsUtf16Obj(std::string_view bytes) {
+  const TextEncoding encoding = EncodingByBom(bytes);
+  if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) return false;
+  std::string text, why;
+  const std::size_t head = std::min<std::size_t>(bytes.size() - 2, 4096) & ~std::size_t(1);
+  // A character cut by the 4 KiB bound only ends the decoded start early.
+  Utf16ToUtf8(bytes.substr(2, head), encoding == TextEncoding::Utf16BE, text, why);
+  return LooksLikeText(text) && StartsWithObjStatement(text);
+}
+
 }  // namespace
 
 SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
@@ -67,7 +81,9 @@ SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
   if (extension == ".gltf") return SceneFormat::Gltf;
   if (extension == ".obj") return SceneFormat::Obj;
   if (LooksLikeText(text) && StartsWithObjStatement(text.substr(0, 4096))) return SceneFormat::Obj;
-  return SceneFormat::ThreeDs;
+  if (IsUtf16Obj(bytes)) return SceneFormat::Obj;
+  if (extension == ".3ds") return SceneFormat::ThreeDs;
+  return SceneFormat::Unknown;
 }
 
 bool IsSceneFileName(std::string_view path) {

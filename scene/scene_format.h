@@ -8,17 +8,19 @@
 namespace brix {
 
 enum class SceneFormat {
-  ThreeDs,     // 3D Studio chunks, and everything no other reader takes
+  ThreeDs,     // 3D Studio chunks, and a .3ds file that no other reader takes
   Gltf,        // glTF 2.0 JSON
   GltfBinary,  // glTF 2.0 binary (.glb)
   Obj,         // Wavefront OBJ text
+  Unknown,     // none of these: the scene cannot be read
 };
 
 // The GLB magic "glTF" makes a binary glTF and a 3DS top chunk id a 3DS
 // scene, whatever the extension; then JSON text (a "{" first) is glTF; then
 // the extensions .glb, .gltf and .obj (any letter case) choose; then text
-// whose first statement is an OBJ statement is OBJ. Anything else is read
-// as a 3DS scene.
+// (UTF-8, or UTF-16 with its byte order mark) whose first statement is an
+// OBJ statement is OBJ; then a file named .3ds is read as a 3DS scene.
+// Anything else is Unknown.
 SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes);
 
 // True for the extensions of the scene files Brix reads: .3ds, .gltf, .glb

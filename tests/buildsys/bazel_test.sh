@@ -82,9 +82,9 @@ if bazel_in root1 build //examples:chair_without_buffer >"$work/buffer.log" 2>&1
   cat "$work/buffer.log"
   fail "the undeclared buffer was read"
 fi
-grep -q "a buffer's file is missing or cannot be read" "$work/buffer.log" ||
+grep -q "buffer 0 'chair.bin' is missing or cannot be read" "$work/buffer.log" ||
   { cat "$work/buffer.log"; fail "the run without its buffer did not fail clearly"; }
-echo "bazel: a brix_assets target without the glTF buffer fails: $(grep -m1 "buffer's file" "$work/buffer.log")"
+echo "bazel: a brix_assets target without the glTF buffer fails: $(grep -m1 "buffer 0" "$work/buffer.log")"
 
 # An action that reads a scene it does not declare at all.
 mkdir -p undeclared

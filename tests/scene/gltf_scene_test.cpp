@@ -462,7 +462,7 @@ TEST_F(GltfSceneTest, MoreTrianglesThanFourPerVertexAreMalformedBeforeTheyAreRea
   EXPECT_EQ(Problem(1), "it has 262141 triangles, more than 262140");
 }
 
-TEST_F(GltfSceneTest, BuffersAndImagesOnlyFromTheScenesFolder) {
+TEST_F(GltfSceneTest, BuffersOnlyFromTheScenesFolderAndImagesNamedOnly) {
   TempDir outside;
   WriteBytes(dir.File("tri.bin"), std::string(reinterpret_cast<const char*>(kTriangle.data()), 36));
   auto document = [](const std::string& bufferUri, const std::string& imageUri) {
@@ -473,7 +473,11 @@ TEST_F(GltfSceneTest, BuffersAndImagesOnlyFromTheScenesFolder) {
                  {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}},
                  {"nodes", {{{"mesh", 0}}}},
                  {"scenes", {{{"nodes", {0}}}}}};
-    if (!imageUri.empty()) root["images"] = {{{"uri", imageUri}}};
+    if (!imageUri.empty()) {
+      root["images"] = {{{"uri", imageUri}}};
+      root["textures"] = {{{"source", 0}}};
+      root["materials"] = {{{"name", "M"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+    }
     return root.dump();
   };
   ASSERT_EQ(Read(document("tri.bin", "tex.png")), OpenResult::Ok) << why;
@@ -487,8 +491,8 @@ TEST_F(GltfSceneTest, BuffersAndImagesOnlyFromTheScenesFolder) {
   struct Case {
     std::string buffer, image, why;
   } cases[] = {
-      {"missing.bin", "", "a buffer's file is missing or cannot be read"},
-      {"sub", "", "a buffer's file is missing or cannot be read"},
+      {"missing.bin", "", "buffer 0 'missing.bin' is missing or cannot be read"},
+      {"sub", "", "buffer 0 'sub' is missing or cannot be read"},
       {"../" + std::filesystem::path(outside.path()).parent_path().filename().string() + "/tri.bin", "",
        "'../" + std::filesystem::path(outside.path()).parent_path().filename().string() +
            "/tri.bin' is not in the scene's folder"},
@@ -496,15 +500,29 @@ TEST_F(GltfSceneTest, BuffersAndImagesOnlyFromTheScenesFolder) {
       {outside.File("tri.bin"), "", "'" + outside.File("tri.bin") + "' is not in the scene's folder"},
       {"file:///etc/passwd", "", "'file:///etc/passwd' is not in the scene's folder"},
       {"sub\\..\\..\\tri.bin", "", "'sub\\..\\..\\tri.bin' is not in the scene's folder"},
-      {"tri.bin", "../tex.png", "image 0 '../tex.png' is not in the scene's folder"},
-      {"tri.bin", "http://example.com/tex.png", "image 0 'http://example.com/tex.png' is not in the scene's folder"},
-      {"tri.bin", "/tmp/tex.png", "image 0 '/tmp/tex.png' is not in the scene's folder"},
-      {"tri.bin", "a/%2e%2e/%2e%2e/tex.png", "image 0 'a/%2e%2e/%2e%2e/tex.png' is not in the scene's folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.buffer + " " + c.image);
     EXPECT_EQ(Read(document(c.buffer, c.image)), OpenResult::ReadFailed);
     EXPECT_EQ(why, c.why);
+  }
+
+  // An image named outside the folder is never read: its texture map is its
+  // file name alone.
+  const std::pair<std::string, std::string> images[] = {
+      {"sub/./tex.png", "sub/./tex.png"},
+      {"../textures/tex.png", "tex.png"},
+      {"http://example.com/maps/tex%20a.png?v=2#top", "tex a.png"},
+      {"/tmp/tex.png", "tex.png"},
+      {"a/%2e%2e/%2e%2e/tex.png", "tex.png"},
+      {"..\\tex.png", "tex.png"},
+      {"C:tex.png", "tex.png"},
+  };
+  for (const auto& [uri, map] : images) {
+    SCOPED_TRACE(uri);
+    ASSERT_EQ(Read(document("tri.bin", uri)), OpenResult::Ok) << why;
+    ASSERT_EQ(scene.materials.size(), 1u);
+    EXPECT_EQ(scene.materials[0].textureMap, map);
   }
 }
 
@@ -513,18 +531,37 @@ TEST_F(GltfSceneTest, FilesThatAreNoSoundGltf) {
     std::string text;
     std::string why;
   } cases[] = {
-      {"", "it is no readable glTF file"},
-      {"{", "it is no readable glTF file"},
-      {"[1, 2]", "it is no readable glTF file"},
-      {"{\"asset\": {}}", "it is no readable glTF file"},
+      {"", "it is empty"},
+      {" \r\n", "it is empty"},
+      {"{", "its JSON is malformed at byte 2"},
+      {"[1, 2]", "it is no glTF JSON (it does not start with \"{\")"},
+      {"{\"asset\": {}}", "asset.version is missing"},
+      {"{\"asset\":{\"version\":2}}", "asset.version is no text"},
+      {"{\"asset\":{\"version\":\"two\"}}", "asset.version 'two' is no glTF version"},
+      {"{\"asset\":{\"version\":\"3.0\"}}", "it is glTF 3.0, which Brix does not read: save it as glTF 2.0"},
+      {"{\"meshes\":{\"box\":{}}}", "it is glTF 1.0, which Brix does not read: save it as glTF 2.0"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"extensionsRequired\":[\"KHR_materials_unlit\",\"KHR_texture_basisu\"]}",
+       "it needs the glTF extension 'KHR_texture_basisu', which Brix does not read"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"children\":1}]}", "nodes[0].children is no array"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"translation\":[1,2]}]}",
+       "nodes[0].translation is no list of 3 numbers"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"meshes\":[{}]}", "meshes[0].primitives is missing"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":-1}}]}]}",
+       "meshes[0].primitives[0].attributes.POSITION is no index"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"accessors\":[{\"bufferView\":0,\"count\":1}]}",
+       "accessors[0].bufferView: buffer view 0 does not exist"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"textures\":[{\"source\":0}]}", "textures[0].source: image 0 does not exist"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"buffers\":[{\"byteLength\":4,\"uri\":\"data:application/octet-stream;base64,!!\"}]}",
+       "buffer 0's data URI cannot be decoded"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"cameras\":[1]}", "cameras[0] is no object"},
       {"{\"asset\":{\"version\":\"2.0\"},\"extras\":" + std::string(65, '[') + std::string(65, ']') + "}",
        "its JSON is nested deeper than 64 levels"},
-      {"{\"asset\":{\"version\":\"2.0\"},\"scene\":3,\"scenes\":[{}]}", "its default scene does not exist"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"scene\":3,\"scenes\":[{}]}", "scene: scene 3 does not exist"},
       {"{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"children\":[0]}]}",
        "node 0 is reached twice"},
-      {"{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[7]}]}", "node 7 does not exist"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[7]}]}", "scenes[0].nodes[0]: node 7 does not exist"},
       {"{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":2}]}",
-       "mesh 2 does not exist"},
+       "nodes[0].mesh: mesh 2 does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));

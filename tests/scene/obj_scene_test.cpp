@@ -168,9 +168,7 @@ TEST_F(ObjSceneTest, GroupsBeyondWhatA3dsHoldsAreMalformed) {
   EXPECT_EQ(scene.meshes[0].malformed, "it has 65540 vertices, more than 65535");
 }
 
-TEST_F(ObjSceneTest, TextWithoutFacesIsAnEmptyScene) {
-  ASSERT_EQ(Read(""), OpenResult::Ok);
-  EXPECT_TRUE(scene.meshes.empty());
+TEST_F(ObjSceneTest, StatementsWithoutFacesAreAnEmptyScene) {
   ASSERT_EQ(Read("# nothing\nv 1 2 3\nvt 0 0\n"), OpenResult::Ok);
   EXPECT_TRUE(scene.meshes.empty());
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string_view>
 
 #include "scene/scene_format.h"
 #include "tests/scene/scene_fixture.h"
@@ -144,6 +146,12 @@ TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
       {"a.3ds", "v\x01 1 2 3\n", SceneFormat::ThreeDs},
       {"a.3ds", "", SceneFormat::ThreeDs},
       {"a.3ds", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), SceneFormat::ThreeDs},
+      {"a", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), SceneFormat::Unknown},
+      {"a.xyz", "hello world\n", SceneFormat::Unknown},
+      {"a.3ds.bak", "", SceneFormat::Unknown},
+      {"a", std::string("\xFF\xFEv\0 \0" "1\0", 8), SceneFormat::Obj},
+      {"a.3ds", std::string("\xFE\xFF\0v\0 \0" "1", 8), SceneFormat::Obj},
+      {"a", std::string("\xFF\xFEh\0i\0", 6), SceneFormat::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectSceneFormat(c.path, c.bytes), c.want) << c.path << " " << c.bytes;
 }
@@ -196,10 +204,96 @@ TEST_F(SceneTest, AGltfOrObjThatCannotBeReadSaysWhyInTheLog) {
   WriteBytes(dir.File("escape.obj"), "mtllib ../x.mtl\nv 0 0 0\nf 1 1 1\n");
   EXPECT_EQ(OpenAsRun(run, dir.File("escape.obj"), scene), OpenResult::ReadFailed);
   EXPECT_EQ(host.log,
-            "The scene cannot be read: a buffer's file is missing or cannot be read\r\n"
+            "The scene cannot be read: buffer 0 'lost.bin' is missing or cannot be read\r\n"
             "The scene cannot be read: material library '../x.mtl' is not in the scene's folder\r\n");
   // A missing scene file is no read failure, whatever its extension.
   EXPECT_EQ(OpenAsRun(run, dir.File("missing.glb"), scene), OpenResult::OpenFailed);
+}
+
+// Bytes of no format, the same on every machine: the raw output of a
+// seeded Mersenne Twister, which the standard fixes exactly.
+std::string RandomBytes(std::size_t size) {
+  std::mt19937 bits(20);
+  std::string bytes;
+  while (bytes.size() < size) bytes += char(bits() & 0xFF);
+  return bytes;
+}
+
+// UTF-16 with its byte order mark of ASCII text.
+std::string Utf16(std::string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : text) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return out;
+}
+
+TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
+  const std::string random = RandomBytes(256);
+  const std::string gltf2 = "{\"asset\":{\"version\":\"2.0\"},";
+  const std::string triangle = "\"nodes\":[{\"mesh\":0}],\"scenes\":[{\"nodes\":[0]}]}";
+  struct Case {
+    std::string name, bytes, line;  // line empty: read as a 3DS scene, no line
+    OpenResult want = OpenResult::ReadFailed;
+  } cases[] = {
+      {"random.obj", random, "it is no text: byte 2 is a control character"},
+      {"random.gltf", random, "it is no glTF JSON (it does not start with \"{\")"},
+      {"random.glb", random, "it is no glTF binary (it does not start with \"glTF\")"},
+      {"random.xyz", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)"},
+      {"random", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)"},
+      {"random.3ds", random, "", OpenResult::Ok},  // a first chunk that is no scene chunk: an empty scene
+      {"empty.3ds", "", ""},
+      {"empty.obj", "", "it is empty"},
+      {"blank.obj", " \r\n\t\n", "it is empty"},
+      {"comments.obj", "# exported\n\n  # by hand\n", "it holds nothing but comments"},
+      {"words.obj", "hello world\n", "it holds no OBJ statement"},
+      {"empty.gltf", "", "it is empty"},
+      {"empty.glb", "", "it is empty"},
+      {"empty.xyz", "", "it is empty"},
+      {"utf32.obj", std::string("\xFF\xFE\0\0v\0\0\0", 8), "it is UTF-32 text, which Brix does not read: save it as UTF-8"},
+      {"nomark.obj", std::string("v\0 \0" "1\0", 6),
+       "it looks like UTF-16 text without a byte order mark: save it as UTF-8"},
+      {"broken.obj", std::string("\xFF\xFEv\0\x00\xD8 \0", 8), "its UTF-16 text has a broken character at byte 4"},
+      {"old.gltf", "{\"asset\":{\"version\":\"1.0\"},\"meshes\":{\"box\":{\"primitives\":[]}}}",
+       "it is glTF 1.0, which Brix does not read: save it as glTF 2.0"},
+      {"old.glb", std::string("glTF\x01\0\0\0", 8) + std::string(12, '\0'),
+       "it is a glTF 1.0 binary, which Brix does not read: save it as glTF 2.0"},
+      {"object.gltf", gltf2 + "\"meshes\":[{\"primitives\":{}}]," + triangle, "meshes[0].primitives is no array"},
+      {"range.gltf", gltf2 + "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":5}}]}]," + triangle,
+       "meshes[0].primitives[0].attributes.POSITION: accessor 5 does not exist"},
+      {"specular-glossiness.gltf", gltf2 + "\"extensionsUsed\":[\"KHR_texture_transform\",\"KHR_materials_pbrSpecularGlossiness\"],"
+                             "\"extensionsRequired\":[\"KHR_materials_pbrSpecularGlossiness\"]}",
+       "it needs the glTF extension 'KHR_materials_pbrSpecularGlossiness', which Brix does not read"},
+      {"unbuffered.gltf", gltf2 + "\"buffers\":[{\"uri\":\"scene.bin\",\"byteLength\":36}]}",
+       "buffer 0 'scene.bin' is missing or cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.log.clear();
+    EXPECT_EQ(OpenAsRun(run, Write(c.bytes, c.name), scene), c.want);
+    EXPECT_EQ(host.log, c.line.empty() ? "" : "The scene cannot be read: " + c.line + "\r\n");
+    if (scene) {
+      EXPECT_EQ(CountMeshes(*scene), 0);
+    }
+  }
+}
+
+TEST_F(SceneTest, AUtf16ObjWithItsByteOrderMarkReadsAsItsUtf8) {
+  const std::string plain = "o Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  // The UTF-8 mark is left out too, so that the first statement counts.
+  for (const std::string& bytes : {Utf16(plain, false), Utf16(plain, true), "\xEF\xBB\xBF" + plain,
+                                   std::string("\xFF\xFE#\0 \0\xE9\0\n\0", 10) + Utf16(plain, false).substr(2)}) {
+    SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 4)));
+    // Named without an extension, the mark and the first statement choose OBJ.
+    for (const char* name : {"tri.obj", "tri"}) {
+      ASSERT_EQ(OpenAsRun(run, Write(bytes, name), scene), OpenResult::Ok) << host.log;
+      ASSERT_EQ(CountMeshes(*scene), 1);
+      SourceMeshPtr mesh;
+      ASSERT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok);
+      EXPECT_EQ(mesh->name, "Tri");
+      ASSERT_EQ(mesh->vertices.size(), 3u);
+      EXPECT_EQ(mesh->vertices[1], (Vector3{1, 0, 0}));
+    }
+  }
+  EXPECT_EQ(host.log, "");
 }
 
 TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsCannotBeRead) {

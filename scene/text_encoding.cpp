@@ -1,0 +1,80 @@
+#include "scene/text_encoding.h"
+
+#include <cstdint>
+
+#include "common/number_format.h"
+
+namespace brix {
+
+TextEncoding EncodingByBom(std::string_view bytes) {
+  if (bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) return TextEncoding::Utf32LE;
+  if (bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) return TextEncoding::Utf32BE;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return TextEncoding::Utf8Bom;
+  if (bytes.substr(0, 2) == "\xFF\xFE") return TextEncoding::Utf16LE;
+  if (bytes.substr(0, 2) == "\xFE\xFF") return TextEncoding::Utf16BE;
+  return TextEncoding::Plain;
+}
+
+std::size_t BomLength(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Plain: return 0;
+    case TextEncoding::Utf8Bom: return 3;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: return 2;
+    case TextEncoding::Utf32LE:
+    case TextEncoding::Utf32BE: return 4;
+  }
+  return 0;
+}
+
+bool Utf16ToUtf8(std::string_view units, bool bigEndian, std::string& out, std::string& why) {
+  out.clear();
+  if (units.size() % 2 != 0) {
+    why = "its UTF-16 text ends in half a character";
+    return false;
+  }
+  out.reserve(units.size() / 2);
+  auto unit = [&](std::size_t at) {
+    const auto hi = static_cast<unsigned char>(units[at + (bigEndian ? 0 : 1)]);
+    const auto lo = static_cast<unsigned char>(units[at + (bigEndian ? 1 : 0)]);
+    return std::uint32_t(hi) << 8 | lo;
+  };
+  for (std::size_t at = 0; at < units.size(); at += 2) {
+    std::uint32_t c = unit(at);
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      const std::uint32_t low = at + 2 < units.size() ? unit(at + 2) : 0;
+      if (c > 0xDBFF || low < 0xDC00 || low > 0xDFFF) {
+        why = "its UTF-16 text has a broken character at byte " + FormatInt(std::int64_t(at + 2));
+        return false;
+      }
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      at += 2;
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return true;
+}
+
+std::size_t FirstControlByte(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto u = static_cast<unsigned char>(bytes[i]);
+    if (u < 0x20 && (u < 0x09 || u > 0x0D)) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace brix
