@@ -137,7 +137,8 @@ private:
 };
 
 // The version of asset.version, or why it cannot be read. A document
-// without one whose collections are JSON objects (keyed by id) is glTF 1.0.
+// without one as text whose collections are JSON objects (keyed by id) is
+// glTF 1.0.
 std::string VersionProblem(const Json& root) {
   const auto asset = root.find("asset");
   const Json* version = nullptr;
@@ -145,11 +146,15 @@ std::string VersionProblem(const Json& root) {
     const auto it = asset->find("version");
     if (it != asset->end()) version = &*it;
   }
-  if (!version) {
+  // glTF 1.0 keyed its collections by id; some of its writers gave the
+  // version as a number.
+  if (!version || !version->is_string()) {
     for (const char* collection : kCollections) {
       const auto it = root.find(collection);
       if (it != root.end() && it->is_object()) return NotGltf2("1.0");
     }
+  }
+  if (!version) {
     if (asset == root.end()) return "asset is missing";
     if (!asset->is_object()) return "asset is no object";
     return "asset.version is missing";

@@ -540,6 +540,7 @@ TEST_F(GltfSceneTest, FilesThatAreNoSoundGltf) {
       {"{\"asset\":{\"version\":\"two\"}}", "asset.version 'two' is no glTF version"},
       {"{\"asset\":{\"version\":\"3.0\"}}", "it is glTF 3.0, which Brix does not read: save it as glTF 2.0"},
       {"{\"meshes\":{\"box\":{}}}", "it is glTF 1.0, which Brix does not read: save it as glTF 2.0"},
+      {"{\"asset\":{\"version\":1},\"meshes\":{\"box\":{}}}", "it is glTF 1.0, which Brix does not read: save it as glTF 2.0"},
       {"{\"asset\":{\"version\":\"2.0\"},\"extensionsRequired\":[\"KHR_materials_unlit\",\"KHR_texture_basisu\"]}",
        "it needs the glTF extension 'KHR_texture_basisu', which Brix does not read"},
       {"{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"children\":1}]}", "nodes[0].children is no array"},
