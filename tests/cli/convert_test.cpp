@@ -220,6 +220,8 @@ TEST_F(ConvertTest, MessageBoxesGoToStderrWithTheirLineBreaks) {
 
 TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
   fs::create_directory(scenes.File("adir"));
+  const std::string kNameRule =
+      "cannot be used: a name holds no path separator and no control character, and is not \".\" or \"..\"\n";
   const struct {
     std::vector<std::string> args;
     std::string reason;
@@ -242,6 +244,18 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
        "brix-convert: output directory 'adir/missing' does not exist\n"},
       {{"--furn", "-o", "figure/figure.3ds", "figure/figure.3ds"},
        "brix-convert: output directory 'figure/figure.3ds' is not a directory\n"},
+      // Names from the command line are names: nothing of them leads out of
+      // the output directory or into a line of its own.
+      {{"--furn", "-o", out, "--prefix", "../", "chair/chair.3ds"}, "brix-convert: the name prefix '../' " + kNameRule},
+      {{"--srf", "-o", out, "-p", "a\\b", "figure/figure.3ds"}, "brix-convert: the name prefix 'a\\b' " + kNameRule},
+      {{"--muscle", "-o", out, "--prefix=..", "face/face.3ds"}, "brix-convert: the name prefix '..' " + kNameRule},
+      {{"--furn", "-o", out, "-p", "x\ny", "chair/chair.3ds"}, "brix-convert: the name prefix 'x\\x0Ay' " + kNameRule},
+      {{"--bldg", "-o", out, "--soul", "Soul\x1b[2J", "house/house.3ds"},
+       "brix-convert: the soul class 'Soul\\x1B[2J' " + kNameRule},
+      {{"--furn", "-o", out, "--soul", "../Soul", "chair/chair.3ds"}, "brix-convert: the soul class '../Soul' " + kNameRule},
+      {{"--srf", "-o", out, "figure/figure.3ds", "fig\x01.3ds"},
+       "brix-convert: the input 'fig\\x01.3ds' holds a control character\n"},
+      {{"--muscle", "-o", out, "face/face\r.3ds"}, "brix-convert: the input 'face/face\\x0D.3ds' holds a control character\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());
@@ -253,7 +267,7 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
     }
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.err.rfind("brix-convert: ", 0), 0u) << result.err;
-    EXPECT_TRUE(FilesBelow(out).empty());
+    EXPECT_TRUE(FilesBelow(work.path()).empty());
   }
 }
 
