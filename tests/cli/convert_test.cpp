@@ -1,6 +1,9 @@
 // End-to-end runs of the built brix-convert on scenes of the fixture builder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -301,6 +304,43 @@ TEST_F(ConvertTest, ALogThatCannotBeWrittenFailsTheCommand) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.err, "brix-convert: the log could not be written in full\n");
   EXPECT_EQ(Names(FilesBelow(out)), (std::vector<std::string>{"arm_l.SRF", "arm_r.SRF", "body.SRF", "head.SRF"}));
+}
+
+TEST_F(ConvertTest, AnInputThatCannotBeReadIsToldWhy) {
+  fs::create_directory(scenes.File("adir"));
+  ASSERT_EQ(::mkfifo(scenes.File("pipe.3ds").c_str(), 0600), 0);
+  WriteBytes(scenes.File("locked.3ds"), ReadBytes(scenes.File("chair/chair.3ds")));
+  fs::permissions(scenes.File("locked.3ds"), fs::perms::none);
+  const bool privileged = ::access(scenes.File("locked.3ds").c_str(), R_OK) == 0;
+  const struct {
+    std::vector<std::string> args;
+    std::string log;
+    std::string err;
+  } cases[] = {
+      {{"--srf", "missing.3ds"}, "Reading missing.3ds\n", "brix-convert: 'missing.3ds': No such file or directory\n"},
+      {{"--furn", "adir"}, "Reading adir\n", "brix-convert: 'adir' is a directory\n"},
+      {{"--bldg", "pipe.3ds"}, "Reading pipe.3ds\n", "brix-convert: 'pipe.3ds' is not a regular file\n"},
+      {{"--srf", ""}, "Reading \n", "brix-convert: '': No such file or directory\n"},
+      {{"--srf", "--", "-"}, "Reading -\n", "brix-convert: '-': No such file or directory\n"},
+      {{"--muscle", "adir"}, "Processing base mesh adir\n",
+       "Brix: 'adir' not found or corrupt\nbrix-convert: 'adir' is a directory\n"},
+      {{"--furn", "locked.3ds"}, "Reading locked.3ds\n",
+       privileged ? "" : "brix-convert: 'locked.3ds': Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    if (c.err.empty()) continue;  // run as root: the locked file opens
+    std::vector<std::string> args{"-o", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = RunConvert(args, scenes.path());
+    EXPECT_EQ(r.exitStatus, 1);
+    // The run's log is the run's alone.
+    EXPECT_EQ(r.out, c.log + ">>Import or creation FAILED!\n");
+    EXPECT_EQ(r.err, c.err);
+  }
+  // A scene that opens but is no scene is the run's own matter.
+  WriteBytes(scenes.File("junk.3ds"), "not a scene");
+  EXPECT_EQ(RunConvert({"--srf", "-o", out, "junk.3ds"}, scenes.path()).err.find("brix-convert:"), std::string::npos);
 }
 
 // Several inputs: failing and succeeding ones, and two of one base name
