@@ -223,6 +223,8 @@ TEST_F(ConvertTest, MessageBoxesGoToStderrWithTheirLineBreaks) {
 
 TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
   fs::create_directory(scenes.File("adir"));
+  // Without a writer: opening it to read must not wait for one.
+  ASSERT_EQ(::mkfifo(scenes.File("pipe.txt").c_str(), 0600), 0);
   const std::string kNameRule =
       "cannot be used: a name holds no path separator and no control character, and is not \".\" or \"..\"\n";
   const struct {
@@ -242,6 +244,8 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
        "brix-convert: cannot read the joint descriptions 'missing.txt': No such file or directory\n"},
       {{"--joints", "adir", "--uni", "figure/figure.3ds"},
        "brix-convert: cannot read the joint descriptions 'adir': Is a directory\n"},
+      {{"--joints", "pipe.txt", "--uni", "figure/figure.3ds"},
+       "brix-convert: cannot read the joint descriptions 'pipe.txt': it is not a regular file\n"},
       {{"--srf", "-o", "missing/", "figure/figure.3ds"}, "brix-convert: output directory 'missing/' does not exist\n"},
       {{"--muscle", "--output-dir=adir/missing", "face/face.3ds"},
        "brix-convert: output directory 'adir/missing' does not exist\n"},
