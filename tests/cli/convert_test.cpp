@@ -86,6 +86,7 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
     bool joints;
     int exitStatus;
     std::vector<std::string> files;
+    std::string told = "";  // brix-convert's own line after the run's message boxes
   };
   auto with = [&](const std::string& input, auto change) {
     ConversionRequest r = Request(input, out);
@@ -137,7 +138,8 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
       {"muscle mode with an empty prefix", {"--muscle", "-p", "", "-o", out, "face/face.3ds"},
        with("face/face.3ds", [](auto& r) { r.muscleMode = true, r.namePrefix = "face"; }), false, 0, {"face.SRF"}},
       {"a missing scene", {"--srf", "-o", out, "missing.3ds"},
-       with("missing.3ds", [](auto& r) { r.genSrf = true; }), false, 1, {}},
+       with("missing.3ds", [](auto& r) { r.genSrf = true; }), false, 1, {},
+       "brix-convert: 'missing.3ds': No such file or directory\n"},
   };
 
   for (const Case& c : cases) {
@@ -149,7 +151,7 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(expected.exitStatus, c.exitStatus);
     EXPECT_EQ(result.out, expected.out);
-    EXPECT_EQ(result.err, expected.err);
+    EXPECT_EQ(result.err, expected.err + c.told);
     EXPECT_EQ(Names(files), c.files);
     EXPECT_EQ(files, expectedFiles);
     // One closing line, the last.
