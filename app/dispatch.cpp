@@ -1,6 +1,7 @@
 #include "app/dispatch.h"
 
 #include "app/settings_store.h"
+#include "common/display_text.h"
 #include "common/path.h"
 #include "muscle/muscle_run.h"
 #include "writers/building_run.h"
@@ -60,6 +61,14 @@ Status RunConversion(const RunContext& run, DispatchDialog& dialog, const Conver
   // A copy: the run's texts stay as they are while the log rewrites the
   // dialog's fields.
   const ConversionRequest request = dialog.fields();
+  // The prefix goes before every file name of the run: one that would lead
+  // out of the output directory or break a line is refused before anything
+  // is stored or written.
+  if (!IsSafeGivenName(request.namePrefix)) {
+    ShowMessage(run, "Brix", "The name prefix '" + DisplayText(request.namePrefix) + "' cannot be used in a file name.",
+                MessageIcon::Error);
+    return E_FAIL;
+  }
   StoreSelections(request);
   return DispatchRun(run, request, &dialog.jointDescs(), runs);
 }

@@ -71,7 +71,9 @@ const ConversionRuns& DefaultConversionRuns();
 // The "Create!" command: reads the controls, stores the eight settings in
 // the section "Selections" (also when the run then fails), runs one
 // conversion in the given context and logs its closing line there.
-// Returns the run's status.
+// Returns the run's status. A name prefix that is not a safe name
+// (IsSafeGivenName) is refused first with a message box captioned "Brix":
+// E_FAIL, nothing stored, no run and no log line.
 Status RunConversion(const RunContext& run, DispatchDialog& dialog,
                      const ConversionRuns& runs = DefaultConversionRuns());
 

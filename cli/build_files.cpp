@@ -2,11 +2,16 @@
 
 #include <unordered_set>
 
+#include "cli/convert_all.h"
 #include "cli/depfile.h"
 #include "cli/run_report.h"
+#include "common/display_text.h"
 #include "common/output_file.h"
+#include "common/path.h"
 #include "common/recording_host.h"
 #include "common/run_context.h"
+#include "platform/files.h"
+#include "platform/system.h"
 
 namespace brix::cli {
 namespace {
@@ -15,19 +20,121 @@ void AddOnce(std::vector<std::string>& list, std::unordered_set<std::string>& se
   if (seen.insert(path).second) list.push_back(path);
 }
 
-// Writes a whole file; a failure goes to err with the file error's text.
+// Writes a whole file as compilers write their -MF file: what a path names
+// that is no regular file (a device, a FIFO, a socket) is written through,
+// never replaced; a symbolic link is followed and its target replaced
+// atomically, the temporary file beside the target; a directory is an
+// error. A failure goes to err with the file error's text.
 bool WriteFileTold(const std::string& what, const std::string& path, const std::string& contents,
                    std::FILE* err) {
+  const std::string failed = "brix-convert: cannot write the " + what + " '" + path + "'";
+  platform::FileStatus status;
+  if (platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Other) {
+    platform::File file;
+    int error = file.OpenExistingForWriting(path, status);
+    if (error == 0) error = file.WriteAll(contents.data(), contents.size());
+    if (const int closeError = file.Close(); error == 0) error = closeError;
+    if (error == 0) return true;
+    std::fprintf(err, "%s: %s\n", failed.c_str(), platform::SystemErrorText(error).c_str());
+    return false;
+  }
+  std::string target;
+  if (const int error = platform::ResolveLinks(path, target); error != 0) {
+    std::fprintf(err, "%s: %s\n", failed.c_str(), platform::SystemErrorText(error).c_str());
+    return false;
+  }
   RecordingHost host;
   const RunContext write(host);
-  if (!Failed(ShowFileFailure(write, WriteWholeFile(write, path, contents, FileMode::Binary)))) return true;
-  std::string text = "brix-convert: cannot write the " + what + " '" + path + "'";
+  if (!Failed(ShowFileFailure(write, WriteWholeFile(write, target, contents, FileMode::Binary)))) return true;
+  std::string text = failed;
   for (const RecordedMessage& m : host.messages) text += "\n" + m.caption + ": " + m.text;
   std::fprintf(err, "%s\n", text.c_str());
   return false;
 }
 
+// Where a path leads, links followed: the file there, or, where there is
+// none yet, its directory and name.
+struct Place {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+  bool directoryKnown = false;
+  std::uint64_t directoryDevice = 0, directoryInode = 0;
+  std::string name;
+};
+
+Place PlaceOf(const std::string& path) {
+  Place place;
+  std::string target;
+  if (platform::ResolveLinks(path, target) != 0) target = path;
+  platform::FileStatus status;
+  if (platform::StatusOf(target, status) == 0) {
+    place.exists = true;
+    place.device = status.device;
+    place.inode = status.inode;
+  }
+  const std::size_t cut = target.rfind(kPathSeparator);
+  const std::string directory = cut == std::string::npos ? "." : target.substr(0, cut + 1);
+  place.name = cut == std::string::npos ? target : target.substr(cut + 1);
+  if (platform::StatusOf(directory, status) == 0) {
+    place.directoryKnown = true;
+    place.directoryDevice = status.device;
+    place.directoryInode = status.inode;
+  }
+  return place;
+}
+
+bool SameDirectory(const Place& a, const Place& b) {
+  return a.directoryKnown && b.directoryKnown && a.directoryDevice == b.directoryDevice &&
+         a.directoryInode == b.directoryInode;
+}
+
+bool SamePlace(const Place& a, const Place& b) {
+  if (a.exists || b.exists) return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+  return SameDirectory(a, b) && !a.name.empty() && a.name == b.name;
+}
+
+std::string Quoted(const std::string& path) { return "'" + DisplayText(path) + "'"; }
+
 }  // namespace
+
+std::optional<std::string> BuildFileClash(const ConvertOptions& options, const JointDescList* jointDescs) {
+  struct BuildFile {
+    std::string option;
+    std::string path;
+    Place place;
+  };
+  std::vector<BuildFile> files;
+  if (options.depfilePath) files.push_back({"--depfile", *options.depfilePath, PlaceOf(*options.depfilePath)});
+  if (options.reportPath) files.push_back({"--report", *options.reportPath, PlaceOf(*options.reportPath)});
+
+  std::vector<std::string> given = options.inputs;
+  if (options.jointsPath) given.push_back(*options.jointsPath);
+  // Every output goes straight into the output directory.
+  const Place outputDir = PlaceOf(WithFinalSeparator(options.request.outputDir) + "x");
+  bool mayBeRunsFile = false;
+  for (const BuildFile& file : files) {
+    for (const std::string& input : given)
+      if (SamePlace(file.place, PlaceOf(input)))
+        return file.option + " " + Quoted(file.path) + " names the input " + Quoted(input);
+    mayBeRunsFile = mayBeRunsFile || file.place.exists || SameDirectory(file.place, outputDir);
+  }
+  if (!mayBeRunsFile) return std::nullopt;
+
+  ConvertOptions dry = options;
+  dry.listOutputs = true;
+  OrderedOutput silent(options.inputs.size(), nullptr, nullptr);
+  std::vector<InputRun> runs;
+  ConvertAll(dry, jointDescs, silent, runs);
+  for (const BuildFile& file : files) {
+    for (const std::string& path : AllWritten(runs))
+      if (SamePlace(file.place, PlaceOf(path)))
+        return file.option + " " + Quoted(file.path) + " names " + Quoted(path) + ", a file the runs write";
+    for (const std::string& path : AllRead(options, runs))
+      if (SamePlace(file.place, PlaceOf(path)))
+        return file.option + " " + Quoted(file.path) + " names " + Quoted(path) + ", a file the runs read";
+  }
+  return std::nullopt;
+}
 
 std::vector<std::string> AllWritten(const std::vector<InputRun>& runs) {
   std::vector<std::string> all;

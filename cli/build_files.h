@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ std::vector<std::string> AllRead(const ConvertOptions& options, const std::vecto
 // True when every INPUT scene was opened and read: the runs know their
 // outputs.
 bool EveryInputRead(const std::vector<InputRun>& runs);
+
+// Why the --depfile or --report path cannot be used, or none: it names an
+// INPUT, the --joints file, or a file the runs would read or write (links
+// followed, files compared by what they are). Found before anything is
+// written: when the path could be one of the runs' files (it exists, or it
+// lies in the output directory), a dry run of them tells what they read and
+// write, as for --list-outputs.
+std::optional<std::string> BuildFileClash(const ConvertOptions& options, const JointDescList* jointDescs);
 
 // Write the --depfile and the --report (each atomically, as every output);
 // a failure is told on err as "brix-convert: ..." and gives false.

@@ -37,11 +37,15 @@ bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, 
       context.scene.unitScale = options.unitScale;
       run.status = DispatchRun(context, run.request, jointDescs);
       if (Failed(run.status)) allSucceeded = false;
-      console.Finish();
       run.read = recorder.inputs();
       run.written = recorder.outputs();
       for (const std::string& scene : recorder.scenesRead())
         if (scene == run.request.inputPath) run.sceneRead = true;
+      // The run's log only says that it read nothing: stderr says why.
+      if (Failed(run.status) && !run.sceneRead)
+        if (const std::string why = WhyUnreadable(run.request.inputPath); !why.empty())
+          output.Write(input, Stream::Err, "brix-convert: " + why + "\n");
+      console.Finish();
     }
   };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/display_text.h"
 #include "common/path.h"
 
 #ifndef BRIX_VERSION
@@ -36,7 +37,9 @@ constexpr const char* kFooter =
     "  1  a run failed (its closing line says so), or the log could not be written; with\n"
     "     --list-outputs: a scene could not be opened or read\n"
     "  2  usage error: unknown option, missing INPUT, an output directory that does not exist\n"
-    "     (not asked for with --list-outputs), a --joints file that cannot be read\n"
+    "     (not asked for with --list-outputs), a --joints file that cannot be read, a --prefix or\n"
+    "     --soul that is no name (holding \"/\", \"\\\" or a control character, or \".\" or \"..\"), an\n"
+    "     INPUT path holding a control character\n"
     "\n"
     "Examples:\n"
     "  brix-convert --srf --uni --joints JointInfo.txt -o out/ figure.3ds\n"
@@ -97,6 +100,21 @@ std::vector<std::string> WithEmptyValuesApart(int argc, const char* const* argv)
     args.emplace_back(arg);
   }
   return args;
+}
+
+// The prefix and the soul class become part of every file name or text
+// line of a run, and an input's path is shown in its log: why one of them
+// cannot be used, or none.
+std::optional<std::string> RefusedName(const ConvertOptions& o) {
+  constexpr const char* kRule =
+      "cannot be used: a name holds no path separator and no control character, and is not \".\" or \"..\"";
+  if (!IsSafeGivenName(o.request.namePrefix))
+    return "the name prefix '" + DisplayText(o.request.namePrefix) + "' " + kRule;
+  if (!IsSafeGivenName(o.request.soulClass))
+    return "the soul class '" + DisplayText(o.request.soulClass) + "' " + kRule;
+  for (const std::string& input : o.inputs)
+    if (HoldsControlCharacter(input)) return "the input '" + DisplayText(input) + "' holds a control character";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -169,6 +187,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     return parsed;
   }
   r.useJointInfo = o.jointsPath.has_value();
+  if (std::optional<std::string> refused = RefusedName(o)) {
+    err << "brix-convert: " << *refused << "\n";
+    parsed.exitStatus = kExitUsage;
+  }
   return parsed;
 }
 

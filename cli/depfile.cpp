@@ -29,9 +29,16 @@ std::optional<std::string> DepfileWord(std::string_view path) {
   std::size_t backslashes = 0;  // the run of backslashes just copied
   for (char c : path) {
     if (Unwritable(c)) return std::nullopt;
-    if (c == ' ' || c == '#' || c == ':') {
-      // A backslash before an escaped character must not escape the escape.
+    // Before "#" and ":" Ninja takes one backslash less than there are and
+    // Make half of them, and before "$" Ninja takes the backslash as the
+    // escape of the "$": no writing of such backslashes reads back the same
+    // in both.
+    if (backslashes > 0 && (c == '#' || c == ':' || c == '$')) return std::nullopt;
+    if (c == ' ') {
+      // Both read 2N+1 backslashes and a space as N backslashes and a space.
       word.append(backslashes, '\\');
+      word += "\\ ";
+    } else if (c == '#' || c == ':') {
       word += '\\';
       word += c;
     } else if (c == '$') {
@@ -41,8 +48,9 @@ std::optional<std::string> DepfileWord(std::string_view path) {
     }
     backslashes = c == '\\' ? backslashes + 1 : 0;
   }
-  // Trailing backslashes would escape the separator that follows the word.
-  if (backslashes > 0) return std::nullopt;
+  // Trailing backslashes would escape the separator that follows the word,
+  // and Ninja keeps the backslash of an escaped ":" that ends a word.
+  if (backslashes > 0 || (!path.empty() && path.back() == ':')) return std::nullopt;
   return word;
 }
 

@@ -11,10 +11,11 @@
 
 namespace brix::cli {
 
-// A path as a word of a Makefile rule: space, "#" and ":" after a
-// backslash, "$" doubled, backslashes that would escape what follows them
-// doubled. None when Ninja or Make could not read the path back: a control
-// character, one of * ? | & ' " ; < > ^ ` % =, or a final backslash.
+// A path as a word of a Makefile rule, as Ninja and Make both read it back:
+// space, "#" and ":" after a backslash, "$" doubled, the backslashes just
+// before a space doubled. None when Ninja or Make could not read the path
+// back: a control character, one of * ? | & ' " ; < > ^ ` % =, a backslash
+// just before "#", ":" or "$", or a final backslash or ":".
 std::optional<std::string> DepfileWord(std::string_view path);
 
 // One rule, "TARGETS: PREREQUISITES", one path a line, followed by an empty

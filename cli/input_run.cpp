@@ -1,5 +1,9 @@
 #include "cli/input_run.h"
 
+#include "common/display_text.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
 namespace brix::cli {
 
 std::vector<std::string> LogLines(const std::string& log) {
@@ -16,6 +20,20 @@ std::vector<std::string> LogLines(const std::string& log) {
     start = end + 1;
   }
   return lines;
+}
+
+std::string WhyUnreadable(const std::string& path) {
+  const std::string shown = "'" + DisplayText(path) + "'";
+  // Opening never waits, not even for a FIFO without a writer.
+  platform::File file;
+  platform::FileStatus status;
+  if (const int error = file.OpenForReading(path, status); error != 0) {
+    const std::string text = platform::SystemErrorText(error);
+    return shown + ": " + (text.empty() ? "cannot be opened" : text);
+  }
+  if (status.kind == platform::FileKind::Directory) return shown + " is a directory";
+  if (status.kind != platform::FileKind::Regular) return shown + " is not a regular file";
+  return {};
 }
 
 const char* RunKindName(const ConversionRequest& request) {

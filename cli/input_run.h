@@ -46,6 +46,12 @@ private:
 // a lone "\n"); a last text without a line end is a line too.
 std::vector<std::string> LogLines(const std::string& log);
 
+// Why the scene at path cannot be opened or read, as brix-convert tells it
+// after a run that could not read its INPUT: "'PATH': SYSTEM ERROR TEXT",
+// "'PATH' is a directory" or "'PATH' is not a regular file" (the path shown
+// as DisplayText shows it). Empty when it is a regular file that opens now.
+std::string WhyUnreadable(const std::string& path);
+
 // "general", "furniture", "building" or "muscle": the run the dispatch
 // chooses for the request.
 const char* RunKindName(const ConversionRequest& request);

@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
     jointDescs = std::move(loaded).value();
   }
 
+  if (std::optional<std::string> clash = BuildFileClash(options, options.jointsPath ? &jointDescs : nullptr)) {
+    std::cerr << "brix-convert: " << *clash << "\n";
+    return kExitUsage;
+  }
+
   OrderedOutput output(options.inputs.size(), stdout, stderr);
   std::vector<InputRun> runs;
   bool succeeded = ConvertAll(options, options.jointsPath ? &jointDescs : nullptr, output, runs);

@@ -35,6 +35,7 @@ bool OrderedOutput::failed() const {
 
 void OrderedOutput::Emit(Stream stream, std::string_view text) {
   std::FILE* file = stream == Stream::Out ? out_ : err_;
+  if (!file) return;
   // Flushed at once, so that log lines and message boxes keep their order
   // where both streams reach the same terminal or file.
   if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) failed_ = true;

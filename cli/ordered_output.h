@@ -16,6 +16,7 @@ enum class Stream { Out, Err };
 
 class OrderedOutput {
 public:
+  // A null stream drops what is written to it.
   OrderedOutput(std::size_t inputCount, std::FILE* out, std::FILE* err);
   OrderedOutput(const OrderedOutput&) = delete;
   OrderedOutput& operator=(const OrderedOutput&) = delete;

@@ -62,4 +62,14 @@ bool IsSafeName(std::string_view name) {
   return true;
 }
 
+bool IsSafeGivenName(std::string_view name) { return name.empty() || IsSafeName(name); }
+
+bool HoldsControlCharacter(std::string_view text) {
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return true;
+  }
+  return false;
+}
+
 }  // namespace brix

@@ -40,4 +40,12 @@ std::string WithFinalSeparator(std::string_view directory);
 // control character.
 bool IsSafeName(std::string_view name);
 
+// A name the user gives for every file of a run (a name prefix, a soul
+// class) is safe when it is empty (none) or a safe name. Both front ends
+// refuse any other before a run starts.
+bool IsSafeGivenName(std::string_view name);
+
+// True when text holds a control character (a byte below 0x20, or 0x7F).
+bool HoldsControlCharacter(std::string_view text);
+
 }  // namespace brix

@@ -44,6 +44,12 @@ public:
   // only a regular file's reads wait for its data.
   int OpenForReading(const std::string& path, FileStatus& status);
 
+  // Opens an existing file for writing without creating or truncating it,
+  // links followed, and tells what it opened: the way to write through to a
+  // device, a FIFO or a socket. Opening never waits: a FIFO without a
+  // reader is the system's error for it, and only writes wait.
+  int OpenExistingForWriting(const std::string& path, FileStatus& status);
+
   // Creates path for writing; it must not exist yet (SystemError::Exists).
   int CreateNew(const std::string& path);
 
@@ -90,6 +96,13 @@ private:
 
 // What path leads to, links followed.
 int StatusOf(const std::string& path, FileStatus& status);
+
+// Where the symbolic links at the end of path lead: path itself when it is
+// no link, else the target of its link, followed link by link (a relative
+// target taken from the link's directory) up to the first path that is no
+// link or does not exist, the path a file would then be made at. Links in
+// the directories of the path stay as they are.
+int ResolveLinks(const std::string& path, std::string& resolved);
 
 // 0 when the process may write to the existing file at path.
 int CheckWritable(const std::string& path);

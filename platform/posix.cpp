@@ -83,6 +83,24 @@ int File::OpenForReading(const std::string& path, FileStatus& status) {
   return 0;
 }
 
+int File::OpenExistingForWriting(const std::string& path, FileStatus& status) {
+  Close();
+  // O_NONBLOCK: opening a FIFO must not wait for a reader. It is cleared
+  // again so that the writes wait as usual.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat info;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  status = StatusFrom(info);
+  native_ = fd;
+  return 0;
+}
+
 int File::CreateNew(const std::string& path) {
   Close();
   native_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -179,6 +197,32 @@ int StatusOf(const std::string& path, FileStatus& status) {
   if (::stat(path.c_str(), &info) != 0) return errno;
   status = StatusFrom(info);
   return 0;
+}
+
+int ResolveLinks(const std::string& path, std::string& resolved) {
+  std::string at = path;
+  // As many links as the system follows in one path.
+  for (int links = 0; links <= 40; ++links) {
+    struct stat info;
+    if (::lstat(at.c_str(), &info) != 0) {
+      if (errno != ENOENT) return errno;
+      resolved = at;
+      return 0;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      resolved = at;
+      return 0;
+    }
+    std::string target(std::size_t(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
+    const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    if (std::size_t(length) == target.size()) return ENAMETOOLONG;  // it grew meanwhile
+    target.resize(std::size_t(length));
+    if (target.empty()) return ENOENT;
+    const std::size_t slash = at.rfind('/');
+    at = target.front() == '/' || slash == std::string::npos ? target : at.substr(0, slash + 1) + target;
+  }
+  return ELOOP;
 }
 
 int CheckWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }

@@ -210,6 +210,37 @@ TEST(DispatchTest, TheRunsTextsStayAsTheyWereWhileTheLogRewritesTheFields) {
   EXPECT_EQ(seen, "/in/a.3ds a /out/ Soul");
 }
 
+TEST(DispatchTest, APrefixThatIsNoNameIsRefusedBeforeAnythingIsStoredOrRun) {
+  const struct {
+    std::string prefix;
+    std::string shown;
+  } cases[] = {
+      {"../", "../"}, {"a/b", "a/b"}, {"a\\b", "a\\b"}, {"..", ".."}, {"new\nline", "new\\x0Aline"},
+      {"\x1b[31m", "\\x1B[31m"}, {"\x01", "\\x01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ScopedConfigHome config;
+    FakeDialog dialog;
+    // Muscle Mode makes the prefix the whole file name.
+    for (bool muscle : {false, true}) {
+      dialog.controls = Request("/in/fig.3ds", "/out/", c.prefix, "", 1, 0, 0, muscle, 0, 0);
+      dialog.controlLog = "Ready\r\n";
+      DialogHost host(dialog);
+      RunContext run(host);
+      RecordingRuns recorder(dialog, config.settingsFile);
+      EXPECT_EQ(RunConversion(run, dialog, recorder.runs), E_FAIL);
+      EXPECT_TRUE(recorder.calls.empty());
+      EXPECT_FALSE(FileExists(config.settingsFile));
+      EXPECT_EQ(dialog.controlLog, "Ready\r\n");
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].caption, "Brix");
+      EXPECT_EQ(host.messages[0].text, "The name prefix '" + c.shown + "' cannot be used in a file name.");
+      EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    }
+  }
+}
+
 TEST(DispatchTest, AppendLogReadsAppendsWritesAndScrolls) {
   FakeDialog dialog;
   dialog.controlLog = "Ready\r\n";

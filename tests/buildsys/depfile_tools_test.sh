@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # brix-convert's --depfile read by real Ninja (with and without its deps log)
-# and GNU Make, on paths with spaces, "$", "#" and ":", for a Muscle Mode run
-# whose prerequisites are a directory tree:
+# and GNU Make, on paths with spaces, "$", "#", ":" and backslashes, for a
+# Muscle Mode run whose prerequisites are a directory tree; a path that
+# the two would read back differently fails the depfile instead:
 #   depfile_tools_test.sh BRIX_CONVERT EXAMPLES_DIR
 set -euo pipefail
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -10,7 +11,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-scenes='sc $x #y:z~\a/fa ce#1'   # as the shell and the depfile see it
 out='o d:#$ e'
 
 # run TOOL STEP EXPECT: builds in the current directory; EXPECT is "ran" or
@@ -33,13 +33,12 @@ steps() {
   local what=$1
   run "$what" "first build" ran
   [ -f "$out/face.SRF" ] || fail "no face.SRF"
-  # Ninja's deps log takes the depfile in and removes it.
-  local deps
-  if [ -f out.d ]; then deps=$(cat out.d); else deps=$(ninja -t deps); fi
-  case $deps in
-    *'fa\ ce\#1/poses '*|*'fa ce#1/poses'$'\n'*) ;;
-    *) fail "the dependencies lack the pose directory: $deps" ;;
-  esac
+  # Ninja's deps log takes the depfile in and removes it: what it read is
+  # there, one path a line.
+  if [ ! -f out.d ]; then
+    ninja -t deps | grep -qxF "    $scenes/poses" ||
+      fail "the dependencies lack the pose directory '$scenes/poses': $(ninja -t deps)"
+  fi
   run "$what" "second build" nothing
   touch "$scenes/poses/frown.3ds"
   run "$what" "touch a pose" ran
@@ -58,25 +57,48 @@ setup() {
   cd "$work/$1"
 }
 
-command="'$tool' --muscle -o 'o d:#\$\$ e' --depfile out.d 'sc \$\$x #y:z~\\a/fa ce#1/face.3ds' >/dev/null"
+# round_trip: the whole sequence for Ninja with and without its deps log
+# and for Make, the scenes in "$scenes".
+round_trip() {
+  # The scene path in a command of build.ninja or a Makefile: "$" doubled.
+  local command="'$tool' --muscle -o 'o d:#\$\$ e' --depfile out.d '${scenes//\$/\$\$}/face.3ds' >/dev/null"
+  local deps
+  for deps in gcc none; do
+    setup "$case-ninja-deps-$deps"
+    {
+      echo "rule convert"
+      echo "  command = $command"
+      echo "  depfile = out.d"
+      [ "$deps" = gcc ] && echo "  deps = gcc"
+      echo 'build o$ d$:#$$$ e/face.SRF: convert'
+    } >build.ninja
+    steps ninja
+  done
 
-for deps in gcc none; do
-  setup "ninja-deps-$deps"
+  setup "$case-make"
   {
-    echo "rule convert"
-    echo "  command = $command"
-    echo "  depfile = out.d"
-    [ "$deps" = gcc ] && echo "  deps = gcc"
-    echo 'build o$ d$:#$$$ e/face.SRF: convert'
-  } >build.ninja
-  steps ninja
-done
+    echo 'all: o\ d\:\#$$\ e/face.SRF'
+    echo 'o\ d\:\#$$\ e/face.SRF:'
+    printf '\t%s\n' "$command"
+    echo '-include out.d'
+  } >Makefile
+  steps make
+}
 
-setup make
-{
-  echo 'all: o\ d\:\#$$\ e/face.SRF'
-  echo 'o\ d\:\#$$\ e/face.SRF:'
-  printf '\t%s\n' "$command"
-  echo '-include out.d'
-} >Makefile
-steps make
+# refused: the depfile is not written, the command fails and says why.
+refused() {
+  setup "$case-refused"
+  local status=0
+  "$tool" --muscle -o "$out" --depfile out.d "$scenes/face.3ds" >/dev/null 2>err.txt || status=$?
+  [ "$status" = 1 ] || fail "'$scenes': exit status $status, expected 1"
+  [ ! -e out.d ] || fail "'$scenes': a depfile was written: $(cat out.d)"
+  grep -qF "cannot write the depfile 'out.d'" err.txt || fail "'$scenes': $(cat err.txt)"
+  echo "$case: refused"
+}
+
+# The scenes' folder of each case, as the shell and the file system see it.
+case=1; scenes='sc $x #y:z~\a/fa ce#1'; round_trip
+case=2; scenes='b\ s/t\\ u\v'; round_trip      # backslashes before a space
+case=3; scenes='h\#1/x'; refused                  # ... before "#",
+case=4; scenes='c\:1/x'; refused                  # ":"
+case=5; scenes='d\$1/x'; refused                  # and "$"

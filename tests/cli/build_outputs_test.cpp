@@ -2,6 +2,10 @@
 // against what the runs really read and write.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -192,6 +196,101 @@ TEST_F(BuildOutputsTest, DepfileRefusesAPathItCannotHold) {
   EXPECT_NE(r.err.find("it's.Furn'"), std::string::npos) << r.err;
 }
 
+TEST_F(BuildOutputsTest, DepfileOrReportNamingAFileOfTheRunsIsAUsageError) {
+  const std::string out = work.File("out/");
+  fs::create_directory(out);
+  fs::create_symlink(scenes.File("chair/chair.3ds"), work.File("to-scene"));
+  fs::create_symlink(out + "chair.Furn", work.File("to-output"));
+  const std::map<std::string, std::string> scenesBefore = FilesBelow(scenes.path());
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {{"--furn", "--depfile", "./chair/chair.3ds", "chair/chair.3ds"},
+       "--depfile './chair/chair.3ds' names the input 'chair/chair.3ds'"},
+      {{"--furn", "--report", work.File("to-scene"), "chair/chair.3ds"},
+       "--report '" + work.File("to-scene") + "' names the input 'chair/chair.3ds'"},
+      {{"--srf", "--joints", "figure/JointInfo.txt", "--report", "figure/JointInfo.txt", "figure/figure.3ds"},
+       "--report 'figure/JointInfo.txt' names the input 'figure/JointInfo.txt'"},
+      // Files that do not exist yet, found by the dry run.
+      {{"--furn", "--depfile", out + "1seat.SRF", "chair/chair.3ds"},
+       "--depfile '" + out + "1seat.SRF' names '" + out + "1seat.SRF', a file the runs write"},
+      {{"--furn", "--report", work.File("to-output"), "chair/chair.gltf"},
+       "--report '" + work.File("to-output") + "' names '" + out + "chair.Furn', a file the runs write"},
+      {{"--furn", "--depfile", "chair/chair.bin", "chair/chair.gltf"},
+       "--depfile 'chair/chair.bin' names 'chair/chair.bin', a file the runs read"},
+      {{"--muscle", "--report", "face/poses/frown.3ds", "face/face.3ds"},
+       "--report 'face/poses/frown.3ds' names 'face/poses/frown.3ds', a file the runs read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<std::string> args{"-o", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = RunConvert(args, scenes.path());
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "brix-convert: " + c.reason + "\n");
+    EXPECT_TRUE(FilesBelow(out).empty());
+    EXPECT_EQ(FilesBelow(scenes.path()), scenesBefore);
+  }
+}
+
+TEST_F(BuildOutputsTest, DepfileAndReportWriteThroughAFifoAndFollowALink) {
+  const std::string out = work.File("out/");
+  fs::create_directory(out);
+  fs::create_directory(work.File("real"));
+  const std::vector<std::string> run = {"--furn", "-o", out, "chair/chair.3ds"};
+  auto with = [&run](const std::string& option, const std::string& path) {
+    std::vector<std::string> args{option, path};
+    args.insert(args.end(), run.begin(), run.end());
+    return args;
+  };
+  for (const std::string option : {"--depfile", "--report"}) {
+    SCOPED_TRACE(option);
+    ASSERT_EQ(RunConvert(with(option, work.File("plain")), scenes.path()).exitStatus, 0);
+    const std::string expected = ReadBytes(work.File("plain"));
+
+    // A FIFO is written through: its reader gets the text, and it stays a FIFO.
+    const std::string fifo = work.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(RunConvert(with(option, fifo), scenes.path()).exitStatus, 0);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, std::size_t(n));
+    ::close(reader);
+    EXPECT_EQ(received, expected);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    // Without a reader it is an error at once, not a wait.
+    const ProgramResult unread = RunConvert(with(option, fifo), scenes.path());
+    EXPECT_EQ(unread.exitStatus, 1);
+    EXPECT_NE(unread.err.find("No such device or address"), std::string::npos) << unread.err;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    fs::remove(fifo);
+
+    // A link is followed, to an existing target and to one still to be made;
+    // the target is replaced, the link stays.
+    for (const bool targetExists : {true, false}) {
+      const std::string link = work.File("link"), target = work.File("real/target");
+      if (targetExists) WriteBytes(target, "old");
+      fs::create_symlink("real/target", link);
+      EXPECT_EQ(RunConvert(with(option, link), scenes.path()).exitStatus, 0);
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+      EXPECT_EQ(fs::read_symlink(link), "real/target");
+      EXPECT_EQ(ReadBytes(target), expected);
+      EXPECT_EQ(std::distance(fs::directory_iterator(work.File("real")), fs::directory_iterator()), 1);
+      fs::remove(link);
+      fs::remove(target);
+    }
+
+    // A directory is an error.
+    const ProgramResult folder = RunConvert(with(option, work.File("real")), scenes.path());
+    EXPECT_EQ(folder.exitStatus, 1);
+    EXPECT_NE(folder.err.find("cannot write the"), std::string::npos) << folder.err;
+  }
+}
+
 TEST(DepfileWordTest, EscapesAsNinjaAndMakeReadThem) {
   struct Case {
     std::string path;
@@ -203,7 +302,13 @@ TEST(DepfileWordTest, EscapesAsNinjaAndMakeReadThem) {
       {"$HOME/#1:x", "$$HOME/\\#1\\:x"},
       {"a\\b", "a\\b"},
       {"a\\ b", "a\\\\\\ b"},
-      {"a\\\\#b", "a\\\\\\\\\\#b"},
+      {"a\\\\ b", "a\\\\\\\\\\ b"},
+      {"a\\b#c:d", "a\\b\\#c\\:d"},
+      {"a\\#b", std::nullopt},
+      {"a\\\\#b", std::nullopt},
+      {"a\\:b", std::nullopt},
+      {"a\\$b", std::nullopt},
+      {"dir:", std::nullopt},
       {"\xE9t\xE9(1)[2]{3}~!@+,-.3ds", "\xE9t\xE9(1)[2]{3}~!@+,-.3ds"},
       {"a\nb", std::nullopt},
       {"a\tb", std::nullopt},

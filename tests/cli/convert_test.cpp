@@ -1,6 +1,9 @@
 // End-to-end runs of the built brix-convert on scenes of the fixture builder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -83,6 +86,7 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
     bool joints;
     int exitStatus;
     std::vector<std::string> files;
+    std::string told = "";  // brix-convert's own line after the run's message boxes
   };
   auto with = [&](const std::string& input, auto change) {
     ConversionRequest r = Request(input, out);
@@ -134,7 +138,8 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
       {"muscle mode with an empty prefix", {"--muscle", "-p", "", "-o", out, "face/face.3ds"},
        with("face/face.3ds", [](auto& r) { r.muscleMode = true, r.namePrefix = "face"; }), false, 0, {"face.SRF"}},
       {"a missing scene", {"--srf", "-o", out, "missing.3ds"},
-       with("missing.3ds", [](auto& r) { r.genSrf = true; }), false, 1, {}},
+       with("missing.3ds", [](auto& r) { r.genSrf = true; }), false, 1, {},
+       "brix-convert: 'missing.3ds': No such file or directory\n"},
   };
 
   for (const Case& c : cases) {
@@ -146,7 +151,7 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(expected.exitStatus, c.exitStatus);
     EXPECT_EQ(result.out, expected.out);
-    EXPECT_EQ(result.err, expected.err);
+    EXPECT_EQ(result.err, expected.err + c.told);
     EXPECT_EQ(Names(files), c.files);
     EXPECT_EQ(files, expectedFiles);
     // One closing line, the last.
@@ -220,6 +225,10 @@ TEST_F(ConvertTest, MessageBoxesGoToStderrWithTheirLineBreaks) {
 
 TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
   fs::create_directory(scenes.File("adir"));
+  // Without a writer: opening it to read must not wait for one.
+  ASSERT_EQ(::mkfifo(scenes.File("pipe.txt").c_str(), 0600), 0);
+  const std::string kNameRule =
+      "cannot be used: a name holds no path separator and no control character, and is not \".\" or \"..\"\n";
   const struct {
     std::vector<std::string> args;
     std::string reason;
@@ -237,11 +246,25 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
        "brix-convert: cannot read the joint descriptions 'missing.txt': No such file or directory\n"},
       {{"--joints", "adir", "--uni", "figure/figure.3ds"},
        "brix-convert: cannot read the joint descriptions 'adir': Is a directory\n"},
+      {{"--joints", "pipe.txt", "--uni", "figure/figure.3ds"},
+       "brix-convert: cannot read the joint descriptions 'pipe.txt': it is not a regular file\n"},
       {{"--srf", "-o", "missing/", "figure/figure.3ds"}, "brix-convert: output directory 'missing/' does not exist\n"},
       {{"--muscle", "--output-dir=adir/missing", "face/face.3ds"},
        "brix-convert: output directory 'adir/missing' does not exist\n"},
       {{"--furn", "-o", "figure/figure.3ds", "figure/figure.3ds"},
        "brix-convert: output directory 'figure/figure.3ds' is not a directory\n"},
+      // Names from the command line are names: nothing of them leads out of
+      // the output directory or into a line of its own.
+      {{"--furn", "-o", out, "--prefix", "../", "chair/chair.3ds"}, "brix-convert: the name prefix '../' " + kNameRule},
+      {{"--srf", "-o", out, "-p", "a\\b", "figure/figure.3ds"}, "brix-convert: the name prefix 'a\\b' " + kNameRule},
+      {{"--muscle", "-o", out, "--prefix=..", "face/face.3ds"}, "brix-convert: the name prefix '..' " + kNameRule},
+      {{"--furn", "-o", out, "-p", "x\ny", "chair/chair.3ds"}, "brix-convert: the name prefix 'x\\x0Ay' " + kNameRule},
+      {{"--bldg", "-o", out, "--soul", "Soul\x1b[2J", "house/house.3ds"},
+       "brix-convert: the soul class 'Soul\\x1B[2J' " + kNameRule},
+      {{"--furn", "-o", out, "--soul", "../Soul", "chair/chair.3ds"}, "brix-convert: the soul class '../Soul' " + kNameRule},
+      {{"--srf", "-o", out, "figure/figure.3ds", "fig\x01.3ds"},
+       "brix-convert: the input 'fig\\x01.3ds' holds a control character\n"},
+      {{"--muscle", "-o", out, "face/face\r.3ds"}, "brix-convert: the input 'face/face\\x0D.3ds' holds a control character\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());
@@ -253,7 +276,7 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
     }
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.err.rfind("brix-convert: ", 0), 0u) << result.err;
-    EXPECT_TRUE(FilesBelow(out).empty());
+    EXPECT_TRUE(FilesBelow(work.path()).empty());
   }
 }
 
@@ -287,6 +310,43 @@ TEST_F(ConvertTest, ALogThatCannotBeWrittenFailsTheCommand) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.err, "brix-convert: the log could not be written in full\n");
   EXPECT_EQ(Names(FilesBelow(out)), (std::vector<std::string>{"arm_l.SRF", "arm_r.SRF", "body.SRF", "head.SRF"}));
+}
+
+TEST_F(ConvertTest, AnInputThatCannotBeReadIsToldWhy) {
+  fs::create_directory(scenes.File("adir"));
+  ASSERT_EQ(::mkfifo(scenes.File("pipe.3ds").c_str(), 0600), 0);
+  WriteBytes(scenes.File("locked.3ds"), ReadBytes(scenes.File("chair/chair.3ds")));
+  fs::permissions(scenes.File("locked.3ds"), fs::perms::none);
+  const bool privileged = ::access(scenes.File("locked.3ds").c_str(), R_OK) == 0;
+  const struct {
+    std::vector<std::string> args;
+    std::string log;
+    std::string err;
+  } cases[] = {
+      {{"--srf", "missing.3ds"}, "Reading missing.3ds\n", "brix-convert: 'missing.3ds': No such file or directory\n"},
+      {{"--furn", "adir"}, "Reading adir\n", "brix-convert: 'adir' is a directory\n"},
+      {{"--bldg", "pipe.3ds"}, "Reading pipe.3ds\n", "brix-convert: 'pipe.3ds' is not a regular file\n"},
+      {{"--srf", ""}, "Reading \n", "brix-convert: '': No such file or directory\n"},
+      {{"--srf", "--", "-"}, "Reading -\n", "brix-convert: '-': No such file or directory\n"},
+      {{"--muscle", "adir"}, "Processing base mesh adir\n",
+       "Brix: 'adir' not found or corrupt\nbrix-convert: 'adir' is a directory\n"},
+      {{"--furn", "locked.3ds"}, "Reading locked.3ds\n",
+       privileged ? "" : "brix-convert: 'locked.3ds': Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    if (c.err.empty()) continue;  // run as root: the locked file opens
+    std::vector<std::string> args{"-o", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = RunConvert(args, scenes.path());
+    EXPECT_EQ(r.exitStatus, 1);
+    // The run's log is the run's alone.
+    EXPECT_EQ(r.out, c.log + ">>Import or creation FAILED!\n");
+    EXPECT_EQ(r.err, c.err);
+  }
+  // A scene that opens but is no scene is the run's own matter.
+  WriteBytes(scenes.File("junk.3ds"), "not a scene");
+  EXPECT_EQ(RunConvert({"--srf", "-o", out, "junk.3ds"}, scenes.path()).err.find("brix-convert:"), std::string::npos);
 }
 
 // Several inputs: failing and succeeding ones, and two of one base name

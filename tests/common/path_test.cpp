@@ -95,7 +95,11 @@ TEST(PathTest, IsSafeName) {
       {std::string("nul\0x", 5), false},
       {"del\x7f", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsSafeName(c.name), c.safe) << '"' << c.name << '"';
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsSafeName(c.name), c.safe) << '"' << c.name << '"';
+    // A name given for a whole run may also be empty: none.
+    EXPECT_EQ(IsSafeGivenName(c.name), c.safe || c.name.empty()) << '"' << c.name << '"';
+  }
 }
 
 }  // namespace
