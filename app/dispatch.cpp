@@ -1,7 +1,10 @@
 #include "app/dispatch.h"
 
+#include <new>
+
 #include "app/settings_store.h"
 #include "common/display_text.h"
+#include "common/left_temporaries.h"
 #include "common/path.h"
 #include "muscle/muscle_run.h"
 #include "writers/building_run.h"
@@ -51,8 +54,27 @@ const ConversionRuns& DefaultConversionRuns() {
 
 Status DispatchRun(const RunContext& run, const ConversionRequest& request, const JointDescList* jointDescs,
                    const ConversionRuns& runs) {
-  const Status status = CallRun(run, request, jointDescs, runs);
-  AppendLog(run, Failed(status) ? ">>Import or creation FAILED!\r\n" : ">>Import & creation successful\r\n");
+  // A run without a placer gets one that clears what a killed run left
+  // for its targets.
+  SweepingPlacer ownPlacer;
+  RunContext context = run;
+  if (!context.placer) context.placer = &ownPlacer;
+  Status status = E_FAIL;
+  bool outOfMemory = false;
+  // Memory running out ends the run, not the process: its output files are
+  // dropped as the stack unwinds and it fails like any other.
+  try {
+    status = CallRun(context, request, jointDescs, runs);
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  }
+  // What unwinding freed is normally enough for the closing lines; where it
+  // is not, the run ends without them rather than taking the process along.
+  try {
+    if (outOfMemory) AppendLog(context, "Out of memory: the run is stopped\r\n");
+    AppendLog(context, Failed(status) ? ">>Import or creation FAILED!\r\n" : ">>Import & creation successful\r\n");
+  } catch (const std::bad_alloc&) {
+  }
   return status;
 }
 

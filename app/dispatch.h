@@ -88,7 +88,11 @@ void AppendLogToDialog(DispatchDialog& dialog, std::string_view text);
 // only when request.useJointInfo is set; an empty name prefix is passed as
 // none. The output directory gets a final separator when it lacks one; an
 // empty one stays empty, the current directory. Muscle Mode writes
-// outputDir + namePrefix + ".SRF". Shared with brix-convert.
+// outputDir + namePrefix + ".SRF". A run that runs out of memory fails
+// with the log line "Out of memory: the run is stopped" before the closing
+// one, its output files dropped. A context without a placer gets one that
+// removes the temporaries a killed run left for the files written (see
+// LeftTemporaries). Shared with brix-convert.
 Status DispatchRun(const RunContext& run, const ConversionRequest& request, const JointDescList* jointDescs,
                    const ConversionRuns& runs = DefaultConversionRuns());
 

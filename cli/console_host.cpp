@@ -1,11 +1,22 @@
 #include "cli/console_host.h"
 
+#include <new>
 #include <string>
 
 namespace brix::cli {
 
 void ConsoleHost::AppendLog(std::string_view text) {
   if (text.empty()) return;
+  // A text that cannot be had for want of memory is lost, and the log
+  // counts as not written in full; the run goes on.
+  try {
+    Put(text);
+  } catch (const std::bad_alloc&) {
+    output_.NoteLost();
+  }
+}
+
+void ConsoleHost::Put(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 1);
   // A line end may be split between two texts.
@@ -24,11 +35,15 @@ void ConsoleHost::AppendLog(std::string_view text) {
 }
 
 void ConsoleHost::ShowMessage(std::string_view caption, std::string_view text, MessageIcon) {
-  std::string line(caption);
-  line += ": ";
-  line += text;
-  line += '\n';
-  output_.Write(input_, Stream::Err, line);
+  try {
+    std::string line(caption);
+    line += ": ";
+    line += text;
+    line += '\n';
+    output_.Write(input_, Stream::Err, line);
+  } catch (const std::bad_alloc&) {
+    output_.NoteLost();
+  }
 }
 
 void ConsoleHost::Finish() {

@@ -24,6 +24,8 @@ public:
   void Finish();
 
 private:
+  void Put(std::string_view text);
+
   OrderedOutput& output_;
   std::size_t input_;
   Stream logStream_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,33 +27,49 @@ bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, 
   auto work = [&] {
     for (std::size_t input = next++; input < count; input = next++) {
       InputRun& run = runs[input];
-      run.request = RequestFor(options, options.inputs[input]);
       ConsoleHost console(output, input, options.listOutputs ? Stream::Err : Stream::Out);
-      TeeHost host(console, run);
-      InputFilePlacer placer(files, input);
-      RunRecorder recorder;
-      RunContext context(host);
-      context.placer = &placer;
-      context.recorder = &recorder;
-      context.dryRun = options.listOutputs;
-      context.scene.unitScale = options.unitScale;
-      run.status = DispatchRun(context, run.request, jointDescs);
-      if (Failed(run.status)) allSucceeded = false;
-      run.read = recorder.inputs();
-      run.written = recorder.outputs();
-      for (const std::string& scene : recorder.scenesRead())
-        if (scene == run.request.inputPath) run.sceneRead = true;
-      // The run's log only says that it read nothing: stderr says why.
-      if (Failed(run.status) && !run.sceneRead)
-        if (const std::string why = WhyUnreadable(run.request.inputPath); !why.empty())
-          output.Write(input, Stream::Err, "brix-convert: " + why + "\n");
+      // The run itself fails where memory runs out (DispatchRun); what is
+      // kept of it here may too: the input then counts as failed, its
+      // account and log incomplete.
+      try {
+        run.request = RequestFor(options, options.inputs[input]);
+        TeeHost host(console, run);
+        InputFilePlacer placer(files, input);
+        RunRecorder recorder;
+        RunContext context(host);
+        context.placer = &placer;
+        context.recorder = &recorder;
+        context.dryRun = options.listOutputs;
+        context.scene.unitScale = options.unitScale;
+        run.status = DispatchRun(context, run.request, jointDescs);
+        if (Failed(run.status)) allSucceeded = false;
+        run.read = recorder.inputs();
+        run.written = recorder.outputs();
+        for (const std::string& scene : recorder.scenesRead())
+          if (scene == run.request.inputPath) run.sceneRead = true;
+        // The run's log only says that it read nothing: stderr says why.
+        if (Failed(run.status) && !run.sceneRead)
+          if (const std::string why = WhyUnreadable(run.request.inputPath); !why.empty())
+            output.Write(input, Stream::Err, "brix-convert: " + why + "\n");
+      } catch (const std::bad_alloc&) {
+        run.status = E_FAIL;
+        allSucceeded = false;
+        output.NoteLost();
+      }
       console.Finish();
     }
   };
 
   const std::size_t workers = std::min<std::size_t>(count, static_cast<std::size_t>(std::max(options.jobs, 1)));
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+  // Fewer threads where no more can be started (the address space is
+  // limited): the ones running take the remaining inputs.
+  try {
+    threads.reserve(workers);
+    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
   work();
   for (std::thread& thread : threads) thread.join();
   return allSucceeded;

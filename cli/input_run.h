@@ -26,13 +26,15 @@ struct InputRun {
 class TeeHost final : public Host {
 public:
   TeeHost(Host& next, InputRun& run) : next_(next), run_(run) {}
+  // The console first: where memory runs out while the text is copied
+  // here, it has the text all the same.
   void AppendLog(std::string_view text) override {
-    run_.log.append(text);
     next_.AppendLog(text);
+    run_.log.append(text);
   }
   void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override {
-    run_.messages.push_back({std::string(caption), std::string(text), icon});
     next_.ShowMessage(caption, text, icon);
+    run_.messages.push_back({std::string(caption), std::string(text), icon});
   }
   void BeginWaitCursor() override { next_.BeginWaitCursor(); }
   void EndWaitCursor() override { next_.EndWaitCursor(); }

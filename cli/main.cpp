@@ -8,11 +8,15 @@
 #include "cli/joints_file.h"
 #include "cli/ordered_output.h"
 #include "cli/output_directory.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
   using namespace brix;
   using namespace brix::cli;
 
+  // A file that grows past the process's size limit is a write error of
+  // its run, reported as such.
+  platform::IgnoreFileSizeSignal();
   ParsedCommandLine parsed = ParseCommandLine(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   const ConvertOptions& options = parsed.options;

@@ -1,5 +1,7 @@
 #include "cli/ordered_output.h"
 
+#include <new>
+
 namespace brix::cli {
 
 OrderedOutput::OrderedOutput(std::size_t inputCount, std::FILE* out, std::FILE* err)
@@ -13,8 +15,17 @@ void OrderedOutput::Write(std::size_t input, Stream stream, std::string_view tex
     return;
   }
   std::vector<Chunk>& chunks = held_[input].chunks;
-  if (!chunks.empty() && chunks.back().stream == stream) chunks.back().text.append(text);
-  else chunks.push_back({stream, std::string(text)});
+  try {
+    if (!chunks.empty() && chunks.back().stream == stream) chunks.back().text.append(text);
+    else chunks.push_back({stream, std::string(text)});
+  } catch (const std::bad_alloc&) {
+    failed_ = true;
+  }
+}
+
+void OrderedOutput::NoteLost() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failed_ = true;
 }
 
 void OrderedOutput::Finish(std::size_t input) {

@@ -22,8 +22,11 @@ public:
   OrderedOutput& operator=(const OrderedOutput&) = delete;
 
   // Safe to call from any thread; one input's texts keep their order, across
-  // both streams.
+  // both streams. A text that cannot be held for want of memory is lost,
+  // and the output counts as failed.
   void Write(std::size_t input, Stream stream, std::string_view text);
+  // A text was lost before it reached Write (for want of memory).
+  void NoteLost();
   // The input has written everything; what later inputs hold may follow.
   void Finish(std::size_t input);
   // A write to either stream failed.

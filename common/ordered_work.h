@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,11 @@ std::function<void(std::vector<Result*>&)> SyncFilesTogether(FileOf fileOf) {
 // ready(results) is called once with them (to sync their files together).
 // take returns false to stop: the items after it are then dropped unshown,
 // their results destroyed. Returns when every item is taken or dropped.
+// An exception that work throws (memory running out) never leaves a worker
+// thread: it is carried to the calling thread and thrown there when its
+// item's turn comes, after the item's held output was shown, as the
+// one-thread form throws it; the items after it are dropped as after a
+// stop. Nothing of the call outlives it when it throws.
 template <typename Result>
 void WorkInOrder(const RunContext& run, std::size_t count, std::size_t window,
                  const std::function<Result(const RunContext&, std::size_t)>& work,
@@ -87,6 +93,7 @@ void WorkInOrder(const RunContext& run, std::size_t count, std::size_t window,
   window = std::clamp<std::size_t>(window, 1, count);
   struct Slot {
     std::optional<Result> result;
+    std::exception_ptr failure;  // what work threw instead of a result
     HeldOutput output;
     std::atomic<bool> done{false};
   };
@@ -122,7 +129,11 @@ void WorkInOrder(const RunContext& run, std::size_t count, std::size_t window,
       lock.unlock();
       for (std::size_t item = first; item < end; ++item) {
         Slot& slot = slots[item % window];
-        slot.result.emplace(work(run.WithHost(slot.output), item));
+        try {
+          slot.result.emplace(work(run.WithHost(slot.output), item));
+        } catch (...) {
+          slot.failure = std::current_exception();
+        }
         slot.done = true;
         if (s.runWaiting) {
           std::lock_guard<std::mutex> wake(s.mutex);
@@ -150,32 +161,48 @@ void WorkInOrder(const RunContext& run, std::size_t count, std::size_t window,
     }
   };
 
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    submitRunners();
-  }
   Host& host = *run.host;
   std::vector<Result*> group;
   bool goOn = true;
-  for (std::size_t item = 0; item < count && goOn;) {
-    waitFor([&] { return slots[item % window].done.load(); });
-    // The finished items from here on, as far as they go without a gap.
-    std::size_t end = item;
-    while (end < count && end < item + window && slots[end % window].done) ++end;
-    group.clear();
-    for (std::size_t i = item; i < end; ++i) group.push_back(&*slots[i % window].result);
-    if (ready) ready(group);
-    for (; item < end && goOn; ++item) {
-      Slot& slot = slots[item % window];
-      slot.output.ShowOn(host);
-      goOn = take(item, *slot.result);
-      slot.result.reset();
-      slot.done = false;
+  try {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      submitRunners();
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    sync->taken = item;
-    sync->stop = !goOn;
-    submitRunners();
+    for (std::size_t item = 0; item < count && goOn;) {
+      waitFor([&] { return slots[item % window].done.load(); });
+      // The finished items from here on, as far as they go without a gap
+      // and up to one that failed.
+      std::size_t end = item;
+      while (end < count && end < item + window && slots[end % window].done && !slots[end % window].failure) ++end;
+      group.clear();
+      for (std::size_t i = item; i < end; ++i) group.push_back(&*slots[i % window].result);
+      if (ready && !group.empty()) ready(group);
+      for (; item < end && goOn; ++item) {
+        Slot& slot = slots[item % window];
+        slot.output.ShowOn(host);
+        goOn = take(item, *slot.result);
+        slot.result.reset();
+        slot.done = false;
+      }
+      if (goOn && item < count && slots[item % window].done && slots[item % window].failure) {
+        Slot& slot = slots[item % window];
+        slot.output.ShowOn(host);
+        std::rethrow_exception(slot.failure);
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      sync->taken = item;
+      sync->stop = !goOn;
+      submitRunners();
+    }
+  } catch (...) {
+    // The runners still at work use this call's items: they end first.
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      sync->stop = true;
+    }
+    waitFor([&] { return sync->active.load() == 0; });
+    throw;
   }
   // After a stop: the items still being worked on end, unshown and destroyed.
   waitFor([&] { return sync->active.load() == 0; });

@@ -17,29 +17,39 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr std::size_t kWritebackStep = std::size_t(4) << 20;
 
+// Temporary names are ".NAME.<kSuffixLength letters or digits>.tmp" beside
+// the target NAME, cut so that the temporary name stays within the file
+// system's name length wherever the target's name does.
+constexpr std::size_t kNameKept = 200;
+constexpr std::size_t kSuffixLength = 10;
+constexpr char kSuffixDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+std::string_view KeptName(std::string_view file) { return file.substr(0, std::min(file.size(), kNameKept)); }
+
 std::string TempNameFor(const std::string& path) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   PathParts parts = SplitPath(path);
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix;
   std::uint64_t bits = random();
-  for (int i = 0; i < 10; ++i) {
-    suffix.push_back(digits[bits % 36]);
+  for (std::size_t i = 0; i < kSuffixLength; ++i) {
+    suffix.push_back(kSuffixDigits[bits % 36]);
     bits /= 36;
   }
-  // Cut so that the temporary name stays within the file system's name
-  // length wherever the target's name does.
-  std::string file = parts.name + parts.extension;
-  if (file.size() > 200) file.resize(200);
-  return parts.drive + parts.directory + "." + file + "." + suffix + ".tmp";
-}
-
-int PlaceFile(FilePlacer* placer, const std::string& tempPath, const std::string& path) {
-  if (placer) return placer->Place(tempPath, path);
-  return platform::RenameFile(tempPath, path);
+  const std::string file = parts.name + parts.extension;
+  return parts.drive + parts.directory + "." + std::string(KeptName(file)) + "." + suffix + ".tmp";
 }
 
 }  // namespace
+
+bool IsTemporaryNameFor(std::string_view name, std::string_view target) {
+  const std::string_view kept = KeptName(target);
+  constexpr std::string_view kEnd = ".tmp";
+  if (name.size() != 1 + kept.size() + 1 + kSuffixLength + kEnd.size()) return false;
+  if (name[0] != '.' || name.substr(1, kept.size()) != kept || name[1 + kept.size()] != '.') return false;
+  const std::string_view suffix = name.substr(2 + kept.size(), kSuffixLength);
+  if (suffix.find_first_not_of(std::string_view(kSuffixDigits, 36)) != std::string_view::npos) return false;
+  return name.substr(name.size() - kEnd.size()) == kEnd;
+}
 
 OutputFile::~OutputFile() { Discard(); }
 
@@ -183,19 +193,25 @@ int OutputFile::NameTemporaryFile() {
   return error;
 }
 
-// Puts the finished file in place of its target: the one place where that
-// happens. A file without a name whose target does not exist gets the
-// target's name at once, unless a placer decides; otherwise it is named
-// beside the target and renamed over it.
-int OutputFile::PlaceFinishedFile() {
-  if (unnamed_ && !placer_) {
+// Puts the finished file at its target now. A file without a name whose
+// target does not exist gets the target's name at once; otherwise it is
+// named beside the target and renamed over it.
+int OutputFile::PutInPlace() {
+  if (unnamed_) {
     const int error = file_.LinkUnnamed(path_);
     if (error != platform::ErrorCode(platform::SystemError::Exists)) return error;
+    if (const int named = NameTemporaryFile(); named != 0) return named;
   }
-  if (unnamed_) {
-    if (const int error = NameTemporaryFile(); error != 0) return error;
-  }
-  return PlaceFile(placer_, tempPath_, path_);
+  const int error = platform::RenameFile(tempPath_, path_);
+  if (error == 0) tempPath_.clear();
+  return error;
+}
+
+// Puts the finished file in place of its target, or drops it where the
+// run's placer decides so: the one place where that happens.
+int OutputFile::PlaceFinishedFile() {
+  if (!placer_) return PutInPlace();
+  return placer_->Place(path_, [this] { return PutInPlace(); });
 }
 
 Outcome OutputFile::Commit() {
@@ -223,12 +239,10 @@ Outcome OutputFile::Commit() {
     if (error_ == 0) error_ = closeError;
   }
   unnamed_ = false;
-  if (error_ != 0) {
-    if (!tempPath_.empty()) platform::RemoveFile(tempPath_);
-    tempPath_.clear();
-    return Error::System(ErrorKind::CannotWrite, path_, error_);
-  }
+  // Still named: the file failed or was dropped by the placer.
+  if (!tempPath_.empty()) platform::RemoveFile(tempPath_);
   tempPath_.clear();
+  if (error_ != 0) return Error::System(ErrorKind::CannotWrite, path_, error_);
   if (recorder_) recorder_->NoteOutput(path_);
   return {};
 }

@@ -2,12 +2,17 @@
 // target, which replaces the target only once all of it was written and is on
 // the disk: a failed write leaves an earlier file of that name untouched and
 // nothing half-written behind. Where the system allows, the temporary file
-// has no name until it is complete, so a process killed while writing leaves
-// nothing behind either. Errors are returned; the caller shows them.
+// has no name until it is complete and a file for a new target is given the
+// target's name straight, so a process killed at any moment leaves no other
+// name behind; only one killed between naming a replacement beside its
+// target and renaming it over the target can leave that name, which the
+// next run writing the target removes. Errors are returned; the caller
+// shows them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +83,7 @@ private:
   friend void SyncTogether(const std::vector<OutputFile*>& files);
   void Append(const char* data, std::size_t size);
   int NameTemporaryFile();
+  int PutInPlace();
   int PlaceFinishedFile();
 
   std::string path_;
@@ -103,16 +109,25 @@ private:
 // its own error.
 void SyncTogether(const std::vector<OutputFile*>& files);
 
-// Puts a finished output file in place of its target. Without one the
-// temporary file is renamed over the target. brix-convert hands one to its
-// runs when it converts several inputs at once, so that where two inputs
-// write the same file the result is the same as one after the other.
+// Decides whether and when a finished output file takes its target's
+// place. Without one the file is put in place at once. brix-convert hands
+// one to its runs, so that where two inputs converted at once write the
+// same file the result is the same as one after the other; a run's own
+// placer also removes the temporary files a killed run left for a target
+// before it is written again (see LeftTemporaries).
 class FilePlacer {
 public:
   virtual ~FilePlacer() = default;
-  // Moves tempPath over path (or drops it); 0 or an errno value.
-  virtual int Place(const std::string& tempPath, const std::string& path) = 0;
+  // Calls put, which puts the finished file at path (0 or an errno value),
+  // and returns its result; or drops the file (returns 0 without calling
+  // put: the file is then removed). The placer orders its calls of put.
+  virtual int Place(const std::string& path, const std::function<int()>& put) = 0;
 };
+
+// Whether name (a file name without its directory) is the name OutputFile
+// gives a temporary file for the target file name target: the only names a
+// cleanup may remove.
+bool IsTemporaryNameFor(std::string_view name, std::string_view target);
 
 // Writes a whole text or binary file in one go through OutputFile.
 Outcome WriteWholeFile(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode);

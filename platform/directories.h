@@ -23,4 +23,9 @@ struct DirectoryEntry {
 // only when followLink. 0 or the system's error code (entries then empty).
 int ListDirectory(const std::string& path, bool followLink, std::vector<DirectoryEntry>& entries);
 
+// The names of every entry of the directory at path, hidden ones included,
+// in the order the system gives them (no "." and ".."). 0 or the system's
+// error code (names then empty).
+int ListAllNames(const std::string& path, std::vector<std::string>& names);
+
 }  // namespace brix::platform

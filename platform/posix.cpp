@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -265,6 +268,30 @@ int ListDirectory(const std::string& path, bool followLink, std::vector<Director
   return 0;
 }
 
+int ListAllNames(const std::string& path, std::vector<std::string>& names) {
+  names.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  DirPtr dir(::fdopendir(fd));
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+    errno = 0;
+  }
+  if (errno != 0) {
+    const int error = errno;
+    names.clear();
+    return error;
+  }
+  return 0;
+}
+
 // The system.
 
 int ErrorCode(SystemError error) {
@@ -310,6 +337,8 @@ std::size_t OpenFileLimit() {
   }();
   return limit;
 }
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 
@@ -361,7 +390,12 @@ bool StartDetachedThread(void (*run)(void*), void* argument, std::size_t stackSi
   if (::pthread_attr_init(&attributes) != 0) return false;
   ::pthread_attr_setstacksize(&attributes, stackSize);
   ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  auto* start = new ThreadStart{run, argument};
+  // Memory running out is a thread not started, like any other reason.
+  auto* start = new (std::nothrow) ThreadStart{run, argument};
+  if (!start) {
+    ::pthread_attr_destroy(&attributes);
+    return false;
+  }
   pthread_t thread;
   const bool started = ::pthread_create(&thread, &attributes, &RunThread, start) == 0;
   if (!started) delete start;

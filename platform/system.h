@@ -29,6 +29,11 @@ std::string SystemErrorText(int errorCode);
 // from their writing to their commit.
 std::size_t OpenFileLimit();
 
+// Makes a write past the process's file size limit (RLIMIT_FSIZE) fail
+// with its error ("File too large") instead of ending the process: called
+// once at the start of a program that writes files.
+void IgnoreFileSizeSignal();
+
 // The address space the process may still map under its limit: UINT64_MAX
 // without a limit, 0 when it maps all of it already.
 std::uint64_t AddressSpaceLeft();

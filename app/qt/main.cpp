@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "app/qt/brix_app.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
   // Qt takes the locale from the environment; numbers in output files are
   // written with a full stop whatever it is.
   std::setlocale(LC_NUMERIC, "C");
+  // A file that grows past the process's size limit is a write error of
+  // its run, reported as such.
+  brix::platform::IgnoreFileSizeSignal();
   return brix::gui::CBrixApp().InitInstance();
 }

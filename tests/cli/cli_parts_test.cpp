@@ -96,28 +96,30 @@ TEST(LatestInputWinsTest, TheLatestInputsFileIsLeft) {
   TempDir dir;
   LatestInputWins files;
   const std::string target = dir.File("part.SRF");
-  auto place = [&](std::size_t input, const std::string& bytes) {
-    const std::string temp = dir.File(".part.SRF." + std::to_string(input) + bytes + ".tmp");
-    WriteBytes(temp, bytes);
-    return files.Place(input, temp, target);
+  // put writes the input's bytes straight to the target, as a file of an
+  // input left there.
+  auto place = [&](std::size_t input, const std::string& bytes, const std::string& path) {
+    return files.Place(input, path, [&] {
+      WriteBytes(path, bytes);
+      return 0;
+    });
   };
-  EXPECT_EQ(place(3, "three"), 0);
-  EXPECT_EQ(place(1, "one"), 0);  // finished after 3: dropped
+  EXPECT_EQ(place(3, "three", target), 0);
+  EXPECT_EQ(place(1, "one", target), 0);  // finished after 3: dropped
   EXPECT_EQ(ReadBytes(target), "three");
-  EXPECT_EQ(place(5, "five"), 0);
-  EXPECT_EQ(place(5, "five again"), 0);  // an input replaces its own file
+  EXPECT_EQ(place(5, "five", target), 0);
+  EXPECT_EQ(place(5, "five again", target), 0);  // an input replaces its own file
   EXPECT_EQ(ReadBytes(target), "five again");
-  EXPECT_EQ(place(4, "four"), 0);
+  EXPECT_EQ(place(4, "four", target), 0);
   EXPECT_EQ(ReadBytes(target), "five again");
   // The same file however its path is written.
-  const std::string temp = dir.File(".other.tmp");
-  WriteBytes(temp, "two");
-  EXPECT_EQ(files.Place(2, temp, dir.path() + "./part.SRF"), 0);
+  EXPECT_EQ(place(2, "two", dir.path() + "./part.SRF"), 0);
   EXPECT_EQ(ReadBytes(target), "five again");
   EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"part.SRF"});
-  // A rename that fails reports its error.
-  WriteBytes(temp, "x");
-  EXPECT_NE(files.Place(9, temp, dir.File("no/such/dir/part.SRF")), 0);
+  // A put that fails reports its error, and its input has placed nothing.
+  EXPECT_EQ(files.Place(9, dir.File("other.SRF"), [] { return 5; }), 5);
+  EXPECT_EQ(place(8, "eight", dir.File("other.SRF")), 0);
+  EXPECT_EQ(ReadBytes(dir.File("other.SRF")), "eight");
 }
 
 ParsedCommandLine Parse(std::vector<std::string> args, std::string* err = nullptr) {

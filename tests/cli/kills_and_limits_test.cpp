@@ -1,0 +1,267 @@
+// brix-convert killed at random moments and run under resource limits, as
+// the built program: a kill leaves no temporary name beside a new target,
+// and a temporary it left beside a replaced one goes with the next run that
+// writes that target; memory running out fails the runs it hits, with a log
+// line that says so, never the process; a file past the file size limit is
+// a write error with its message, not the end of the process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/cli/run_program.h"
+#include "tests/support/output_checks.h"
+#include "tests/support/scene_builder.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIX_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIX_UNDER_ASAN 1
+#endif
+#endif
+
+namespace brix {
+namespace {
+
+using namespace test;
+using Clock = std::chrono::steady_clock;
+
+struct Limit {
+  int resource;  // RLIMIT_AS or RLIMIT_FSIZE
+  rlim_t bytes;
+};
+
+// brix-convert with args, started as a child with the limit set and every
+// signal at its default (as a shell would start it); stdout and stderr go
+// to the files given.
+pid_t StartConvert(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
+                   std::optional<Limit> limit = std::nullopt) {
+  std::vector<std::string> argv{BRIX_CONVERT_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+    ::signal(SIGXFSZ, SIG_DFL);
+    if (limit) {
+      rlimit bound{limit->bytes, limit->bytes};
+      if (::setrlimit(limit->resource, &bound) != 0) ::_exit(126);
+    }
+    std::vector<char*> raw;
+    for (std::string& arg : argv) raw.push_back(arg.data());
+    raw.push_back(nullptr);
+    ::execv(raw[0], raw.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The wait status of the child.
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+std::string Described(int status) {
+  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+// The hidden names of a folder: every temporary name shows up here.
+std::vector<std::string> HiddenEntries(const std::string& path) {
+  std::vector<std::string> hidden;
+  for (const std::string& name : DirectoryEntries(path))
+    if (name.front() == '.') hidden.push_back(name);
+  return hidden;
+}
+
+std::string MeshName(int i) { return "m" + std::to_string(100000 + i).substr(1); }
+
+// count tiny meshes, each of one triangle.
+std::string TinyMeshes(int count) {
+  SceneBuilder b;
+  for (int i = 0; i < count; ++i) b.Mesh(TriangleMesh(MeshName(i), {0, 0, 0}, {1, 0, 0}, {0, 1, float(i % 7)}));
+  return b.WithoutKeyframer().Build();
+}
+
+class KilledRunTest : public ::testing::Test {
+protected:
+  static constexpr int kMeshes = 2000;
+  static constexpr int kKills = 10;
+
+  KilledRunTest() { WriteBytes(scene, TinyMeshes(kMeshes)); }
+
+  // A run of --srf into out, killed after delay (none: run to its end).
+  // The wait status.
+  int Run(const std::string& out, std::optional<Clock::duration> delay) {
+    const pid_t pid = StartConvert({"--srf", "-o", out, scene}, streams.File("out"), streams.File("err"));
+    if (delay) {
+      std::this_thread::sleep_for(*delay);
+      ::kill(pid, SIGKILL);
+    }
+    return WaitFor(pid);
+  }
+
+  TempDir scenes;
+  TempDir work;
+  TempDir streams;
+  const std::string scene = scenes.File("many.3ds");
+};
+
+TEST_F(KilledRunTest, NoTemporaryBesideANewTargetAndALeftOneGoesWithTheNextRun) {
+  // A whole run, for the span the kills are spread over.
+  const std::string whole = work.File("whole");
+  ::mkdir(whole.c_str(), 0755);
+  const Clock::time_point start = Clock::now();
+  ASSERT_EQ(Described(Run(whole, std::nullopt)), "exit 0");
+  const Clock::duration span = Clock::now() - start;
+  ASSERT_EQ(DirectoryEntries(whole).size(), std::size_t(kMeshes));
+
+  std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<Clock::rep> moment(0, span.count());
+  int killedMidway = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    // Into an empty folder: every target is new.
+    const std::string fresh = work.File("fresh" + std::to_string(kill));
+    ::mkdir(fresh.c_str(), 0755);
+    const int status = Run(fresh, Clock::duration(moment(random)));
+    const std::size_t written = DirectoryEntries(fresh).size();
+    if (WIFSIGNALED(status) && written > 0 && written < std::size_t(kMeshes)) ++killedMidway;
+    EXPECT_EQ(HiddenEntries(fresh), std::vector<std::string>{}) << "kill " << kill << ", " << Described(status);
+    // Over the whole run's files: every target is replaced.
+    Run(whole, Clock::duration(moment(random)));
+  }
+  EXPECT_GT(killedMidway, 0) << "no kill landed while files were being written";
+  std::printf("%d of %d kills while writing; %zu temporaries left beside replaced targets\n", killedMidway, kKills,
+              HiddenEntries(whole).size());
+
+  // What a kill between naming a replacement and renaming it leaves, and
+  // names that only look like it: the next run removes exactly the first.
+  const std::vector<std::string> left = {"." + MeshName(7) + ".SRF.0a1b2c3d4e.tmp",
+                                         "." + MeshName(kMeshes - 1) + ".SRF.zzzzzzzzzz.tmp"};
+  const std::vector<std::string> kept = {
+      "." + MeshName(7) + ".SRF.0a1b2c3d4.tmp",    // a letter short
+      "." + MeshName(7) + ".SRF.0A1B2C3D4E.tmp",   // not Brix's letters
+      "." + MeshName(7) + ".SRF.0a1b2c3d4e.tmp~",  // another ending
+      "." + MeshName(7) + ".srf.0a1b2c3d4e.tmp",   // another target
+      ".other.SRF.0a1b2c3d4e.tmp",                 // a target the run does not write
+  };
+  for (const std::string& name : left) WriteBytes(whole + "/" + name, "left");
+  for (const std::string& name : kept) WriteBytes(whole + "/" + name, "kept");
+  ASSERT_EQ(Described(Run(whole, std::nullopt)), "exit 0");
+  EXPECT_EQ(HiddenEntries(whole).size(), kept.size());
+  for (const std::string& name : kept) EXPECT_EQ(ReadBytes(whole + "/" + name), "kept") << name;
+  for (const std::string& name : left) EXPECT_FALSE(FileExists(whole + "/" + name)) << name;
+  EXPECT_EQ(DirectoryEntries(whole).size(), std::size_t(kMeshes) + kept.size());
+}
+
+// A run under a limit: what it printed and left.
+struct LimitedRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+LimitedRun RunLimited(const std::vector<std::string>& args, Limit limit) {
+  TempDir streams;
+  LimitedRun run;
+  run.status = WaitFor(StartConvert(args, streams.File("out"), streams.File("err"), limit));
+  run.out = ReadBytes(streams.File("out"));
+  run.err = ReadBytes(streams.File("err"));
+  return run;
+}
+
+// Every input's lines end in its closing line, and a run that ran out of
+// memory says so just before it; unless the log itself ran out of memory
+// (brix-convert then says it could not be written in full). How many runs
+// said they ran out.
+std::size_t CheckOutOfMemoryRuns(const LimitedRun& run, std::size_t inputs) {
+  const std::string outOfMemory = "Out of memory: the run is stopped\n";
+  std::size_t closing = 0, stopped = 0;
+  const bool complete = run.err.find("the log could not be written in full") == std::string::npos;
+  for (std::size_t at = 0; (at = run.out.find(">>Import", at)) != std::string::npos; ++at) ++closing;
+  if (complete) {
+    EXPECT_EQ(closing, inputs) << run.out;
+  }
+  for (std::size_t at = 0; (at = run.out.find(outOfMemory, at)) != std::string::npos; at += outOfMemory.size()) {
+    ++stopped;
+    if (complete) {
+      EXPECT_EQ(run.out.compare(at + outOfMemory.size(), 29, ">>Import or creation FAILED!\n"), 0) << run.out.substr(at);
+    }
+  }
+  return stopped;
+}
+
+TEST(LimitedRunTest, LimitsEndTheRunNotTheProcess) {
+  TempDir scenes;
+  TempDir work;
+  // Small scenes of a few large meshes: one conversion fits under the
+  // limit, eight at once do not. One scene under many names.
+  SceneBuilder b;
+  for (int m = 0; m < 4; ++m) {
+    MeshSpec mesh;
+    mesh.name = "part" + std::to_string(m);
+    for (int p = 0; p < 60000; ++p) mesh.points.push_back({float(p % 251), float(p / 251), float(m)});
+    for (int f = 0; f + 2 < 60000; f += 3)
+      mesh.faces.push_back({std::uint16_t(f), std::uint16_t(f + 1), std::uint16_t(f + 2)});
+    b.Mesh(mesh);
+  }
+  WriteBytes(scenes.File("scene.3ds"), b.Build());
+  std::vector<std::string> inputs;
+  for (int i = 0; i < 100; ++i) {
+    inputs.push_back(scenes.File("scene" + std::to_string(i) + ".3ds"));
+    ASSERT_EQ(::link(scenes.File("scene.3ds").c_str(), inputs.back().c_str()), 0);
+  }
+  struct Case {
+    std::string name;
+    std::vector<std::string> options;
+    Limit limit;
+    std::size_t inputs;
+    std::string stderrHas;  // the write error, for the file size limit
+  };
+  const Case cases[] = {
+      {"address space", {"--srf", "-j", "8"}, {RLIMIT_AS, rlim_t(100) << 20}, inputs.size(), ""},
+      {"file size", {"--srf"}, {RLIMIT_FSIZE, 100000}, 2, "part0.SRF\nError: File too large\n"},
+  };
+  for (const Case& c : cases) {
+#ifdef BRIX_UNDER_ASAN
+    // The sanitizer's shadow memory rules out an address space limit.
+    if (c.limit.resource == RLIMIT_AS) continue;
+#endif
+    const std::string out = work.File(c.name);
+    ::mkdir(out.c_str(), 0755);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-o", out});
+    args.insert(args.end(), inputs.begin(), inputs.begin() + std::ptrdiff_t(c.inputs));
+    const LimitedRun run = RunLimited(args, c.limit);
+    EXPECT_EQ(Described(run.status), "exit 1") << c.name << "\n" << run.err;
+    EXPECT_EQ(HiddenEntries(out), std::vector<std::string>{}) << c.name;
+    const std::size_t stopped = CheckOutOfMemoryRuns(run, c.inputs);
+    if (c.limit.resource == RLIMIT_AS) {
+      EXPECT_GT(stopped, 0u) << run.out;
+      std::printf("%zu of %zu runs out of memory\n", stopped, c.inputs);
+    } else {
+      EXPECT_EQ(stopped, 0u) << run.out;
+      EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brix

@@ -1,0 +1,60 @@
+#include "common/left_temporaries.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/output_checks.h"
+#include "tests/support/scene_builder.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+TEST(LeftTemporariesTest, RemovesOnlyTheTargetsOwnTemporaryNames) {
+  TempDir dir;
+  const std::string longName(255, 'n');
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".part.SRF.0a1b2c3d4e.tmp", true},
+      {".part.SRF.zzzzzzzzzz.tmp", true},
+      {"." + longName.substr(0, 200) + ".0123456789.tmp", true},  // the name cut as temporaries cut it
+      {".part.SRF.0a1b2c3d4.tmp", false},                         // a letter short
+      {".part.SRF.0a1b2c3d4e5.tmp", false},                       // a letter more
+      {".part.SRF.0A1B2C3D4E.tmp", false},                        // not Brix's letters
+      {".part.SRF.0a1b2-3d4e.tmp", false},
+      {".part.SRF.0a1b2c3d4e.tmp~", false},
+      {".part.SRF.0a1b2c3d4e.TMP", false},
+      {"part.SRF.0a1b2c3d4e.tmp", false},  // not hidden
+      {".Part.SRF.0a1b2c3d4e.tmp", false},
+      {".other.SRF.0a1b2c3d4e.tmp", false},  // another target
+      {"." + longName.substr(0, 199) + ".0123456789.tmp", false},  // cut elsewhere
+  };
+  for (const Case& c : cases) WriteBytes(dir.File(c.name), "x");
+  ASSERT_EQ(::mkdir(dir.File(".part.SRF.dddddddddd.tmp").c_str(), 0755), 0);  // not a file: stays
+
+  LeftTemporaries left;
+  left.RemoveFor(dir.File("part.SRF"));
+  left.RemoveFor(dir.File(longName));
+  for (const Case& c : cases) EXPECT_EQ(FileExists(dir.File(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File(".part.SRF.dddddddddd.tmp")));
+
+  // The folder was listed at the first call: what appears later is not seen,
+  // and what was seen goes when its own target is written.
+  WriteBytes(dir.File(".part.SRF.0a1b2c3d4e.tmp"), "x");
+  left.RemoveFor(dir.File("part.SRF"));
+  EXPECT_TRUE(FileExists(dir.File(".part.SRF.0a1b2c3d4e.tmp")));
+  left.RemoveFor(dir.File("other.SRF"));
+  EXPECT_FALSE(FileExists(dir.File(".other.SRF.0a1b2c3d4e.tmp")));
+  // A folder that cannot be listed has nothing to remove.
+  left.RemoveFor(dir.File("missing/part.SRF"));
+}
+
+}  // namespace
+}  // namespace brix
