@@ -74,7 +74,7 @@ Status WriteBldg(const RunContext& run, const std::string& path, const std::stri
   file.Write(std::string(fmt::kBuilding) + " " + objectName + "\n");
   file.Write("\n" + Tabbed(fmt::kSoul, soulClass) + "\n");
   file.Write("\n");
-  AppendLog(run, "Writing " + FormatInt(std::int64_t(building.pool.points.size())) + " vertices\r\n");
+  AppendLog(run, "Writing " + FormatCount(building.pool.points.size()) + " vertices\r\n");
   for (std::size_t i = 0; i < building.pool.points.size(); ++i) {
     const Vector3& p = building.pool.points[i];
     file.Write(Tabbed(fmt::kVertex, Format3(p.x) + " " + Format3(p.y) + " " + Format3(p.z)) + " " + fmt::kComment +
@@ -82,7 +82,7 @@ Status WriteBldg(const RunContext& run, const std::string& path, const std::stri
   }
   file.Write("\n");
   for (const PolyMeshPtr& object : building.objects) WriteObject(file, *object);
-  AppendLog(run, "Writing " + FormatInt(std::int64_t(building.regions.size())) + " region(s)\r\n");
+  AppendLog(run, "Writing " + FormatCount(building.regions.size()) + " region(s)\r\n");
   for (const auto& [number, region] : building.regions) WriteRegion(file, number, region);
   return ShowFileFailure(run, file.Commit());
 }
