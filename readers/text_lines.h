@@ -38,7 +38,8 @@ std::vector<std::string_view> SplitWords(std::string_view text);
 
 // A decimal number as "%.2f", "%.3f" or "%d" print one: an optional minus,
 // digits, and a full stop with digits after it. Nothing else (no exponent,
-// no "inf" or "nan", no blanks).
+// no "inf" or "nan", no blanks), and within the range of single precision
+// (a magnitude up to FLT_MAX), as every value the writers print is.
 std::optional<double> ParseNumber(std::string_view text);
 // A decimal integer: an optional minus and digits, within 32 bits.
 std::optional<std::int64_t> ParseInteger(std::string_view text);
