@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "formats/file_limits.h"
 #include "readers/read_problem.h"
 
 namespace brix {
@@ -63,10 +64,10 @@ std::optional<NamedPoint> ParseNamedPoint(std::string_view text);
 
 namespace brix {
 
-// No text file Brix writes comes near this many lines that are not empty
-// (its corner pool alone is capped at 16000); a longer one is refused
-// there, so that its records and their reports stay bounded.
-inline constexpr std::size_t kMaxTextLines = std::size_t(1) << 18;
+// No text file Brix writes has more lines that are not empty (its writers
+// refuse to write one); a longer one is refused there, so that its records
+// and their reports stay bounded.
+inline constexpr std::size_t kMaxTextLines = file_limits::kMaxTextLines;
 
 // Feeds every line of text to parser.Line, stopping once the sink is full
 // or after kMaxTextLines lines that are not empty, then calls

@@ -7,6 +7,7 @@
 #include "common/output_file.h"
 #include "formats/bldg_format.h"
 #include "writers/finite_values.h"
+#include "writers/file_limits_check.h"
 
 namespace brix {
 namespace {
@@ -67,6 +68,12 @@ Status WriteBldg(const RunContext& run, const std::string& path, const std::stri
     LogNotFinite(run, finite.meshName, path);
     return E_FAIL;
   }
+
+  // The lines that are not empty: BUILDING, SOUL, one per corner point and
+  // per object, and per region its REGION line and one per side.
+  std::size_t lines = 2 + building.pool.points.size() + building.objects.size();
+  for (const auto& entry : building.regions) lines += 1 + entry.second.sides.size() + entry.second.objects.size();
+  if (!WithinFileLimits(run, path, 0, lines)) return E_FAIL;
 
   OutputFile file;
   if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return ShowFileFailure(run, opened);
