@@ -21,6 +21,12 @@ std::string FormatInt(std::int64_t value) {
   return std::string(buffer, result.ptr);
 }
 
+std::string FormatCount(std::uint64_t value) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
 double ParseDecimal(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||

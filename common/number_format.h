@@ -14,6 +14,9 @@ inline std::string Format2(double value) { return FormatFixed(value, 2); }
 inline std::string Format3(double value) { return FormatFixed(value, 3); }
 // printf("%d", value).
 std::string FormatInt(std::int64_t value);
+// A count or an index of something held in memory, printf("%llu", value):
+// never shown negative, however large.
+std::string FormatCount(std::uint64_t value);
 
 // strtod in the C locale on the longest leading decimal number (leading tabs
 // and blanks skipped); 0 when the text does not begin with one.

@@ -49,7 +49,7 @@ int FuzzReader(const std::uint8_t* data, std::size_t size, const char* name, ins
              problems.empty() ? "" : FormatProblem(problems[0]));
       Expect(encode(reread) == again, "the records of an accepted file do not read back the same");
       inspect::SummarizeInto(record, report.summary);
-      inspect::RecordsInto(record, report.records);
+      report.records = [&record](inspect::ReportSink& sink) { inspect::RecordsInto(record, sink); };
     }
     PrintEveryForm(report);
   }

@@ -1,5 +1,7 @@
 #include "inspect/file_report.h"
 
+#include <memory>
+
 #include "common/ascii.h"
 #include "inspect/kind_trees.h"
 #include "readers/bldg_reader.h"
@@ -12,10 +14,10 @@ namespace {
 
 template <typename Record, typename Read>
 void Inspect(FileReport& report, bool withRecords, Read read) {
-  Record record;
-  if (!read(report.path, report.problems, record)) return;
-  SummarizeInto(record, report.summary);
-  if (withRecords) RecordsInto(record, report.records);
+  auto record = std::make_shared<Record>();
+  if (!read(report.path, report.problems, *record)) return;
+  SummarizeInto(*record, report.summary);
+  if (withRecords) report.records = [record](ReportSink& sink) { RecordsInto(*record, sink); };
 }
 
 }  // namespace

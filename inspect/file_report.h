@@ -1,11 +1,13 @@
 // One file inspected: its kind by its name, the problems its reader found,
-// and its summary and records as report trees.
+// its summary as a report tree and its records as a stream.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "inspect/report_node.h"
+#include "inspect/report_sink.h"
 #include "readers/read_problem.h"
 
 namespace brix::inspect {
@@ -22,7 +24,10 @@ struct FileReport {
   FileKind kind = FileKind::Unknown;
   ReadProblems problems;  // none: the file is well formed
   ReportNode summary;     // an object; empty when the file is not well formed
-  ReportNode records;     // every value; filled only when asked for
+  // Hands every value to a sink (the fields of the records object); set
+  // only when asked for and the file is well formed. It holds what was
+  // read, so that the values are made only as they are printed.
+  std::function<void(ReportSink&)> records;
   bool wellFormed() const { return problems.empty(); }
 };
 

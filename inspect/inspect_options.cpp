@@ -74,22 +74,27 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
 }
 
 int RunInspect(const InspectOptions& options, std::ostream& out) {
-  std::vector<FileReport> reports;
+  // Each file is printed as soon as it is read and let go before the next:
+  // what is held at once is one file's records.
   bool allWellFormed = true;
-  for (const std::string& file : options.files) {
-    reports.push_back(InspectFile(file, options.dump));
-    allWellFormed = allWellFormed && reports.back().wellFormed();
-  }
+  std::optional<JsonPrinter> json;
   if (options.json)
-    out << JsonReport(reports, options.check  ? JsonContent::Problems
-                               : options.dump ? JsonContent::Records
-                                              : JsonContent::Summary);
-  else if (options.check)
-    PrintProblems(reports, out);
-  else if (options.dump)
-    PrintDump(reports, out);
-  else
-    PrintSummaries(reports, out);
+    json.emplace(out, options.check  ? JsonContent::Problems
+                      : options.dump ? JsonContent::Records
+                                     : JsonContent::Summary);
+  for (const std::string& file : options.files) {
+    const FileReport report = InspectFile(file, options.dump);
+    allWellFormed = allWellFormed && report.wellFormed();
+    if (json)
+      json->File(report);
+    else if (options.check)
+      PrintProblems(report, out);
+    else if (options.dump)
+      PrintDump(report, options.files.size() > 1, out);
+    else
+      PrintSummary(report, out);
+  }
+  if (json) json->Finish();
   return allWellFormed ? kExitWellFormed : kExitMalformed;
 }
 

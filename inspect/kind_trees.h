@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inspect/report_node.h"
+#include "inspect/report_sink.h"
 #include "readers/bldg_reader.h"
 #include "readers/furn_reader.h"
 #include "readers/srf_reader.h"
@@ -15,10 +16,11 @@ void SummarizeInto(const UniFile& uni, ReportNode& summary);
 void SummarizeInto(const FurnFile& furn, ReportNode& summary);
 void SummarizeInto(const BldgFile& bldg, ReportNode& summary);
 
-// Fills records (an object) with every value of the file, in file order.
-void RecordsInto(const SrfFile& srf, ReportNode& records);
-void RecordsInto(const UniFile& uni, ReportNode& records);
-void RecordsInto(const FurnFile& furn, ReportNode& records);
-void RecordsInto(const BldgFile& bldg, ReportNode& records);
+// Hands every value of the file to records, in file order: the fields of
+// the records object, without the object's own Open and Close.
+void RecordsInto(const SrfFile& srf, ReportSink& records);
+void RecordsInto(const UniFile& uni, ReportSink& records);
+void RecordsInto(const FurnFile& furn, ReportSink& records);
+void RecordsInto(const BldgFile& bldg, ReportSink& records);
 
 }  // namespace brix::inspect

@@ -2,25 +2,36 @@
 // every file given.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "inspect/file_report.h"
 
 namespace brix::inspect {
 
+// Paths and names are shown through DisplayText in the text forms and
+// escaped likewise (as \u sequences) in the JSON form. The forms of one
+// file print it as soon as it is inspected; the list forms print each
+// report in turn.
+
 // The summary form: per file a line "PATH: KIND" and its summary indented,
 // or "PATH: KIND, not well formed" and its problems.
+void PrintSummary(const FileReport& report, std::ostream& out);
 void PrintSummaries(const std::vector<FileReport>& reports, std::ostream& out);
 
 // The --check form: one line per problem, "FILE: offset N: WHAT",
 // "FILE: line N: WHAT" or "FILE: WHAT"; nothing for a well-formed file.
+void PrintProblems(const FileReport& report, std::ostream& out);
 void PrintProblems(const std::vector<FileReport>& reports, std::ostream& out);
 
 // The --dump form: one line per value, "PATH = VALUE", the values of a list
-// of numbers on one line; with several files each is headed "== FILE".
-// A file that is not well formed shows its problems instead.
+// of numbers on one line; headed by "== FILE" when several files are
+// dumped. A file that is not well formed shows its problems instead. Each
+// value is printed as the records hand it over.
+void PrintDump(const FileReport& report, bool headed, std::ostream& out);
 void PrintDump(const std::vector<FileReport>& reports, std::ostream& out);
 
 // What the JSON form holds of each file besides its name, kind and problems.
@@ -28,7 +39,30 @@ enum class JsonContent { Problems, Summary, Records };
 
 // The --json form: one document, an array with an object per file:
 // "file", "kind", "wellFormed", "problems" (each with "offset" or "line"
-// when it has one, and "what"), and "summary" or "records".
+// when it has one, and "what"), and "summary" or "records". Written to out
+// file by file, the records value by value, laid out as nlohmann-json's
+// dump with an indent of 2.
+class JsonSink;
+class JsonPrinter {
+public:
+  JsonPrinter(std::ostream& out, JsonContent content);
+  ~JsonPrinter();
+  JsonPrinter(const JsonPrinter&) = delete;
+  JsonPrinter& operator=(const JsonPrinter&) = delete;
+  void File(const FileReport& report);
+  // Ends the document (and its last line).
+  void Finish();
+
+private:
+  std::unique_ptr<JsonSink> sink_;
+  JsonContent content_;
+};
+
 std::string JsonReport(const std::vector<FileReport>& reports, JsonContent content);
+
+// A JSON string literal of text: what is not UTF-8 replaced by U+FFFD, and
+// every control character (DEL and the C1 controls included) and
+// bidirectional formatting character as a \u sequence.
+std::string JsonString(std::string_view text);
 
 }  // namespace brix::inspect

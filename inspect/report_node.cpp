@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/display_text.h"
+#include "inspect/report_sink.h"
 #include "readers/read_problem.h"
 
 namespace brix::inspect {
@@ -90,6 +91,15 @@ std::string LeafText(const ReportNode& leaf) {
     default:
       return "";
   }
+}
+
+void Replay(const ReportNode& node, ReportSink& sink) {
+  if (node.IsLeaf()) {
+    sink.Leaf(node);
+    return;
+  }
+  SinkScope scope(sink, node.type, node.key);
+  for (const ReportNode& child : node.children) Replay(child, sink);
 }
 
 }  // namespace brix::inspect

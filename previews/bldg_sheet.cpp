@@ -80,10 +80,10 @@ struct Marker {
 std::vector<Marker> ObjectMarkers(const BldgFile& bldg) {
   std::vector<Marker> markers;
   for (const BldgObject& object : bldg.objects)
-    markers.push_back({Drawn(object.position), QString::fromStdString(object.srfName), kInk});
+    markers.push_back({Drawn(object.position), LabelString(object.srfName), kInk});
   for (std::size_t r = 0; r < bldg.regions.size(); ++r)
     for (const BldgObject& object : bldg.regions[r].objects)
-      markers.push_back({Drawn(object.position), QString::fromStdString(object.srfName), RegionColour(r).darker(160)});
+      markers.push_back({Drawn(object.position), LabelString(object.srfName), RegionColour(r).darker(160)});
   return markers;
 }
 
@@ -163,8 +163,8 @@ QString Subtitle(const BldgFile& bldg) {
     for (const BldgSide& side : region.sides) (side.kind == kBldgPortal ? portals : sides) += 1;
     objects += region.objects.size();
   }
-  QString text = QStringLiteral("BUILDING %1").arg(QString::fromStdString(bldg.name));
-  if (bldg.hasSoul) text += QStringLiteral(", SOUL %1").arg(QString::fromStdString(bldg.soulClass));
+  QString text = QStringLiteral("BUILDING %1").arg(LabelString(bldg.name));
+  if (bldg.hasSoul) text += QStringLiteral(", SOUL %1").arg(LabelString(bldg.soulClass));
   text += QStringLiteral("  |  %1 vertices, %2 regions, %3 sides, %4 portals, %5 objects")
               .arg(bldg.vertices.size())
               .arg(bldg.regions.size())

@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "previews/bldg_sheet.h"
+#include "previews/sheet_layout.h"
 #include "previews/srf_preview.h"
 #include "previews/srf_sheet.h"
 
@@ -77,7 +78,7 @@ QImage DrawDocument(const PreviewDocument& document, const SheetOptions& options
       if (variant.index < 0 || static_cast<std::size_t>(variant.index) >= document.variants.size())
         return DrawSrfSheet(document.mesh, nullptr, titled);
       const SrfVariant& chosen = document.variants[static_cast<std::size_t>(variant.index)];
-      const PreviewVariant shown{QString::fromStdString(chosen.name), chosen.positions, variant.blend};
+      const PreviewVariant shown{LabelString(chosen.name), chosen.positions, variant.blend};
       return DrawSrfSheet(document.mesh, &shown, titled);
     }
     case DocumentKind::Building:

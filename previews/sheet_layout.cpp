@@ -30,6 +30,14 @@ QFont LabelFont(bool bold) {
   return font;
 }
 
+QString LabelString(std::string_view text) {
+  // A character takes at most 4 bytes: the bytes beyond are never shown.
+  const std::size_t bytes = std::size_t(kMaxLabelLength + 1) * 4;
+  QString label = QString::fromUtf8(text.data(), qsizetype(std::min(text.size(), bytes)));
+  if (label.size() > kMaxLabelLength || text.size() > bytes) label = label.left(kMaxLabelLength) + QStringLiteral("...");
+  return label;
+}
+
 QImage StartSheet(QSize size, const QString& title, const QString& subtitle) {
   QImage sheet(size.expandedTo(QSize(64, 64 + kTitleHeight)), QImage::Format_RGB32);
   sheet.fill(kSheetBackground);

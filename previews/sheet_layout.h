@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 #include <vector>
 
 #include "previews/depth_canvas.h"
@@ -26,6 +27,12 @@ const QColor kInk(40, 40, 40);
 
 // The colour of axis 0 (x), 1 (y) or 2 (z).
 QColor AxisColour(int axis);
+
+// A name from a file as a label: at most kMaxLabelLength characters, a
+// longer one cut with "..." at its end, so that no name makes the text
+// layout of a sheet take time or memory by its length.
+inline constexpr int kMaxLabelLength = 200;
+QString LabelString(std::string_view text);
 
 // The font of every label.
 QFont LabelFont(bool bold = false);

@@ -6,13 +6,14 @@
 
 #include "common/read_file.h"
 #include "common/result.h"
+#include "formats/file_limits.h"
 #include "readers/read_problem.h"
 
 namespace brix {
 
-// No file that Brix writes comes near this; a larger one is refused before
-// anything is allocated for it.
-inline constexpr std::uint64_t kMaxInputBytes = 256ull << 20;
+// No file that Brix writes is larger (its writers refuse to write one); a
+// larger one is refused before anything is allocated for it.
+inline constexpr std::uint64_t kMaxInputBytes = file_limits::kMaxFileBytes;
 
 // The bytes of the file at path. Otherwise the error, also given to
 // problems, its reason naming the system's reason: CannotOpen when it cannot

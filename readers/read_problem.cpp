@@ -11,16 +11,17 @@ std::string QuoteText(std::string_view text) {
 }
 
 std::string FormatProblem(const Error& problem) {
+  const std::string file = DisplayText(problem.file);
   switch (problem.place) {
     case ErrorPlace::Offset:
-      return problem.file + ": offset " + std::to_string(problem.position) + ": " + problem.reason;
+      return file + ": offset " + std::to_string(problem.position) + ": " + problem.reason;
     case ErrorPlace::Line:
-      return problem.file + ": line " + std::to_string(problem.position) + ": " + problem.reason;
+      return file + ": line " + std::to_string(problem.position) + ": " + problem.reason;
     case ErrorPlace::File:
     case ErrorPlace::Mesh:
       break;
   }
-  return problem.file + ": " + problem.reason;
+  return file + ": " + problem.reason;
 }
 
 Outcome ProblemSink::outcome() const {

@@ -1,5 +1,6 @@
 #include "readers/text_lines.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -83,6 +84,9 @@ std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  // The writers print single-precision values: a larger magnitude is no
+  // number Brix writes, and no reader of the engine could hold it.
+  if (std::fabs(value) > double(FLT_MAX)) return std::nullopt;
   return value;
 }
 

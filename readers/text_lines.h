@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "formats/file_limits.h"
 #include "readers/read_problem.h"
 
 namespace brix {
@@ -38,7 +39,8 @@ std::vector<std::string_view> SplitWords(std::string_view text);
 
 // A decimal number as "%.2f", "%.3f" or "%d" print one: an optional minus,
 // digits, and a full stop with digits after it. Nothing else (no exponent,
-// no "inf" or "nan", no blanks).
+// no "inf" or "nan", no blanks), and within the range of single precision
+// (a magnitude up to FLT_MAX), as every value the writers print is.
 std::optional<double> ParseNumber(std::string_view text);
 // A decimal integer: an optional minus and digits, within 32 bits.
 std::optional<std::int64_t> ParseInteger(std::string_view text);
@@ -62,10 +64,10 @@ std::optional<NamedPoint> ParseNamedPoint(std::string_view text);
 
 namespace brix {
 
-// No text file Brix writes comes near this many lines that are not empty
-// (its corner pool alone is capped at 16000); a longer one is refused
-// there, so that its records and their reports stay bounded.
-inline constexpr std::size_t kMaxTextLines = std::size_t(1) << 18;
+// No text file Brix writes has more lines that are not empty (its writers
+// refuse to write one); a longer one is refused there, so that its records
+// and their reports stay bounded.
+inline constexpr std::size_t kMaxTextLines = file_limits::kMaxTextLines;
 
 // Feeds every line of text to parser.Line, stopping once the sink is full
 // or after kMaxTextLines lines that are not empty, then calls

@@ -25,8 +25,8 @@ PolyMeshPtr ConvertMesh(const RunContext& run, const SourceMesh* source) {
   for (std::size_t f = 0; f < source->faces.size(); ++f) {
     for (std::uint16_t index : source->faces[f].indices) {
       if (index >= vertexCount) {
-        AppendLog(run, "Mesh '" + DisplayText(source->name) + "' is malformed: face " + FormatInt(std::int64_t(f)) +
-                  " uses vertex " + FormatInt(index) + " of " + FormatInt(std::int64_t(vertexCount)) + "\r\n");
+        AppendLog(run, "Mesh '" + DisplayText(source->name) + "' is malformed: face " + FormatCount(f) +
+                  " uses vertex " + FormatInt(index) + " of " + FormatCount(vertexCount) + "\r\n");
         return nullptr;
       }
     }
@@ -50,7 +50,7 @@ PolyMeshPtr ConvertMesh(const RunContext& run, const SourceMesh* source) {
   mesh->indices.reserve(3 * source->faces.size());
   for (const SourceFace& face : source->faces)
     mesh->indices.insert(mesh->indices.end(), std::begin(face.indices), std::end(face.indices));
-  AppendLog(run, "..." + FormatInt(std::int64_t(source->faces.size())) + " polygons\r\n");
+  AppendLog(run, "..." + FormatCount(source->faces.size()) + " polygons\r\n");
 
   std::vector<Vector3> sums(vertexCount);
   for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {

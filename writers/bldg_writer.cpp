@@ -7,6 +7,7 @@
 #include "common/output_file.h"
 #include "formats/bldg_format.h"
 #include "writers/finite_values.h"
+#include "writers/file_limits_check.h"
 
 namespace brix {
 namespace {
@@ -68,13 +69,19 @@ Status WriteBldg(const RunContext& run, const std::string& path, const std::stri
     return E_FAIL;
   }
 
+  // The lines that are not empty: BUILDING, SOUL, one per corner point and
+  // per object, and per region its REGION line and one per side.
+  std::size_t lines = 2 + building.pool.points.size() + building.objects.size();
+  for (const auto& entry : building.regions) lines += 1 + entry.second.sides.size() + entry.second.objects.size();
+  if (!WithinFileLimits(run, path, 0, lines)) return E_FAIL;
+
   OutputFile file;
   if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return ShowFileFailure(run, opened);
 
   file.Write(std::string(fmt::kBuilding) + " " + objectName + "\n");
   file.Write("\n" + Tabbed(fmt::kSoul, soulClass) + "\n");
   file.Write("\n");
-  AppendLog(run, "Writing " + FormatInt(std::int64_t(building.pool.points.size())) + " vertices\r\n");
+  AppendLog(run, "Writing " + FormatCount(building.pool.points.size()) + " vertices\r\n");
   for (std::size_t i = 0; i < building.pool.points.size(); ++i) {
     const Vector3& p = building.pool.points[i];
     file.Write(Tabbed(fmt::kVertex, Format3(p.x) + " " + Format3(p.y) + " " + Format3(p.z)) + " " + fmt::kComment +
@@ -82,7 +89,7 @@ Status WriteBldg(const RunContext& run, const std::string& path, const std::stri
   }
   file.Write("\n");
   for (const PolyMeshPtr& object : building.objects) WriteObject(file, *object);
-  AppendLog(run, "Writing " + FormatInt(std::int64_t(building.regions.size())) + " region(s)\r\n");
+  AppendLog(run, "Writing " + FormatCount(building.regions.size()) + " region(s)\r\n");
   for (const auto& [number, region] : building.regions) WriteRegion(file, number, region);
   return ShowFileFailure(run, file.Commit());
 }

@@ -1,5 +1,7 @@
 #include "writers/furn_writer.h"
 
+
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -7,6 +9,7 @@
 #include "common/output_file.h"
 #include "formats/furn_format.h"
 #include "writers/scene_names.h"
+#include "writers/file_limits_check.h"
 
 namespace brix {
 namespace {
@@ -155,6 +158,12 @@ Status WriteFurn(const RunContext& run, const std::string& path, const FurnConte
   if (check.failed) {
     file.Discard();
     LogNotFinite(run, check.meshName, path);
+    return E_FAIL;
+  }
+  // Each line end is stored as CR LF.
+  const std::size_t lineEnds = std::size_t(std::count(text.begin(), text.end(), '\n'));
+  if (!WithinFileLimits(run, path, text.size() + lineEnds, CountTextLines(text))) {
+    file.Discard();
     return E_FAIL;
   }
   file.Write(text);

@@ -1,15 +1,19 @@
 #include "writers/srf_writer.h"
 
+
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cmath>
 
 #include "common/bytes.h"
 #include "common/display_text.h"
+#include "common/number_format.h"
 #include "common/run_context.h"
 #include "common/output_file.h"
 #include "formats/srf_format.h"
 #include "writers/finite_values.h"
+#include "writers/file_limits_check.h"
 
 namespace brix {
 namespace {
@@ -67,6 +71,17 @@ Status WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyM
     LogNotFinite(run, bad->name, path);
     return E_FAIL;
   }
+  // What the reader reads back: the file's size and its variant count.
+  std::uint64_t bytes = fmt::BaseSize(mesh.vertices.size(), std::uint64_t(std::max(mesh.indexCount / 3, 0)));
+  std::size_t variants = 0;
+  for (const PolyMesh* v = mesh.nextVariant.get(); v; v = v->nextVariant.get(), ++variants)
+    bytes += fmt::kCountSize + std::string_view(v->name.c_str()).size() + fmt::kPointSize * mesh.vertices.size();
+  if (variants > fmt::kMaxVariants) {
+    AppendLog(run, "'" + DisplayText(path) + "' is not written: it would have " + FormatCount(variants) +
+                       " variants, more than " + FormatCount(fmt::kMaxVariants) + "\r\n");
+    return E_FAIL;
+  }
+  if (!WithinFileLimits(run, path, bytes, 0)) return E_FAIL;
   if (Outcome opened = file.Open(run, path, FileMode::Binary); !opened) return ShowFileFailure(run, opened);
 
   const std::int32_t polygons = mesh.indexCount / 3;

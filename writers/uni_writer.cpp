@@ -1,10 +1,13 @@
 #include "writers/uni_writer.h"
 
+
+#include <algorithm>
 #include <cmath>
 
 #include "common/number_format.h"
 #include "common/output_file.h"
 #include "formats/uni_format.h"
+#include "writers/file_limits_check.h"
 
 namespace brix {
 namespace {
@@ -77,6 +80,9 @@ Status WriteTemplate(const RunContext& run, const std::string& path, std::string
     LogNotFinite(run, check.meshName, path);
     return E_FAIL;
   }
+  // Each line end is stored as CR LF.
+  const std::size_t lineEnds = std::size_t(std::count(text.begin(), text.end(), '\n'));
+  if (!WithinFileLimits(run, path, text.size() + lineEnds, CountTextLines(text))) return E_FAIL;
   return ShowFileFailure(run, WriteWholeFile(run, path, text, FileMode::Text));
 }
 

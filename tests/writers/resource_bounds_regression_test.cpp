@@ -86,7 +86,9 @@ bool ReadEverything(const std::string& path, OpenResult expected, int expectedMe
   return true;
 }
 
-bool RunsEnd(const std::string& path, const std::string& outputDir, bool readable) {
+// uniRefused: the general import fails alone (E_FAIL), its template having
+// more lines than the UNI reader reads.
+bool RunsEnd(const std::string& path, const std::string& outputDir, bool readable, bool uniRefused) {
   RecordingHost host;
   RunContext run(host);
   const Status statuses[] = {
@@ -94,8 +96,11 @@ bool RunsEnd(const std::string& path, const std::string& outputDir, bool readabl
       RunFurniture(run, path, std::nullopt, outputDir, "CChair"),
       RunBuilding(run, path, std::nullopt, outputDir, "CHouse"),
   };
-  for (Status status : statuses)
-    if (readable ? Failed(status) : status != E_FAIL) return false;
+  for (std::size_t i = 0; i < std::size(statuses); ++i) {
+    const bool fails = !readable || (uniRefused && i == 0);
+    if (fails ? statuses[i] != E_FAIL : Failed(statuses[i])) return false;
+  }
+  if (uniRefused && host.log.find("lines that are not empty, more than") == std::string::npos) return false;
   return host.waitDepth == 0;
 }
 
@@ -117,6 +122,7 @@ struct Case {
   OpenResult open;
   int meshes;  // when it opens
   bool readable;  // the runs succeed; otherwise each fails with E_FAIL
+  bool uniRefused = false;  // but the general import's template is too long to be read back
 };
 
 std::vector<Case> Cases() {
@@ -195,7 +201,7 @@ std::vector<Case> Cases() {
            b.Node({chunk::kObjectNode, "N", std::uint16_t(i % 0xFFFF), std::uint16_t((i + 1) % 0xFFFF), ""});
          return b.Build();
        },
-       OpenResult::Ok, 1, true},
+       OpenResult::Ok, 1, true, true},
   };
 }
 
@@ -208,7 +214,7 @@ TEST(ResourceBoundsRegressionTest, HostileScenesEndClearlyWithinMemory) {
     WriteBytes(path, bytes);
     const std::size_t limit = kFactor * bytes.size() + kSlack;
     EXPECT_TRUE(WithinMemory(limit, [&] { return ReadEverything(path, c.open, c.meshes); }));
-    EXPECT_TRUE(WithinMemory(limit, [&] { return RunsEnd(path, dir.path(), c.readable); }));
+    EXPECT_TRUE(WithinMemory(limit, [&] { return RunsEnd(path, dir.path(), c.readable, c.uniRefused); }));
   }
 }
 

@@ -1,0 +1,35 @@
+#include "writers/file_limits_check.h"
+
+#include "common/display_text.h"
+#include "common/number_format.h"
+#include "formats/file_limits.h"
+
+namespace brix {
+
+std::size_t CountTextLines(std::string_view text) {
+  std::size_t lines = 0;
+  bool filled = false;
+  for (char c : text) {
+    if (c == '\n') {
+      lines += filled;
+      filled = false;
+    } else if (c != '\r' && c != ' ' && c != '\t') {
+      filled = true;
+    }
+  }
+  return lines + filled;
+}
+
+bool WithinFileLimits(const RunContext& run, std::string_view path, std::uint64_t bytes, std::size_t lines) {
+  std::string why;
+  if (lines > file_limits::kMaxTextLines)
+    why = FormatCount(lines) + " lines that are not empty, more than " + FormatCount(file_limits::kMaxTextLines);
+  else if (bytes > file_limits::kMaxFileBytes)
+    why = FormatCount(bytes) + " bytes, more than " + FormatCount(file_limits::kMaxFileBytes);
+  else
+    return true;
+  AppendLog(run, "'" + DisplayText(path) + "' is not written: it would have " + why + "\r\n");
+  return false;
+}
+
+}  // namespace brix
