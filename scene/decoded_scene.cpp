@@ -22,11 +22,11 @@ std::string NameProblem(SourceMesh& mesh) {
 }
 
 std::string VertexCountProblem(std::size_t count) {
-  return "it has " + FormatInt(std::int64_t(count)) + " vertices, more than 65535";
+  return "it has " + FormatCount(count) + " vertices, more than 65535";
 }
 
 std::string TriangleCountProblem(std::size_t count) {
-  return "it has " + FormatInt(std::int64_t(count)) + " triangles, more than " +
+  return "it has " + FormatCount(count) + " triangles, more than " +
          FormatInt(std::int64_t(kMaxMeshTriangles));
 }
 
@@ -51,8 +51,8 @@ std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corne
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t index = corners[i + k];
       if (index >= count)
-        return "face " + FormatInt(std::int64_t(i / 3)) + " uses vertex " + FormatInt(std::int64_t(index)) + " of " +
-               FormatInt(std::int64_t(count));
+        return "face " + FormatCount(i / 3) + " uses vertex " + FormatCount(index) + " of " +
+               FormatCount(count);
       face.indices[k] = std::uint16_t(index);
     }
     mesh.faces.push_back(face);
@@ -64,7 +64,7 @@ std::string NonFinitePointProblem(const SourceMesh& mesh) {
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3& p = mesh.vertices[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-      return "point " + FormatInt(std::int64_t(i)) + " has a coordinate that is not a finite number";
+      return "point " + FormatCount(i) + " has a coordinate that is not a finite number";
   }
   return {};
 }

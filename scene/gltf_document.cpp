@@ -15,7 +15,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
+std::string Num(std::size_t n) { return FormatCount(n); }
 
 constexpr const char* kCollections[] = {"accessors", "animations", "bufferViews", "buffers", "cameras",
                                         "images",    "materials",  "meshes",      "nodes",   "samplers",

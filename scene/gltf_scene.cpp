@@ -50,7 +50,7 @@ constexpr std::size_t kMaxSceneFiles = std::size_t(1) << 30;
 // many times the bytes of the scene's files.
 constexpr std::size_t kMaxExpansion = 32;
 
-std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
+std::string Num(std::size_t n) { return FormatCount(n); }
 
 bool JsonDepthWithin(std::string_view json, int limit) {
   int depth = 0;

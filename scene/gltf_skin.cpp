@@ -9,7 +9,7 @@
 namespace brix::gltf {
 namespace {
 
-std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
+std::string Num(std::size_t n) { return FormatCount(n); }
 
 // The accessor of a joints or weights set, checked before it is read.
 std::string InfluenceProblem(const tinygltf::Model& model, int index, bool weights, std::size_t vertexCount) {

@@ -25,7 +25,7 @@ namespace {
 // All material libraries of a scene together may hold at most this many bytes.
 constexpr std::size_t kMaxLibraryBytes = std::size_t(64) << 20;
 
-std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
+std::string Num(std::size_t n) { return FormatCount(n); }
 
 // Reads "mtllib" files from the scene's folder and below only, within a
 // byte budget.
