@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 
 . tools/need-packages.sh
-need_packages cmake g++ make lib3ds-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
+need_packages cmake g++ make lib3ds-dev libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
               hyperfine assimp-utils eatmydata time util-linux
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 
 . tools/need-packages.sh
-need_packages cmake g++ ninja-build lib3ds-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
+need_packages cmake g++ ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
               qt6-base-dev hyperfine
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -34,7 +34,7 @@ need_packages python3
 if [ -z "$convert" ]; then
   convert=build/brix-convert
   if [ ! -x "$convert" ]; then
-    need_packages cmake g++ make libtinygltf-dev libtinyobjloader-dev libcli11-dev nlohmann-json3-dev libssl-dev
+    need_packages cmake g++ make libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libcli11-dev nlohmann-json3-dev libssl-dev
     # A build folder that is there already keeps its configuration.
     [ -f build/CMakeCache.txt ] || cmake -S . -B build -DBRIX_GUI=OFF -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF >&2
     cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target brix-convert >&2
