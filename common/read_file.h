@@ -26,4 +26,14 @@ struct FileBytes {
 // CannotRead (with the system's code).
 Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize);
 
+// The same for relative taken from directory (which ends in a separator or
+// is empty), opened so that it cannot lead outside it
+// (platform::File::OpenBeneath). The errors name directory + relative; one
+// that leads outside is CannotOpen with the system's code for
+// SystemError::LeadsOutside and the reason "it leads outside its folder".
+Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize);
+
+// True for the error of a file that leads outside its folder.
+bool LeadsOutside(const Error& error);
+
 }  // namespace brix

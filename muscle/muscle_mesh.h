@@ -27,6 +27,14 @@ enum class MuscleMeshKind { Base, Variant };
 // holds no mesh with vertices, or a variant's moved position is beyond
 // single precision (far outside the base's box). A scene of several meshes
 // shows "More than one mesh in BASE.3DS - ignoring..." and uses the first.
-Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh);
+// With a tree (a folder path that path starts with, empty for the current
+// one), the file is opened so that it cannot lead outside the tree: one
+// that does shows "'%s' leads outside the base mesh's folder - skipping"
+// and gives kLeadsOutsideTree.
+Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind,
+                      PolyMeshPtr& mesh, const std::string* tree = nullptr);
+
+// A file refused for leading outside Muscle Mode's tree (its box is shown).
+inline constexpr Status kLeadsOutsideTree = static_cast<Status>(0x80070011u);
 
 }  // namespace brix

@@ -39,9 +39,9 @@ public:
       if (refused_.empty()) refused_ = "material library '" + DisplayText(name) + "' is not in the scene's folder";
       return false;
     }
-    Result<FileBytes> read = ReadFileBytes(directory_ + name, budget_);
+    Result<FileBytes> read = ReadFileBytesBeneath(directory_, name, budget_);
     if (!read) {
-      unreadable_.push_back(name);
+      unreadable_.push_back({name, LeadsOutside(read.error())});
       return false;
     }
     const FileBytes& bytes = read.value();
@@ -53,14 +53,15 @@ public:
   }
 
   const std::string& refused() const { return refused_; }
-  const std::vector<std::string>& unreadable() const { return unreadable_; }
+  // Each library that could not be read, and whether it leads outside the folder.
+  const std::vector<std::pair<std::string, bool>>& unreadable() const { return unreadable_; }
 
 private:
   const RunContext& run_;
   std::string directory_;
   std::size_t budget_ = kMaxLibraryBytes;
   std::string refused_;
-  std::vector<std::string> unreadable_;
+  std::vector<std::pair<std::string, bool>> unreadable_;
 };
 
 std::string GroupName(std::string name) {
@@ -228,8 +229,9 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
       why = libraries.refused();
       return OpenResult::ReadFailed;
     }
-    for (const std::string& name : libraries.unreadable())
-      AppendLog(run, "Material library '" + DisplayText(name) + "' cannot be read: its materials are left out\r\n");
+    for (const auto& [name, outside] : libraries.unreadable())
+      AppendLog(run, "Material library '" + DisplayText(name) + (outside ? "' leads outside the scene's folder" : "' cannot be read") +
+                         ": its materials are left out\r\n");
 
     for (const tinyobj::material_t& m : materials) {
       SourceMaterial material;
