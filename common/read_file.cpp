@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/path.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
@@ -40,11 +41,26 @@ Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize) {
   return ReadOpened(file, status, path, maxSize);
 }
 
-Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize) {
+int OpenFileBeneath(platform::File& file, const std::string& directory, const std::string& relative,
+                    const std::string& linkedDirectory, platform::FileStatus& status) {
+  const int error = file.OpenBeneath(directory, relative, status);
+  if (error != platform::ErrorCode(platform::SystemError::LeadsOutside) || linkedDirectory.empty()) return error;
+  return file.OpenWithin(directory + relative, linkedDirectory, status);
+}
+
+std::string LinkedFolderOf(const std::string& path) {
+  std::string resolved;
+  if (platform::ResolveLinks(path, resolved) != 0 || resolved == path) return {};
+  std::string folder = DirectoryOf(resolved);
+  return folder == DirectoryOf(path) ? std::string() : folder;
+}
+
+Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
+                                       const std::string& linkedDirectory) {
   const std::string path = directory + relative;
   platform::File file;
   platform::FileStatus status;
-  if (const int error = file.OpenBeneath(directory, relative, status); error != 0) {
+  if (const int error = OpenFileBeneath(file, directory, relative, linkedDirectory, status); error != 0) {
     Error refused = Error::System(ErrorKind::CannotOpen, path, error);
     if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) refused.reason = "it leads outside its folder";
     return refused;

@@ -36,10 +36,10 @@ bool MoveByBox(PolyMesh& mesh, const BoxTransform& box) {
 }  // namespace
 
 Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind,
-                      PolyMeshPtr& mesh, const std::string* tree) {
+                      PolyMeshPtr& mesh, const MuscleTree* tree) {
   mesh.reset();
   ScenePtr scene;
-  Outcome opened = tree ? OpenSceneBeneath(run, *tree, path.substr(tree->size()), scene) : OpenScene(run, path, scene);
+  Outcome opened = tree ? OpenSceneBeneath(run, tree->folder, path.substr(tree->folder.size()), tree->linked, scene) : OpenScene(run, path, scene);
   if (!opened && LeadsOutside(opened.error())) {
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' leads outside the base mesh's folder - skipping",
                       MessageIcon::Warning);

@@ -8,6 +8,7 @@
 #include "common/ordered_work.h"
 #include "common/run_context.h"
 #include "common/path.h"
+#include "common/read_file.h"
 #include "muscle/list_files.h"
 #include "muscle/muscle_mesh.h"
 #include "muscle/muscle_message.h"
@@ -28,8 +29,8 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
   // The candidates, files of the base's own format, are fixed before
   // anything is read. A bare file name has no directory part, so the current
   // directory is listed.
-  const std::string tree = DirectoryOf(basePath);
-  std::vector<ListedFile> candidates = ListFiles(run, tree + SameFormatPattern(basePath));
+  const MuscleTree tree{DirectoryOf(basePath), LinkedFolderOf(basePath)};
+  std::vector<ListedFile> candidates = ListFiles(run, tree.folder + SameFormatPattern(basePath));
   // The base is recognised as the same file, however its path is written.
   std::optional<FileIdentity> baseIdentity = IdentifyFile(basePath);
 

@@ -59,6 +59,11 @@ public:
   // that have openat2 as well.
   int OpenBeneathByWalk(const std::string& directory, const std::string& relative, FileStatus& status);
 
+  // As OpenForReading, links followed, when the file opened lies in folder
+  // or below it by its real path (every link of both resolved); otherwise
+  // SystemError::LeadsOutside and nothing stays open.
+  int OpenWithin(const std::string& path, const std::string& folder, FileStatus& status);
+
   // Opens an existing file for writing without creating or truncating it,
   // links followed, and tells what it opened: the way to write through to a
   // device, a FIFO or a socket. Opening never waits: a FIFO without a

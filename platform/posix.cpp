@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -407,6 +408,42 @@ int RenameFile(const std::string& from, const std::string& to) {
 }
 
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+namespace {
+
+// The real path of what path names, every link resolved; empty when none.
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+}  // namespace
+
+int File::OpenWithin(const std::string& path, const std::string& folder, FileStatus& status) {
+  if (const int error = OpenForReading(path, status); error != 0) return error;
+  // The file's own real path, from what was opened where /proc tells it.
+  std::string real;
+  std::string link(4096, '\0');
+  const std::string self = "/proc/self/fd/" + std::to_string(native_);
+  const ssize_t length = ::readlink(self.c_str(), link.data(), link.size());
+  if (length > 0 && std::size_t(length) < link.size() && link.front() == '/') {
+    link.resize(std::size_t(length));
+    real = std::move(link);
+  } else {
+    real = RealPath(path);
+    struct stat named, opened;
+    if (real.empty() || ::stat(real.c_str(), &named) != 0 || ::fstat(native_, &opened) != 0 ||
+        named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+      real.clear();
+  }
+  std::string within = RealPath(folder.empty() ? "." : folder);
+  if (!within.empty() && within.back() != '/') within += '/';
+  if (real.empty() || within.empty() || real.compare(0, within.size(), within) != 0) {
+    Close();
+    return EXDEV;
+  }
+  return 0;
+}
 
 // Directories.
 

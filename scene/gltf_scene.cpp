@@ -83,6 +83,7 @@ std::string_view GlbJson(std::string_view bytes) {
 // together no more than kMaxSceneFiles bytes.
 struct SceneFolder {
   std::string directory;  // ends in a separator, or is empty
+  std::string linked;     // where the scene file's own links lead, when elsewhere
   std::size_t budget = kMaxSceneFiles;
   std::string problem;    // the first refusal, for the message
   bool leadsOutside = false;  // a file was refused for leading outside the folder
@@ -108,7 +109,7 @@ bool FileExists(const std::string& path, void* user) {
   // Opened as it will be read: a link out of the folder is no file here.
   platform::File file;
   platform::FileStatus status;
-  const int error = file.OpenBeneath(folder.directory, relative, status);
+  const int error = OpenFileBeneath(file, folder.directory, relative, folder.linked, status);
   if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) folder.leadsOutside = true;
   return error == 0 && status.kind == platform::FileKind::Regular;
 }
@@ -119,7 +120,7 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
   auto& folder = *static_cast<SceneFolder*>(user);
   std::string relative;
   if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
-  Result<FileBytes> read = ReadFileBytesBeneath(folder.directory, relative, folder.budget);
+  Result<FileBytes> read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked);
   if (!read) {
     if (LeadsOutside(read.error())) {
       folder.leadsOutside = true;
@@ -676,6 +677,7 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
   }
   SceneFolder folder;
   folder.directory = DirectoryOf(path);
+  folder.linked = LinkedFolderOf(path);
   folder.run = &run;
   tinygltf::FsCallbacks fs{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &folder};
   tinygltf::Model model;

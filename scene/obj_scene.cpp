@@ -31,7 +31,8 @@ std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
 // byte budget.
 class FolderMaterialReader final : public tinyobj::MaterialReader {
 public:
-  FolderMaterialReader(const RunContext& run, std::string directory) : run_(run), directory_(std::move(directory)) {}
+  FolderMaterialReader(const RunContext& run, std::string directory, std::string linked)
+      : run_(run), directory_(std::move(directory)), linked_(std::move(linked)) {}
 
   bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                   std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
@@ -39,7 +40,7 @@ public:
       if (refused_.empty()) refused_ = "material library '" + DisplayText(name) + "' is not in the scene's folder";
       return false;
     }
-    Result<FileBytes> read = ReadFileBytesBeneath(directory_, name, budget_);
+    Result<FileBytes> read = ReadFileBytesBeneath(directory_, name, budget_, linked_);
     if (!read) {
       unreadable_.push_back({name, LeadsOutside(read.error())});
       return false;
@@ -59,6 +60,7 @@ public:
 private:
   const RunContext& run_;
   std::string directory_;
+  std::string linked_;  // where the scene file's own links lead, when elsewhere
   std::size_t budget_ = kMaxLibraryBytes;
   std::string refused_;
   std::vector<std::pair<std::string, bool>> unreadable_;
@@ -208,7 +210,7 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
                         std::string& why) {
   scene = DecodedScene{};
   const std::string directory = DirectoryOf(path);
-  FolderMaterialReader libraries(run, directory);
+  FolderMaterialReader libraries(run, directory, LinkedFolderOf(path));
   const double unitScale = run.scene.unitScale;
   tinyobj::attrib_t attrib;
   std::vector<tinyobj::shape_t> shapes;

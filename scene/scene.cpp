@@ -402,9 +402,10 @@ Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scen
 }
 
 Outcome OpenSceneBeneath(const RunContext& run, const std::string& directory, const std::string& relative,
-                         ScenePtr& scene) {
+                         const std::string& linkedDirectory, ScenePtr& scene) {
   scene.reset();
-  return SceneFromFile(run, directory + relative, ReadFileBytesBeneath(directory, relative, kMaxFileSize), scene);
+  return SceneFromFile(run, directory + relative, ReadFileBytesBeneath(directory, relative, kMaxFileSize, linkedDirectory),
+                       scene);
 }
 
 void CloseScene(Scene* scene) { delete scene; }

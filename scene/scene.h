@@ -70,11 +70,11 @@ using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
 Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene);
 
 // The same for the file relative below directory (ends in a separator),
-// opened so that it cannot lead outside it: a link out of it is the error
-// of ReadFileBytesBeneath (common/read_file.h). The scene's path is
-// directory + relative.
+// opened so that it cannot lead outside it or linkedDirectory, as
+// ReadFileBytesBeneath (common/read_file.h) does, with its error for a file
+// that leads outside. The scene's path is directory + relative.
 Outcome OpenSceneBeneath(const RunContext& run, const std::string& directory, const std::string& relative,
-                         ScenePtr& scene);
+                         const std::string& linkedDirectory, ScenePtr& scene);
 
 int CountMeshes(const Scene& scene);
 
