@@ -114,5 +114,33 @@ TEST(FilesTest, OpenBeneathFollowsLinksInsideTheFolderAndRefusesLinksOutOfIt) {
   }
 }
 
+TEST(FilesTest, OpenWithinChecksTheRealPathOfWhatItOpened) {
+  TempDir dir;
+  WriteBytes(dir.File("outside.bin"), "secret");
+  fs::create_directory(dir.File("real"));
+  fs::create_directory(dir.File("farm"));
+  WriteBytes(dir.File("real/file.bin"), "in");
+  fs::create_symlink(dir.File("real/file.bin"), dir.File("farm/file.bin"));
+  fs::create_symlink(dir.File("outside.bin"), dir.File("farm/out.bin"));
+  fs::create_symlink("../outside.bin", dir.File("real/out.bin"));
+  const int outside = ErrorCode(SystemError::LeadsOutside);
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {dir.File("farm/file.bin"), 0},
+      {dir.File("real/file.bin"), 0},
+      {dir.File("farm/out.bin"), outside},
+      {dir.File("real/out.bin"), outside},
+      {dir.File("real/missing"), ENOENT},
+  };
+  for (const auto& c : cases) {
+    File file;
+    FileStatus status;
+    EXPECT_EQ(file.OpenWithin(c.path, dir.File("real/"), status), c.error) << c.path;
+    EXPECT_EQ(file.isOpen(), c.error == 0) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace brix::platform
