@@ -2,16 +2,17 @@
 
 #include <utility>
 
+#include "common/path.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
 namespace brix {
 
-Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize) {
-  platform::File file;
-  platform::FileStatus status;
-  if (const int error = file.OpenForReading(path, status); error != 0)
-    return Error::System(ErrorKind::CannotOpen, path, error);
+namespace {
+
+// The bytes of a file just opened as path.
+Result<FileBytes> ReadOpened(platform::File& file, const platform::FileStatus& status, const std::string& path,
+                             std::size_t maxSize) {
   if (status.kind == platform::FileKind::Directory) {
     Error error = Error::System(ErrorKind::CannotOpen, path, platform::ErrorCode(platform::SystemError::IsDirectory));
     error.reason = "it is a folder";
@@ -28,6 +29,47 @@ Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize) {
     return Error::System(ErrorKind::CannotRead, path, error);
   bytes.size = size;
   return bytes;
+}
+
+}  // namespace
+
+Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize) {
+  platform::File file;
+  platform::FileStatus status;
+  if (const int error = file.OpenForReading(path, status); error != 0)
+    return Error::System(ErrorKind::CannotOpen, path, error);
+  return ReadOpened(file, status, path, maxSize);
+}
+
+int OpenFileBeneath(platform::File& file, const std::string& directory, const std::string& relative,
+                    const std::string& linkedDirectory, platform::FileStatus& status) {
+  const int error = file.OpenBeneath(directory, relative, status);
+  if (error != platform::ErrorCode(platform::SystemError::LeadsOutside) || linkedDirectory.empty()) return error;
+  return file.OpenWithin(directory + relative, linkedDirectory, status);
+}
+
+std::string LinkedFolderOf(const std::string& path) {
+  std::string resolved;
+  if (platform::ResolveLinks(path, resolved) != 0 || resolved == path) return {};
+  std::string folder = DirectoryOf(resolved);
+  return folder == DirectoryOf(path) ? std::string() : folder;
+}
+
+Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
+                                       const std::string& linkedDirectory) {
+  const std::string path = directory + relative;
+  platform::File file;
+  platform::FileStatus status;
+  if (const int error = OpenFileBeneath(file, directory, relative, linkedDirectory, status); error != 0) {
+    Error refused = Error::System(ErrorKind::CannotOpen, path, error);
+    if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) refused.reason = "it leads outside its folder";
+    return refused;
+  }
+  return ReadOpened(file, status, path, maxSize);
+}
+
+bool LeadsOutside(const Error& error) {
+  return error.kind == ErrorKind::CannotOpen && error.systemCode == platform::ErrorCode(platform::SystemError::LeadsOutside);
 }
 
 }  // namespace brix

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "platform/files.h"
 
 namespace brix {
 
@@ -25,5 +26,29 @@ struct FileBytes {
 // "is a directory", or a FIFO, device or socket, with code 0), TooLarge,
 // CannotRead (with the system's code).
 Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize);
+
+// The same for relative taken from directory (which ends in a separator or
+// is empty), opened so that it cannot lead outside it
+// (platform::File::OpenBeneath). A file that leads outside directory is
+// still read when linkedDirectory is not empty and the file lies, links
+// followed, in linkedDirectory (the folder a scene's own links lead to: a
+// build sandbox links every input to its real place). The errors name
+// directory + relative; one that leads outside is CannotOpen with the
+// system's code for SystemError::LeadsOutside and the reason "it leads
+// outside its folder".
+Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
+                                       const std::string& linkedDirectory = {});
+
+// Opens relative from directory as ReadFileBytesBeneath does: 0 or the
+// system's error code.
+int OpenFileBeneath(platform::File& file, const std::string& directory, const std::string& relative,
+                    const std::string& linkedDirectory, platform::FileStatus& status);
+
+// The folder that the links at the end of path lead its file to, when that
+// is another than path's own folder; empty otherwise.
+std::string LinkedFolderOf(const std::string& path);
+
+// True for the error of a file that leads outside its folder.
+bool LeadsOutside(const Error& error);
 
 }  // namespace brix

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/display_text.h"
+#include "common/read_file.h"
 #include "muscle/muscle_message.h"
 #include "scene/scene.h"
 #include "writers/run_scene.h"
@@ -34,10 +35,17 @@ bool MoveByBox(PolyMesh& mesh, const BoxTransform& box) {
 
 }  // namespace
 
-Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh) {
+Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind,
+                      PolyMeshPtr& mesh, const MuscleTree* tree) {
   mesh.reset();
   ScenePtr scene;
-  if (Outcome opened = OpenScene(run, path, scene); !opened) {
+  Outcome opened = tree ? OpenSceneBeneath(run, tree->folder, path.substr(tree->folder.size()), tree->linked, scene) : OpenScene(run, path, scene);
+  if (!opened && LeadsOutside(opened.error())) {
+    ShowMuscleMessage(run, "'" + DisplayText(path) + "' leads outside the base mesh's folder - skipping",
+                      MessageIcon::Warning);
+    return kLeadsOutsideTree;
+  }
+  if (!opened) {
     if (opened.error().kind != ErrorKind::CannotOpen) return ReportSceneError(run, opened.error());
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
     return E_ACCESSDENIED;

@@ -27,6 +27,17 @@ enum class MuscleMeshKind { Base, Variant };
 // holds no mesh with vertices, or a variant's moved position is beyond
 // single precision (far outside the base's box). A scene of several meshes
 // shows "More than one mesh in BASE.3DS - ignoring..." and uses the first.
-Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind, PolyMeshPtr& mesh);
+// With a tree, the file is opened so that it cannot lead outside it (as
+// OpenSceneBeneath does): one that does shows "'%s' leads outside the base
+// mesh's folder - skipping" and gives kLeadsOutsideTree.
+struct MuscleTree {
+  std::string folder;  // a folder path that the path starts with, empty for the current one
+  std::string linked;  // where the base's own links lead, when elsewhere (LinkedFolderOf)
+};
+Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind,
+                      PolyMeshPtr& mesh, const MuscleTree* tree = nullptr);
+
+// A file refused for leading outside Muscle Mode's tree (its box is shown).
+inline constexpr Status kLeadsOutsideTree = static_cast<Status>(0x80070011u);
 
 }  // namespace brix

@@ -8,6 +8,7 @@
 #include "common/ordered_work.h"
 #include "common/run_context.h"
 #include "common/path.h"
+#include "common/read_file.h"
 #include "muscle/list_files.h"
 #include "muscle/muscle_mesh.h"
 #include "muscle/muscle_message.h"
@@ -28,7 +29,8 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
   // The candidates, files of the base's own format, are fixed before
   // anything is read. A bare file name has no directory part, so the current
   // directory is listed.
-  std::vector<ListedFile> candidates = ListFiles(run, DirectoryOf(basePath) + SameFormatPattern(basePath));
+  const MuscleTree tree{DirectoryOf(basePath), LinkedFolderOf(basePath)};
+  std::vector<ListedFile> candidates = ListFiles(run, tree.folder + SameFormatPattern(basePath));
   // The base is recognised as the same file, however its path is written.
   std::optional<FileIdentity> baseIdentity = IdentifyFile(basePath);
 
@@ -54,7 +56,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
         AppendLog(item, "Working on muscle " + DisplayText(poses[i]->path) + "\r\n");
         BoxTransform poseBox = box;
         Pose pose;
-        pose.status = LoadMuscleMesh(item, poses[i]->path, poseBox, MuscleMeshKind::Variant, pose.mesh);
+        pose.status = LoadMuscleMesh(item, poses[i]->path, poseBox, MuscleMeshKind::Variant, pose.mesh, &tree);
         // Only the positions of a variant are written.
         if (pose.mesh) std::vector<std::uint16_t>().swap(pose.mesh->indices);
         return pose;
@@ -62,6 +64,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
       nullptr,
       [&](std::size_t i, Pose& pose) {
         const std::string& path = poses[i]->path;
+        if (pose.status == kLeadsOutsideTree) return true;  // its box is shown
         if (Failed(pose.status)) {
           ShowMuscleMessage(run, "'" + DisplayText(path) + "' corrupt - skipping", MessageIcon::Warning);
           return true;

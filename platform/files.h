@@ -44,6 +44,26 @@ public:
   // only a regular file's reads wait for its data.
   int OpenForReading(const std::string& path, FileStatus& status);
 
+  // As OpenForReading, for relative ("/"-separated) taken from directory,
+  // resolved so that it cannot lead outside directory: no absolute name, no
+  // ".." above it, no link whose target lies outside it (those answer
+  // SystemError::LeadsOutside). Links that stay inside are followed; an
+  // absolute link is outside even when it names a file inside. Uses the
+  // kernel's own beneath-resolution where it has it (openat2), otherwise
+  // OpenBeneathByWalk.
+  int OpenBeneath(const std::string& directory, const std::string& relative, FileStatus& status);
+
+  // The same resolution done here, one component at a time: each opened
+  // from the directory before it without following a link, a link's target
+  // read and walked in its place. Public so that it is tested on kernels
+  // that have openat2 as well.
+  int OpenBeneathByWalk(const std::string& directory, const std::string& relative, FileStatus& status);
+
+  // As OpenForReading, links followed, when the file opened lies in folder
+  // or below it by its real path (every link of both resolved); otherwise
+  // SystemError::LeadsOutside and nothing stays open.
+  int OpenWithin(const std::string& path, const std::string& folder, FileStatus& status);
+
   // Opens an existing file for writing without creating or truncating it,
   // links followed, and tells what it opened: the way to write through to a
   // device, a FIFO or a socket. Opening never waits: a FIFO without a
@@ -91,8 +111,14 @@ public:
   int Close();
 
 private:
+  int Adopt(int fd, FileStatus& status);  // takes fd, opened non-blocking for reading
+
   int native_ = -1;  // the system's handle, -1 when closed
 };
+
+// True when File::OpenBeneath uses the kernel's beneath-resolution, false
+// when it walks the components itself.
+bool KernelResolvesBeneath();
 
 // What path leads to, links followed.
 int StatusOf(const std::string& path, FileStatus& status);

@@ -7,12 +7,23 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#if defined(__linux__) && __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#define BRIX_HAVE_OPENAT2 1
+#ifndef SYS_openat2
+#define SYS_openat2 437  // the same number on every architecture
+#endif
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -65,7 +76,10 @@ int File::OpenForReading(const std::string& path, FileStatus& status) {
   Close();
   // O_NONBLOCK: opening a FIFO must not wait for a writer. It is cleared
   // again for a regular file, whose reads then wait as usual.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  return Adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), status);
+}
+
+int File::Adopt(int fd, FileStatus& status) {
   if (fd < 0) return errno;
   struct stat info;
   if (::fstat(fd, &info) != 0) {
@@ -84,6 +98,168 @@ int File::OpenForReading(const std::string& path, FileStatus& status) {
   status = StatusFrom(info);
   native_ = fd;
   return 0;
+}
+
+namespace {
+
+constexpr int kBeneathFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// As many links as the system follows in one path.
+constexpr int kMaxLinks = 40;
+
+// The directories walked so far, the first one the folder: closed together.
+class DirectoryChain {
+public:
+  explicit DirectoryChain(int base) : fds_{base} {}
+  ~DirectoryChain() {
+    for (int fd : fds_) ::close(fd);
+  }
+  DirectoryChain(const DirectoryChain&) = delete;
+  DirectoryChain& operator=(const DirectoryChain&) = delete;
+  int top() const { return fds_.back(); }
+  bool atBase() const { return fds_.size() == 1; }
+  void Push(int fd) { fds_.push_back(fd); }
+  void Pop() {
+    ::close(fds_.back());
+    fds_.pop_back();
+  }
+
+private:
+  std::vector<int> fds_;
+};
+
+// Puts the "/"-separated parts of text in front of parts, in order.
+void PrependParts(const std::string& text, std::deque<std::string>& parts) {
+  std::vector<std::string> split;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = text.find('/', begin);
+    split.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  parts.insert(parts.begin(), split.begin(), split.end());
+}
+
+// relative opened from the chain's folder component by component, as
+// RESOLVE_BENEATH does: a descriptor, or -1 with errno set.
+int WalkFrom(DirectoryChain& chain, const std::string& relative) {
+  if (relative.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (relative.front() == '/') {
+    errno = EXDEV;
+    return -1;
+  }
+  std::deque<std::string> parts;
+  PrependParts(relative, parts);
+  int links = 0;
+  while (!parts.empty()) {
+    const std::string name = std::move(parts.front());
+    parts.pop_front();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (chain.atBase()) {
+        errno = EXDEV;
+        return -1;
+      }
+      chain.Pop();
+      continue;
+    }
+    struct stat info;
+    if (::fstatat(chain.top(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    if (S_ISLNK(info.st_mode)) {
+      if (++links > kMaxLinks) {
+        errno = ELOOP;
+        return -1;
+      }
+      std::string target(std::size_t(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
+      const ssize_t length = ::readlinkat(chain.top(), name.c_str(), target.data(), target.size());
+      if (length < 0) return -1;
+      if (std::size_t(length) == target.size()) {  // it grew meanwhile
+        errno = ENAMETOOLONG;
+        return -1;
+      }
+      target.resize(std::size_t(length));
+      if (target.empty()) {
+        errno = ENOENT;
+        return -1;
+      }
+      if (target.front() == '/') {
+        errno = EXDEV;
+        return -1;
+      }
+      PrependParts(target, parts);
+      continue;
+    }
+    // O_NOFOLLOW: a link put in its place since fstatat is refused, not followed.
+    if (parts.empty()) return ::openat(chain.top(), name.c_str(), kBeneathFlags | O_NOFOLLOW);
+    const int fd = ::openat(chain.top(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    chain.Push(fd);
+  }
+  // The name ends in a directory ("sub/", "sub/..").
+  return ::openat(chain.top(), ".", kBeneathFlags);
+}
+
+// WalkFrom the folder base (taken over): a descriptor, or minus errno.
+int WalkBeneath(int base, const std::string& relative) {
+  DirectoryChain chain(base);
+  const int fd = WalkFrom(chain, relative);
+  return fd >= 0 ? fd : -errno;
+}
+
+int OpenFolder(const std::string& directory) {
+  return ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool KernelResolvesBeneath() {
+#if defined(BRIX_HAVE_OPENAT2)
+  // Asked once: ENOSYS on kernels before 5.6, EPERM where a filter forbids it.
+  static const bool available = [] {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how);
+    if (fd >= 0) ::close(int(fd));
+    return fd >= 0 || (errno != ENOSYS && errno != EPERM);
+  }();
+  return available;
+#else
+  return false;
+#endif
+}
+
+int File::OpenBeneath(const std::string& directory, const std::string& relative, FileStatus& status) {
+#if defined(BRIX_HAVE_OPENAT2)
+  if (KernelResolvesBeneath()) {
+    Close();
+    const int base = OpenFolder(directory);
+    if (base < 0) return errno;
+    open_how how{};
+    how.flags = kBeneathFlags;
+    // Links into /proc name files by what they are open as, not by a path:
+    // never followed.
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const long fd = relative.empty() ? (errno = ENOENT, -1L) : ::syscall(SYS_openat2, base, relative.c_str(), &how, sizeof how);
+    const int error = errno;
+    ::close(base);
+    errno = error;
+    return Adopt(int(fd), status);
+  }
+#endif
+  return OpenBeneathByWalk(directory, relative, status);
+}
+
+int File::OpenBeneathByWalk(const std::string& directory, const std::string& relative, FileStatus& status) {
+  Close();
+  const int base = OpenFolder(directory);
+  if (base < 0) return errno;
+  const int fd = WalkBeneath(base, relative);
+  return fd >= 0 ? Adopt(fd, status) : -fd;
 }
 
 int File::OpenExistingForWriting(const std::string& path, FileStatus& status) {
@@ -236,6 +412,42 @@ int RenameFile(const std::string& from, const std::string& to) {
 
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
+namespace {
+
+// The real path of what path names, every link resolved; empty when none.
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+}  // namespace
+
+int File::OpenWithin(const std::string& path, const std::string& folder, FileStatus& status) {
+  if (const int error = OpenForReading(path, status); error != 0) return error;
+  // The file's own real path, from what was opened where /proc tells it.
+  std::string real;
+  std::string link(4096, '\0');
+  const std::string self = "/proc/self/fd/" + std::to_string(native_);
+  const ssize_t length = ::readlink(self.c_str(), link.data(), link.size());
+  if (length > 0 && std::size_t(length) < link.size() && link.front() == '/') {
+    link.resize(std::size_t(length));
+    real = std::move(link);
+  } else {
+    real = RealPath(path);
+    struct stat named, opened;
+    if (real.empty() || ::stat(real.c_str(), &named) != 0 || ::fstat(native_, &opened) != 0 ||
+        named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+      real.clear();
+  }
+  std::string within = RealPath(folder.empty() ? "." : folder);
+  if (!within.empty() && within.back() != '/') within += '/';
+  if (real.empty() || within.empty() || real.compare(0, within.size(), within) != 0) {
+    Close();
+    return EXDEV;
+  }
+  return 0;
+}
+
 // Directories.
 
 int ListDirectory(const std::string& path, bool followLink, std::vector<DirectoryEntry>& entries) {
@@ -300,6 +512,7 @@ int ErrorCode(SystemError error) {
     case SystemError::Exists: return EEXIST;
     case SystemError::NotSupported: return ENOTSUP;
     case SystemError::InputOutput: return EIO;
+    case SystemError::LeadsOutside: return EXDEV;
   }
   return EIO;
 }

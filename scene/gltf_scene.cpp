@@ -29,6 +29,7 @@
 #include "scene/mesh_names.h"
 #include "scene/tinygltf.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace brix {
 namespace {
@@ -82,8 +83,10 @@ std::string_view GlbJson(std::string_view bytes) {
 // together no more than kMaxSceneFiles bytes.
 struct SceneFolder {
   std::string directory;  // ends in a separator, or is empty
+  std::string linked;     // where the scene file's own links lead, when elsewhere
   std::size_t budget = kMaxSceneFiles;
   std::string problem;    // the first refusal, for the message
+  bool leadsOutside = false;  // a file was refused for leading outside the folder
   const RunContext* run = nullptr;  // notes every file read
 };
 
@@ -103,8 +106,12 @@ bool FileExists(const std::string& path, void* user) {
     if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is not in the scene's folder";
     return false;
   }
+  // Opened as it will be read: a link out of the folder is no file here.
+  platform::File file;
   platform::FileStatus status;
-  return platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Regular;
+  const int error = OpenFileBeneath(file, folder.directory, relative, folder.linked, status);
+  if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) folder.leadsOutside = true;
+  return error == 0 && status.kind == platform::FileKind::Regular;
 }
 
 std::string ExpandFilePath(const std::string& path, void*) { return path; }
@@ -113,9 +120,11 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
   auto& folder = *static_cast<SceneFolder*>(user);
   std::string relative;
   if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
-  Result<FileBytes> read = ReadFileBytes(path, folder.budget);
+  Result<FileBytes> read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked);
   if (!read) {
-    if (read.error().kind == ErrorKind::TooLarge) {
+    if (LeadsOutside(read.error())) {
+      folder.leadsOutside = true;
+    } else if (read.error().kind == ErrorKind::TooLarge) {
       if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is too large";
     } else if (err) {
       *err = "cannot be read";
@@ -623,10 +632,13 @@ std::string StartProblem(std::string_view bytes, bool binary) {
 
 // Why tinygltf failed, when a buffer's file or data did: model holds the
 // buffers read before the one that failed.
-std::string BufferProblem(const std::string& err, const tinygltf::Model& model, const GltfOutline& outline) {
+std::string BufferProblem(const std::string& err, const tinygltf::Model& model, const GltfOutline& outline,
+                          bool leadsOutside) {
   const std::size_t index = model.buffers.size();
   if (index >= outline.bufferUris.size()) return {};
   const std::string buffer = "buffer " + Num(index) + " '" + DisplayText(outline.bufferUris[index]) + "'";
+  // Buffers are loaded before images: the refused file is this buffer's.
+  if (leadsOutside) return buffer + " leads outside the scene's folder";
   if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos)
     return buffer + " is missing or cannot be read";
   if (err.find("File is empty") != std::string::npos || err.find("File size mismatch") != std::string::npos)
@@ -665,6 +677,7 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
   }
   SceneFolder folder;
   folder.directory = DirectoryOf(path);
+  folder.linked = LinkedFolderOf(path);
   folder.run = &run;
   tinygltf::FsCallbacks fs{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &folder};
   tinygltf::Model model;
@@ -684,7 +697,7 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
   }
   if (!loaded) {
     why = folder.problem;
-    if (why.empty()) why = BufferProblem(err, model, outline);
+    if (why.empty()) why = BufferProblem(err, model, outline, folder.leadsOutside);
     if (why.empty()) why = binary ? "it is no readable glTF binary" : "it is no readable glTF file";
     return OpenResult::ReadFailed;
   }

@@ -31,7 +31,8 @@ std::string Num(std::size_t n) { return FormatCount(n); }
 // byte budget.
 class FolderMaterialReader final : public tinyobj::MaterialReader {
 public:
-  FolderMaterialReader(const RunContext& run, std::string directory) : run_(run), directory_(std::move(directory)) {}
+  FolderMaterialReader(const RunContext& run, std::string directory, std::string linked)
+      : run_(run), directory_(std::move(directory)), linked_(std::move(linked)) {}
 
   bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                   std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
@@ -39,9 +40,9 @@ public:
       if (refused_.empty()) refused_ = "material library '" + DisplayText(name) + "' is not in the scene's folder";
       return false;
     }
-    Result<FileBytes> read = ReadFileBytes(directory_ + name, budget_);
+    Result<FileBytes> read = ReadFileBytesBeneath(directory_, name, budget_, linked_);
     if (!read) {
-      unreadable_.push_back(name);
+      unreadable_.push_back({name, LeadsOutside(read.error())});
       return false;
     }
     const FileBytes& bytes = read.value();
@@ -53,14 +54,16 @@ public:
   }
 
   const std::string& refused() const { return refused_; }
-  const std::vector<std::string>& unreadable() const { return unreadable_; }
+  // Each library that could not be read, and whether it leads outside the folder.
+  const std::vector<std::pair<std::string, bool>>& unreadable() const { return unreadable_; }
 
 private:
   const RunContext& run_;
   std::string directory_;
+  std::string linked_;  // where the scene file's own links lead, when elsewhere
   std::size_t budget_ = kMaxLibraryBytes;
   std::string refused_;
-  std::vector<std::string> unreadable_;
+  std::vector<std::pair<std::string, bool>> unreadable_;
 };
 
 std::string GroupName(std::string name) {
@@ -207,7 +210,7 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
                         std::string& why) {
   scene = DecodedScene{};
   const std::string directory = DirectoryOf(path);
-  FolderMaterialReader libraries(run, directory);
+  FolderMaterialReader libraries(run, directory, LinkedFolderOf(path));
   const double unitScale = run.scene.unitScale;
   tinyobj::attrib_t attrib;
   std::vector<tinyobj::shape_t> shapes;
@@ -228,8 +231,9 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
       why = libraries.refused();
       return OpenResult::ReadFailed;
     }
-    for (const std::string& name : libraries.unreadable())
-      AppendLog(run, "Material library '" + DisplayText(name) + "' cannot be read: its materials are left out\r\n");
+    for (const auto& [name, outside] : libraries.unreadable())
+      AppendLog(run, "Material library '" + DisplayText(name) + (outside ? "' leads outside the scene's folder" : "' cannot be read") +
+                         ": its materials are left out\r\n");
 
     for (const tinyobj::material_t& m : materials) {
       SourceMaterial material;

@@ -361,12 +361,14 @@ bool DecodeMaterial(const Scene& scene, const MaterialEntry& entry, SourceMateri
 
 }  // namespace
 
-Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene) {
+namespace {
+
+// Reads the scene of the file read as path.
+Outcome SceneFromFile(const RunContext& run, const std::string& path, Result<FileBytes> read, ScenePtr& scene) {
   scene.reset();
   ScenePtr opened(new Scene);
   opened->path = path;
   opened->unitScale = run.scene.unitScale;
-  Result<FileBytes> read = ReadFileBytes(path, kMaxFileSize);
   if (!read) return read.error();
   opened->file = std::move(read).value();
   opened->bytes = opened->file.view();
@@ -390,6 +392,20 @@ Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scen
   scene = std::move(opened);
   RecordSceneRead(run, path);
   return {};
+}
+
+}  // namespace
+
+Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene) {
+  scene.reset();
+  return SceneFromFile(run, path, ReadFileBytes(path, kMaxFileSize), scene);
+}
+
+Outcome OpenSceneBeneath(const RunContext& run, const std::string& directory, const std::string& relative,
+                         const std::string& linkedDirectory, ScenePtr& scene) {
+  scene.reset();
+  return SceneFromFile(run, directory + relative, ReadFileBytesBeneath(directory, relative, kMaxFileSize, linkedDirectory),
+                       scene);
 }
 
 void CloseScene(Scene* scene) { delete scene; }

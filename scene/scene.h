@@ -69,6 +69,13 @@ using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
 // says so).
 Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene);
 
+// The same for the file relative below directory (ends in a separator),
+// opened so that it cannot lead outside it or linkedDirectory, as
+// ReadFileBytesBeneath (common/read_file.h) does, with its error for a file
+// that leads outside. The scene's path is directory + relative.
+Outcome OpenSceneBeneath(const RunContext& run, const std::string& directory, const std::string& relative,
+                         const std::string& linkedDirectory, ScenePtr& scene);
+
 int CountMeshes(const Scene& scene);
 
 // The mesh at a 0-based index of the file order; an index outside the count

@@ -135,6 +135,35 @@ TEST_F(MuscleRunTest, BaseThenVariantsLastAcceptedFirst) {
                                           VariantBlock("frown", InBaseBox(BoxPoints({{7, {1, 2, 3}}}))));
 }
 
+TEST_F(MuscleRunTest, PoseLinksMayNotLeadOutOfTheBasesFolder) {
+  TempDir outside;
+  const std::string outsideName = fs::path(outside.path()).parent_path().filename().string();
+  WriteBytes(outside.File("pose.3ds"), BoxScene({{7, {1, 2, 3}}}));
+  Put("base.3ds", BoxScene());
+  Put(".store/smile.3ds", BoxScene({{7, {10, 20, 40}}}));  // hidden: only reached by links
+  fs::create_symlink("smile.3ds", faces.File(".store/hop.3ds"));
+  fs::create_symlink("../../" + outsideName + "/pose.3ds", faces.File(".store/escape.3ds"));
+  const struct {
+    std::string link, target, message;  // message empty: a variant
+  } cases[] = {
+      {"a_inside.3ds", ".store/smile.3ds", ""},
+      {"b_nested.3ds", ".store/hop.3ds", ""},
+      {"c_outside.3ds", outside.File("pose.3ds"), "leads outside the base mesh's folder - skipping"},
+      {"d_relative.3ds", "../" + outsideName + "/pose.3ds", "leads outside the base mesh's folder - skipping"},
+      {"e_nested_out.3ds", ".store/escape.3ds", "leads outside the base mesh's folder - skipping"},
+      {"f_dir", outside.path(), ""},  // a directory link: never listed through
+  };
+  std::vector<std::string> messages, variants;
+  for (const auto& c : cases) {
+    fs::create_symlink(c.target, faces.File(c.link));
+    if (c.link.ends_with(".3ds") && c.message.empty()) variants.insert(variants.begin(), c.link.substr(0, c.link.size() - 4));
+    if (!c.message.empty()) messages.push_back("Brix: '" + faces.File(c.link) + "' " + c.message);
+  }
+  ASSERT_EQ(Run(), S_OK);
+  EXPECT_EQ(Messages(), messages);
+  EXPECT_EQ(VariantNames(ReadBytes(srfPath)), variants);
+}
+
 TEST_F(MuscleRunTest, LoadMuscleMeshNormalisesTheBaseAndMovesVariantsByItsBox) {
   BoxTransform box;
   PolyMeshPtr base;

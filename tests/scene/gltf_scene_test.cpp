@@ -526,6 +526,70 @@ TEST_F(GltfSceneTest, BuffersOnlyFromTheScenesFolderAndImagesNamedOnly) {
   }
 }
 
+TEST_F(GltfSceneTest, BufferLinksMayNotLeadOutOfTheScenesFolder) {
+  namespace fs = std::filesystem;
+  TempDir outside;
+  const std::string triangle(reinterpret_cast<const char*>(kTriangle.data()), 36);
+  WriteBytes(dir.File("tri.bin"), triangle);
+  WriteBytes(outside.File("tri.bin"), triangle);
+  fs::create_directory(dir.File("sub"));
+  const std::string outsideName = fs::path(outside.path()).parent_path().filename().string();
+  fs::create_symlink("tri.bin", dir.File("inside.bin"));
+  fs::create_symlink("../tri.bin", dir.File("sub/up.bin"));
+  fs::create_symlink("sub/up.bin", dir.File("nested.bin"));
+  fs::create_symlink(outside.File("tri.bin"), dir.File("link.bin"));
+  fs::create_symlink("../" + outsideName + "/tri.bin", dir.File("relative.bin"));
+  fs::create_symlink(outside.path(), dir.File("outdir"));
+  fs::create_symlink("../link.bin", dir.File("sub/escape.bin"));
+  fs::create_symlink("sub/escape.bin", dir.File("nestedout.bin"));
+  auto document = [](const std::string& uri) {
+    return json{{"asset", {{"version", "2.0"}}},
+                {"buffers", {{{"uri", uri}, {"byteLength", 36}}}},
+                {"bufferViews", {{{"buffer", 0}, {"byteLength", 36}}}},
+                {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}}},
+                {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}},
+                {"nodes", {{{"mesh", 0}}}},
+                {"scenes", {{{"nodes", {0}}}}}}
+        .dump();
+  };
+  const struct {
+    std::string uri, why;  // why empty: read
+  } cases[] = {
+      {"inside.bin", ""},
+      {"nested.bin", ""},
+      {"link.bin", "buffer 0 'link.bin' leads outside the scene's folder"},
+      {"relative.bin", "buffer 0 'relative.bin' leads outside the scene's folder"},
+      {"outdir/tri.bin", "buffer 0 'outdir/tri.bin' leads outside the scene's folder"},
+      {"nestedout.bin", "buffer 0 'nestedout.bin' leads outside the scene's folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uri);
+    EXPECT_EQ(Read(document(c.uri)), c.why.empty() ? OpenResult::Ok : OpenResult::ReadFailed);
+    EXPECT_EQ(why, c.why);
+  }
+
+  // A scene named through a link (as a build sandbox links its inputs): a
+  // buffer may also lie in the folder the scene's link leads to.
+  TempDir farm;
+  fs::create_symlink(dir.File("scene.gltf"), farm.File("scene.gltf"));
+  fs::create_symlink(dir.File("tri.bin"), farm.File("tri.bin"));
+  fs::create_symlink(outside.File("tri.bin"), farm.File("link.bin"));
+  const struct {
+    std::string uri, why;
+  } linked[] = {
+      {"tri.bin", ""},
+      {"link.bin", "buffer 0 'link.bin' leads outside the scene's folder"},
+  };
+  for (const auto& c : linked) {
+    SCOPED_TRACE(c.uri);
+    const std::string text = document(c.uri);
+    WriteBytes(dir.File("scene.gltf"), text);
+    EXPECT_EQ(WithReason(ReadGltfScene(run, farm.File("scene.gltf"), text, false, scene), why),
+              c.why.empty() ? OpenResult::Ok : OpenResult::ReadFailed);
+    EXPECT_EQ(why, c.why);
+  }
+}
+
 TEST_F(GltfSceneTest, FilesThatAreNoSoundGltf) {
   struct Case {
     std::string text;

@@ -143,6 +143,41 @@ TEST_F(ObjSceneTest, LibrariesOnlyFromTheScenesFolder) {
   }
 }
 
+TEST_F(ObjSceneTest, LibraryLinksMayNotLeadOutOfTheScenesFolder) {
+  namespace fs = std::filesystem;
+  TempDir outside;
+  WriteBytes(dir.File("m.mtl"), "newmtl Oak\nKd 1 0 0\n");
+  WriteBytes(outside.File("m.mtl"), "newmtl Secret\nKd 1 0 0\n");
+  fs::create_directory(dir.File("sub"));
+  fs::create_symlink("m.mtl", dir.File("inside.mtl"));
+  fs::create_symlink("../m.mtl", dir.File("sub/up.mtl"));
+  fs::create_symlink("sub/up.mtl", dir.File("nested.mtl"));
+  fs::create_symlink(outside.File("m.mtl"), dir.File("link.mtl"));
+  fs::create_symlink("/etc/passwd", dir.File("passwd.mtl"));
+  fs::create_symlink(outside.path(), dir.File("outdir"));
+  fs::create_symlink("../link.mtl", dir.File("sub/escape.mtl"));
+  fs::create_symlink("sub/escape.mtl", dir.File("nestedout.mtl"));
+  const struct {
+    std::string library;
+    std::size_t materials;
+    std::string log;
+  } cases[] = {
+      {"inside.mtl", 1, ""},
+      {"nested.mtl", 1, ""},
+      {"link.mtl", 0, "Material library 'link.mtl' leads outside the scene's folder: its materials are left out\r\n"},
+      {"passwd.mtl", 0, "Material library 'passwd.mtl' leads outside the scene's folder: its materials are left out\r\n"},
+      {"outdir/m.mtl", 0, "Material library 'outdir/m.mtl' leads outside the scene's folder: its materials are left out\r\n"},
+      {"nestedout.mtl", 0, "Material library 'nestedout.mtl' leads outside the scene's folder: its materials are left out\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.library);
+    host.log.clear();
+    ASSERT_EQ(Read("mtllib " + c.library + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\no A\nusemtl Oak\nf 1 2 3\n"), OpenResult::Ok) << why;
+    EXPECT_EQ(scene.materials.size(), c.materials);
+    EXPECT_EQ(host.log, c.log);
+  }
+}
+
 TEST_F(ObjSceneTest, GroupsBeyondWhatA3dsHoldsAreMalformed) {
   ASSERT_EQ(Read("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n"
                  "o PastPositions\nf 1 2 5\n"
