@@ -5,18 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/number_format.h"
+#include "scene/count_budget.h"
 
 namespace brix {
 namespace {
 
 using Json = nlohmann::json;
-
-// What reading a document may cost: 12 times its bytes and 48 MB, which
-// leaves room within 16 times and 64 MB for the bytes themselves, their
-// copies and the meshes decoded from them.
-constexpr std::size_t kCostFactor = 12;
-constexpr std::size_t kCostSlack = std::size_t(48) << 20;
 
 // What is counted, with the bytes each one costs through tinygltf's model,
 // the JSON trees made of the document and the scene decoded from the model,
@@ -153,8 +147,6 @@ private:
   std::vector<Frame> frames_;
 };
 
-std::string Num(std::uint64_t n) { return FormatInt(std::int64_t(n)); }
-
 }  // namespace
 
 std::string GltfCountProblem(std::string_view json, std::size_t inputBytes) {
@@ -164,20 +156,10 @@ std::string GltfCountProblem(std::string_view json, std::size_t inputBytes) {
   } catch (const Json::exception&) {
     // Left to the document's checks, which say where it is malformed.
   }
-  const long double budget = (long double)kCostFactor * inputBytes + kCostSlack;
-  long double cost = 0;
-  int largest = 0;
-  for (int kind = 0; kind < kKindCount; ++kind) {
-    const long double part = (long double)counter.counts[kind] * kCosts[kind].bytes;
-    cost += part;
-    if (part > (long double)counter.counts[largest] * kCosts[largest].bytes) largest = kind;
-  }
-  if (cost <= budget) return {};
-  const std::uint64_t count = counter.counts[largest];
-  const std::uint64_t alone = std::uint64_t(budget / kCosts[largest].bytes);
-  const std::string held = "it holds " + Num(count) + " " + kCosts[largest].what;
-  if (count > alone) return held + ", more than the " + Num(alone) + " Brix reads from a file of its size";
-  return held + " and more objects besides, more than Brix reads from a file of its size";
+  CountedCost items[kKindCount];
+  for (int kind = 0; kind < kKindCount; ++kind)
+    items[kind] = {kCosts[kind].what, counter.counts[kind], kCosts[kind].bytes};
+  return CountProblem(items, kKindCount, ReadingBudget(inputBytes));
 }
 
 }  // namespace brix

@@ -17,6 +17,7 @@
 #include "common/display_text.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
+#include "scene/obj_counts.h"
 #include "scene/text_encoding.h"
 
 namespace brix {
@@ -31,7 +32,8 @@ std::string Num(std::size_t n) { return FormatInt(std::int64_t(n)); }
 // byte budget.
 class FolderMaterialReader final : public tinyobj::MaterialReader {
 public:
-  FolderMaterialReader(const RunContext& run, std::string directory) : run_(run), directory_(std::move(directory)) {}
+  FolderMaterialReader(const RunContext& run, std::string directory, ObjMemoryBudget& memory)
+      : run_(run), directory_(std::move(directory)), memory_(&memory) {}
 
   bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                   std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
@@ -47,6 +49,10 @@ public:
     const FileBytes& bytes = read.value();
     budget_ -= bytes.size;
     RecordInput(run_, directory_ + name);
+    if (std::string why = memory_->TakeLibrary(bytes.view()); !why.empty()) {
+      if (refused_.empty()) refused_ = why;
+      return false;
+    }
     std::istringstream stream{std::string(bytes.view())};
     tinyobj::LoadMtl(byName, materials, &stream, warn, err);
     return true;
@@ -58,6 +64,7 @@ public:
 private:
   const RunContext& run_;
   std::string directory_;
+  ObjMemoryBudget* memory_;
   std::size_t budget_ = kMaxLibraryBytes;
   std::string refused_;
   std::vector<std::string> unreadable_;
@@ -207,7 +214,8 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
                         std::string& why) {
   scene = DecodedScene{};
   const std::string directory = DirectoryOf(path);
-  FolderMaterialReader libraries(run, directory);
+  ObjMemoryBudget memory;
+  FolderMaterialReader libraries(run, directory, memory);
   const double unitScale = run.scene.unitScale;
   tinyobj::attrib_t attrib;
   std::vector<tinyobj::shape_t> shapes;
@@ -217,6 +225,8 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
     std::string converted;
     std::string_view text;
     if (!ObjText(bytes, converted, text, why)) return OpenResult::ReadFailed;
+    why = memory.TakeScene(text, bytes.size());
+    if (!why.empty()) return OpenResult::ReadFailed;
     std::istringstream stream{std::string(text)};
     converted = std::string();
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &libraries, /*triangulate=*/false,
