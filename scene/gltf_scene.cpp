@@ -17,6 +17,7 @@
 #include "common/read_file.h"
 #include "common/run_record.h"
 #include "common/display_text.h"
+#include "scene/gltf_counts.h"
 #include "scene/gltf_document.h"
 #include "scene/gltf_draco.h"
 #include "scene/gltf_matrix.h"
@@ -664,7 +665,8 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
   }
   GltfOutline outline;
   try {
-    why = CheckGltfDocument(json, outline);
+    why = GltfCountProblem(json, fileSize);
+    if (why.empty()) why = CheckGltfDocument(json, outline);
   } catch (const std::bad_alloc&) {
     why = "it does not fit into memory";
   }

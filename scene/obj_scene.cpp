@@ -17,6 +17,7 @@
 #include "common/display_text.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
+#include "scene/obj_counts.h"
 #include "scene/text_encoding.h"
 
 namespace brix {
@@ -31,8 +32,8 @@ std::string Num(std::size_t n) { return FormatCount(n); }
 // byte budget.
 class FolderMaterialReader final : public tinyobj::MaterialReader {
 public:
-  FolderMaterialReader(const RunContext& run, std::string directory, std::string linked)
-      : run_(run), directory_(std::move(directory)), linked_(std::move(linked)) {}
+  FolderMaterialReader(const RunContext& run, std::string directory, std::string linked, ObjMemoryBudget& memory)
+      : run_(run), directory_(std::move(directory)), linked_(std::move(linked)), memory_(&memory) {}
 
   bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                   std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
@@ -48,6 +49,10 @@ public:
     const FileBytes& bytes = read.value();
     budget_ -= bytes.size;
     RecordInput(run_, directory_ + name);
+    if (std::string why = memory_->TakeLibrary(bytes.view()); !why.empty()) {
+      if (refused_.empty()) refused_ = why;
+      return false;
+    }
     std::istringstream stream{std::string(bytes.view())};
     tinyobj::LoadMtl(byName, materials, &stream, warn, err);
     return true;
@@ -61,6 +66,7 @@ private:
   const RunContext& run_;
   std::string directory_;
   std::string linked_;  // where the scene file's own links lead, when elsewhere
+  ObjMemoryBudget* memory_;
   std::size_t budget_ = kMaxLibraryBytes;
   std::string refused_;
   std::vector<std::pair<std::string, bool>> unreadable_;
@@ -210,7 +216,8 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
                         std::string& why) {
   scene = DecodedScene{};
   const std::string directory = DirectoryOf(path);
-  FolderMaterialReader libraries(run, directory, LinkedFolderOf(path));
+  ObjMemoryBudget memory;
+  FolderMaterialReader libraries(run, directory, LinkedFolderOf(path), memory);
   const double unitScale = run.scene.unitScale;
   tinyobj::attrib_t attrib;
   std::vector<tinyobj::shape_t> shapes;
@@ -220,6 +227,8 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
     std::string converted;
     std::string_view text;
     if (!ObjText(bytes, converted, text, why)) return OpenResult::ReadFailed;
+    why = memory.TakeScene(text, bytes.size());
+    if (!why.empty()) return OpenResult::ReadFailed;
     std::istringstream stream{std::string(text)};
     converted = std::string();
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &libraries, /*triangulate=*/false,

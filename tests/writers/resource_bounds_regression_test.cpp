@@ -8,11 +8,6 @@
 // whose shadow memory rules out such a limit, the cases run in the test
 // process itself, so that LeakSanitizer sees every failure path.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,51 +15,17 @@
 #include "common/recording_host.h"
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
+#include "tests/support/memory_bound.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
 #include "writers/building_run.h"
 #include "writers/furniture_run.h"
 #include "writers/general_import.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIX_UNDER_ASAN 1
-#endif
-#endif
-
 namespace brix {
 namespace {
 
 using namespace test;
-
-constexpr std::size_t kFactor = 16;
-constexpr std::size_t kSlack = std::size_t(64) << 20;
-
-// Runs work with the address space held to its size at the start plus
-// limit; true when work returned true (false when it failed or the child
-// ran out of memory and died).
-bool WithinMemory(std::size_t limit, const std::function<bool()>& work) {
-#ifdef BRIX_UNDER_ASAN
-  (void)limit;
-  return work();
-#else
-  std::fflush(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    std::size_t pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t cap = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + limit;
-    rlimit bound{cap, cap};
-    if (::setrlimit(RLIMIT_AS, &bound) != 0) ::_exit(2);
-    ::_exit(work() ? 0 : 1);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-#endif
-}
 
 // Every scene operation on every mesh, as the runs use them.
 bool ReadEverything(const std::string& path, OpenResult expected, int expectedMeshes) {
@@ -212,7 +173,7 @@ TEST(ResourceBoundsRegressionTest, HostileScenesEndClearlyWithinMemory) {
     const std::string path = dir.File("hostile.3ds");
     const std::string bytes = c.scene();
     WriteBytes(path, bytes);
-    const std::size_t limit = kFactor * bytes.size() + kSlack;
+    const std::size_t limit = MemoryBoundFor(bytes.size());
     EXPECT_TRUE(WithinMemory(limit, [&] { return ReadEverything(path, c.open, c.meshes); }));
     EXPECT_TRUE(WithinMemory(limit, [&] { return RunsEnd(path, dir.path(), c.readable, c.uniRefused); }));
   }

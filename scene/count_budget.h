@@ -1,0 +1,34 @@
+// The memory a scene reader may spend on what a file holds, and the reason
+// given when the objects it counted would cost more. Readers build their
+// objects through libraries (tinygltf, tinyobjloader) whose objects cost far
+// more than the bytes that describe them, so each reader counts first,
+// prices each count at what one object of its kind was measured to cost,
+// and refuses the file before building anything when the sum exceeds the
+// budget of its size. The budget is 12 times the input and 48 MB, which
+// keeps a whole run within 16 times the input and 64 MB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace brix {
+
+// The bytes reading an input of inputBytes bytes may spend on its objects.
+long double ReadingBudget(std::size_t inputBytes);
+
+// A count of one kind of object and what each one costs.
+struct CountedCost {
+  const char* what;  // plural, as in "it holds 5 materials"
+  std::uint64_t count = 0;
+  std::size_t unitBytes = 0;
+};
+
+long double TotalCost(const CountedCost* items, std::size_t size);
+
+// Empty when items cost no more than budget, else the reason naming the
+// kind that costs most: "it holds N materials, more than the M Brix reads
+// from a file of its size".
+std::string CountProblem(const CountedCost* items, std::size_t size, long double budget);
+
+}  // namespace brix

@@ -1,0 +1,21 @@
+// A count of what a glTF document's JSON holds, made before any tree of it
+// is built: tinygltf's model costs hundreds of bytes to kilobytes for each
+// object however few bytes the object takes in the file ("{}" is a whole
+// material), so a few megabytes of JSON could otherwise take gigabytes. A
+// streaming pass counts the objects of each kind and every JSON value, and
+// the document is refused when what they would cost exceeds a fixed multiple
+// of the file's size.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace brix {
+
+// Empty when what json holds can be read within the memory allowed for an
+// input of inputBytes bytes, else the reason it cannot be read. Malformed
+// JSON is counted as far as it goes and left to the document's checks.
+std::string GltfCountProblem(std::string_view json, std::size_t inputBytes);
+
+}  // namespace brix

@@ -1,0 +1,115 @@
+// Scenes of a few megabytes that hold a great many objects: glTF arrays of
+// empty materials, nodes or cameras, a material library of a hundred
+// thousand materials, an OBJ face of millions of corners on one line. Each
+// is read in a child process whose address space may grow by no more than
+// 16 times the scene's bytes and 64 MB; the bombs are refused with a line
+// naming what they hold, and scenes below the limits are still read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/recording_host.h"
+#include "scene/scene.h"
+#include "tests/support/memory_bound.h"
+#include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+std::string Repeat(const std::string& part, int times, const std::string& between = "") {
+  std::string text;
+  text.reserve((part.size() + between.size()) * std::size_t(times));
+  for (int i = 0; i < times; ++i) text += (i ? between : "") + part;
+  return text;
+}
+
+std::string GltfWith(const std::string& collection, const std::string& element, int count) {
+  return R"({"asset":{"version":"2.0"},")" + collection + R"(":[)" + Repeat(element, count, ",") + "]}";
+}
+
+std::string Materials(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "newmtl m" + std::to_string(i) + "\nKd 1 0 0\n";
+  return text;
+}
+
+const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+const std::string kCamera = R"({"type":"perspective","perspective":{"yfov":0.8,"znear":0.01}})";
+
+struct Case {
+  const char* what;
+  std::function<std::vector<SceneFile>()> files;  // the scene file first
+  const char* refusal;  // the run's line, empty when the scene is read
+};
+
+std::vector<Case> Cases() {
+  return {
+      {"200000 empty glTF materials", [] { return std::vector<SceneFile>{{"bomb.gltf", GltfWith("materials", "{}", 200000)}}; },
+       "The scene cannot be read: it holds 200000 materials, more than the "},
+      {"200000 empty glTF nodes", [] { return std::vector<SceneFile>{{"bomb.gltf", GltfWith("nodes", "{}", 200000)}}; },
+       "The scene cannot be read: it holds 200000 nodes, more than the "},
+      {"200000 glTF cameras", [] { return std::vector<SceneFile>{{"bomb.gltf", GltfWith("cameras", kCamera, 200000)}}; },
+       "The scene cannot be read: it holds 200000 cameras, more than the "},
+      {"100000 materials in an OBJ's library",
+       [] {
+         return std::vector<SceneFile>{{"bomb.obj", "mtllib bomb.mtl\n" + kTriangle + "usemtl m0\nf 1 2 3\n"},
+                                       {"bomb.mtl", Materials(100000)}};
+       },
+       "The scene cannot be read: it holds 100000 materials in its material libraries, more than the "},
+      {"an OBJ face of 20000000 corners",
+       [] { return std::vector<SceneFile>{{"bomb.obj", kTriangle + "f" + Repeat(" 1", 20000000) + "\n"}}; },
+       "The scene cannot be read: it holds 20000000 corners of faces, lines and points in one group, more than the "},
+      {"200000 OBJ groups of one face each",
+       [] {
+         std::string text = kTriangle;
+         for (int i = 0; i < 200000; ++i) text += "g g" + std::to_string(i) + "\nf 1 2 3\n";
+         return std::vector<SceneFile>{{"bomb.obj", text}};
+       },
+       "The scene cannot be read: it holds 200000 groups, more than the "},
+      // Below the limits: read as before.
+      {"10000 glTF materials and nodes",
+       [] {
+         return std::vector<SceneFile>{{"many.gltf", R"({"asset":{"version":"2.0"},"materials":[)" + Repeat("{}", 10000, ",") +
+                                                         R"(],"nodes":[)" + Repeat("{}", 10000, ",") + "]}"}};
+       },
+       ""},
+      {"10000 materials in an OBJ's library",
+       [] {
+         return std::vector<SceneFile>{{"many.obj", "mtllib many.mtl\n" + kTriangle + "usemtl m0\nf 1 2 3\n"},
+                                       {"many.mtl", Materials(10000)}};
+       },
+       ""},
+  };
+}
+
+std::size_t Bytes(const std::vector<SceneFile>& files) {
+  std::size_t bytes = 0;
+  for (const SceneFile& file : files) bytes += file.bytes.size();
+  return bytes;
+}
+
+TEST(CountBombsRegressionTest, RefusedOrReadWithinMemory) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::vector<SceneFile> files = c.files();
+    const std::string path = WriteSceneFiles(dir.path(), files);
+    const std::string refusal = c.refusal;
+    EXPECT_TRUE(WithinMemory(MemoryBoundFor(Bytes(files)), [&] {
+      RecordingHost host;
+      RunContext run(host);
+      ScenePtr scene;
+      const OpenResult opened = OpenAsRun(run, path, scene);
+      if (refusal.empty()) return opened == OpenResult::Ok;
+      return opened == OpenResult::ReadFailed && host.log.find(refusal) != std::string::npos;
+    }));
+  }
+}
+
+}  // namespace
+}  // namespace brix
