@@ -15,8 +15,8 @@
 namespace brix {
 
 struct SettingsLine {
-  std::string text;                  // the line as stored, without its "\n"
-  std::optional<std::string> key;    // set when the line holds a value
+  std::string text;                // the line as stored, without its "\n"
+  std::optional<std::string> key;  // set when the line holds a value
   std::string value;
 };
 

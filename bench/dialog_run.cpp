@@ -24,9 +24,7 @@ namespace {
 using namespace brix::gui;
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void SetText(CBrixDlg& dialog, int id, const std::string& text) {
   qobject_cast<QLineEdit*>(dialog.Control(id))->setText(QString::fromStdString(text));

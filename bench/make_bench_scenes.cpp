@@ -88,7 +88,8 @@ std::string Building(int sides, int objects) {
   for (int i = 0; i < sides; ++i) {
     const float x = float(i % 100) * 10, z = float(i / 100) * 10;
     const std::string name = Numbered("E", i / 200 + 1) + Numbered("w", i);
-    b.Mesh(QuadMesh(name, {Vector3{x, 0, z}, Vector3{x + 10, 0, z}, Vector3{x + 10, 0, z + 10}, Vector3{x, 0, z + 10}}));
+    b.Mesh(
+        QuadMesh(name, {Vector3{x, 0, z}, Vector3{x + 10, 0, z}, Vector3{x + 10, 0, z + 10}, Vector3{x, 0, z + 10}}));
   }
   for (int i = 0; i < objects; ++i) {
     const float x = float(i % 20) * 50, y = float(i / 20) * 50;

@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
     huge.regions.push_back(room);
   }
 
-  const bool ok = Write(dir + "big.SRF", test::EncodeSrf(big)) && Write(dir + "variants.SRF", test::EncodeSrf(variants)) &&
-                  Write(dir + "long-name.Bldg", test::EncodeBldg(longName)) &&
-                  Write(dir + "huge.Bldg", test::EncodeBldg(huge));
+  const bool ok =
+      Write(dir + "big.SRF", test::EncodeSrf(big)) && Write(dir + "variants.SRF", test::EncodeSrf(variants)) &&
+      Write(dir + "long-name.Bldg", test::EncodeBldg(longName)) && Write(dir + "huge.Bldg", test::EncodeBldg(huge));
   if (!ok) std::fprintf(stderr, "make_inspect_files: cannot write into %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -25,8 +25,7 @@ void AddOnce(std::vector<std::string>& list, std::unordered_set<std::string>& se
 // never replaced; a symbolic link is followed and its target replaced
 // atomically, the temporary file beside the target; a directory is an
 // error. A failure goes to err with the file error's text.
-bool WriteFileTold(const std::string& what, const std::string& path, const std::string& contents,
-                   std::FILE* err) {
+bool WriteFileTold(const std::string& what, const std::string& path, const std::string& contents, std::FILE* err) {
   const std::string failed = "brix-convert: cannot write the " + what + " '" + path + "'";
   platform::FileStatus status;
   if (platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Other) {

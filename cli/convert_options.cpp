@@ -82,8 +82,8 @@ CLI::Validator PositiveFactor() {
 // CLI11 reads "--prefix=" as "--prefix" without its value and takes the
 // next argument for it. Given as "--prefix" "" it is the empty text meant.
 std::vector<std::string> WithEmptyValuesApart(int argc, const char* const* argv) {
-  static const std::string_view kValueOptions[] = {"--joints", "--output-dir", "--prefix", "--soul", "--jobs",
-                                                   "--depfile", "--report", "--unit-scale"};
+  static const std::string_view kValueOptions[] = {"--joints", "--output-dir", "--prefix", "--soul",
+                                                   "--jobs",   "--depfile",    "--report", "--unit-scale"};
   std::vector<std::string> args;
   bool optionsEnd = false;
   for (int i = 0; i < argc; ++i) {
@@ -135,17 +135,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_flag("--bldg", r.genBldg, "Building run: the objects' SRF files and NAME.Bldg");
   app.add_flag("--srf", r.genSrf, "General import: one SRF file per part");
   app.add_flag("--uni", r.genTemplate, "General import: the template UNI file");
-  app.add_option("--joints", o.jointsPath,
-                 "General import: joint descriptions from FILE (the format of JointInfo.txt)")
+  app.add_option("--joints", o.jointsPath, "General import: joint descriptions from FILE (the format of JointInfo.txt)")
       ->type_name("FILE");
   app.add_option("-o,--output-dir", r.outputDir,
                  "Output directory, which must exist; a trailing \"/\" is added when missing (default: the\n"
                  "current directory)")
       ->type_name("DIR");
   app.add_option("-p,--prefix", r.namePrefix, "Name prefix; empty means none (default: none)")->type_name("TEXT");
-  app.add_option("--soul", r.soulClass, "Soul class for --furn and --bldg")
-      ->type_name("CLASS")
-      ->capture_default_str();
+  app.add_option("--soul", r.soulClass, "Soul class for --furn and --bldg")->type_name("CLASS")->capture_default_str();
   app.add_option("-j,--jobs", o.jobs, "With several INPUTs, convert up to N at once")
       ->type_name("N")
       ->check(AtLeastOne())

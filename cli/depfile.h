@@ -24,7 +24,6 @@ std::optional<std::string> DepfileWord(std::string_view path);
 // No targets gives an empty text. A path that cannot be written: Refused,
 // with the path in the error's name and the reason "a path cannot be
 // written in it".
-Result<std::string> DepfileText(const std::vector<std::string>& targets,
-                                const std::vector<std::string>& prerequisites);
+Result<std::string> DepfileText(const std::vector<std::string>& targets, const std::vector<std::string>& prerequisites);
 
 }  // namespace brix::cli

@@ -9,8 +9,8 @@ Outcome CheckOutputDirectory(const std::string& directory) {
   if (directory.empty()) return {};
   platform::FileStatus status;
   if (const int error = platform::StatusOf(directory, status); error != 0) {
-    Error missing = Error::At(ErrorKind::CannotOpen, directory,
-                              "output directory '" + DisplayText(directory) + "' does not exist");
+    Error missing =
+        Error::At(ErrorKind::CannotOpen, directory, "output directory '" + DisplayText(directory) + "' does not exist");
     missing.systemCode = error;
     return missing;
   }

@@ -15,7 +15,7 @@ namespace brix {
 // The byte types a buffer may be made of.
 template <typename B>
 concept ByteType = std::same_as<B, char> || std::same_as<B, unsigned char> || std::same_as<B, signed char> ||
-                   std::same_as<B, std::byte>;
+    std::same_as<B, std::byte>;
 
 namespace bytes_detail {
 

@@ -59,17 +59,13 @@ std::string DisplayText(std::string_view text) {
     const std::size_t length = Utf8SequenceAt(text, i, codePoint);
     if (length == 0) {
       // A byte of a code page: only its C1 range is a control.
-      if (u <= 0x9F)
-        AppendEscape(shown, 'x', u, 2);
-      else
-        shown += text[i];
+      if (u <= 0x9F) AppendEscape(shown, 'x', u, 2);
+      else shown += text[i];
       ++i;
       continue;
     }
-    if (IsHiddenFormatting(codePoint))
-      AppendEscape(shown, 'u', codePoint, 4);
-    else
-      shown.append(text.substr(i, length));
+    if (IsHiddenFormatting(codePoint)) AppendEscape(shown, 'u', codePoint, 4);
+    else shown.append(text.substr(i, length));
     i += length;
   }
   return shown;

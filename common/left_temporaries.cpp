@@ -27,9 +27,8 @@ void LeftTemporaries::RemoveFor(const std::string& path) {
     }
   }
   std::vector<std::string>& candidates = listed->second;
-  const auto left = std::stable_partition(candidates.begin(), candidates.end(), [&](const std::string& name) {
-    return !IsTemporaryNameFor(name, target);
-  });
+  const auto left = std::stable_partition(candidates.begin(), candidates.end(),
+                                          [&](const std::string& name) { return !IsTemporaryNameFor(name, target); });
   // A name that cannot be removed (gone meanwhile, not a file) is left as
   // it is.
   for (auto name = left; name != candidates.end(); ++name) platform::RemoveFile(directory + *name);

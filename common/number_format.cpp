@@ -41,10 +41,16 @@ double ParseDecimal(std::string_view text) {
   size_t digitsStart = i;
   size_t end = i;
   bool digits = false;
-  while (end < text.size() && text[end] >= '0' && text[end] <= '9') { ++end; digits = true; }
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+    ++end;
+    digits = true;
+  }
   if (end < text.size() && text[end] == '.') {
     ++end;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') { ++end; digits = true; }
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+      ++end;
+      digits = true;
+    }
   }
   if (!digits) return 0.0;
   size_t mantissaEnd = end;

@@ -6,7 +6,9 @@
 
 namespace brix {
 
-void HeldOutput::AppendLog(std::string_view text) { said_.push_back({false, {}, std::string(text), MessageIcon::None}); }
+void HeldOutput::AppendLog(std::string_view text) {
+  said_.push_back({false, {}, std::string(text), MessageIcon::None});
+}
 
 void HeldOutput::ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
   said_.push_back({true, std::string(caption), std::string(text), icon});

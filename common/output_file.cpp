@@ -269,8 +269,7 @@ void SyncTogether(const std::vector<OutputFile*>& files) {
     if (file->failed() || file->file_.Status(status) != 0) continue;
     pending.emplace_back(status.device, file);
   }
-  std::sort(pending.begin(), pending.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t first = 0; first < pending.size();) {
     std::size_t end = first + 1;
     while (end < pending.size() && pending[end].first == pending[first].first) ++end;

@@ -91,15 +91,15 @@ private:
   FileMode mode_ = FileMode::Binary;
   platform::File file_;
   int error_ = 0;
-  int targetMode_ = -1;  // permission bits of the file being replaced, or -1
-  bool unnamed_ = false;  // the file has no name yet (tempPath_ is given at Commit)
-  bool synced_ = false;   // everything written is on the disk
-  bool dryRun_ = false;   // opened under a dry run
-  FilePlacer* placer_ = nullptr;      // of the run that opened it
-  RunRecorder* recorder_ = nullptr;   // of the run that opened it
-  std::vector<char> buffer_;  // kBufferSize bytes once open
-  std::size_t used_ = 0;      // of buffer_
-  std::size_t notStarted_ = 0;  // bytes written whose writeback was not started
+  int targetMode_ = -1;              // permission bits of the file being replaced, or -1
+  bool unnamed_ = false;             // the file has no name yet (tempPath_ is given at Commit)
+  bool synced_ = false;              // everything written is on the disk
+  bool dryRun_ = false;              // opened under a dry run
+  FilePlacer* placer_ = nullptr;     // of the run that opened it
+  RunRecorder* recorder_ = nullptr;  // of the run that opened it
+  std::vector<char> buffer_;         // kBufferSize bytes once open
+  std::size_t used_ = 0;             // of buffer_
+  std::size_t notStarted_ = 0;       // bytes written whose writeback was not started
 };
 
 // Writes what the open files hold and gets it to the disk together, with one

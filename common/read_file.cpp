@@ -20,7 +20,8 @@ Result<FileBytes> ReadOpened(platform::File& file, const platform::FileStatus& s
   }
   if (status.kind != platform::FileKind::Regular)
     return Error::At(ErrorKind::CannotOpen, path, "it is not a regular file");
-  if (status.size > maxSize) return Error::At(ErrorKind::TooLarge, path, "it holds more than " + std::to_string(maxSize) + " bytes");
+  if (status.size > maxSize)
+    return Error::At(ErrorKind::TooLarge, path, "it holds more than " + std::to_string(maxSize) + " bytes");
   const std::size_t size = std::size_t(status.size);
   // Not zero-filled first: every byte is read over.
   FileBytes bytes;
@@ -62,14 +63,16 @@ Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::
   platform::FileStatus status;
   if (const int error = OpenFileBeneath(file, directory, relative, linkedDirectory, status); error != 0) {
     Error refused = Error::System(ErrorKind::CannotOpen, path, error);
-    if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) refused.reason = "it leads outside its folder";
+    if (error == platform::ErrorCode(platform::SystemError::LeadsOutside))
+      refused.reason = "it leads outside its folder";
     return refused;
   }
   return ReadOpened(file, status, path, maxSize);
 }
 
 bool LeadsOutside(const Error& error) {
-  return error.kind == ErrorKind::CannotOpen && error.systemCode == platform::ErrorCode(platform::SystemError::LeadsOutside);
+  return error.kind == ErrorKind::CannotOpen &&
+         error.systemCode == platform::ErrorCode(platform::SystemError::LeadsOutside);
 }
 
 }  // namespace brix

@@ -20,7 +20,10 @@ public:
   void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override {
     messages.push_back({std::string(caption), std::string(text), icon});
   }
-  void BeginWaitCursor() override { ++waitDepth; ++waitBegins; }
+  void BeginWaitCursor() override {
+    ++waitDepth;
+    ++waitBegins;
+  }
   void EndWaitCursor() override { --waitDepth; }
 
   std::string log;

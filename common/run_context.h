@@ -24,8 +24,8 @@ struct SceneOptions {
 };
 
 struct RunContext {
-  Host* host = &DiscardingHost();  // the run's log and message boxes; never null
-  FilePlacer* placer = nullptr;    // puts finished output files in place; null: renamed over the target
+  Host* host = &DiscardingHost();   // the run's log and message boxes; never null
+  FilePlacer* placer = nullptr;     // puts finished output files in place; null: renamed over the target
   RunRecorder* recorder = nullptr;  // notes what the run reads and writes; null: nothing noted
   bool dryRun = false;              // output files are only recorded, nothing is created or written
   SceneOptions scene;
@@ -56,9 +56,7 @@ inline void ShowFileError(const RunContext& run, int errorCode, std::string_view
 
 // The status a run gives a failed operation: E_ACCESSDENIED for a file that
 // cannot be opened or created, E_FAIL for every other failure.
-inline Status StatusOf(const Error& error) {
-  return error.kind == ErrorKind::CannotOpen ? E_ACCESSDENIED : E_FAIL;
-}
+inline Status StatusOf(const Error& error) { return error.kind == ErrorKind::CannotOpen ? E_ACCESSDENIED : E_FAIL; }
 
 // A failed file operation as the user sees it: ShowFileError with the file
 // and the system's code (nothing without a code). Returns StatusOf(error).

@@ -20,9 +20,9 @@ public:
 
   // Safe to call from any thread. A path noted twice is kept once, at its
   // first place.
-  void NoteInput(std::string_view path);       // a file or directory read
-  void NoteSceneRead(std::string_view path);   // a scene opened and read in full; also an input
-  void NoteOutput(std::string_view path);      // an output file put in place (or, dry, that would be)
+  void NoteInput(std::string_view path);      // a file or directory read
+  void NoteSceneRead(std::string_view path);  // a scene opened and read in full; also an input
+  void NoteOutput(std::string_view path);     // an output file put in place (or, dry, that would be)
 
   // In the order first noted.
   std::vector<std::string> inputs() const;

@@ -56,8 +56,8 @@ SceneBuilder Chair() {
       .Mesh(Box("2back", {0, 50, 45}, {50, 100, 50}, "wood"));
   const float legs[4][2] = {{0, 0}, {45, 0}, {0, 45}, {45, 45}};
   for (int i = 0; i < 4; ++i)
-    scene.Mesh(Box(std::to_string(3 + i) + "leg", {legs[i][0], 0, legs[i][1]}, {legs[i][0] + 5, 45, legs[i][1] + 5},
-                   "wood"));
+    scene.Mesh(
+        Box(std::to_string(3 + i) + "leg", {legs[i][0], 0, legs[i][1]}, {legs[i][0] + 5, 45, legs[i][1] + 5}, "wood"));
   scene.Mesh(Box("SIT_F", {0, 50, 0}, {50, 51, 45}));
   return scene;
 }
@@ -96,12 +96,8 @@ SceneBuilder Face(float mouth, float brow) {
 
 std::vector<ExampleScene> ExampleScenes() {
   return {
-      {"figure/figure", Figure()},
-      {"chair/chair", Chair()},
-      {"house/house", House()},
-      {"face/face", Face(0, 0)},
-      {"face/smile", Face(1.5f, 0)},
-      {"face/poses/frown", Face(-1, -1.5f)},
+      {"figure/figure", Figure()}, {"chair/chair", Chair()},      {"house/house", House()},
+      {"face/face", Face(0, 0)},   {"face/smile", Face(1.5f, 0)}, {"face/poses/frown", Face(-1, -1.5f)},
   };
 }
 

@@ -11,7 +11,7 @@
 namespace brix::examples {
 
 struct ExampleFile {
-  std::string path;   // relative to examples/
+  std::string path;  // relative to examples/
   std::string bytes;
 };
 

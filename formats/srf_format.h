@@ -28,18 +28,18 @@
 
 namespace brix::srf_format {
 
-inline constexpr std::size_t kCountSize = 4;                  // P, V, a variant's name length
-inline constexpr std::size_t kHeaderSize = 2 * kCountSize;    // P then V
-inline constexpr std::size_t kValueSize = 4;                  // an i32, u32 or f32
-inline constexpr std::size_t kPointSize = 3 * kValueSize;     // x, y, z
-inline constexpr std::size_t kCornersPerPolygon = 4;          // the triangle's three and the third again
+inline constexpr std::size_t kCountSize = 4;                // P, V, a variant's name length
+inline constexpr std::size_t kHeaderSize = 2 * kCountSize;  // P then V
+inline constexpr std::size_t kValueSize = 4;                // an i32, u32 or f32
+inline constexpr std::size_t kPointSize = 3 * kValueSize;   // x, y, z
+inline constexpr std::size_t kCornersPerPolygon = 4;        // the triangle's three and the third again
 inline constexpr std::size_t kPolygonSize = kCornersPerPolygon * kValueSize;
-inline constexpr std::size_t kRepeatedCorner = 2;             // the fourth corner repeats this one
+inline constexpr std::size_t kRepeatedCorner = 2;  // the fourth corner repeats this one
 inline constexpr std::size_t kFixedIntegerCount = 3;
 inline constexpr std::int32_t kFixedIntegerValue = 100;
 inline constexpr std::size_t kFixedIntegersSize = kFixedIntegerCount * kValueSize;
-inline constexpr std::size_t kTexCoordSize = 2 * kValueSize;  // u, v
-inline constexpr std::size_t kPolygonZeroBytes = 1;           // per polygon
+inline constexpr std::size_t kTexCoordSize = 2 * kValueSize;      // u, v
+inline constexpr std::size_t kPolygonZeroBytes = 1;               // per polygon
 inline constexpr std::size_t kClosingZeroBytes = 4 + 4 + 16 + 8;  // four zero fields
 
 // No SRF file Brix writes holds more variants (one per .3ds file of a

@@ -16,7 +16,8 @@ void CheckBldg(const brix::BldgFile& bldg, std::string_view) {
     Expect(numbers.insert(region.number).second, "a region read twice");
     for (const brix::BldgSide& side : region.sides) {
       for (std::int32_t corner : side.corners)
-        Expect(corner >= 0 && std::size_t(corner) < bldg.vertices.size(), "a side read with a corner past the vertices");
+        Expect(corner >= 0 && std::size_t(corner) < bldg.vertices.size(),
+               "a side read with a corner past the vertices");
       Expect(side.kind == brix::kBldgPortal || brix::BldgDirectionNumber(side.direction) != 0,
              "a side read with an unknown direction");
     }

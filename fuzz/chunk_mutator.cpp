@@ -29,8 +29,8 @@ struct Chunk {
 };
 
 struct Text {
-  std::size_t begin = 0;  // first character
-  std::size_t length = 0;  // without the terminator
+  std::size_t begin = 0;             // first character
+  std::size_t length = 0;            // without the terminator
   std::vector<std::size_t> holders;  // headers of the chunks that enclose it
 };
 
@@ -41,11 +41,16 @@ struct Tree {
 
 bool IsContainer(std::uint16_t id) {
   switch (id) {
-    case 0x4D4D: case 0xC23D: case 0x3DAA: case 0x3D3D: case 0x4100: case 0xAFFF:
-    case 0xA020: case 0xA200: case 0xB000:
-      return true;
-    default:
-      return id >= 0xB001 && id <= 0xB007;
+    case 0x4D4D:
+    case 0xC23D:
+    case 0x3DAA:
+    case 0x3D3D:
+    case 0x4100:
+    case 0xAFFF:
+    case 0xA020:
+    case 0xA200:
+    case 0xB000: return true;
+    default: return id >= 0xB001 && id <= 0xB007;
   }
 }
 
@@ -66,8 +71,8 @@ void Walk(const std::uint8_t* data, std::size_t begin, std::size_t end, std::vec
     tree.chunks.push_back({pos, chunkEnd, path});
     path.push_back(pos);
     std::size_t inner = pos + 6;
-    const bool namedFirst = id == 0x4000 || id == 0x4130 || id == 0xA000 || id == 0xA300 || id == 0xB010 ||
-                            id == 0xB011;
+    const bool namedFirst =
+        id == 0x4000 || id == 0x4130 || id == 0xA000 || id == 0xA300 || id == 0xB010 || id == 0xB011;
     if (namedFirst) {
       const std::size_t n = TextLength(data, inner, chunkEnd);
       if (n != std::string_view::npos) {
@@ -110,9 +115,23 @@ bool Splice(std::uint8_t* data, std::size_t& size, std::size_t maxSize, std::siz
 }
 
 const std::string_view kHostileNames[] = {
-    ".", "..", "../x", "../../../../escape", "a/b", "/abs", "a\\b", "a\nb", "a\rb", "a\r\nb", "\x01",
-    "1..", "1/x", "1a\nb", "SIT\n", "SIT_a/b", "O_..", "O_a/b", "O3_.", "E1\nx", "I1/x", "P1..", "_a\nb",
-    "",    "BBOX", "1", "SIT", "O_", "E", "I", "P", "_", "__x", "0123456789012345678901234567890123456789012345678901234567890123",
+    ".",     "..",
+    "../x",  "../../../../escape",
+    "a/b",   "/abs",
+    "a\\b",  "a\nb",
+    "a\rb",  "a\r\nb",
+    "\x01",  "1..",
+    "1/x",   "1a\nb",
+    "SIT\n", "SIT_a/b",
+    "O_..",  "O_a/b",
+    "O3_.",  "E1\nx",
+    "I1/x",  "P1..",
+    "_a\nb", "",
+    "BBOX",  "1",
+    "SIT",   "O_",
+    "E",     "I",
+    "P",     "_",
+    "__x",   "0123456789012345678901234567890123456789012345678901234567890123",
 };
 const char kHostileChars[] = {'/', '\\', '.', '\n', '\r', '\x01', '\x7f', ' ', '_', '1', 'O', 'E', 'S', '\t'};
 

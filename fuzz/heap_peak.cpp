@@ -18,9 +18,7 @@ void OnMalloc(const volatile void*, std::size_t) {
 
 void OnFree(const volatile void*) {}
 
-bool Install() {
-  return __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-}
+bool Install() { return __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0; }
 
 }  // namespace
 

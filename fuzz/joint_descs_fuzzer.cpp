@@ -49,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Sandbox sandbox;
   RecordingHost host;
   {
-    std::string path =
-        sandbox.WriteInput("JointInfo.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string path = sandbox.WriteInput("JointInfo.txt", std::string_view(reinterpret_cast<const char*>(data), size));
     HeapPeak peak;
     JointDescList list(3);  // loading must replace what was there
     (void)LoadJointDescs(list, path);

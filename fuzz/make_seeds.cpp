@@ -123,7 +123,8 @@ std::vector<Seed> FurnitureSeeds() {
                         .Mesh(BoxMesh("_1leg", {0, 0, 0}, {1, 1, 1}))
                         .Mesh(BoxMesh("BBOX1", {0, 0, 0}, {1, 1, 1}))
                         .Build()},
-      {"no_box.3ds", SceneBuilder().Mesh(BoxMesh("1", {0, 0, 0}, {50, 50, 50})).Mesh(BoxMesh("sit", {0, 0, 0}, {1, 1, 1})).Build()},
+      {"no_box.3ds",
+       SceneBuilder().Mesh(BoxMesh("1", {0, 0, 0}, {50, 50, 50})).Mesh(BoxMesh("sit", {0, 0, 0}, {1, 1, 1})).Build()},
       {"reference.3ds", fuzz::ReferenceSceneBytes()},
   };
 }
@@ -157,7 +158,8 @@ std::vector<Seed> MuscleSeeds() {
       {"base.3ds", base},
       {"base_with_variant.3ds", base + "BRIXVARIANT" + smile},
       {"base_with_mismatch.3ds", base + "BRIXVARIANT" + fewer},
-      {"two_meshes.3ds", SceneBuilder().Mesh(BoxMesh("a", {0, 0, 0}, {1, 1, 1})).Mesh(BoxMesh("b", {0, 0, 0}, {2, 2, 2})).Build()},
+      {"two_meshes.3ds",
+       SceneBuilder().Mesh(BoxMesh("a", {0, 0, 0}, {1, 1, 1})).Mesh(BoxMesh("b", {0, 0, 0}, {2, 2, 2})).Build()},
   };
 }
 
@@ -177,8 +179,8 @@ std::map<std::string, std::vector<Seed>> ReaderSeeds() {
   RunFurniture(run, input(FurnitureSeeds(), "chair.3ds"), std::nullopt, dir.path(), "SoulFurniture");
   RunBuilding(run, input(BuildingSeeds(), "house.3ds"), std::nullopt, dir.path(), "SoulFurniture");
   PolyMesh mesh;
-  mesh.vertices = {{{-50, -50, 0}, {0, 0, 1}, {0.25f, 0.5f}}, {{50, -50, 0}, {0, 0, 1}, {1, 0}},
-                   {{0, 50, 0}, {0, 0, 1}, {0.5f, 1}}};
+  mesh.vertices = {
+      {{-50, -50, 0}, {0, 0, 1}, {0.25f, 0.5f}}, {{50, -50, 0}, {0, 0, 1}, {1, 0}}, {{0, 50, 0}, {0, 0, 1}, {0.5f, 1}}};
   mesh.vertexCount = 3;
   mesh.indices = {0, 1, 2};
   mesh.indexCount = 3;
@@ -263,10 +265,11 @@ std::vector<Seed> GltfSeeds() {
       {"textured.gltf", WithCompanion(textured.BuildAs(SceneForm::Gltf, "scene"), "BRIXBIN")},
       {"textured.glb", textured.BuildAs(SceneForm::Glb, "scene").front().bytes},
       {"hand_made.gltf", handMade},
-      {"draco.gltf", WithCompanion(DracoCompressed(textured.BuildAs(SceneForm::Gltf, "scene"), DracoMethod::Edgebreaker),
-                                   "BRIXBIN")},
+      {"draco.gltf",
+       WithCompanion(DracoCompressed(textured.BuildAs(SceneForm::Gltf, "scene"), DracoMethod::Edgebreaker), "BRIXBIN")},
       {"meshopt.gltf",
-       WithCompanion(MeshoptCompressed(textured.BuildAs(SceneForm::Gltf, "scene"), MeshoptIndexes::Triangles), "BRIXBIN")},
+       WithCompanion(MeshoptCompressed(textured.BuildAs(SceneForm::Gltf, "scene"), MeshoptIndexes::Triangles),
+                     "BRIXBIN")},
       {"skinned.gltf", skinned},
   };
 }
@@ -275,11 +278,12 @@ std::vector<Seed> ObjSeeds() {
   SceneBuilder reference = fuzz::ReferenceSceneBuilder();
   return {
       {"reference.obj", WithCompanion(reference.BuildAs(SceneForm::Obj, "scene"), "BRIXMTL")},
-      {"groups.obj", "mtllib scene.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-                     "vn 0 0 1\no Quad\nusemtl Oak\nf 1/1/1 2/2/1 3/3/1 4/4/1\ng Seam\nf 1/2 2/2 -1/-1\n"
-                     "s off\nl 1 2\no Relative\nusemtl\nf -4 -3 -2\n"
-                     "BRIXMTL"
-                     "newmtl Oak\nKd 0.5 0.25 1\nmap_Kd -o 0 0 oak.bmp\n"},
+      {"groups.obj",
+       "mtllib scene.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+       "vn 0 0 1\no Quad\nusemtl Oak\nf 1/1/1 2/2/1 3/3/1 4/4/1\ng Seam\nf 1/2 2/2 -1/-1\n"
+       "s off\nl 1 2\no Relative\nusemtl\nf -4 -3 -2\n"
+       "BRIXMTL"
+       "newmtl Oak\nKd 0.5 0.25 1\nmap_Kd -o 0 0 oak.bmp\n"},
   };
 }
 

@@ -85,14 +85,10 @@ int RunInspect(const InspectOptions& options, std::ostream& out) {
   for (const std::string& file : options.files) {
     const FileReport report = InspectFile(file, options.dump);
     allWellFormed = allWellFormed && report.wellFormed();
-    if (json)
-      json->File(report);
-    else if (options.check)
-      PrintProblems(report, out);
-    else if (options.dump)
-      PrintDump(report, options.files.size() > 1, out);
-    else
-      PrintSummary(report, out);
+    if (json) json->File(report);
+    else if (options.check) PrintProblems(report, out);
+    else if (options.dump) PrintDump(report, options.files.size() > 1, out);
+    else PrintSummary(report, out);
   }
   if (json) json->Finish();
   return allWellFormed ? kExitWellFormed : kExitMalformed;

@@ -25,16 +25,11 @@ double ShortestDouble(double value) {
 
 std::string LeafJson(const ReportNode& node) {
   switch (node.type) {
-    case ReportNode::Type::Text:
-      return JsonString(node.text);
-    case ReportNode::Type::Integer:
-      return std::to_string(node.integer);
-    case ReportNode::Type::Real:
-      return json(node.single ? ShortestDouble(node.real) : node.real).dump();
-    case ReportNode::Type::Flag:
-      return node.flag ? "true" : "false";
-    default:
-      return "null";
+    case ReportNode::Type::Text: return JsonString(node.text);
+    case ReportNode::Type::Integer: return std::to_string(node.integer);
+    case ReportNode::Type::Real: return json(node.single ? ShortestDouble(node.real) : node.real).dump();
+    case ReportNode::Type::Flag: return node.flag ? "true" : "false";
+    default: return "null";
   }
 }
 

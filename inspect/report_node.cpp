@@ -80,16 +80,11 @@ std::string RealText(double value, bool single) {
 
 std::string LeafText(const ReportNode& leaf) {
   switch (leaf.type) {
-    case ReportNode::Type::Text:
-      return DisplayText(leaf.text);
-    case ReportNode::Type::Integer:
-      return std::to_string(leaf.integer);
-    case ReportNode::Type::Real:
-      return RealText(leaf.real, leaf.single);
-    case ReportNode::Type::Flag:
-      return leaf.flag ? "yes" : "no";
-    default:
-      return "";
+    case ReportNode::Type::Text: return DisplayText(leaf.text);
+    case ReportNode::Type::Integer: return std::to_string(leaf.integer);
+    case ReportNode::Type::Real: return RealText(leaf.real, leaf.single);
+    case ReportNode::Type::Flag: return leaf.flag ? "yes" : "no";
+    default: return "";
   }
 }
 

@@ -34,8 +34,8 @@ ReportNode TextNode(std::string key, std::string value);
 ReportNode IntegerNode(std::string key, std::int64_t value);
 ReportNode RealNode(std::string key, double value, bool single = false);
 ReportNode FlagNode(std::string key, bool value);
-ReportNode PointNode(std::string key, const Vector3& point);     // three single-precision values
-ReportNode PointNode(std::string key, const TextPoint& point);   // three values
+ReportNode PointNode(std::string key, const Vector3& point);    // three single-precision values
+ReportNode PointNode(std::string key, const TextPoint& point);  // three values
 
 // The shortest text that reads back as the value ("0.1", "-0", "50").
 std::string RealText(double value, bool single);

@@ -149,13 +149,12 @@ void SummarizeInto(const FurnFile& furn, ReportNode& out) {
     item.Add(TextNode("srf", part.srfName));
     item.Add(PointNode("scale", part.scale));
     if (part.pos) item.Add(PointNode("pos", *part.pos));
-    if (!part.paint)
-      item.Add(TextNode("paint", "none"));
+    if (!part.paint) item.Add(TextNode("paint", "none"));
     else if (part.paint->rgb)
       item.Add(TextNode("paint", "RGB " + std::to_string((*part.paint->rgb)[0]) + "," +
-                                     std::to_string((*part.paint->rgb)[1]) + "," + std::to_string((*part.paint->rgb)[2])));
-    else
-      item.Add(TextNode("paint", part.paint->textureMap));
+                                     std::to_string((*part.paint->rgb)[1]) + "," +
+                                     std::to_string((*part.paint->rgb)[2])));
+    else item.Add(TextNode("paint", part.paint->textureMap));
   }
 }
 

@@ -50,8 +50,7 @@ void PrintField(const ReportNode& node, const std::string& indent, std::ostream&
     return;
   }
   out << indent << node.key << ":\n";
-  if (node.type == ReportNode::Type::List)
-    PrintItems(node, indent + "  ", out);
+  if (node.type == ReportNode::Type::List) PrintItems(node, indent + "  ", out);
   else
     for (const ReportNode& child : node.children) PrintField(child, indent + "  ", out);
 }
@@ -67,7 +66,9 @@ void PrintProblemLines(const FileReport& report, const std::string& indent, std:
 // kept at once is one path per level and a few values.
 class DumpSink final : public ReportSink {
 public:
-  explicit DumpSink(std::ostream& out) : out_(out) { frames_.push_back(Frame{ReportNode::Type::Object, "", 0, true, {}}); }
+  explicit DumpSink(std::ostream& out) : out_(out) {
+    frames_.push_back(Frame{ReportNode::Type::Object, "", 0, true, {}});
+  }
 
   void Open(ReportNode::Type type, std::string_view key) override {
     Release();
@@ -119,7 +120,8 @@ private:
     Frame& frame = frames_.back();
     if (frame.type != ReportNode::Type::List || !frame.holding) return;
     frame.holding = false;
-    for (std::size_t i = 0; i < frame.held.size(); ++i) out_ << frame.path << "[" << i << "] = " << frame.held[i] << "\n";
+    for (std::size_t i = 0; i < frame.held.size(); ++i)
+      out_ << frame.path << "[" << i << "] = " << frame.held[i] << "\n";
     frame.held.clear();
   }
 

@@ -39,7 +39,8 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
                       PolyMeshPtr& mesh, const MuscleTree* tree) {
   mesh.reset();
   ScenePtr scene;
-  Outcome opened = tree ? OpenSceneBeneath(run, tree->folder, path.substr(tree->folder.size()), tree->linked, scene) : OpenScene(run, path, scene);
+  Outcome opened = tree ? OpenSceneBeneath(run, tree->folder, path.substr(tree->folder.size()), tree->linked, scene)
+                        : OpenScene(run, path, scene);
   if (!opened && LeadsOutside(opened.error())) {
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' leads outside the base mesh's folder - skipping",
                       MessageIcon::Warning);

@@ -41,7 +41,9 @@ namespace {
 
 FileStatus StatusFrom(const struct stat& info) {
   FileStatus status;
-  status.kind = S_ISREG(info.st_mode) ? FileKind::Regular : S_ISDIR(info.st_mode) ? FileKind::Directory : FileKind::Other;
+  status.kind = S_ISREG(info.st_mode)   ? FileKind::Regular
+                : S_ISDIR(info.st_mode) ? FileKind::Directory
+                                        : FileKind::Other;
   status.size = info.st_size < 0 ? UINT64_MAX : std::uint64_t(info.st_size);
   status.permissions = static_cast<int>(info.st_mode & 07777);
   status.device = static_cast<std::uint64_t>(info.st_dev);
@@ -244,7 +246,8 @@ int File::OpenBeneath(const std::string& directory, const std::string& relative,
     // Links into /proc name files by what they are open as, not by a path:
     // never followed.
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    const long fd = relative.empty() ? (errno = ENOENT, -1L) : ::syscall(SYS_openat2, base, relative.c_str(), &how, sizeof how);
+    const long fd =
+        relative.empty() ? (errno = ENOENT, -1L) : ::syscall(SYS_openat2, base, relative.c_str(), &how, sizeof how);
     const int error = errno;
     ::close(base);
     errno = error;
@@ -470,8 +473,7 @@ int ListDirectory(const std::string& path, bool followLink, std::vector<Director
     if (S_ISLNK(info.st_mode)) {
       if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
         listed.status = StatusFrom(info);
-      else
-        listed.status.kind = FileKind::Other;
+      else listed.status.kind = FileKind::Other;
     }
     entries.push_back(std::move(listed));
   }

@@ -105,18 +105,18 @@ void DrawOverlay(QImage& sheet, const QRect& place, const View& view, bool plan,
       Corners corners;
       if (side.kind == kBldgPortal || !CornersOf(side, vertices, corners)) continue;
       const bool exterior = side.kind == kBldgExterior;
-      painter.setPen(QPen(exterior ? RegionColour(r) : RegionColour(r).darker(130), exterior ? 4 : 1.5,
-                          Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      painter.drawPolygon(QPolygonF({at(corners.points[0]), at(corners.points[1]), at(corners.points[2]),
-                                     at(corners.points[3])}));
+      painter.setPen(QPen(exterior ? RegionColour(r) : RegionColour(r).darker(130), exterior ? 4 : 1.5, Qt::SolidLine,
+                          Qt::RoundCap, Qt::RoundJoin));
+      painter.drawPolygon(
+          QPolygonF({at(corners.points[0]), at(corners.points[1]), at(corners.points[2]), at(corners.points[3])}));
     }
   painter.setPen(QPen(kPortalColour, 2.5));
   for (const BldgRegion& region : bldg.regions)
     for (const BldgSide& side : region.sides) {
       Corners corners;
       if (side.kind != kBldgPortal || !CornersOf(side, vertices, corners)) continue;
-      painter.drawPolygon(QPolygonF({at(corners.points[0]), at(corners.points[1]), at(corners.points[2]),
-                                     at(corners.points[3])}));
+      painter.drawPolygon(
+          QPolygonF({at(corners.points[0]), at(corners.points[1]), at(corners.points[2]), at(corners.points[3])}));
     }
   painter.setFont(LabelFont());
   for (const Marker& marker : markers) {
@@ -177,9 +177,8 @@ QString Subtitle(const BldgFile& bldg) {
 }  // namespace
 
 QColor RegionColour(std::size_t index) {
-  static const QColor palette[] = {{78, 121, 167},  {242, 142, 43}, {89, 161, 79},   {225, 87, 89},
-                                   {118, 183, 178}, {237, 201, 72}, {176, 122, 161}, {156, 117, 95},
-                                   {186, 176, 172}, {255, 157, 167}};
+  static const QColor palette[] = {{78, 121, 167}, {242, 142, 43},  {89, 161, 79},  {225, 87, 89},   {118, 183, 178},
+                                   {237, 201, 72}, {176, 122, 161}, {156, 117, 95}, {186, 176, 172}, {255, 157, 167}};
   return palette[index % (sizeof(palette) / sizeof(palette[0]))];
 }
 

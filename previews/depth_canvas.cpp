@@ -127,8 +127,10 @@ void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& from, const 
   // Only the part inside the picture is walked (Liang-Barsky clipping).
   float t0 = 0, t1 = 1;
   const float dx = b.x - a.x, dy = b.y - a.y;
-  const float edges[4][2] = {{-dx, a.x + 1}, {dx, static_cast<float>(canvas.width()) + 1 - a.x},
-                             {-dy, a.y + 1}, {dy, static_cast<float>(canvas.height()) + 1 - a.y}};
+  const float edges[4][2] = {{-dx, a.x + 1},
+                             {dx, static_cast<float>(canvas.width()) + 1 - a.x},
+                             {-dy, a.y + 1},
+                             {dy, static_cast<float>(canvas.height()) + 1 - a.y}};
   for (const auto& [p, q] : edges) {
     if (p == 0) {
       if (q < 0) return;

@@ -49,13 +49,9 @@ PreviewDocument LoadPreviewDocument(const std::string& path) {
       document.variants = std::move(srf.variants);
       break;
     }
-    case DocumentKind::Building:
-      read = ReadBldg(path, problems, document.building);
-      break;
+    case DocumentKind::Building: read = ReadBldg(path, problems, document.building); break;
     case DocumentKind::Text:
-    case DocumentKind::Unreadable:
-      document.text = Head(path);
-      break;
+    case DocumentKind::Unreadable: document.text = Head(path); break;
   }
   if (!read) {
     document.kind = DocumentKind::Unreadable;
@@ -81,11 +77,9 @@ QImage DrawDocument(const PreviewDocument& document, const SheetOptions& options
       const PreviewVariant shown{LabelString(chosen.name), chosen.positions, variant.blend};
       return DrawSrfSheet(document.mesh, &shown, titled);
     }
-    case DocumentKind::Building:
-      return DrawBldgSheet(document.building, titled);
+    case DocumentKind::Building: return DrawBldgSheet(document.building, titled);
     case DocumentKind::Text:
-    case DocumentKind::Unreadable:
-      break;
+    case DocumentKind::Unreadable: break;
   }
   return {};
 }

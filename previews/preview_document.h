@@ -25,8 +25,8 @@ enum class DocumentKind {
 struct PreviewDocument {
   std::string path;
   DocumentKind kind = DocumentKind::Text;
-  PreviewMesh mesh;                   // a surface's base
-  std::vector<SrfVariant> variants;   // a surface's variants, in file order
+  PreviewMesh mesh;                  // a surface's base
+  std::vector<SrfVariant> variants;  // a surface's variants, in file order
   BldgFile building;
   std::string text;                   // a text file's contents (up to kMaxPreviewText bytes)
   std::vector<std::string> problems;  // what the reader found wrong, one line each

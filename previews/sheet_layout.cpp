@@ -34,7 +34,8 @@ QString LabelString(std::string_view text) {
   // A character takes at most 4 bytes: the bytes beyond are never shown.
   const std::size_t bytes = std::size_t(kMaxLabelLength + 1) * 4;
   QString label = QString::fromUtf8(text.data(), qsizetype(std::min(text.size(), bytes)));
-  if (label.size() > kMaxLabelLength || text.size() > bytes) label = label.left(kMaxLabelLength) + QStringLiteral("...");
+  if (label.size() > kMaxLabelLength || text.size() > bytes)
+    label = label.left(kMaxLabelLength) + QStringLiteral("...");
   return label;
 }
 

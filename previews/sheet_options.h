@@ -16,8 +16,8 @@ struct SheetOptions {
   QSize size;                    // empty: the sheet's own default size
   float yaw = kThreeQuarterYaw;  // the three-quarter view, in degrees
   float pitch = kThreeQuarterPitch;
-  float zoom = 1;                // 1: the drawing fills its views
-  QString title;                 // the title strip's first line, such as the file's name
+  float zoom = 1;  // 1: the drawing fills its views
+  QString title;   // the title strip's first line, such as the file's name
 };
 
 }  // namespace brix::preview

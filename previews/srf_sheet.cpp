@@ -43,8 +43,8 @@ QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, cons
   Include(bounds, base.positions);
   if (variant && variant->positions.size() == base.positions.size()) Include(bounds, variant->positions);
 
-  QImage sheet = StartSheet(options.size.isEmpty() ? kSrfSheetSize : options.size, options.title,
-                            Subtitle(base, variant));
+  QImage sheet =
+      StartSheet(options.size.isEmpty() ? kSrfSheetSize : options.size, options.title, Subtitle(base, variant));
   const std::vector<QRect> cells = CellRects(sheet.size(), 2, 2);
   const QSize place = ViewRect(cells[0]).size();
   const FitArea area = FitAreaOf(place);
@@ -54,7 +54,8 @@ QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, cons
                        {QStringLiteral("top (from +y)"), TopView()},
                        {QStringLiteral("three-quarter"), OrbitView(options.yaw, options.pitch)}};
   float fixedScale = std::numeric_limits<float>::max();
-  for (int i = 0; i < 3; ++i) fixedScale = std::min(fixedScale, FittingScale(views[i].view, bounds, area.width, area.height, kCellMargin));
+  for (int i = 0; i < 3; ++i)
+    fixedScale = std::min(fixedScale, FittingScale(views[i].view, bounds, area.width, area.height, kCellMargin));
   const float zoom = std::clamp(options.zoom, 0.05f, 50.0f);
   for (int i = 0; i < 4; ++i) {
     View& view = views[i].view;

@@ -21,8 +21,8 @@ struct View {
   Vector3 right{1, 0, 0};
   Vector3 up{0, 1, 0};
   Vector3 toward{0, 0, 1};
-  Vector3 centre;         // the point drawn at (pixelX, pixelY)
-  float scale = 1;        // pixels per unit
+  Vector3 centre;   // the point drawn at (pixelX, pixelY)
+  float scale = 1;  // pixels per unit
   float pixelX = 0;
   float pixelY = 0;
 };

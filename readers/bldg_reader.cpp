@@ -101,8 +101,7 @@ private:
   }
 
   void Vertex(const TextLine& line, std::string_view rest) {
-    if (!bldg_.regions.empty())
-      return Problem(line, Str(fmt::kVertex) + " inside a " + fmt::kRegion + " block");
+    if (!bldg_.regions.empty()) return Problem(line, Str(fmt::kVertex) + " inside a " + fmt::kRegion + " block");
     const std::vector<std::string_view> words = SplitWords(rest);
     std::optional<TextPoint> point;
     std::optional<std::int64_t> index;
@@ -131,10 +130,8 @@ private:
       return Problem(line, Str(fmt::kObject) + " is not '" + fmt::kObject + " NAME X" + fmt::kSeparator + "Y" +
                                fmt::kSeparator + "Z'");
     BldgObject object{std::string(name), *position, line.number};
-    if (bldg_.regions.empty())
-      bldg_.objects.push_back(std::move(object));
-    else
-      bldg_.regions.back().objects.push_back(std::move(object));
+    if (bldg_.regions.empty()) bldg_.objects.push_back(std::move(object));
+    else bldg_.regions.back().objects.push_back(std::move(object));
   }
 
   void Region(const TextLine& line, std::string_view rest) {

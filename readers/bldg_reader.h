@@ -24,18 +24,18 @@ struct BldgObject {
 enum BldgSideKind : std::int32_t { kBldgExterior = 0, kBldgInterior = 1, kBldgPortal = 2 };
 
 struct BldgSide {
-  std::int32_t kind = kBldgExterior;  // ESIDE, ISIDE or PORTAL
+  std::int32_t kind = kBldgExterior;      // ESIDE, ISIDE or PORTAL
   std::array<std::int32_t, 4> corners{};  // VERTEX numbers, each below the vertex count
-  std::string direction;  // "xplus" ... "zminus"; empty for a portal
-  std::string meshName;   // empty for a portal
+  std::string direction;                  // "xplus" ... "zminus"; empty for a portal
+  std::string meshName;                   // empty for a portal
   std::uint64_t line = 0;
 };
 
 struct BldgRegion {
-  std::int32_t number = 0;        // 0 to 65535
-  std::vector<BldgSide> sides;    // in file order: ESIDE, ISIDE, PORTAL lines
+  std::int32_t number = 0;      // 0 to 65535
+  std::vector<BldgSide> sides;  // in file order: ESIDE, ISIDE, PORTAL lines
   std::vector<BldgObject> objects;
-  std::uint64_t line = 0;         // of its REGION line
+  std::uint64_t line = 0;  // of its REGION line
 };
 
 struct BldgFile {

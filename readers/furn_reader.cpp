@@ -57,7 +57,8 @@ private:
   void Problem(const TextLine& line, std::string what) { problems_.AtLine(line.number, std::move(what)); }
 
   void Header(const TextLine& line, const Keyword& kw) {
-    if (!headers_.insert(std::string(kw.word)).second) return Problem(line, "a second " + std::string(kw.word) + " line");
+    if (!headers_.insert(std::string(kw.word)).second)
+      return Problem(line, "a second " + std::string(kw.word) + " line");
     (kw.word == fmt::kCategory ? furn_.category : furn_.soulClass) = std::string(kw.rest);
   }
 
@@ -72,8 +73,7 @@ private:
       return Problem(line, Str(fmt::kMember) + " after the box " + fmt::kScale + " line");
     if (name.word == fmt::kSit) {
       if (furn_.seat) return Problem(line, "a second " + Str(fmt::kSit) + " member");
-      if (value != fmt::kTrue)
-        return Problem(line, Str(fmt::kSit) + " is " + QuoteText(value) + ", not " + fmt::kTrue);
+      if (value != fmt::kTrue) return Problem(line, Str(fmt::kSit) + " is " + QuoteText(value) + ", not " + fmt::kTrue);
       furn_.seat = FurnSeat{};
       furn_.seat->line = line.number;
       return;
@@ -92,10 +92,8 @@ private:
       if (name.word != fmt::kSeatNumbers[k]) continue;
       const auto number = ParseNumber(value);
       if (!number) return Problem(line, std::string(name.word) + " is not a number");
-      if (k == 0)
-        seat.dY = *number;
-      else
-        ((k % 2) ? seat.dX : seat.dZ)[(k - 1) / 2] = *number;
+      if (k == 0) seat.dY = *number;
+      else ((k % 2) ? seat.dX : seat.dZ)[(k - 1) / 2] = *number;
       return;
     }
     members_.erase(std::string(name.word));
@@ -151,7 +149,8 @@ private:
 
   void PartLine(const TextLine& line, const Keyword& kw) {
     if (!inPart_) return Problem(line, std::string(kw.word) + " outside a part entry");
-    if (!partLines_.insert(std::string(kw.word)).second) return Problem(line, "a second " + std::string(kw.word) + " line");
+    if (!partLines_.insert(std::string(kw.word)).second)
+      return Problem(line, "a second " + std::string(kw.word) + " line");
     FurnPart& part = furn_.parts.back();
     const std::string_view rest = kw.rest;
     if (kw.word == fmt::kPos) {
@@ -182,9 +181,8 @@ private:
         list = k < 2 && comma != std::string_view::npos ? list.substr(comma + 1) : std::string_view();
       }
       if (!ok)
-        return Problem(line, Str(fmt::kPaint) + " " + fmt::kRgb + " is not three integers 'R" +
-                                 fmt::kColourSeparator + "G" + fmt::kColourSeparator + "B' from 0 to " +
-                                 std::to_string(fmt::kMaxColour));
+        return Problem(line, Str(fmt::kPaint) + " " + fmt::kRgb + " is not three integers 'R" + fmt::kColourSeparator +
+                                 "G" + fmt::kColourSeparator + "B' from 0 to " + std::to_string(fmt::kMaxColour));
       paint.rgb = c;
     } else {
       paint.textureMap = std::string(rest);

@@ -26,7 +26,7 @@ struct FurnSeat {
 };
 
 struct FurnPaint {
-  std::string textureMap;                // empty for a colour
+  std::string textureMap;                 // empty for a colour
   std::optional<std::array<int, 3>> rgb;  // PAINT RGB r,g,b, each 0 to 255
 };
 
@@ -44,7 +44,7 @@ struct FurnFile {
   std::string category;    // CAT
   std::string soulClass;
   std::optional<FurnSeat> seat;
-  TextPoint scale;  // a hundredth of the box's extent
+  TextPoint scale;              // a hundredth of the box's extent
   std::vector<FurnPart> parts;  // in file order
 };
 

@@ -13,13 +13,10 @@ std::string QuoteText(std::string_view text) {
 std::string FormatProblem(const Error& problem) {
   const std::string file = DisplayText(problem.file);
   switch (problem.place) {
-    case ErrorPlace::Offset:
-      return file + ": offset " + std::to_string(problem.position) + ": " + problem.reason;
-    case ErrorPlace::Line:
-      return file + ": line " + std::to_string(problem.position) + ": " + problem.reason;
+    case ErrorPlace::Offset: return file + ": offset " + std::to_string(problem.position) + ": " + problem.reason;
+    case ErrorPlace::Line: return file + ": line " + std::to_string(problem.position) + ": " + problem.reason;
     case ErrorPlace::File:
-    case ErrorPlace::Mesh:
-      break;
+    case ErrorPlace::Mesh: break;
   }
   return file + ": " + problem.reason;
 }

@@ -37,7 +37,9 @@ public:
   void AtOffset(std::uint64_t offset, std::string what) {
     Add(ErrorKind::Malformed, ErrorPlace::Offset, offset, 0, std::move(what));
   }
-  void AtLine(std::uint64_t line, std::string what) { Add(ErrorKind::Malformed, ErrorPlace::Line, line, 0, std::move(what)); }
+  void AtLine(std::uint64_t line, std::string what) {
+    Add(ErrorKind::Malformed, ErrorPlace::Line, line, 0, std::move(what));
+  }
   // The file itself cannot be taken in (CannotOpen, CannotRead, TooLarge),
   // with the system's code when there is one.
   void OfFile(ErrorKind kind, int systemCode, std::string what) {

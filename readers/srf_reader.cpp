@@ -73,22 +73,22 @@ Outcome ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
   SrfCursor in(bytes);
   if (bytes.size() < fmt::kHeaderSize) {
     problems.AtOffset(bytes.size(), "file cut short: the header needs " + std::to_string(fmt::kHeaderSize) +
-                                        " bytes, the file has " +
-                                        std::to_string(bytes.size()));
+                                        " bytes, the file has " + std::to_string(bytes.size()));
     return problems.outcome();
   }
   const std::int32_t polygonCount = in.I32();
   const std::int32_t vertexCount = in.I32();
   if (polygonCount < 0) problems.AtOffset(0, "polygon count " + std::to_string(polygonCount) + " is negative");
-  if (vertexCount < 0) problems.AtOffset(fmt::kCountSize, "vertex count " + std::to_string(vertexCount) + " is negative");
+  if (vertexCount < 0)
+    problems.AtOffset(fmt::kCountSize, "vertex count " + std::to_string(vertexCount) + " is negative");
   if (polygonCount < 0 || vertexCount < 0) return problems.outcome();
   const std::uint64_t P = std::uint64_t(polygonCount), V = std::uint64_t(vertexCount);
   // Both counts are below 2^31, so the size cannot wrap.
   const std::uint64_t baseSize = SrfBaseSize(V, P);
   if (baseSize > bytes.size()) {
     problems.AtOffset(bytes.size(), "file cut short: " + std::to_string(P) + " polygons and " + std::to_string(V) +
-                                        " vertices need " + std::to_string(baseSize) + " bytes before the variants, the file has " +
-                                        std::to_string(bytes.size()));
+                                        " vertices need " + std::to_string(baseSize) +
+                                        " bytes before the variants, the file has " + std::to_string(bytes.size()));
     return problems.outcome();
   }
 
@@ -121,8 +121,8 @@ Outcome ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
       t.u = in.F32();
       t.v = in.F32();
       if (!reported && !(std::isfinite(t.u) && std::isfinite(t.v))) {
-        problems.AtOffset(at, "corner " + std::to_string(corner) + " texture coordinate of polygon " + std::to_string(p) +
-                                  " is not a finite number");
+        problems.AtOffset(at, "corner " + std::to_string(corner) + " texture coordinate of polygon " +
+                                  std::to_string(p) + " is not a finite number");
         reported = true;
       }
     }
@@ -149,8 +149,8 @@ Outcome ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
     const std::uint64_t begin = in.pos();
     const std::string which = "variant " + std::to_string(srf.variants.size());
     if (srf.variants.size() == kMaxSrfVariants) {
-      problems.AtOffset(begin, "more than " + std::to_string(kMaxSrfVariants) +
-                                   " variant blocks: more than any file Brix writes");
+      problems.AtOffset(
+          begin, "more than " + std::to_string(kMaxSrfVariants) + " variant blocks: more than any file Brix writes");
       return problems.outcome();
     }
     if (in.left() < fmt::kCountSize) {
@@ -160,8 +160,8 @@ Outcome ParseSrf(std::string_view bytes, ProblemSink& problems, SrfFile& srf) {
     }
     const std::uint32_t nameLength = in.U32();
     if (nameLength > in.left()) {
-      problems.AtOffset(begin, which + " block cut short: its name of " + std::to_string(nameLength) + " bytes needs more than the " +
-                                   std::to_string(in.left()) + " bytes left");
+      problems.AtOffset(begin, which + " block cut short: its name of " + std::to_string(nameLength) +
+                                   " bytes needs more than the " + std::to_string(in.left()) + " bytes left");
       return problems.outcome();
     }
     SrfVariant variant;

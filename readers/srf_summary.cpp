@@ -27,15 +27,12 @@ SrfSummary SummarizeSrf(const SrfFile& srf) {
   }
   for (const Vector3& n : srf.normals) {
     const double length = Distance(n, {});
-    if (length == 0)
-      ++s.zeroNormals;
-    else if (std::fabs(length - 1.0) > 0.001)
-      ++s.nonUnitNormals;
+    if (length == 0) ++s.zeroNormals;
+    else if (std::fabs(length - 1.0) > 0.001) ++s.nonUnitNormals;
   }
   for (const auto& polygon : srf.polygons) {
     if (polygon[3] != polygon[2]) ++s.quads;
-    if (polygon[0] >= srf.positions.size() || polygon[1] >= srf.positions.size() ||
-        polygon[2] >= srf.positions.size())
+    if (polygon[0] >= srf.positions.size() || polygon[1] >= srf.positions.size() || polygon[2] >= srf.positions.size())
       continue;  // a reader's records never hold such a polygon
     const Vector3 n = TriangleNormal(srf.positions[polygon[0]], srf.positions[polygon[1]], srf.positions[polygon[2]]);
     if (polygon[0] == polygon[1] || polygon[1] == polygon[2] || polygon[0] == polygon[2] || n == Vector3{})

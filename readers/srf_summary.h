@@ -11,8 +11,8 @@ namespace brix {
 
 struct SrfVariantSummary {
   std::string name;
-  double largestMove = 0;         // the largest distance of a vertex from the base
-  std::uint32_t movedVertex = 0;  // the vertex that moves most (the first of equals)
+  double largestMove = 0;           // the largest distance of a vertex from the base
+  std::uint32_t movedVertex = 0;    // the vertex that moves most (the first of equals)
   std::uint32_t movedVertices = 0;  // how many vertices move at all
 };
 

@@ -106,7 +106,6 @@ std::string_view TrimEnd(std::string_view text) {
   return text;
 }
 
-
 }  // namespace brix
 
 namespace brix {

@@ -48,7 +48,6 @@ std::optional<std::int64_t> ParseInteger(std::string_view text);
 // The text without blanks and tabs at its end.
 std::string_view TrimEnd(std::string_view text);
 
-
 }  // namespace brix
 
 namespace brix {

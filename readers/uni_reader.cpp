@@ -24,8 +24,8 @@ public:
     if (!seenTemplate_) {
       seenTemplate_ = true;
       if (kw.word != fmt::kTemplate)
-        return Problem(line.number, "expected the " + Str(fmt::kTemplate) + " line first, found " +
-                                        QuoteText(line.text));
+        return Problem(line.number,
+                       "expected the " + Str(fmt::kTemplate) + " line first, found " + QuoteText(line.text));
       uni_.templateName = std::string(kw.rest);
       return;
     }

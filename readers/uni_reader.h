@@ -17,25 +17,25 @@ namespace brix {
 
 struct UniPart {
   std::string name;
-  TextPoint dim;     // DIM: the extents of the part's box
-  TextPoint origin;  // ORIGIN: the joint origin from the box's minimum corner
+  TextPoint dim;           // DIM: the extents of the part's box
+  TextPoint origin;        // ORIGIN: the joint origin from the box's minimum corner
   std::uint64_t line = 0;  // of its PART line
 };
 
 struct UniJoint {
   std::string name;
-  std::string from;    // the parent part
-  TextPoint offset;    // FROM: the joint from the parent's origin
+  std::string from;  // the parent part
+  TextPoint offset;  // FROM: the joint from the parent's origin
   // AXES: "X, Y, Z" for a default joint, or "X Y Z" each with an optional
   // leading "-" for a described one.
   bool defaultAxes = false;
   std::array<bool, 3> negated{};
   std::optional<std::array<double, 6>> ranges;  // RANGE: three low,high pairs
-  std::string to;      // the child part
-  TextPoint toOffset;  // TO: the joint from the child's origin (0 0 0)
-  std::uint64_t line = 0;      // of its JOINT line
-  std::uint64_t fromLine = 0;  // of its FROM line
-  std::uint64_t toLine = 0;    // of its TO line
+  std::string to;                               // the child part
+  TextPoint toOffset;                           // TO: the joint from the child's origin (0 0 0)
+  std::uint64_t line = 0;                       // of its JOINT line
+  std::uint64_t fromLine = 0;                   // of its FROM line
+  std::uint64_t toLine = 0;                     // of its TO line
 };
 
 struct UniFile {

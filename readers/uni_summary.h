@@ -12,9 +12,9 @@
 namespace brix {
 
 struct UniTreeEntry {
-  std::size_t part = 0;               // index into UniFile::parts
-  int depth = 0;                      // 0 for a part no joint leads to
-  std::optional<std::size_t> joint;   // index into UniFile::joints: the joint that leads here
+  std::size_t part = 0;              // index into UniFile::parts
+  int depth = 0;                     // 0 for a part no joint leads to
+  std::optional<std::size_t> joint;  // index into UniFile::joints: the joint that leads here
 };
 
 struct UniSummary {

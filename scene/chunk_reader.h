@@ -22,8 +22,7 @@ struct ChunkSpan {
 // the end fails and leaves the cursor failed.
 class ByteCursor {
 public:
-  ByteCursor(std::string_view bytes, std::size_t begin, std::size_t end)
-      : bytes_(bytes), pos_(begin), end_(end) {}
+  ByteCursor(std::string_view bytes, std::size_t begin, std::size_t end) : bytes_(bytes), pos_(begin), end_(end) {}
 
   bool ok() const { return ok_; }
   std::size_t pos() const { return pos_; }

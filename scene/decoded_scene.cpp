@@ -26,8 +26,7 @@ std::string VertexCountProblem(std::size_t count) {
 }
 
 std::string TriangleCountProblem(std::size_t count) {
-  return "it has " + FormatCount(count) + " triangles, more than " +
-         FormatInt(std::int64_t(kMaxMeshTriangles));
+  return "it has " + FormatCount(count) + " triangles, more than " + FormatInt(std::int64_t(kMaxMeshTriangles));
 }
 
 float ColourComponent(double value) {
@@ -51,8 +50,7 @@ std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corne
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t index = corners[i + k];
       if (index >= count)
-        return "face " + FormatCount(i / 3) + " uses vertex " + FormatCount(index) + " of " +
-               FormatCount(count);
+        return "face " + FormatCount(i / 3) + " uses vertex " + FormatCount(index) + " of " + FormatCount(count);
       face.indices[k] = std::uint16_t(index);
     }
     mesh.faces.push_back(face);

@@ -17,9 +17,27 @@ using Json = nlohmann::json;
 // as measured for the smallest object of its kind, beyond what its values
 // and members cost as such.
 enum Kind : int {
-  kAccessors, kAnimations, kBufferViews, kBuffers, kCameras, kImages, kMaterials, kMeshes, kNodes, kSamplers,
-  kScenes, kSkins, kTextures, kPrimitives, kChannels, kAnimationSamplers,
-  kValues, kMembers, kKeptValues, kKeptMembers, kKindCount
+  kAccessors,
+  kAnimations,
+  kBufferViews,
+  kBuffers,
+  kCameras,
+  kImages,
+  kMaterials,
+  kMeshes,
+  kNodes,
+  kSamplers,
+  kScenes,
+  kSkins,
+  kTextures,
+  kPrimitives,
+  kChannels,
+  kAnimationSamplers,
+  kValues,
+  kMembers,
+  kKeptValues,
+  kKeptMembers,
+  kKindCount
 };
 
 struct KindCost {
@@ -57,10 +75,10 @@ constexpr KindCost kCosts[kKindCount] = {
 // Where a value stands: the innermost array or object around it.
 struct Frame {
   bool array = false;
-  bool kept = false;      // below "extras" or "extensions"
-  int elements = -1;      // for an array: the kind its elements are counted as
+  bool kept = false;         // below "extras" or "extensions"
+  int elements = -1;         // for an array: the kind its elements are counted as
   int meshOrAnimation = -1;  // for an element of meshes or animations: that kind
-  std::string_view key;   // for an object: its current member's name, if one Brix looks for
+  std::string_view key;      // for an object: its current member's name, if one Brix looks for
 };
 
 class Counter {

@@ -187,7 +187,8 @@ void CheckStructure(Checker& c, const Json& root, GltfOutline& outline) {
   const Path top;
   for (const char* collection : kCollections) c.Objects(root, collection, top, [](const Json&, const Path&) {});
   c.Index(root, "scene", top, "scene", "scenes");
-  c.Objects(root, "scenes", top, [&](const Json& scene, const Path& at) { c.Indexes(scene, "nodes", at, "node", "nodes"); });
+  c.Objects(root, "scenes", top,
+            [&](const Json& scene, const Path& at) { c.Indexes(scene, "nodes", at, "node", "nodes"); });
   c.Objects(root, "nodes", top, [&](const Json& node, const Path& at) {
     c.Indexes(node, "children", at, "node", "nodes");
     c.Index(node, "mesh", at, "mesh", "meshes");
@@ -240,9 +241,8 @@ void CheckStructure(Checker& c, const Json& root, GltfOutline& outline) {
         c.Index(*texture, "index", path.Member("baseColorTexture"), "texture", "textures");
     }
   });
-  c.Objects(root, "textures", top, [&](const Json& texture, const Path& at) {
-    c.Index(texture, "source", at, "image", "images");
-  });
+  c.Objects(root, "textures", top,
+            [&](const Json& texture, const Path& at) { c.Index(texture, "source", at, "image", "images"); });
   c.Objects(root, "images", top, [&](const Json& image, const Path& at) {
     const auto uri = image.find("uri");
     if (uri != image.end() && !uri->is_string()) c.Fail(at.Member("uri"), "is no text");

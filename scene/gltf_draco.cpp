@@ -160,7 +160,8 @@ bool ReadAttribute(const draco::Mesh& mesh, const tinygltf::Value& map, const st
       return false;
     for (int c = 0; c < components; ++c) {
       const double v = value[std::size_t(c)];
-      out[i * std::size_t(components) + std::size_t(c)] = attribute->normalized() && signedInteger ? std::max(v, -1.0) : v;
+      out[i * std::size_t(components) + std::size_t(c)] =
+          attribute->normalized() && signedInteger ? std::max(v, -1.0) : v;
     }
   }
   return true;

@@ -13,8 +13,8 @@
 namespace brix {
 
 struct DracoPrimitive {
-  std::vector<double> positions;  // 3 per vertex
-  std::vector<double> texCoords;  // 2 per vertex, or none
+  std::vector<double> positions;       // 3 per vertex
+  std::vector<double> texCoords;       // 2 per vertex, or none
   std::vector<std::uint32_t> indexes;  // 3 per triangle, each below the vertex count
 };
 

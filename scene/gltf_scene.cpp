@@ -36,12 +36,12 @@ namespace brix {
 namespace {
 
 using gltf::Determinant3;
+using gltf::HoldsTriangles;
 using gltf::kIdentity;
 using gltf::LocalMatrix;
 using gltf::Matrix;
 using gltf::Multiply;
 using gltf::Transformed;
-using gltf::HoldsTriangles;
 
 // Deeper JSON than this is refused before it is parsed: tinygltf walks
 // extras and extensions recursively.
@@ -86,8 +86,8 @@ struct SceneFolder {
   std::string directory;  // ends in a separator, or is empty
   std::string linked;     // where the scene file's own links lead, when elsewhere
   std::size_t budget = kMaxSceneFiles;
-  std::string problem;    // the first refusal, for the message
-  bool leadsOutside = false;  // a file was refused for leading outside the folder
+  std::string problem;              // the first refusal, for the message
+  bool leadsOutside = false;        // a file was refused for leading outside the folder
   const RunContext* run = nullptr;  // notes every file read
 };
 
@@ -257,8 +257,7 @@ private:
         const std::uint32_t u = LoadU32LE(p);
         return normalized ? double(u) / 4294967295.0 : double(u);
       }
-      default:
-        return double(LoadF32LE(p));
+      default: return double(LoadF32LE(p));
     }
   }
 
@@ -324,8 +323,8 @@ private:
     const std::size_t elementSize = std::size_t(size) * std::size_t(components);
     const unsigned char* indexes = nullptr;
     const unsigned char* data = nullptr;
-    if (!Span(sparse.indices.bufferView, std::size_t(sparse.indices.byteOffset), count, std::size_t(indexSize),
-              nullptr, indexes) ||
+    if (!Span(sparse.indices.bufferView, std::size_t(sparse.indices.byteOffset), count, std::size_t(indexSize), nullptr,
+              indexes) ||
         !Span(sparse.values.bufferView, std::size_t(sparse.values.byteOffset), count, elementSize, nullptr, data))
       return false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -384,8 +383,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     // Counted before any index is read, so that no mesh reads more.
     if (primitive.indices >= 0 && std::size_t(primitive.indices) < model.accessors.size())
       triangles += gltf::TriangleCount(primitive.mode, model.accessors[std::size_t(primitive.indices)].count);
-    else if (primitive.indices < 0)
-      triangles += gltf::TriangleCount(primitive.mode, count);
+    else if (primitive.indices < 0) triangles += gltf::TriangleCount(primitive.mode, count);
     if (triangles > kMaxMeshTriangles) return TriangleCountProblem(triangles);
     anyTexCoords = anyTexCoords || primitive.attributes.count(TexCoordName(model, primitive)) > 0;
     used.push_back(&primitive);
@@ -400,8 +398,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
   };
   std::vector<Matrix> joints, bindPose;
   if (skin >= 0)
-    if (std::string problem = gltf::JointMatrices(model, skin, globals, read, joints); !problem.empty())
-      return problem;
+    if (std::string problem = gltf::JointMatrices(model, skin, globals, read, joints); !problem.empty()) return problem;
   for (const tinygltf::Primitive* primitive : used) {
     const std::uint32_t base = std::uint32_t(out.vertices.size());
     const TexCoordTransform transform = BaseColourTransform(model, primitive->material);
@@ -448,7 +445,8 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       if (transform.any)
         for (std::size_t i = 0; i + 1 < uvs.size(); i += 2) Apply(transform, uvs[i], uvs[i + 1]);
       for (std::size_t i = 0; i < count; ++i)
-        out.texCoords.push_back(uvs.empty() ? TexCoord{0, 1} : TexCoord{float(uvs[2 * i]), float(1.0 - uvs[2 * i + 1])});
+        out.texCoords.push_back(uvs.empty() ? TexCoord{0, 1}
+                                            : TexCoord{float(uvs[2 * i]), float(1.0 - uvs[2 * i + 1])});
     }
     std::vector<std::uint32_t> indexes;
     if (compressed) {
@@ -492,8 +490,7 @@ void DecodeMaterials(const tinygltf::Model& model, DecodedScene& scene) {
     SourceMaterial material;
     material.name = m.name;
     const std::vector<double>& factor = m.pbrMetallicRoughness.baseColorFactor;
-    for (std::size_t k = 0; k < 3; ++k)
-      material.diffuse[k] = k < factor.size() ? ColourComponent(factor[k]) : 1.0f;
+    for (std::size_t k = 0; k < 3; ++k) material.diffuse[k] = k < factor.size() ? ColourComponent(factor[k]) : 1.0f;
     const int texture = m.pbrMetallicRoughness.baseColorTexture.index;
     if (texture >= 0 && std::size_t(texture) < model.textures.size()) {
       const int source = model.textures[std::size_t(texture)].source;
@@ -524,8 +521,8 @@ struct GltfMeshes {
   std::size_t byteBudget = 0;
 };
 
-bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedScene& scene, std::vector<GltfMeshes::Placed>& placed,
-                 std::string& why) {
+bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedScene& scene,
+                 std::vector<GltfMeshes::Placed>& placed, std::string& why) {
   std::vector<int> roots;
   if (!model.scenes.empty()) {
     const std::size_t chosen = model.defaultScene >= 0 ? std::size_t(model.defaultScene) : 0;
@@ -587,7 +584,7 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
       for (std::size_t p = 0; p < mesh->primitives.size(); ++p)
         if (!HoldsTriangles(mesh->primitives[p].mode))
           AppendLog(run, "Mesh '" + DisplayText(name) + "': primitive " + Num(p) +
-                    " holds no triangle list and is left out\r\n");
+                             " holds no triangle list and is left out\r\n");
       DecodedMesh decoded;
       decoded.mesh.name = name;
       scene.meshes.push_back(std::move(decoded));
@@ -644,12 +641,13 @@ std::string BufferProblem(const std::string& err, const tinygltf::Model& model, 
     return buffer + " is missing or cannot be read";
   if (err.find("File is empty") != std::string::npos || err.find("File size mismatch") != std::string::npos)
     return buffer + " does not hold the bytes its byteLength says";
-  if (err.find("Failed to decode 'uri'") != std::string::npos) return "buffer " + Num(index) + "'s data URI cannot be decoded";
+  if (err.find("Failed to decode 'uri'") != std::string::npos)
+    return "buffer " + Num(index) + "'s data URI cannot be decoded";
   return {};
 }
 
 OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
-                         DecodedScene& scene, std::string& why) {
+                    DecodedScene& scene, std::string& why) {
   scene = DecodedScene{};
   const std::size_t fileSize = bytes.size();
   why = StartProblem(bytes, binary);
@@ -689,11 +687,11 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks(fs);
     loader.SetImageLoader(&KeepImageName, nullptr);
-    loaded = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn,
-                                                  reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                  static_cast<unsigned int>(bytes.size()), folder.directory)
-                    : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(),
-                                                 static_cast<unsigned int>(bytes.size()), folder.directory);
+    loaded =
+        binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             static_cast<unsigned int>(bytes.size()), folder.directory)
+               : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                            folder.directory);
   } catch (const std::exception&) {
     loaded = false;
   }

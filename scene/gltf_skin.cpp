@@ -21,8 +21,8 @@ std::string InfluenceProblem(const tinygltf::Model& model, int index, bool weigh
   if (weights ? !(a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || (small && a.normalized))
               : !(small && !a.normalized))
     return "accessor " + FormatInt(index) + (weights ? " holds no joint weights" : " holds no joint indexes");
-  if (a.count != vertexCount) return weights ? "primitive joint weights are not one per vertex"
-                                             : "primitive joints are not one per vertex";
+  if (a.count != vertexCount)
+    return weights ? "primitive joint weights are not one per vertex" : "primitive joints are not one per vertex";
   return {};
 }
 
@@ -92,8 +92,9 @@ std::string JointMatrices(const tinygltf::Model& model, int skinIndex, const Nod
     if (!globals.known[std::size_t(node)])
       return self + " names node " + FormatInt(node) + ", which is its own ancestor";
     Matrix bind = kIdentity;
-    if (!inverseBind.empty()) std::copy(inverseBind.begin() + std::ptrdiff_t(16 * j),
-                                        inverseBind.begin() + std::ptrdiff_t(16 * j + 16), bind.begin());
+    if (!inverseBind.empty())
+      std::copy(inverseBind.begin() + std::ptrdiff_t(16 * j), inverseBind.begin() + std::ptrdiff_t(16 * j + 16),
+                bind.begin());
     out.push_back(Multiply(globals.matrices[std::size_t(node)], bind));
   }
   return {};
@@ -114,13 +115,10 @@ std::string BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primi
     auto j = primitive.attributes.find("JOINTS_" + FormatInt(set));
     auto w = primitive.attributes.find("WEIGHTS_" + FormatInt(set));
     if (j == primitive.attributes.end() || w == primitive.attributes.end()) break;
-    if (set == kMaxInfluenceSets)
-      return "primitive has more than " + FormatInt(kMaxInfluenceSets) + " sets of joints";
+    if (set == kMaxInfluenceSets) return "primitive has more than " + FormatInt(kMaxInfluenceSets) + " sets of joints";
     // Checked before anything is read, so that no count reads more.
-    if (std::string problem = InfluenceProblem(model, j->second, false, vertexCount); !problem.empty())
-      return problem;
-    if (std::string problem = InfluenceProblem(model, w->second, true, vertexCount); !problem.empty())
-      return problem;
+    if (std::string problem = InfluenceProblem(model, j->second, false, vertexCount); !problem.empty()) return problem;
+    if (std::string problem = InfluenceProblem(model, w->second, true, vertexCount); !problem.empty()) return problem;
     if (!read(j->second, 4, indexes, why) || !read(w->second, 4, weights, why)) return why;
     for (std::size_t v = 0; v < vertexCount; ++v)
       for (std::size_t k = 0; k < 4; ++k) {

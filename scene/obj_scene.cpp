@@ -99,8 +99,7 @@ std::string DecodeGroup(const tinyobj::attrib_t& attrib, const tinyobj::shape_t&
     if (index.vertex_index < 0 || std::size_t(index.vertex_index) >= positions)
       return "a face uses vertex " + FormatInt(std::int64_t(index.vertex_index) + 1) + " of " + Num(positions);
     if (index.texcoord_index >= 0 && std::size_t(index.texcoord_index) >= texVerts)
-      return "a face uses texture vertex " + FormatInt(std::int64_t(index.texcoord_index) + 1) + " of " +
-             Num(texVerts);
+      return "a face uses texture vertex " + FormatInt(std::int64_t(index.texcoord_index) + 1) + " of " + Num(texVerts);
     anyTexture = anyTexture || index.texcoord_index >= 0;
     keys.push_back({index.vertex_index, std::max(index.texcoord_index, -1)});
   }
@@ -140,11 +139,10 @@ std::string DecodeGroup(const tinyobj::attrib_t& attrib, const tinyobj::shape_t&
 // The statements of the OBJ format, polygonal and free-form.
 bool IsObjStatement(std::string_view word) {
   static constexpr std::string_view kStatements[] = {
-      "v",     "vt",    "vn",       "vp",       "f",   "l",          "p",         "o",     "g",
-      "s",     "mtllib", "usemtl",  "t",        "cstype", "deg",     "bmat",      "step",  "curv",
-      "curv2", "surf",  "parm",     "trim",     "hole", "scrv",      "sp",        "end",   "con",
-      "mg",    "bevel", "c_interp", "d_interp", "lod",  "shadow_obj", "trace_obj", "ctech", "stech",
-      "maplib", "usemap"};
+      "v",        "vt",     "vn",         "vp",        "f",     "l",     "p",      "o",     "g",     "s",
+      "mtllib",   "usemtl", "t",          "cstype",    "deg",   "bmat",  "step",   "curv",  "curv2", "surf",
+      "parm",     "trim",   "hole",       "scrv",      "sp",    "end",   "con",    "mg",    "bevel", "c_interp",
+      "d_interp", "lod",    "shadow_obj", "trace_obj", "ctech", "stech", "maplib", "usemap"};
   for (std::string_view statement : kStatements)
     if (word == statement) return true;
   return false;
@@ -195,10 +193,8 @@ bool ObjText(std::string_view bytes, std::string& converted, std::string_view& t
   if (const std::size_t control = FirstControlByte(text); control != std::string_view::npos) {
     if (!utf16 && text[control] == '\0' && text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
       why = "it looks like UTF-16 text without a byte order mark: save it as UTF-8";
-    else if (utf16)
-      why = "its text holds a control character";
-    else
-      why = "it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character";
+    else if (utf16) why = "its text holds a control character";
+    else why = "it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character";
     return false;
   }
   why = StatementProblem(text);
@@ -213,7 +209,7 @@ namespace {
 enum class OpenResult { Ok, ReadFailed };
 
 OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene,
-                        std::string& why) {
+                   std::string& why) {
   scene = DecodedScene{};
   const std::string directory = DirectoryOf(path);
   ObjMemoryBudget memory;
@@ -241,7 +237,8 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
       return OpenResult::ReadFailed;
     }
     for (const auto& [name, outside] : libraries.unreadable())
-      AppendLog(run, "Material library '" + DisplayText(name) + (outside ? "' leads outside the scene's folder" : "' cannot be read") +
+      AppendLog(run, "Material library '" + DisplayText(name) +
+                         (outside ? "' leads outside the scene's folder" : "' cannot be read") +
                          ": its materials are left out\r\n");
 
     for (const tinyobj::material_t& m : materials) {

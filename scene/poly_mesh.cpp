@@ -26,7 +26,7 @@ PolyMeshPtr ConvertMesh(const RunContext& run, const SourceMesh* source) {
     for (std::uint16_t index : source->faces[f].indices) {
       if (index >= vertexCount) {
         AppendLog(run, "Mesh '" + DisplayText(source->name) + "' is malformed: face " + FormatCount(f) +
-                  " uses vertex " + FormatInt(index) + " of " + FormatCount(vertexCount) + "\r\n");
+                           " uses vertex " + FormatInt(index) + " of " + FormatCount(vertexCount) + "\r\n");
         return nullptr;
       }
     }
@@ -55,8 +55,7 @@ PolyMeshPtr ConvertMesh(const RunContext& run, const SourceMesh* source) {
   std::vector<Vector3> sums(vertexCount);
   for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
     std::uint16_t i0 = mesh->indices[t], i1 = mesh->indices[t + 1], i2 = mesh->indices[t + 2];
-    Vector3 n = TriangleNormal(mesh->vertices[i0].position, mesh->vertices[i1].position,
-                               mesh->vertices[i2].position);
+    Vector3 n = TriangleNormal(mesh->vertices[i0].position, mesh->vertices[i1].position, mesh->vertices[i2].position);
     for (std::uint16_t i : {i0, i1, i2}) {
       sums[i].x += n.x;
       sums[i].y += n.y;
@@ -66,8 +65,7 @@ PolyMeshPtr ConvertMesh(const RunContext& run, const SourceMesh* source) {
   for (std::size_t i = 0; i < vertexCount; ++i) {
     const Vector3& s = sums[i];
     double length = std::sqrt(double(s.x) * s.x + double(s.y) * s.y + double(s.z) * s.z);
-    if (length != 0.0)
-      mesh->vertices[i].normal = {float(s.x / length), float(s.y / length), float(s.z / length)};
+    if (length != 0.0) mesh->vertices[i].normal = {float(s.x / length), float(s.y / length), float(s.z / length)};
   }
 
   mesh->materialName = source->materialName;

@@ -28,7 +28,7 @@ struct PolyMesh {
 
   static constexpr std::size_t kMaxNameLength = 259;
 
-  std::string name;          // at most kMaxNameLength characters
+  std::string name;  // at most kMaxNameLength characters
   std::string materialName;
   std::string srfName;
   std::string sitSides;

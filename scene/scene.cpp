@@ -23,12 +23,12 @@ namespace brix {
 
 namespace id {
 constexpr std::uint16_t kMain = 0x4D4D, kProject = 0xC23D, kMaterialLibrary = 0x3DAA;
-constexpr std::uint16_t kMeshData = 0x3D3D, kNamedObject = 0x4000, kTriMesh = 0x4100, kPoints = 0x4110,
-                        kFaces = 0x4120, kMaterialGroup = 0x4130, kTexVerts = 0x4140;
-constexpr std::uint16_t kMaterial = 0xAFFF, kMatName = 0xA000, kDiffuse = 0xA020, kTexMap = 0xA200,
-                        kMapName = 0xA300, kColor24 = 0x0011, kLinColor24 = 0x0012;
-constexpr std::uint16_t kKeyframer = 0xB000, kAmbientNode = 0xB001, kObjectNode = 0xB002,
-                        kSpotNode = 0xB007, kNodeHeader = 0xB010, kInstanceName = 0xB011, kNodeId = 0xB030;
+constexpr std::uint16_t kMeshData = 0x3D3D, kNamedObject = 0x4000, kTriMesh = 0x4100, kPoints = 0x4110, kFaces = 0x4120,
+                        kMaterialGroup = 0x4130, kTexVerts = 0x4140;
+constexpr std::uint16_t kMaterial = 0xAFFF, kMatName = 0xA000, kDiffuse = 0xA020, kTexMap = 0xA200, kMapName = 0xA300,
+                        kColor24 = 0x0011, kLinColor24 = 0x0012;
+constexpr std::uint16_t kKeyframer = 0xB000, kAmbientNode = 0xB001, kObjectNode = 0xB002, kSpotNode = 0xB007,
+                        kNodeHeader = 0xB010, kInstanceName = 0xB011, kNodeId = 0xB030;
 }  // namespace id
 
 namespace {
@@ -54,7 +54,7 @@ struct NodeRecord {
   std::uint16_t parentId = 0xFFFF;
   bool hasNodeId = false;
   std::uint16_t nodeId = 0;
-  std::string instance;    // of an object node; empty without 0xB011
+  std::string instance;  // of an object node; empty without 0xB011
 };
 
 }  // namespace
@@ -70,7 +70,7 @@ struct Scene {
   // What another reader than the 3DS one decoded, when the file is no 3DS
   // scene; the fields above are then unused.
   std::unique_ptr<DecodedScene> decoded;
-  std::string path;         // as OpenScene was given it
+  std::string path;        // as OpenScene was given it
   double unitScale = 1.0;  // as at OpenScene
 };
 
@@ -80,10 +80,11 @@ namespace {
 // its first 0xA000 holds a terminated name. Other entries can match no name.
 void AddMaterial(Scene& scene, const ChunkSpan& entry) {
   std::optional<ChunkSpan> nameChunk;
-  if (!ForEachChunk(scene.bytes, entry.dataBegin(), entry.end, [&](const ChunkSpan& c) {
-        KeepFirst(nameChunk, c, id::kMatName);
-        return true;
-      }) ||
+  if (!ForEachChunk(scene.bytes, entry.dataBegin(), entry.end,
+                    [&](const ChunkSpan& c) {
+                      KeepFirst(nameChunk, c, id::kMatName);
+                      return true;
+                    }) ||
       !nameChunk)
     return;
   ByteCursor c(scene.bytes, nameChunk->dataBegin(), nameChunk->end);
@@ -227,7 +228,7 @@ Outcome DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh)
   const std::string_view bytes = scene.bytes;
   if (entry.name.size() > kMaxSceneNameLength)
     return MeshError(scene, std::string(entry.name.substr(0, kMaxSceneNameLength)) + "...",
-                 "its name is longer than 63 characters");
+                     "its name is longer than 63 characters");
   std::optional<ChunkSpan> points, faces, texVerts;
   if (!ForEachChunk(bytes, entry.triMesh.dataBegin(), entry.triMesh.end, [&](const ChunkSpan& c) {
         KeepFirst(points, c, id::kPoints);
@@ -254,8 +255,7 @@ Outcome DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh)
     ByteCursor c(bytes, faces->dataBegin(), faces->end);
     std::uint16_t faceCount = c.U16();
     std::size_t faceData = c.pos();
-    if (!c.Skip(faceCount, 8))
-      return MeshError(scene, entry.name, "its face array holds fewer faces than it counts");
+    if (!c.Skip(faceCount, 8)) return MeshError(scene, entry.name, "its face array holds fewer faces than it counts");
     // The faces are known to fit: decode their indexes straight from the bytes.
     const auto* corner = reinterpret_cast<const unsigned char*>(bytes.data() + faceData);
     mesh.faces.resize(faceCount);
@@ -263,8 +263,9 @@ Outcome DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh)
       for (int k = 0; k < 3; ++k) {
         const std::uint16_t index = LoadU16LE(corner + 2 * k);
         if (index >= pointCount)
-          return MeshError(scene, entry.name, "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " +
-                                       FormatInt(pointCount));
+          return MeshError(
+              scene, entry.name,
+              "face " + FormatInt(i) + " uses vertex " + FormatInt(index) + " of " + FormatInt(pointCount));
         mesh.faces[i].indices[k] = index;
       }
     }
@@ -300,8 +301,7 @@ Outcome DecodeMesh(const Scene& scene, const MeshEntry& entry, SourceMesh& mesh)
   if (texVerts) {
     ByteCursor c(bytes, texVerts->dataBegin(), texVerts->end);
     std::uint16_t count = c.U16();
-    if (!c.Skip(count, 8))
-      return MeshError(scene, entry.name, "its texture vertices are fewer than it counts");
+    if (!c.Skip(count, 8)) return MeshError(scene, entry.name, "its texture vertices are fewer than it counts");
     const auto* texel = reinterpret_cast<const unsigned char*>(bytes.data() + texVerts->dataBegin() + 2);
     mesh.texCoords.resize(count);
     for (TexCoord& t : mesh.texCoords) {
@@ -374,8 +374,9 @@ Outcome SceneFromFile(const RunContext& run, const std::string& path, Result<Fil
   opened->bytes = opened->file.view();
   const SceneFormat format = DetectSceneFormat(path, opened->bytes);
   if (format == SceneFormat::Unknown)
-    return Error::At(ErrorKind::Malformed, path,
-                     opened->bytes.empty() ? "it is empty" : "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)");
+    return Error::At(
+        ErrorKind::Malformed, path,
+        opened->bytes.empty() ? "it is empty" : "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)");
   if (format == SceneFormat::ThreeDs) {
     // The 3DS reader gives no reason: its chunk structure is all there is.
     if (!ReadScene(*opened)) return Error::At(ErrorKind::Malformed, path, "");
@@ -404,8 +405,8 @@ Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scen
 Outcome OpenSceneBeneath(const RunContext& run, const std::string& directory, const std::string& relative,
                          const std::string& linkedDirectory, ScenePtr& scene) {
   scene.reset();
-  return SceneFromFile(run, directory + relative, ReadFileBytesBeneath(directory, relative, kMaxFileSize, linkedDirectory),
-                       scene);
+  return SceneFromFile(run, directory + relative,
+                       ReadFileBytesBeneath(directory, relative, kMaxFileSize, linkedDirectory), scene);
 }
 
 void CloseScene(Scene* scene) { delete scene; }
@@ -449,8 +450,7 @@ Outcome GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr
   if (scene.decoded) {
     const SourceMaterial* found = FindDecodedMaterial(*scene.decoded, name);
     if (!found) return {};
-    if (found->name.size() > kMaxSceneNameLength || found->textureMap.size() > kMaxSceneNameLength)
-      return unreadable();
+    if (found->name.size() > kMaxSceneNameLength || found->textureMap.size() > kMaxSceneNameLength) return unreadable();
     material.reset(new SourceMaterial(*found));
     return {};
   }

@@ -27,17 +27,17 @@ struct TexCoord {
 // One triangle mesh exactly as stored: the scene's frame, z up; the mesh
 // matrix is neither applied nor read.
 struct SourceMesh {
-  std::string name;                  // the named object 0x4000
-  std::vector<Vector3> vertices;     // point array 0x4110
-  std::vector<SourceFace> faces;     // face array 0x4120
-  std::vector<TexCoord> texCoords;   // texture vertices 0x4140
-  std::string materialName;          // first material group 0x4130, or empty
+  std::string name;                 // the named object 0x4000
+  std::vector<Vector3> vertices;    // point array 0x4110
+  std::vector<SourceFace> faces;    // face array 0x4120
+  std::vector<TexCoord> texCoords;  // texture vertices 0x4140
+  std::string materialName;         // first material group 0x4130, or empty
 };
 
 struct SourceMaterial {
-  std::string name;                  // 0xA000
-  float diffuse[3] = {0, 0, 0};      // 0xA020: 0x0012 when present, else 0x0011
-  std::string textureMap;            // 0xA300 inside 0xA200, or empty
+  std::string name;              // 0xA000
+  float diffuse[3] = {0, 0, 0};  // 0xA020: 0x0012 when present, else 0x0011
+  std::string textureMap;        // 0xA300 inside 0xA200, or empty
 };
 
 struct ObjectNode {
@@ -51,9 +51,15 @@ void CloseScene(Scene* scene);
 void ReleaseMesh(SourceMesh* mesh);
 void ReleaseMaterial(SourceMaterial* material);
 
-struct SceneCloser { void operator()(Scene* scene) const { CloseScene(scene); } };
-struct MeshReleaser { void operator()(SourceMesh* mesh) const { ReleaseMesh(mesh); } };
-struct MaterialReleaser { void operator()(SourceMaterial* material) const { ReleaseMaterial(material); } };
+struct SceneCloser {
+  void operator()(Scene* scene) const { CloseScene(scene); }
+};
+struct MeshReleaser {
+  void operator()(SourceMesh* mesh) const { ReleaseMesh(mesh); }
+};
+struct MaterialReleaser {
+  void operator()(SourceMaterial* material) const { ReleaseMaterial(material); }
+};
 
 using ScenePtr = std::unique_ptr<Scene, SceneCloser>;
 using SourceMeshPtr = std::unique_ptr<SourceMesh, MeshReleaser>;

@@ -29,8 +29,8 @@ bool LooksLikeText(std::string_view bytes) {
 // The first line that is neither blank nor a comment starts with a
 // statement of the OBJ format.
 bool StartsWithObjStatement(std::string_view bytes) {
-  static constexpr std::string_view kStatements[] = {"v",      "vt", "vn", "vp", "f", "l", "p", "o",
-                                                     "g",      "s",  "mtllib", "usemtl"};
+  static constexpr std::string_view kStatements[] = {"v", "vt", "vn", "vp", "f",      "l",
+                                                     "p", "o",  "g",  "s",  "mtllib", "usemtl"};
   std::size_t at = 0;
   while (at < bytes.size()) {
     std::size_t end = bytes.find('\n', at);

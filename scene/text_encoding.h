@@ -10,12 +10,12 @@
 namespace brix {
 
 enum class TextEncoding {
-  Plain,      // no byte order mark: UTF-8 or ASCII as it stands
-  Utf8Bom,    // EF BB BF
-  Utf16LE,    // FF FE
-  Utf16BE,    // FE FF
-  Utf32LE,    // FF FE 00 00
-  Utf32BE,    // 00 00 FE FF
+  Plain,    // no byte order mark: UTF-8 or ASCII as it stands
+  Utf8Bom,  // EF BB BF
+  Utf16LE,  // FF FE
+  Utf16BE,  // FE FF
+  Utf32LE,  // FF FE 00 00
+  Utf32BE,  // 00 00 FE FF
 };
 
 TextEncoding EncodingByBom(std::string_view bytes);

@@ -57,8 +57,8 @@ void WriteRegion(OutputFile& file, std::uint16_t number, const Region& region) {
 
 }  // namespace
 
-Status WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName, const std::string& soulClass,
-                 const Building& building) {
+Status WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName,
+                 const std::string& soulClass, const Building& building) {
   FiniteCheck finite;
   for (const Vector3& p : building.pool.points) finite(p, "");
   for (const PolyMeshPtr& object : building.objects) finite(object->origin, object->name);

@@ -24,7 +24,7 @@ struct Building {
 // Writes the file through a temporary file, logging "Writing %d vertices" and
 // "Writing %d region(s)". S_OK; E_ACCESSDENIED when it cannot be created;
 // E_FAIL when writing failed (shown either way).
-Status WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName, const std::string& soulClass,
-                 const Building& building);
+Status WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName,
+                 const std::string& soulClass, const Building& building);
 
 }  // namespace brix

@@ -53,13 +53,14 @@ void AddSide(const RunContext& run, BuildingRun& state, const SourceMesh& mesh) 
 // An object mesh made ready apart from the others: centred on its origin
 // and written up to its commit; only its names and origin are kept.
 struct ObjectWork {
-  bool lost = false;        // its name was refused
+  bool lost = false;  // its name was refused
   bool buildingWide = false;
   PolyMeshPtr mesh;
   PendingSrf srf;
 };
 
-ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const std::string& prefix, const std::string& outputDir) {
+ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const std::string& prefix,
+                         const std::string& outputDir) {
   ObjectWork work;
   const std::string& name = source.name;
   work.buildingWide = name.size() >= 2 && name[1] == '_';
@@ -147,7 +148,9 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
         }
         AppendLog(item, "Found mesh '" + DisplayText(mesh->name) + "'\r\n");
         switch (mesh->name.empty() ? '\0' : AsciiUpper(mesh->name[0])) {
-          case 'E': case 'I': case 'P':
+          case 'E':
+          case 'I':
+          case 'P':
             work.kind = 'S';
             work.side = std::move(mesh);
             break;

@@ -94,8 +94,8 @@ std::optional<BuildingSide> BuildSide(const RunContext& run, VertexPool& pool, c
   side.meshName = mesh.name;
 
   const auto& p = pool.points;
-  const Vector3 n = TriangleNormal(p[std::size_t(side.corners[0])], p[std::size_t(side.corners[1])],
-                                   p[std::size_t(side.corners[2])]);
+  const Vector3 n =
+      TriangleNormal(p[std::size_t(side.corners[0])], p[std::size_t(side.corners[1])], p[std::size_t(side.corners[2])]);
   side.direction = DominantAxis(n);
   return side;
 }

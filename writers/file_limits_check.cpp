@@ -26,8 +26,7 @@ bool WithinFileLimits(const RunContext& run, std::string_view path, std::uint64_
     why = FormatCount(lines) + " lines that are not empty, more than " + FormatCount(file_limits::kMaxTextLines);
   else if (bytes > file_limits::kMaxFileBytes)
     why = FormatCount(bytes) + " bytes, more than " + FormatCount(file_limits::kMaxFileBytes);
-  else
-    return true;
+  else return true;
   AppendLog(run, "'" + DisplayText(path) + "' is not written: it would have " + why + "\r\n");
   return false;
 }

@@ -23,7 +23,7 @@ void FiniteCheck::operator()(const Vector3& value, std::string_view mesh) {
 
 void LogNotFinite(const RunContext& run, std::string_view meshName, std::string_view path) {
   AppendLog(run, "Mesh '" + DisplayText(meshName) + "' has a value beyond the range of single precision: '" +
-            DisplayText(path) + "' is not written\r\n");
+                     DisplayText(path) + "' is not written\r\n");
 }
 
 }  // namespace brix

@@ -1,6 +1,5 @@
 #include "writers/furn_writer.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -48,9 +47,7 @@ BoxValues BoxOf(const PolyMesh* box) {
 // Below this extent an axis is flat, as for NormalizeToBox.
 constexpr float kFlatExtent = 0.001f;
 
-std::string Triple3(float a, float b, float c) {
-  return Format3(a) + " " + Format3(b) + " " + Format3(c);
-}
+std::string Triple3(float a, float b, float c) { return Format3(a) + " " + Format3(b) + " " + Format3(c); }
 
 void AppendSeat(std::string& out, const PolyMesh& s, const Vector3& m, FiniteCheck& finite) {
   out += MemberLine(fmt::kSit, fmt::kTrue);
@@ -97,8 +94,8 @@ float Hundredths(float sign, float d, float centre, float mid, float extent) {
   return float(double(sign) * 100.0 * (double(centre) - double(mid)) / double(extent));
 }
 
-void AppendEntry(const RunContext& run, std::string& out, const PolyMesh& part, const BoxValues& box, const Scene& scene, bool& refused,
-                 FiniteCheck& finite) {
+void AppendEntry(const RunContext& run, std::string& out, const PolyMesh& part, const BoxValues& box,
+                 const Scene& scene, bool& refused, FiniteCheck& finite) {
   const Vector3& lo = part.boundsMin;
   const Vector3& hi = part.boundsMax;
   const Vector3 extent{std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y), std::fabs(hi.z - lo.z)};
@@ -114,8 +111,7 @@ void AppendEntry(const RunContext& run, std::string& out, const PolyMesh& part, 
   // difference of the two centres: in single precision 0.99999997 can round up
   // to 1. The line itself prints the single-precision offsets.
   auto apart = [](float a, float b) { return std::fabs(double(a) - double(b)) >= 1.0; };
-  if (apart(centre.x, box.mid.x) || apart(centre.y, box.mid.y) || apart(centre.z, box.mid.z))
-  {
+  if (apart(centre.x, box.mid.x) || apart(centre.y, box.mid.y) || apart(centre.z, box.mid.z)) {
     const Vector3 pos{Hundredths(-1.0f, d.x, centre.x, box.mid.x, e.x), Hundredths(1.0f, d.y, centre.y, box.mid.y, e.y),
                       Hundredths(1.0f, d.z, centre.z, box.mid.z, e.z)};
     finite(pos, part.name);
@@ -133,7 +129,8 @@ bool IsFlatBox(const PolyMesh& box) {
   return e.x < kFlatExtent || e.y < kFlatExtent || e.z < kFlatExtent;
 }
 
-std::string FurnText(const RunContext& run, const FurnContents& contents, const Scene& scene, bool* refused, FiniteCheck* check) {
+std::string FurnText(const RunContext& run, const FurnContents& contents, const Scene& scene, bool* refused,
+                     FiniteCheck* check) {
   bool anyRefused = false;
   FiniteCheck unchecked;
   FiniteCheck& finite = check ? *check : unchecked;

@@ -16,8 +16,8 @@ namespace brix {
 struct FurnContents {
   std::string objectName;
   std::string soulClass;
-  const PolyMesh* box = nullptr;  // bounds computed; none: a box of 100 at (50, 50, 50)
-  const PolyMesh* sit = nullptr;  // bounds and sitSides set; none: no seat
+  const PolyMesh* box = nullptr;       // bounds computed; none: a box of 100 at (50, 50, 50)
+  const PolyMesh* sit = nullptr;       // bounds and sitSides set; none: no seat
   std::vector<const PolyMesh*> parts;  // in mesh order, bounds and srfName set
 };
 

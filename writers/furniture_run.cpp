@@ -38,7 +38,7 @@ std::string SitSides(const std::string& name) { return name.size() > 4 ? name.su
 void TakeSingle(const RunContext& run, std::vector<MeshSlot>& slots, int& index, int i, const char* what) {
   if (index >= 0)
     AppendLog(run, std::string(what) + " mesh '" + DisplayText(slots[std::size_t(index)].mesh->name) +
-              "' is not used: a later one replaces it\r\n");
+                       "' is not used: a later one replaces it\r\n");
   index = i;
 }
 
@@ -80,16 +80,13 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
       mesh->srfName = prefix + mesh->name;
       work.srf = WritePendingSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
       break;
-    case FurnitureRole::Box:
-      ComputeBounds(*mesh);
-      break;
+    case FurnitureRole::Box: ComputeBounds(*mesh); break;
     case FurnitureRole::Sit:
       ComputeBounds(*mesh);
       mesh->sitSides = SitSides(mesh->name);
       break;
     case FurnitureRole::Ignored:
-    case FurnitureRole::None:
-      break;
+    case FurnitureRole::None: break;
   }
   ReleaseArrays(*mesh);
   work.mesh = std::move(mesh);

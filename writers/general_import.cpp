@@ -158,9 +158,9 @@ std::vector<TemplateJoint> CollectJoints(const Scene& scene, const Parts& parts,
 
 }  // namespace
 
-Status RunGeneralImport(const RunContext& run, const std::string& inputPath, const std::optional<std::string>& namePrefix,
-                        const std::string& outputDir, bool genSrf, bool genTemplate,
-                        const JointDescList* jointDescs) {
+Status RunGeneralImport(const RunContext& run, const std::string& inputPath,
+                        const std::optional<std::string>& namePrefix, const std::string& outputDir, bool genSrf,
+                        bool genTemplate, const JointDescList* jointDescs) {
   WaitCursor waitCursor(*run.host);
   const std::string baseName = BaseName(inputPath);
   ScenePtr scene;
@@ -178,8 +178,8 @@ Status RunGeneralImport(const RunContext& run, const std::string& inputPath, con
   std::vector<const PolyMesh*> placed;
   for (const PolyMeshPtr& part : parts.slots)
     if (part) placed.push_back(part.get());
-  status.Set(WriteTemplate(run, outputDir + baseName + ".UNI", baseName, placed,
-                           CollectJoints(*scene, parts, jointDescs)));
+  status.Set(
+      WriteTemplate(run, outputDir + baseName + ".UNI", baseName, placed, CollectJoints(*scene, parts, jointDescs)));
   return status.Result();
 }
 

@@ -12,8 +12,8 @@
 namespace brix {
 
 // namePrefix: std::nullopt for none. jointDescs: nullptr for none.
-Status RunGeneralImport(const RunContext& run, const std::string& inputPath, const std::optional<std::string>& namePrefix,
-                        const std::string& outputDir, bool genSrf, bool genTemplate,
-                        const JointDescList* jointDescs);
+Status RunGeneralImport(const RunContext& run, const std::string& inputPath,
+                        const std::optional<std::string>& namePrefix, const std::string& outputDir, bool genSrf,
+                        bool genTemplate, const JointDescList* jointDescs);
 
 }  // namespace brix

@@ -94,8 +94,7 @@ Outcome LoadJointDescs(JointDescList& list, const std::string& path) {
 
 const JointDesc* FindJointDesc(const JointDescList& list, std::string_view parentName, std::string_view childName) {
   for (const JointDesc& desc : list)
-    if (EqualsNoCase(desc.parentName, parentName) && EqualsNoCase(desc.childName, childName))
-      return &desc;
+    if (EqualsNoCase(desc.parentName, parentName) && EqualsNoCase(desc.childName, childName)) return &desc;
   return nullptr;
 }
 

@@ -12,8 +12,8 @@
 namespace brix {
 
 struct Region {
-  std::vector<BuildingSide> sides;    // in mesh order
-  std::vector<PolyMeshPtr> objects;   // in mesh order; origin and srfName set
+  std::vector<BuildingSide> sides;   // in mesh order
+  std::vector<PolyMeshPtr> objects;  // in mesh order; origin and srfName set
 };
 
 // Ordered by number: the .Bldg file lists its regions ascending.

@@ -39,7 +39,8 @@ bool AcceptSceneText(const RunContext& run, std::string_view text, std::string_v
 }
 
 void LogReplacedFile(const RunContext& run, std::string_view meshName) {
-  AppendLog(run, "Mesh '" + DisplayText(meshName) + "' is named like an earlier mesh: its file replaces the earlier one\r\n");
+  AppendLog(
+      run, "Mesh '" + DisplayText(meshName) + "' is named like an earlier mesh: its file replaces the earlier one\r\n");
 }
 
 void LogReplacedObjectFile(const RunContext& run, std::string_view meshName, std::string_view objectName) {

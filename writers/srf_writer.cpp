@@ -1,6 +1,5 @@
 #include "writers/srf_writer.h"
 
-
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -50,8 +49,8 @@ void WritePositions(OutputFile& file, const PolyMesh& mesh) {
 
 bool IsFinite(const PolyVertex& v) {
   return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z) &&
-         std::isfinite(v.normal.x) && std::isfinite(v.normal.y) && std::isfinite(v.normal.z) &&
-         std::isfinite(v.uv.u) && std::isfinite(v.uv.v);
+         std::isfinite(v.normal.x) && std::isfinite(v.normal.y) && std::isfinite(v.normal.z) && std::isfinite(v.uv.u) &&
+         std::isfinite(v.uv.v);
 }
 
 // The first mesh of the chain with a position, normal or texture coordinate

@@ -1,6 +1,5 @@
 #include "writers/uni_writer.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,15 +14,15 @@ namespace {
 namespace fmt = uni_format;
 
 // "KEYWORD rest", a line that opens the file or a block.
-std::string Opening(const char* keyword, std::string_view rest) { return std::string(keyword) + " " + std::string(rest); }
+std::string Opening(const char* keyword, std::string_view rest) {
+  return std::string(keyword) + " " + std::string(rest);
+}
 
 // "<tab>KEYWORD", the start of a line inside a block.
 std::string Tabbed(const char* keyword) { return std::string("\t") + keyword; }
 
 // " x y z" with two decimals each.
-std::string Triple(float x, float y, float z) {
-  return " " + Format2(x) + " " + Format2(y) + " " + Format2(z);
-}
+std::string Triple(float x, float y, float z) { return " " + Format2(x) + " " + Format2(y) + " " + Format2(z); }
 
 std::string AbsDifference(const Vector3& a, const Vector3& b, FiniteCheck& check, std::string_view mesh) {
   const Vector3 d{std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)};
@@ -47,8 +46,8 @@ std::string FormatTemplate(std::string_view baseName, const std::vector<const Po
   for (const TemplateJoint& joint : joints) {
     const JointDesc* desc = joint.desc;
     text += "\n" +
-            Opening(fmt::kJoint, desc ? desc->jointName
-                                      : joint.parentName + fmt::kDefaultJointSeparator + joint.childName) +
+            Opening(fmt::kJoint,
+                    desc ? desc->jointName : joint.parentName + fmt::kDefaultJointSeparator + joint.childName) +
             "\n";
     finite(joint.offset, joint.childName);
     text += Tabbed(fmt::kFrom) + " " + joint.parentName + Triple(joint.offset.x, joint.offset.y, joint.offset.z) + "\n";
@@ -72,8 +71,8 @@ std::string FormatTemplate(std::string_view baseName, const std::vector<const Po
   return text;
 }
 
-Status WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,
-                     const std::vector<TemplateJoint>& joints) {
+Status WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName,
+                     const std::vector<const PolyMesh*>& parts, const std::vector<TemplateJoint>& joints) {
   FiniteCheck check;
   const std::string text = FormatTemplate(baseName, parts, joints, &check);
   if (check.failed) {

@@ -32,7 +32,7 @@ std::string FormatTemplate(std::string_view baseName, const std::vector<const Po
 // wider than the float range); E_ACCESSDENIED
 // when the file cannot be created, E_FAIL when a write failed (both shown
 // with ShowFileError, the earlier file of that name left as it was).
-Status WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName, const std::vector<const PolyMesh*>& parts,
-                     const std::vector<TemplateJoint>& joints);
+Status WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName,
+                     const std::vector<const PolyMesh*>& parts, const std::vector<TemplateJoint>& joints);
 
 }  // namespace brix

@@ -13,9 +13,9 @@ struct Brick {
 };
 
 constexpr Brick kBricks[] = {
-    {9.5, 14.5, 21}, {33.5, 14.5, 21},                    // top course
+    {9.5, 14.5, 21}, {33.5, 14.5, 21},                   // top course
     {9.5, 27.5, 9},  {21.5, 27.5, 21}, {45.5, 27.5, 9},  // middle course, half a brick along
-    {9.5, 40.5, 21}, {33.5, 40.5, 21},                    // bottom course
+    {9.5, 40.5, 21}, {33.5, 40.5, 21},                   // bottom course
 };
 
 }  // namespace

@@ -72,17 +72,10 @@ void BrowseEdit::Browse() {
 bool BrowseEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_) {
     switch (event->type()) {
-      case QEvent::EnabledChange:
-        button_->setEnabled(edit_->isEnabled());
-        break;
-      case QEvent::ShowToParent:
-        button_->show();
-        break;
-      case QEvent::HideToParent:
-        button_->hide();
-        break;
-      default:
-        break;
+      case QEvent::EnabledChange: button_->setEnabled(edit_->isEnabled()); break;
+      case QEvent::ShowToParent: button_->show(); break;
+      case QEvent::HideToParent: button_->hide(); break;
+      default: break;
     }
   }
   return QObject::eventFilter(watched, event);

@@ -85,7 +85,8 @@ void Dialog::WidenClippedTexts() {
     int room = width() - place.x();
     for (QWidget* other : children) {
       QRect them = other->geometry();
-      if (other == widget || them.left() <= place.left() || them.bottom() < place.top() || them.top() > place.bottom()) {
+      if (other == widget || them.left() <= place.left() || them.bottom() < place.top() ||
+          them.top() > place.bottom()) {
         continue;
       }
       room = std::min(room, them.left() - place.x());
@@ -139,9 +140,7 @@ void Dialog::CreateControl(const ControlTemplate& control) {
       widget = edit;
       break;
     }
-    case ControlKind::CheckBox:
-      widget = new QCheckBox(text, this);
-      break;
+    case ControlKind::CheckBox: widget = new QCheckBox(text, this); break;
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
       auto* button = new QPushButton(text, this);

@@ -8,16 +8,16 @@
 namespace brix::gui {
 
 // Ids with a fixed meaning in every dialog.
-inline constexpr int kNoId = -1;    // labels and icons that nothing refers to
-inline constexpr int kIdOk = 1;     // ends the dialog as accepted
-inline constexpr int kIdCancel = 2; // ends the dialog as rejected
+inline constexpr int kNoId = -1;     // labels and icons that nothing refers to
+inline constexpr int kIdOk = 1;      // ends the dialog as accepted
+inline constexpr int kIdCancel = 2;  // ends the dialog as rejected
 
 enum class ControlKind {
-  Label,              // left-aligned static text, wrapped at word breaks
-  Icon,               // the dialog's icon at its natural size
-  Edit,               // single-line edit
-  MultiLineEdit,      // multi-line edit
-  CheckBox,           // automatic check box
+  Label,          // left-aligned static text, wrapped at word breaks
+  Icon,           // the dialog's icon at its natural size
+  Edit,           // single-line edit
+  MultiLineEdit,  // multi-line edit
+  CheckBox,       // automatic check box
   PushButton,
   DefaultPushButton,  // the button that Enter presses
 };
@@ -30,9 +30,9 @@ enum ControlStyle : unsigned {
   kStyleAutoHScroll = 1u << 2,  // no line wrapping: the text scrolls sideways
   kStyleAutoVScroll = 1u << 3,
   kStyleReadOnly = 1u << 4,
-  kStyleVScroll = 1u << 5,      // a vertical scroll bar
-  kStyleWantReturn = 1u << 6,   // Enter inserts a line break
-  kStyleClientEdge = 1u << 7,   // a sunken frame
+  kStyleVScroll = 1u << 5,     // a vertical scroll bar
+  kStyleWantReturn = 1u << 6,  // Enter inserts a line break
+  kStyleClientEdge = 1u << 7,  // a sunken frame
 };
 
 struct ControlTemplate {

@@ -21,8 +21,8 @@ const DialogTemplate& JointInfoDlgTemplate() {
       {
           {kIdOk, ControlKind::DefaultPushButton, "OK", 135, 175, 50, 14, kStyleTabStop},
           {kIdCancel, ControlKind::PushButton, "Cancel", 201, 175, 50, 14, kStyleTabStop},
-          {kNoId, ControlKind::Label,
-           "Example: chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90", 7, 7, 240, 8, kStyleNone},
+          {kNoId, ControlKind::Label, "Example: chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90",
+           7, 7, 240, 8, kStyleNone},
           {kIdJointInfoText, ControlKind::MultiLineEdit, "", 7, 19, 373, 151,
            kStyleWantReturn | kStyleAutoHScroll | kStyleAutoVScroll | kStyleBorder | kStyleTabStop},
       }};

@@ -8,8 +8,9 @@ namespace brix::gui {
 
 std::string JointInfoPathFor(const QString& executableDir, const QString& userConfigDir) {
   QFileInfo directory(executableDir);
-  QString folder = directory.isDir() && directory.isWritable() ? executableDir
-                                                               : QDir(userConfigDir).filePath(QStringLiteral("Tarvel/Brix"));
+  QString folder = directory.isDir() && directory.isWritable()
+                       ? executableDir
+                       : QDir(userConfigDir).filePath(QStringLiteral("Tarvel/Brix"));
   return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("JointInfo.txt"))).toStdString();
 }
 

@@ -105,9 +105,10 @@ void PreviewWindow::OnFileSelected(int row) {
     canvas_->SetDocument(&document_);
     pages_->setCurrentWidget(canvas_);
   } else {
-    textView_->setPlainText(document_.kind == preview::DocumentKind::Unreadable
-                                ? ProblemsText(document_)
-                                : QString::fromUtf8(document_.text.data(), static_cast<qsizetype>(document_.text.size())));
+    textView_->setPlainText(
+        document_.kind == preview::DocumentKind::Unreadable
+            ? ProblemsText(document_)
+            : QString::fromUtf8(document_.text.data(), static_cast<qsizetype>(document_.text.size())));
     pages_->setCurrentWidget(row >= 0 ? static_cast<QWidget*>(textView_) : canvas_);
   }
 

@@ -33,10 +33,9 @@ protected:
 };
 
 TEST_F(DialogRecorderTest, EachRunRecordsTheFilesItWroteAndNotTheSettings) {
-  WriteBytes(scenes.File("figure.3ds"), SceneBuilder()
-                                            .Mesh(BoxMesh("body", {0, 0, 0}, {2, 1, 4}))
-                                            .Mesh(BoxMesh("head", {0, 0, 4}, {1, 1, 5}))
-                                            .Build());
+  WriteBytes(
+      scenes.File("figure.3ds"),
+      SceneBuilder().Mesh(BoxMesh("body", {0, 0, 0}, {2, 1, 4})).Mesh(BoxMesh("head", {0, 0, 4}, {1, 1, 5})).Build());
   WriteBytes(scenes.File("house.3ds"),
              SceneBuilder()
                  .Mesh(QuadMesh("I1floor", {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}}))

@@ -135,8 +135,7 @@ TEST_F(DispatchRunsTest, AFailedRunStillStoresTheSettings) {
   dialog.controls.genSrf = false;
   dialog.controls.genBldg = true;
   EXPECT_EQ(RunConversion(run, dialog), E_ACCESSDENIED);
-  EXPECT_EQ(dialog.controlLog,
-            "Reading " + scenes.File("missing.3ds") + "\r\n>>Import or creation FAILED!\r\n");
+  EXPECT_EQ(dialog.controlLog, "Reading " + scenes.File("missing.3ds") + "\r\n>>Import or creation FAILED!\r\n");
   EXPECT_EQ(ReadSetting("Selections", "LastImported3DS", nullptr), scenes.File("missing.3ds"));
   EXPECT_EQ(ReadSetting("Selections", "LastOutputDir", nullptr), out);
   EXPECT_EQ(ReadSetting("Selections", "GenSRF", "1"), "0");

@@ -29,22 +29,22 @@ struct RecordingRuns {
     };
     runs.furniture = [record](const RunContext& run, const std::string& in, const std::optional<std::string>& prefix,
                               const std::string& out, const std::string& soul) {
-      return record(run, "furniture(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
-                    Quoted(soul) + ")");
+      return record(run,
+                    "furniture(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " + Quoted(soul) + ")");
     };
     runs.building = [record](const RunContext& run, const std::string& in, const std::optional<std::string>& prefix,
                              const std::string& out, const std::string& soul) {
-      return record(run, "building(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
-                    Quoted(soul) + ")");
+      return record(run,
+                    "building(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " + Quoted(soul) + ")");
     };
-    runs.generalImport = [record, &dialog](const RunContext& run, const std::string& in, const std::optional<std::string>& prefix,
-                                           const std::string& out, bool srf, bool uni,
-                                           const JointDescList* descs) {
+    runs.generalImport = [record, &dialog](const RunContext& run, const std::string& in,
+                                           const std::optional<std::string>& prefix, const std::string& out, bool srf,
+                                           bool uni, const JointDescList* descs) {
       const std::string list = !descs                          ? "none"
                                : descs == &dialog.jointDescs() ? "dialog's " + std::to_string(descs->size())
                                                                : "another list";
       return record(run, "general(" + Quoted(in) + ", " + Quoted(prefix) + ", " + Quoted(out) + ", " +
-                    std::to_string(srf) + ", " + std::to_string(uni) + ", " + list + ")");
+                             std::to_string(srf) + ", " + std::to_string(uni) + ", " + list + ")");
     };
   }
 
@@ -60,9 +60,9 @@ struct RecordingRuns {
 std::string SettingsFileFor(const ConversionRequest& r) {
   const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
   const std::pair<const char*, std::string> stored[] = {
-      {"LastImported3DS", r.inputPath},      {"LastOutputDir", r.outputDir},     {"GenSRF", flag(r.genSrf)},
-      {"GenTemplate", flag(r.genTemplate)},  {"UseJointInfo", flag(r.useJointInfo)}, {"GenFurn", flag(r.genFurn)},
-      {"GenBldg", flag(r.genBldg)},          {"MuscleMode", flag(r.muscleMode)}};
+      {"LastImported3DS", r.inputPath},     {"LastOutputDir", r.outputDir},         {"GenSRF", flag(r.genSrf)},
+      {"GenTemplate", flag(r.genTemplate)}, {"UseJointInfo", flag(r.useJointInfo)}, {"GenFurn", flag(r.genFurn)},
+      {"GenBldg", flag(r.genBldg)},         {"MuscleMode", flag(r.muscleMode)}};
   std::vector<SettingsLine> lines;
   for (const auto& [key, value] : stored) SetSetting(lines, key, value);
   return SettingsText(lines);
@@ -80,9 +80,8 @@ constexpr Status kPositive = 1;
 
 ConversionRequest Request(std::string input, std::string outputDir, std::string prefix, std::string soul, int srf,
                           int uni, int joints, int muscle, int furn, int bldg) {
-  return {std::move(input), std::move(outputDir), std::move(prefix), std::move(soul),
-          srf != 0,         uni != 0,             joints != 0,       muscle != 0,
-          furn != 0,        bldg != 0};
+  return {std::move(input), std::move(outputDir), std::move(prefix), std::move(soul), srf != 0,
+          uni != 0,         joints != 0,          muscle != 0,       furn != 0,       bldg != 0};
 }
 
 const DispatchCase kCases[] = {
@@ -98,8 +97,8 @@ const DispatchCase kCases[] = {
     // Muscle Mode's SRF path: the directory with exactly one final separator.
     {"muscle without final separator", Request("/in/base.3ds", "/out", "BASE", "", 0, 0, 0, 1, 0, 0), false, S_OK,
      R"(muscle("/in/base.3ds", "/out/BASE.SRF"))"},
-    {"muscle with a backslash at the end", Request("/in/base.3ds", "/out\\", "BASE", "", 0, 0, 0, 1, 0, 0), false,
-     S_OK, R"(muscle("/in/base.3ds", "/out\BASE.SRF"))"},
+    {"muscle with a backslash at the end", Request("/in/base.3ds", "/out\\", "BASE", "", 0, 0, 0, 1, 0, 0), false, S_OK,
+     R"(muscle("/in/base.3ds", "/out\BASE.SRF"))"},
     {"muscle in the current directory", Request("base.3ds", "", "BASE", "", 0, 0, 0, 1, 0, 0), false, S_OK,
      R"(muscle("base.3ds", "BASE.SRF"))"},
     {"muscle without a name", Request("/in/base.3ds", "/out", "", "", 0, 0, 0, 1, 0, 0), false, S_OK,
@@ -110,8 +109,8 @@ const DispatchCase kCases[] = {
      R"(furniture("/in/chair.3ds", none, "/out/", ""))"},
     {"building without prefix", Request("/in/house.3ds", "out", "", "SoulFurniture", 0, 0, 0, 0, 0, 1), false, S_OK,
      R"(building("/in/house.3ds", none, "out/", "SoulFurniture"))"},
-    {"general without prefix in the current directory", Request("fig.3ds", "", "", "", 1, 1, 0, 0, 0, 0), false,
-     S_OK, R"(general("fig.3ds", none, "", 1, 1, none))"},
+    {"general without prefix in the current directory", Request("fig.3ds", "", "", "", 1, 1, 0, 0, 0, 0), false, S_OK,
+     R"(general("fig.3ds", none, "", 1, 1, none))"},
     {"general with a prefix of blanks", Request("fig.3ds", "/o/", " ", "", 1, 0, 0, 0, 0, 0), false, S_OK,
      R"(general("fig.3ds", " ", "/o/", 1, 0, none))"},
     // The joint list only when asked for, even when empty.
@@ -215,8 +214,13 @@ TEST(DispatchTest, APrefixThatIsNoNameIsRefusedBeforeAnythingIsStoredOrRun) {
     std::string prefix;
     std::string shown;
   } cases[] = {
-      {"../", "../"}, {"a/b", "a/b"}, {"a\\b", "a\\b"}, {"..", ".."}, {"new\nline", "new\\x0Aline"},
-      {"\x1b[31m", "\\x1B[31m"}, {"\x01", "\\x01"},
+      {"../", "../"},
+      {"a/b", "a/b"},
+      {"a\\b", "a\\b"},
+      {"..", ".."},
+      {"new\nline", "new\\x0Aline"},
+      {"\x1b[31m", "\\x1B[31m"},
+      {"\x01", "\\x01"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);

@@ -70,10 +70,11 @@ std::vector<Case> Cases() {
         "The box mesh 'BBOX' is flat: its extent on an axis is below 0.001"}},
       {"building, side without four vertices and an unusable side name",
        [](const TempDir& dir, ConversionRequest& r) {
-         WriteBytes(dir.File("in.3ds"), SceneBuilder()
-                                            .Mesh(TriangleMesh("P1" + kForged, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}))
-                                            .Mesh(QuadMesh("E1" + kForged, {{{0, 0, 0}, {9, 0, 0}, {9, 0, 9}, {0, 0, 9}}}))
-                                            .Build());
+         WriteBytes(dir.File("in.3ds"),
+                    SceneBuilder()
+                        .Mesh(TriangleMesh("P1" + kForged, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}))
+                        .Mesh(QuadMesh("E1" + kForged, {{{0, 0, 0}, {9, 0, 0}, {9, 0, 9}, {0, 0, 9}}}))
+                        .Build());
          r.genBldg = true;
        },
        {"Wrong number of vertices",

@@ -83,7 +83,8 @@ std::string Outcome(const ConversionRequest& request, const std::string& out, bo
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(out))
     files[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path().string());
-  for (const auto& [name, bytes] : files) text += "file " + name + " " + std::to_string(bytes.size()) + ":" + bytes + "\n";
+  for (const auto& [name, bytes] : files)
+    text += "file " + name + " " + std::to_string(bytes.size()) + ":" + bytes + "\n";
   return text;
 }
 
@@ -98,9 +99,7 @@ protected:
       fs::remove_all(out);
       fs::create_directory(out);
       fs::create_directory(out + "/" + blocked);  // cannot be created
-      outcomes[oneThread ? 0 : 1] = RunWithFileSizeLimit(100000, [&] {
-        return Outcome(request, out, oneThread);
-      });
+      outcomes[oneThread ? 0 : 1] = RunWithFileSizeLimit(100000, [&] { return Outcome(request, out, oneThread); });
     }
     EXPECT_EQ(outcomes[1], outcomes[0]);
     EXPECT_EQ(outcomes[0].find("<child failed>"), std::string::npos);
@@ -177,8 +176,8 @@ std::string Building(bool withMalformedMesh) {
     const float x = float(i) * 10;
     b.Mesh(QuadMesh("E" + std::to_string(i / 30 + 1) + PartName(i),
                     {Vector3{x, 0, 0}, Vector3{x + 10, 0, 0}, Vector3{x + 10, 0, 10}, Vector3{x, 0, 10}}));
-    MeshSpec object = Grid("O" + std::to_string(i / 30 + 1) + (i == 40 ? "_a/b" : "_" + PartName(i)),
-                           i == 70 ? 60 : 8, float(i));
+    MeshSpec object =
+        Grid("O" + std::to_string(i / 30 + 1) + (i == 40 ? "_a/b" : "_" + PartName(i)), i == 70 ? 60 : 8, float(i));
     if (withMalformedMesh && i == 120) object.faces[3] = {0, 1, 64};
     b.Mesh(object);
   }
@@ -222,7 +221,7 @@ TEST_F(ParallelRunsTest, MuscleModeWithACorruptAndAMismatchingPose) {
   for (int i = 0; i < 40; ++i) {
     std::string bytes = pose(float(i + 1) * 0.01f, 10);
     if (i == 10) bytes = bytes.substr(0, 200);  // cut short: corrupt
-    if (i == 20) bytes = pose(0.5f, 9);        // other vertex and face counts
+    if (i == 20) bytes = pose(0.5f, 9);         // other vertex and face counts
     WriteBytes(scenes.File("face/pose" + std::to_string(100 + i) + ".3ds"), bytes);
   }
   ConversionRequest request = Request(scenes.File("face/face.3ds"));

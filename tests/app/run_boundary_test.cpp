@@ -26,7 +26,9 @@ TEST(RunBoundaryTest, OutOfMemoryFailsTheRunAndALeftTemporaryGoesWithItsTarget) 
     Entries left;
   };
   const Case cases[] = {
-      {"out of memory", true, "Out of memory: the run is stopped\r\n>>Import or creation FAILED!\r\n",
+      {"out of memory",
+       true,
+       "Out of memory: the run is stopped\r\n>>Import or creation FAILED!\r\n",
        {".a.SRF.0123456789.tmp", "a.SRF"}},
       {"written", false, ">>Import & creation successful\r\n", {"a.SRF"}},
   };

@@ -89,9 +89,8 @@ TEST_F(SettingsStoreTest, FlagsAreSetExactlyWhenTheTextBeginsWithOne) {
   const struct {
     std::string stored;
     bool set;
-  } cases[] = {{"1", true},   {"10", true},  {"1x", true},   {"1 ", true},  {"0", false},
-               {"", false},   {" 1", false}, {"x1", false},  {"01", false}, {"true", false},
-               {"\x01", false}};
+  } cases[] = {{"1", true},   {"10", true},  {"1x", true},  {"1 ", true},    {"0", false},   {"", false},
+               {" 1", false}, {"x1", false}, {"01", false}, {"true", false}, {"\x01", false}};
   for (const auto& c : cases) {
     ASSERT_TRUE(WriteSetting(kSection, "GenSRF", c.stored));
     EXPECT_EQ(ReadFlagSetting(kSection, "GenSRF", "1"), c.set) << '"' << c.stored << '"';
@@ -129,8 +128,9 @@ TEST_F(SettingsStoreTest, AnyTextWithoutNulRoundTrips) {
       "\\n is not a line break",
       "\\x41 is not an A",
       "ends in a backslash\\",
-      "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80",  // UTF-8
-      "\xFF\xFE latin-1 \xE9t\xE9",                               // not UTF-8
+      "Gr\xC3\xB6\xC3\x9F"
+      "e \xE2\x82\xAC \xF0\x9F\x98\x80",  // UTF-8
+      "\xFF\xFE latin-1 \xE9t\xE9",       // not UTF-8
       "\xC0\xAF overlong, \xED\xA0\x80 surrogate, \xF4\x90\x80\x80 too high, \xE2\x82 cut",
       "\x7F\x01\x1F",
       everyByte,
@@ -141,8 +141,7 @@ TEST_F(SettingsStoreTest, AnyTextWithoutNulRoundTrips) {
     ASSERT_TRUE(WriteSetting(kSection, "Value" + std::to_string(i), texts[i])) << i;
   for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(Read("Value" + std::to_string(i)), texts[i]) << i;
   // As keys too.
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    ASSERT_TRUE(WriteSetting(kSection, texts[i], std::to_string(i))) << i;
+  for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_TRUE(WriteSetting(kSection, texts[i], std::to_string(i))) << i;
   for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(Read(texts[i]), std::to_string(i)) << i;
   // The file stays text: one line per value, no byte outside printable
   // UTF-8 but the line ends.
@@ -191,8 +190,8 @@ TEST_F(SettingsStoreTest, CorruptLinesReadAsMissingAndAreKept) {
       "Windows=1\r\n"
       "LastLine=no line end";
   Store(corrupt);
-  for (const char* key : {"BadEscape", "ShortHex", "NulEscape", "TrailingBackslash", "RawNul", "# comment",
-                          "no equals sign", ""})
+  for (const char* key :
+       {"BadEscape", "ShortHex", "NulEscape", "TrailingBackslash", "RawNul", "# comment", "no equals sign", ""})
     EXPECT_EQ(Read(key), "<default>") << key;
   EXPECT_EQ(Read("Good"), "kept");
   EXPECT_EQ(Read("Windows"), "1\r");  // a raw byte is taken as it is

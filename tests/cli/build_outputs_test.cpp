@@ -52,15 +52,14 @@ protected:
     MeshSpec malformed = TriangleMesh("bad", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     malformed.faces[0][1] = 7;
     fs::create_directories(scenes.File("fixtures/poses"));
-    WriteBytes(scenes.File("fixtures/refused.3ds"),
-               SceneBuilder()
-                   .Mesh(BoxMesh("BBOX", {0, 0, 0}, {2, 2, 2}))
-                   .Mesh(BoxMesh("1good", {0, 0, 0}, {1, 1, 1}))
-                   .Mesh(BoxMesh("../2out", {0, 0, 0}, {1, 1, 1}))
-                   .Mesh(BoxMesh("3part/x", {0, 0, 0}, {1, 1, 1}))
-                   .Mesh(BoxMesh("E1wall", {0, 0, 0}, {1, 1, 1}))
-                   .Mesh(BoxMesh("O_x/y", {0, 0, 0}, {1, 1, 1}))
-                   .Build());
+    WriteBytes(scenes.File("fixtures/refused.3ds"), SceneBuilder()
+                                                        .Mesh(BoxMesh("BBOX", {0, 0, 0}, {2, 2, 2}))
+                                                        .Mesh(BoxMesh("1good", {0, 0, 0}, {1, 1, 1}))
+                                                        .Mesh(BoxMesh("../2out", {0, 0, 0}, {1, 1, 1}))
+                                                        .Mesh(BoxMesh("3part/x", {0, 0, 0}, {1, 1, 1}))
+                                                        .Mesh(BoxMesh("E1wall", {0, 0, 0}, {1, 1, 1}))
+                                                        .Mesh(BoxMesh("O_x/y", {0, 0, 0}, {1, 1, 1}))
+                                                        .Build());
     WriteBytes(scenes.File("fixtures/malformed.3ds"), SceneBuilder()
                                                           .Mesh(BoxMesh("1first", {0, 0, 0}, {1, 1, 1}))
                                                           .Mesh(BoxMesh("BBOX", {0, 0, 0}, {2, 2, 2}))
@@ -78,11 +77,15 @@ protected:
 };
 
 TEST_F(BuildOutputsTest, ListedOutputsAreTheFilesTheRunWrites) {
-  const std::vector<std::vector<std::string>> kinds = {
-      {"--srf", "--uni", "--joints", "figure/JointInfo.txt"}, {"--srf"}, {"--uni", "-p", "t_"},
-      {"--furn"}, {"--bldg", "--soul", "SoulHouse"}, {"--muscle"}, {"--muscle", "-p", "M"}};
-  const std::vector<std::string> inputs = {"figure/figure.3ds",    "chair/chair.3ds",     "house/house.3ds",
-                                           "face/face.3ds",        "face/smile.3ds",      "fixtures/refused.3ds",
+  const std::vector<std::vector<std::string>> kinds = {{"--srf", "--uni", "--joints", "figure/JointInfo.txt"},
+                                                       {"--srf"},
+                                                       {"--uni", "-p", "t_"},
+                                                       {"--furn"},
+                                                       {"--bldg", "--soul", "SoulHouse"},
+                                                       {"--muscle"},
+                                                       {"--muscle", "-p", "M"}};
+  const std::vector<std::string> inputs = {"figure/figure.3ds",      "chair/chair.3ds",         "house/house.3ds",
+                                           "face/face.3ds",          "face/smile.3ds",          "fixtures/refused.3ds",
                                            "fixtures/malformed.3ds", "fixtures/poses/other.3ds"};
   int index = 0;
   for (const auto& kind : kinds) {
@@ -113,10 +116,9 @@ TEST_F(BuildOutputsTest, ListedOutputsAreTheFilesTheRunWrites) {
 
 TEST_F(BuildOutputsTest, ListingInTheOrderWrittenForSeveralInputs) {
   const std::string out = work.File("not yet/");  // need not exist
-  const ProgramResult listed =
-      RunConvert({"--list-outputs", "--furn", "-j", "3", "-o", out, "chair/chair.3ds", "house/house.3ds",
-                  "chair/chair.3ds"},
-                 scenes.path());
+  const ProgramResult listed = RunConvert(
+      {"--list-outputs", "--furn", "-j", "3", "-o", out, "chair/chair.3ds", "house/house.3ds", "chair/chair.3ds"},
+      scenes.path());
   EXPECT_EQ(listed.exitStatus, 0);
   EXPECT_EQ(Lines(listed.out),
             (std::vector<std::string>{out + "1seat.SRF", out + "2back.SRF", out + "3leg.SRF", out + "4leg.SRF",
@@ -133,8 +135,8 @@ TEST_F(BuildOutputsTest, ListingAnUnreadableSceneFails) {
     EXPECT_NE(listed.err.find(std::string("Reading ") + input + "\n"), std::string::npos) << listed.err;
     EXPECT_NE(listed.err.find(">>Import or creation FAILED!\n"), std::string::npos);
   }
-  const ProgramResult muscle = RunConvert({"--list-outputs", "--muscle", "-o", work.path(), "missing.3ds"},
-                                          scenes.path());
+  const ProgramResult muscle =
+      RunConvert({"--list-outputs", "--muscle", "-o", work.path(), "missing.3ds"}, scenes.path());
   EXPECT_EQ(muscle.exitStatus, 1);
   EXPECT_EQ(muscle.out, "");
   EXPECT_NE(muscle.err.find("'missing.3ds' not found or corrupt"), std::string::npos) << muscle.err;
@@ -156,19 +158,21 @@ TEST_F(BuildOutputsTest, DepfileNamesWhatTheRunWroteAndRead) {
   EXPECT_EQ(r.exitStatus, 0);
   // Every directory of the scanned tree and every scene in it: adding a pose
   // changes a directory.
-  EXPECT_EQ(ReadBytes(depfile), out + "face.SRF: \\\n  face \\\n  face/face.3ds \\\n  face/smile.3ds \\\n"
-                                      "  face/poses \\\n  face/poses/frown.3ds\n"
-                                      "\nface:\n\nface/face.3ds:\n\nface/smile.3ds:\n\nface/poses:\n"
-                                      "\nface/poses/frown.3ds:\n");
+  EXPECT_EQ(ReadBytes(depfile), out +
+                                    "face.SRF: \\\n  face \\\n  face/face.3ds \\\n  face/smile.3ds \\\n"
+                                    "  face/poses \\\n  face/poses/frown.3ds\n"
+                                    "\nface:\n\nface/face.3ds:\n\nface/smile.3ds:\n\nface/poses:\n"
+                                    "\nface/poses/frown.3ds:\n");
 
   // The joints file, and several inputs.
   const ProgramResult general = RunConvert({"--uni", "--joints", "figure/JointInfo.txt", "--depfile", depfile, "-o",
                                             out, "-j", "2", "figure/figure.3ds", "house/house.3ds"},
                                            scenes.path());
   EXPECT_EQ(general.exitStatus, 0);
-  EXPECT_EQ(ReadBytes(depfile), out + "figure.UNI \\\n" + out + "house.UNI: \\\n  figure/figure.3ds \\\n"
-                                      "  house/house.3ds \\\n  figure/JointInfo.txt\n\nfigure/figure.3ds:\n"
-                                      "\nhouse/house.3ds:\n\nfigure/JointInfo.txt:\n");
+  EXPECT_EQ(ReadBytes(depfile), out + "figure.UNI \\\n" + out +
+                                    "house.UNI: \\\n  figure/figure.3ds \\\n"
+                                    "  house/house.3ds \\\n  figure/JointInfo.txt\n\nfigure/figure.3ds:\n"
+                                    "\nhouse/house.3ds:\n\nfigure/JointInfo.txt:\n");
 }
 
 TEST_F(BuildOutputsTest, NoDepfileWhenAnInputCannotBeRead) {
@@ -183,8 +187,9 @@ TEST_F(BuildOutputsTest, NoDepfileWhenAnInputCannotBeRead) {
   const ProgramResult malformed =
       RunConvert({"--furn", "--depfile", depfile, "-o", work.path(), "fixtures/malformed.3ds"}, scenes.path());
   EXPECT_EQ(malformed.exitStatus, 1);
-  EXPECT_EQ(ReadBytes(depfile), work.path() + "1first.SRF: \\\n  fixtures/malformed.3ds\n"
-                                              "\nfixtures/malformed.3ds:\n");
+  EXPECT_EQ(ReadBytes(depfile), work.path() +
+                                    "1first.SRF: \\\n  fixtures/malformed.3ds\n"
+                                    "\nfixtures/malformed.3ds:\n");
 }
 
 TEST_F(BuildOutputsTest, DepfileRefusesAPathItCannotHold) {

@@ -81,10 +81,10 @@ TEST(ConsoleHostTest, LogLinesEndInLineFeedsAndBoxesGoToStderr) {
   ConsoleHost host(output, 0);
   host.AppendLog("Reading a.3ds\r\n");
   host.AppendLog("");
-  host.AppendLog("a\rb\r\n");                  // a lone "\r" stays
-  host.AppendLog("split\r");                   // a line end split between texts
+  host.AppendLog("a\rb\r\n");  // a lone "\r" stays
+  host.AppendLog("split\r");   // a line end split between texts
   host.AppendLog("\nnext\r\n\r\n");
-  host.AppendLog("bare\n");                    // a bare "\n" stays as it is
+  host.AppendLog("bare\n");  // a bare "\n" stays as it is
   host.ShowMessage("File Error", "File: x\nError: No such file or directory", MessageIcon::Error);
   host.AppendLog("last\r");
   host.Finish();
@@ -143,8 +143,8 @@ TEST(CommandLineTest, OptionsFillTheRequest) {
   EXPECT_FALSE(defaults.options.jointsPath);
   EXPECT_EQ(defaults.options.inputs, std::vector<std::string>{"a.3ds"});
 
-  ParsedCommandLine all = Parse({"--muscle", "--furn", "a.3ds", "--bldg", "--srf", "--uni", "--joints", "j.txt",
-                                 "-o", "out", "-p", "pre", "--soul", "Soul", "-j", "3", "--", "-b.3ds"});
+  ParsedCommandLine all = Parse({"--muscle", "--furn", "a.3ds", "--bldg", "--srf", "--uni", "--joints", "j.txt", "-o",
+                                 "out", "-p", "pre", "--soul", "Soul", "-j", "3", "--", "-b.3ds"});
   ASSERT_FALSE(all.exitStatus);
   const ConversionRequest& r = all.options.request;
   EXPECT_TRUE(r.muscleMode && r.genFurn && r.genBldg && r.genSrf && r.genTemplate && r.useJointInfo);

@@ -94,8 +94,8 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
     return r;
   };
   const std::vector<std::string> figureParts = {"arm_l.SRF", "arm_r.SRF", "body.SRF", "head.SRF"};
-  const std::vector<std::string> chairParts = {"1seat.SRF", "2back.SRF", "3leg.SRF", "4leg.SRF", "5leg.SRF",
-                                               "6leg.SRF"};
+  const std::vector<std::string> chairParts = {"1seat.SRF", "2back.SRF", "3leg.SRF",
+                                               "4leg.SRF",  "5leg.SRF",  "6leg.SRF"};
   const std::vector<Case> cases = {
       {"general import with joint descriptions",
        {"--srf", "--uni", "--joints", "figure/JointInfo.txt", "-o", out, "figure/figure.3ds"},
@@ -109,13 +109,24 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
        false,
        0,
        {"figure.UNI"}},
-      {"general import with a prefix", {"--srf", "-p", "fig_", "-o", out, "figure/figure.3ds"},
-       with("figure/figure.3ds", [](auto& r) { r.genSrf = true, r.namePrefix = "fig_"; }), false, 0,
+      {"general import with a prefix",
+       {"--srf", "-p", "fig_", "-o", out, "figure/figure.3ds"},
+       with("figure/figure.3ds", [](auto& r) { r.genSrf = true, r.namePrefix = "fig_"; }),
+       false,
+       0,
        {"fig_arm_l.SRF", "fig_arm_r.SRF", "fig_body.SRF", "fig_head.SRF"}},
-      {"general import with nothing to write", {"-o", out, "figure/figure.3ds"},
-       with("figure/figure.3ds", [](auto&) {}), false, 1, {}},
-      {"furniture", {"--furn", "-o", out, "chair/chair.3ds"}, with("chair/chair.3ds", [](auto& r) { r.genFurn = true; }),
-       false, 0, [&] {
+      {"general import with nothing to write",
+       {"-o", out, "figure/figure.3ds"},
+       with("figure/figure.3ds", [](auto&) {}),
+       false,
+       1,
+       {}},
+      {"furniture",
+       {"--furn", "-o", out, "chair/chair.3ds"},
+       with("chair/chair.3ds", [](auto& r) { r.genFurn = true; }),
+       false,
+       0,
+       [&] {
          auto names = chairParts;
          names.push_back("chair.Furn");
          return names;
@@ -127,18 +138,37 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
        false,
        0,
        {"club.Furn", "club1seat.SRF", "club2back.SRF", "club3leg.SRF", "club4leg.SRF", "club5leg.SRF", "club6leg.SRF"}},
-      {"building", {"--bldg", "--srf", "-o", out, "house/house.3ds"},
-       with("house/house.3ds", [](auto& r) { r.genBldg = r.genSrf = true; }), false, 0,
+      {"building",
+       {"--bldg", "--srf", "-o", out, "house/house.3ds"},
+       with("house/house.3ds", [](auto& r) { r.genBldg = r.genSrf = true; }),
+       false,
+       0,
        {"chimney.SRF", "house.Bldg", "table.SRF"}},
-      {"muscle mode over everything", {"--muscle", "--furn", "--bldg", "--srf", "-o", out, "face/face.3ds"},
-       with("face/face.3ds", [](auto& r) { r.muscleMode = r.genFurn = r.genBldg = r.genSrf = true, r.namePrefix = "face"; }),
-       false, 0, {"face.SRF"}},
-      {"muscle mode named by the prefix", {"--muscle", "-p", "FACE", "-o", out, "face/face.3ds"},
-       with("face/face.3ds", [](auto& r) { r.muscleMode = true, r.namePrefix = "FACE"; }), false, 0, {"FACE.SRF"}},
-      {"muscle mode with an empty prefix", {"--muscle", "-p", "", "-o", out, "face/face.3ds"},
-       with("face/face.3ds", [](auto& r) { r.muscleMode = true, r.namePrefix = "face"; }), false, 0, {"face.SRF"}},
-      {"a missing scene", {"--srf", "-o", out, "missing.3ds"},
-       with("missing.3ds", [](auto& r) { r.genSrf = true; }), false, 1, {},
+      {"muscle mode over everything",
+       {"--muscle", "--furn", "--bldg", "--srf", "-o", out, "face/face.3ds"},
+       with("face/face.3ds",
+            [](auto& r) { r.muscleMode = r.genFurn = r.genBldg = r.genSrf = true, r.namePrefix = "face"; }),
+       false,
+       0,
+       {"face.SRF"}},
+      {"muscle mode named by the prefix",
+       {"--muscle", "-p", "FACE", "-o", out, "face/face.3ds"},
+       with("face/face.3ds", [](auto& r) { r.muscleMode = true, r.namePrefix = "FACE"; }),
+       false,
+       0,
+       {"FACE.SRF"}},
+      {"muscle mode with an empty prefix",
+       {"--muscle", "-p", "", "-o", out, "face/face.3ds"},
+       with("face/face.3ds", [](auto& r) { r.muscleMode = true, r.namePrefix = "face"; }),
+       false,
+       0,
+       {"face.SRF"}},
+      {"a missing scene",
+       {"--srf", "-o", out, "missing.3ds"},
+       with("missing.3ds", [](auto& r) { r.genSrf = true; }),
+       false,
+       1,
+       {},
        "brix-convert: 'missing.3ds': No such file or directory\n"},
   };
 
@@ -165,8 +195,8 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
 
 TEST_F(ConvertTest, GeneralImportAsItPrintsAndWrites) {
   Files files;
-  const ProgramResult result = Convert({"--uni", "--joints", "figure/JointInfo.txt", "-o", out, "figure/figure.3ds"},
-                                       files);
+  const ProgramResult result =
+      Convert({"--uni", "--joints", "figure/JointInfo.txt", "-o", out, "figure/figure.3ds"}, files);
   EXPECT_EQ(result.exitStatus, 0);
   std::string log = "Reading figure/figure.3ds\nContains 7 meshes\n";
   for (int i = 0; i < 7; ++i) log += "Converting mesh...\n...8 vertices\n...12 polygons\n";
@@ -212,8 +242,7 @@ TEST_F(ConvertTest, MessageBoxesGoToStderrWithTheirLineBreaks) {
   EXPECT_NE(result.out.find("Working on muscle face/poses/odd.3ds\n"), std::string::npos);
 
   // Every SRF file's name is taken by a directory, so none can be put in place.
-  for (const char* part : {"body", "head", "arm_l", "arm_r"})
-    fs::create_directories(out + "/taken/" + part + ".SRF");
+  for (const char* part : {"body", "head", "arm_l", "arm_r"}) fs::create_directories(out + "/taken/" + part + ".SRF");
   const ProgramResult lost = RunConvert({"--srf", "-o", out + "/taken/", "figure/figure.3ds"}, scenes.path());
   EXPECT_EQ(lost.exitStatus, 1);
   std::string errors;
@@ -261,10 +290,12 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
       {{"--furn", "-o", out, "-p", "x\ny", "chair/chair.3ds"}, "brix-convert: the name prefix 'x\\x0Ay' " + kNameRule},
       {{"--bldg", "-o", out, "--soul", "Soul\x1b[2J", "house/house.3ds"},
        "brix-convert: the soul class 'Soul\\x1B[2J' " + kNameRule},
-      {{"--furn", "-o", out, "--soul", "../Soul", "chair/chair.3ds"}, "brix-convert: the soul class '../Soul' " + kNameRule},
+      {{"--furn", "-o", out, "--soul", "../Soul", "chair/chair.3ds"},
+       "brix-convert: the soul class '../Soul' " + kNameRule},
       {{"--srf", "-o", out, "figure/figure.3ds", "fig\x01.3ds"},
        "brix-convert: the input 'fig\\x01.3ds' holds a control character\n"},
-      {{"--muscle", "-o", out, "face/face\r.3ds"}, "brix-convert: the input 'face/face\\x0D.3ds' holds a control character\n"},
+      {{"--muscle", "-o", out, "face/face\r.3ds"},
+       "brix-convert: the input 'face/face\\x0D.3ds' holds a control character\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());
@@ -286,9 +317,9 @@ TEST_F(ConvertTest, HelpAndVersion) {
     EXPECT_EQ(help.exitStatus, 0) << flag;
     EXPECT_EQ(help.err, "");
     EXPECT_NE(help.out.find("Usage: brix-convert [OPTIONS] INPUT..."), std::string::npos);
-    for (const char* text : {"--muscle", "--furn", "--bldg", "--srf", "--uni", "--joints FILE", "-o,--output-dir DIR",
-                             "-p,--prefix TEXT", "--soul CLASS=SoulFurniture", "-j,--jobs N=1", "--version",
-                             "Exit status:", "  2  usage error"})
+    for (const char* text :
+         {"--muscle", "--furn", "--bldg", "--srf", "--uni", "--joints FILE", "-o,--output-dir DIR", "-p,--prefix TEXT",
+          "--soul CLASS=SoulFurniture", "-j,--jobs N=1", "--version", "Exit status:", "  2  usage error"})
       EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
   const ProgramResult version = RunConvert({"--version"});
@@ -328,9 +359,11 @@ TEST_F(ConvertTest, AnInputThatCannotBeReadIsToldWhy) {
       {{"--bldg", "pipe.3ds"}, "Reading pipe.3ds\n", "brix-convert: 'pipe.3ds' is not a regular file\n"},
       {{"--srf", ""}, "Reading \n", "brix-convert: '': No such file or directory\n"},
       {{"--srf", "--", "-"}, "Reading -\n", "brix-convert: '-': No such file or directory\n"},
-      {{"--muscle", "adir"}, "Processing base mesh adir\n",
+      {{"--muscle", "adir"},
+       "Processing base mesh adir\n",
        "Brix: 'adir' not found or corrupt\nbrix-convert: 'adir' is a directory\n"},
-      {{"--furn", "locked.3ds"}, "Reading locked.3ds\n",
+      {{"--furn", "locked.3ds"},
+       "Reading locked.3ds\n",
        privileged ? "" : "brix-convert: 'locked.3ds': Permission denied\n"},
   };
   for (const auto& c : cases) {
@@ -356,19 +389,17 @@ protected:
   SeveralInputsTest() {
     fs::create_directory(scenes.File("a"));
     fs::create_directory(scenes.File("b"));
-    WriteBytes(scenes.File("a/fig.3ds"), SceneBuilder()
-                                              .Mesh(BoxMesh("body", {0, 0, 0}, {1, 2, 3}))
-                                              .Mesh(BoxMesh("leg", {0, 0, 0}, {1, 1, 1}))
-                                              .Build());
-    WriteBytes(scenes.File("b/fig.3ds"), SceneBuilder()
-                                              .Mesh(BoxMesh("body", {0, 0, 0}, {3, 2, 1}))
-                                              .Mesh(BoxMesh("arm", {0, 0, 0}, {1, 4, 1}))
-                                              .Build());
+    WriteBytes(
+        scenes.File("a/fig.3ds"),
+        SceneBuilder().Mesh(BoxMesh("body", {0, 0, 0}, {1, 2, 3})).Mesh(BoxMesh("leg", {0, 0, 0}, {1, 1, 1})).Build());
+    WriteBytes(
+        scenes.File("b/fig.3ds"),
+        SceneBuilder().Mesh(BoxMesh("body", {0, 0, 0}, {3, 2, 1})).Mesh(BoxMesh("arm", {0, 0, 0}, {1, 4, 1})).Build());
     WriteBytes(scenes.File("broken.3ds"), "not a scene at all");
   }
 
-  const std::vector<std::string> inputs = {"figure/figure.3ds", "a/fig.3ds",     "missing.3ds", "chair/chair.3ds",
-                                           "broken.3ds",        "house/house.3ds", "b/fig.3ds",  "face/face.3ds"};
+  const std::vector<std::string> inputs = {"figure/figure.3ds", "a/fig.3ds",       "missing.3ds", "chair/chair.3ds",
+                                           "broken.3ds",        "house/house.3ds", "b/fig.3ds",   "face/face.3ds"};
 };
 
 TEST_F(SeveralInputsTest, EachInputsLinesTogetherInInputOrderWhateverTheJobs) {

@@ -202,7 +202,8 @@ std::size_t CheckOutOfMemoryRuns(const LimitedRun& run, std::size_t inputs) {
   for (std::size_t at = 0; (at = run.out.find(outOfMemory, at)) != std::string::npos; at += outOfMemory.size()) {
     ++stopped;
     if (complete) {
-      EXPECT_EQ(run.out.compare(at + outOfMemory.size(), 29, ">>Import or creation FAILED!\n"), 0) << run.out.substr(at);
+      EXPECT_EQ(run.out.compare(at + outOfMemory.size(), 29, ">>Import or creation FAILED!\n"), 0)
+          << run.out.substr(at);
     }
   }
   return stopped;

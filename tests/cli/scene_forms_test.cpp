@@ -63,10 +63,8 @@ void ExpectSrfNear(const std::string& got, const std::string& want, const std::s
   const std::vector<bool> floats = SrfFloatWords(want);
   for (std::size_t i = 0; i + 4 <= want.size(); i += 4) {
     const std::uint32_t g = Word(got, i), w = Word(want, i);
-    if (floats[i / 4])
-      EXPECT_LE(UlpDistance(g, w), 4) << "float at byte " << i;
-    else
-      EXPECT_EQ(g, w) << "word at byte " << i;
+    if (floats[i / 4]) EXPECT_LE(UlpDistance(g, w), 4) << "float at byte " << i;
+    else EXPECT_EQ(g, w) << "word at byte " << i;
   }
   EXPECT_EQ(got.substr(want.size() / 4 * 4), want.substr(want.size() / 4 * 4));
 }
@@ -76,10 +74,8 @@ void ExpectSameFiles(const std::map<std::string, std::string>& got, const std::m
   ASSERT_EQ(got.size(), want.size());
   for (const auto& [name, bytes] : want) {
     ASSERT_TRUE(got.count(name)) << name;
-    if (fs::path(name).extension() == ".SRF")
-      ExpectSrfNear(got.at(name), bytes, name);
-    else
-      EXPECT_EQ(got.at(name), bytes) << name;
+    if (fs::path(name).extension() == ".SRF") ExpectSrfNear(got.at(name), bytes, name);
+    else EXPECT_EQ(got.at(name), bytes) << name;
   }
 }
 

@@ -16,10 +16,15 @@ TEST(AsciiTest, ComparesWithoutRegardToAsciiCase) {
     bool equal;
   };
   const Case cases[] = {
-      {"Body", "bODY", true},   {"arm_L", "ARM_l", true}, {"", "", true},
-      {"arm", "arms", false},   {"[", "{", false},        {"@", "`", false},
+      {"Body", "bODY", true},
+      {"arm_L", "ARM_l", true},
+      {"", "", true},
+      {"arm", "arms", false},
+      {"[", "{", false},
+      {"@", "`", false},
       // Bytes of 0x80 and above are no letters: "Ä" in Latin-1 and UTF-8.
-      {"\xC4", "\xE4", false},  {"\xC3\x84", "\xC3\xA4", false},
+      {"\xC4", "\xE4", false},
+      {"\xC3\x84", "\xC3\xA4", false},
   };
   for (const Case& c : cases) EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
 }

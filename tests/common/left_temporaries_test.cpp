@@ -33,7 +33,7 @@ TEST(LeftTemporariesTest, RemovesOnlyTheTargetsOwnTemporaryNames) {
       {".part.SRF.0a1b2c3d4e.TMP", false},
       {"part.SRF.0a1b2c3d4e.tmp", false},  // not hidden
       {".Part.SRF.0a1b2c3d4e.tmp", false},
-      {".other.SRF.0a1b2c3d4e.tmp", false},  // another target
+      {".other.SRF.0a1b2c3d4e.tmp", false},                        // another target
       {"." + longName.substr(0, 199) + ".0123456789.tmp", false},  // cut elsewhere
   };
   for (const Case& c : cases) WriteBytes(dir.File(c.name), "x");

@@ -29,13 +29,50 @@ std::string Printf(const char* format, double value) {
 // exact halves (printf rounds them to even), values just off a half, large
 // and tiny magnitudes, floats widened to double, and the non-finite ones.
 const double kValues[] = {
-    0.0,      -0.0,     0.001,      -0.001,      -0.004,     -0.0049,   -0.005,     0.005,
-    0.0005,   -0.0005,  0.125,      -0.125,      0.375,      0.0625,    -0.0625,    2.5,
-    1.005,    2.675,    0.1,        1.0 / 3,     -2.0 / 3,   50.0,      -50.0,      99.995,
-    123456.789, -98765.4321, 4294967296.5, 1e15, -1e15,      1e21,      1e300,      -1e300,
-    DBL_MAX,  -DBL_MAX, 1e-300,     -1e-300,     DBL_TRUE_MIN, double(0.1f), double(3.14159f),
-    double(-1.7f), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-    std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+    0.0,
+    -0.0,
+    0.001,
+    -0.001,
+    -0.004,
+    -0.0049,
+    -0.005,
+    0.005,
+    0.0005,
+    -0.0005,
+    0.125,
+    -0.125,
+    0.375,
+    0.0625,
+    -0.0625,
+    2.5,
+    1.005,
+    2.675,
+    0.1,
+    1.0 / 3,
+    -2.0 / 3,
+    50.0,
+    -50.0,
+    99.995,
+    123456.789,
+    -98765.4321,
+    4294967296.5,
+    1e15,
+    -1e15,
+    1e21,
+    1e300,
+    -1e300,
+    DBL_MAX,
+    -DBL_MAX,
+    1e-300,
+    -1e-300,
+    DBL_TRUE_MIN,
+    double(0.1f),
+    double(3.14159f),
+    double(-1.7f),
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(),
+    -std::numeric_limits<double>::quiet_NaN(),
 };
 
 TEST(NumberFormatTest, FixedMatchesPrintfInTheCLocale) {
@@ -54,13 +91,8 @@ TEST(NumberFormatTest, NegativeZeroKeepsItsSign) {
     const char* three;
   };
   const Case cases[] = {
-      {-0.0, "-0.00", "-0.000"},
-      {0.0, "0.00", "0.000"},
-      {-0.001, "-0.00", "-0.001"},
-      {-0.0004, "-0.00", "-0.000"},
-      {0.125, "0.12", "0.125"},
-      {0.375, "0.38", "0.375"},
-      {-50.0, "-50.00", "-50.000"},
+      {-0.0, "-0.00", "-0.000"}, {0.0, "0.00", "0.000"},   {-0.001, "-0.00", "-0.001"},  {-0.0004, "-0.00", "-0.000"},
+      {0.125, "0.12", "0.125"},  {0.375, "0.38", "0.375"}, {-50.0, "-50.00", "-50.000"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Format2(c.value), c.two) << c.value;
@@ -84,36 +116,13 @@ TEST(NumberFormatTest, ParseDecimal) {
     double value;
   };
   const Case cases[] = {
-      {"12.5", 12.5},
-      {"\t\t3.25", 3.25},
-      {" \t 4", 4},
-      {"-2", -2},
-      {"+7.5", 7.5},
-      {"-.5", -0.5},
-      {".5", 0.5},
-      {"1.", 1},
-      {"12.5abc", 12.5},
-      {"12.5.3", 12.5},
-      {"5 6", 5},
-      {"1,5", 1},
-      {"1e3", 1000},
-      {"1.5E-2", 0.015},
-      {"-2.5e+1", -25},
-      {"2e", 2},      // an exponent without digits is not part of the number
-      {"2e+", 2},
-      {"2ex", 2},
-      {"abc", 0},
-      {"", 0},
-      {"-", 0},
-      {".", 0},
-      {"-.", 0},
-      {"--5", 0},
-      {"e5", 0},
-      {"0x10", 0},    // decimal only
-      {"inf", 0},
-      {"1e400", inf},
-      {"-1e400", -inf},
-      {"1e-400", 0},
+      {"12.5", 12.5}, {"\t\t3.25", 3.25}, {" \t 4", 4},      {"-2", -2},       {"+7.5", 7.5}, {"-.5", -0.5},
+      {".5", 0.5},    {"1.", 1},          {"12.5abc", 12.5}, {"12.5.3", 12.5}, {"5 6", 5},    {"1,5", 1},
+      {"1e3", 1000},  {"1.5E-2", 0.015},  {"-2.5e+1", -25},  {"2e", 2},  // an exponent without digits is not part of
+                                                                         // the number
+      {"2e+", 2},     {"2ex", 2},         {"abc", 0},        {"", 0},          {"-", 0},      {".", 0},
+      {"-.", 0},      {"--5", 0},         {"e5", 0},         {"0x10", 0},  // decimal only
+      {"inf", 0},     {"1e400", inf},     {"-1e400", -inf},  {"1e-400", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << '"' << c.text << '"';
   EXPECT_TRUE(std::signbit(ParseDecimal("-0")));

@@ -59,12 +59,13 @@ TEST_F(OutputFileTest, BinaryValuesAreLittleEndian) {
   file.WriteZeros(3);
   file.Write(std::string_view("\n", 1));
   ASSERT_TRUE(file.Commit());
-  const std::string expected("\xFE\xFF\xFF\xFF"
-                             "\x04\x03\x02\x01"
-                             "\x00\x00\x80\x3F"
-                             "\x00\x00\x00\xBF"
-                             "\x07\x00\x00\x00\n",
-                             21);
+  const std::string expected(
+      "\xFE\xFF\xFF\xFF"
+      "\x04\x03\x02\x01"
+      "\x00\x00\x80\x3F"
+      "\x00\x00\x00\xBF"
+      "\x07\x00\x00\x00\n",
+      21);
   EXPECT_EQ(ReadBytes(path), expected);
 }
 

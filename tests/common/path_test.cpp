@@ -77,22 +77,10 @@ TEST(PathTest, IsSafeName) {
     bool safe;
   };
   const Case cases[] = {
-      {"Chair", true},
-      {"a.b", true},
-      {".hidden", true},
-      {"...", true},
-      {"with space", true},
+      {"Chair", true},     {"a.b", true},        {".hidden", true}, {"...", true},   {"with space", true},
       {"\xe9t\xe9", true},  // bytes of the ANSI code page above 0x7f
-      {"", false},
-      {".", false},
-      {"..", false},
-      {"a/b", false},
-      {"a\\b", false},
-      {"/", false},
-      {"tab\there", false},
-      {"line\n", false},
-      {"cr\r", false},
-      {std::string("nul\0x", 5), false},
+      {"", false},         {".", false},         {"..", false},     {"a/b", false},  {"a\\b", false},
+      {"/", false},        {"tab\there", false}, {"line\n", false}, {"cr\r", false}, {std::string("nul\0x", 5), false},
       {"del\x7f", false},
   };
   for (const Case& c : cases) {

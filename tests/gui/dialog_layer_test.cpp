@@ -27,18 +27,18 @@ namespace {
 constexpr int kIdName = 100, kIdTick = 101, kIdGo = 102, kIdNotes = 103, kIdPath = 104;
 
 const DialogTemplate& SampleTemplate(bool withDefault) {
-  static const DialogTemplate plain{"Sample",
-                                    200,
-                                    100,
-                                    {
-                                        {kNoId, ControlKind::Label, "Name:", 4, 6, 30, 8, kStyleNone},
-                                        {kIdName, ControlKind::Edit, "", 40, 4, 100, 12, kStyleBorder | kStyleTabStop},
-                                        {kIdTick, ControlKind::CheckBox, "Tick", 40, 20, 50, 10, kStyleTabStop},
-                                        {kIdGo, ControlKind::PushButton, "Go", 150, 4, 40, 14, kStyleTabStop},
-                                        {kIdNotes, ControlKind::MultiLineEdit, "", 4, 40, 150, 30,
-                                         kStyleBorder | kStyleTabStop | kStyleWantReturn},
-                                        {kIdPath, ControlKind::Edit, "", 4, 80, 150, 12, kStyleBorder | kStyleTabStop},
-                                    }};
+  static const DialogTemplate plain{
+      "Sample",
+      200,
+      100,
+      {
+          {kNoId, ControlKind::Label, "Name:", 4, 6, 30, 8, kStyleNone},
+          {kIdName, ControlKind::Edit, "", 40, 4, 100, 12, kStyleBorder | kStyleTabStop},
+          {kIdTick, ControlKind::CheckBox, "Tick", 40, 20, 50, 10, kStyleTabStop},
+          {kIdGo, ControlKind::PushButton, "Go", 150, 4, 40, 14, kStyleTabStop},
+          {kIdNotes, ControlKind::MultiLineEdit, "", 4, 40, 150, 30, kStyleBorder | kStyleTabStop | kStyleWantReturn},
+          {kIdPath, ControlKind::Edit, "", 4, 80, 150, 12, kStyleBorder | kStyleTabStop},
+      }};
   static const DialogTemplate withOk = [] {
     DialogTemplate t = plain;
     t.controls.push_back({kIdOk, ControlKind::DefaultPushButton, "OK", 150, 22, 40, 14, kStyleTabStop});
@@ -149,8 +149,8 @@ private Q_SLOTS:
       c.dialog->show();
       QVERIFY(QTest::qWaitForWindowExposed(c.dialog));
       const DialogBaseUnits& units = c.dialog->baseUnits();
-      QCOMPARE(c.dialog->size(),
-               QSize(DialogUnitsToPixelsX(units, c.dialogTemplate->width), DialogUnitsToPixelsY(units, c.dialogTemplate->height)));
+      QCOMPARE(c.dialog->size(), QSize(DialogUnitsToPixelsX(units, c.dialogTemplate->width),
+                                       DialogUnitsToPixelsY(units, c.dialogTemplate->height)));
       for (const ControlTemplate& control : c.dialogTemplate->controls) {
         if (control.id == kNoId) continue;
         QRect expected = MapDialogRect(units, control.x, control.y, control.width, control.height);
@@ -158,7 +158,8 @@ private Q_SLOTS:
         // A browse edit shares its field's width with its button; a check
         // box may have been widened to show its text.
         if (control.id == 1000 || control.id == 1001) actual.setRight(expected.right());
-        if (control.kind == ControlKind::CheckBox && actual.width() > expected.width()) actual.setWidth(expected.width());
+        if (control.kind == ControlKind::CheckBox && actual.width() > expected.width())
+          actual.setWidth(expected.width());
         QCOMPARE(actual, expected);
         QVERIFY(c.dialog->rect().contains(actual));
       }
@@ -262,11 +263,16 @@ private Q_SLOTS:
     QTest::newRow("the 3DS filter") << "3DS files (*.3ds)|*.3ds|All Files (*.*)|*.*||"
                                     << "3DS files (*.3ds);;All Files (*)";
     QTest::newRow("the default") << kDefaultFileFilter << "All files (*)";
-    QTest::newRow("several patterns") << "Scenes|*.3ds;*.prj||" << "Scenes (*.3ds *.prj)";
-    QTest::newRow("description without patterns") << "Text|*.txt||" << "Text (*.txt)";
-    QTest::newRow("no final bars") << "Text|*.txt" << "Text (*.txt)";
-    QTest::newRow("incomplete pair") << "Text|*.txt|Other||" << "Text (*.txt)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("several patterns") << "Scenes|*.3ds;*.prj||"
+                                      << "Scenes (*.3ds *.prj)";
+    QTest::newRow("description without patterns") << "Text|*.txt||"
+                                                  << "Text (*.txt)";
+    QTest::newRow("no final bars") << "Text|*.txt"
+                                   << "Text (*.txt)";
+    QTest::newRow("incomplete pair") << "Text|*.txt|Other||"
+                                     << "Text (*.txt)";
+    QTest::newRow("empty") << ""
+                           << "";
   }
 
   void fileFiltersAreCarriedOverToQt() {

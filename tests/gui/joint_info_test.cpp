@@ -114,11 +114,16 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("CR LF lines") << QByteArray("a, b, J, +, +, +, 1, 2, 3, 4, 5, 6\r\nsecond\r\n\r\nlast");
     QTest::newRow("tabs and blanks") << QByteArray("\tx  y \r\n \r\n");
-    QTest::newRow("UTF-8") << QByteArray("h\xc3\xbc" "fte, s\xc3\xa4ule\r\n");
-    QTest::newRow("not UTF-8") << QByteArray("h\xfc" "fte, \xa0s\xe4ule\r\n\xff\r\n");
+    QTest::newRow("UTF-8") << QByteArray(
+        "h\xc3\xbc"
+        "fte, s\xc3\xa4ule\r\n");
+    QTest::newRow("not UTF-8") << QByteArray(
+        "h\xfc"
+        "fte, \xa0s\xe4ule\r\n\xff\r\n");
     // Longer than the 64000 bytes the editor once held: nothing is cut.
     QByteArray longText;
-    while (longText.size() < 200000) longText += "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\r\n";
+    while (longText.size() < 200000)
+      longText += "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\r\n";
     QTest::newRow("long") << longText;
   }
 

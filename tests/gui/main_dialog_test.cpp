@@ -102,7 +102,8 @@ private Q_SLOTS:
   }
 
   void jointDescriptionsAreLoadedAtStart() {
-    WriteBytes(exeDir_->File("JointInfo.txt"), "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\r\n");
+    WriteBytes(exeDir_->File("JointInfo.txt"),
+               "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\r\n");
     auto dialog = Start();
     QCOMPARE(dialog->jointDescs().size(), std::size_t(1));
     QCOMPARE(dialog->jointDescs()[0].jointName, std::string("LeftShoulder"));
@@ -183,12 +184,18 @@ private Q_SLOTS:
   void namePrefixFollowsTheInputPath_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("file") << "/models/chair.3ds" << "chair";
-    QTest::newRow("two dots") << "/models/a.b.3ds" << "a.b";
-    QTest::newRow("directory") << "/models/" << "";
-    QTest::newRow("no extension") << "/models/chair" << "chair";
-    QTest::newRow("backslashes") << "C:\\models\\chair.3ds" << "chair";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("file") << "/models/chair.3ds"
+                          << "chair";
+    QTest::newRow("two dots") << "/models/a.b.3ds"
+                              << "a.b";
+    QTest::newRow("directory") << "/models/"
+                               << "";
+    QTest::newRow("no extension") << "/models/chair"
+                                  << "chair";
+    QTest::newRow("backslashes") << "C:\\models\\chair.3ds"
+                                 << "chair";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("long name") << QStringLiteral("/m/%1.3ds").arg(QString(300, u'n')) << QString(255, u'n');
   }
 
@@ -278,7 +285,8 @@ private Q_SLOTS:
 
     bool paintedMidRun = false;
     for (const QString& shown : watch.shown) {
-      if (shown.contains(QStringLiteral("Contains 1 meshes")) && !shown.contains(QStringLiteral(">>"))) paintedMidRun = true;
+      if (shown.contains(QStringLiteral("Contains 1 meshes")) && !shown.contains(QStringLiteral(">>")))
+        paintedMidRun = true;
     }
     QVERIFY(paintedMidRun);
     // The last line is in view.
@@ -333,12 +341,14 @@ private Q_SLOTS:
       QTest::mouseClick(Button(*dialog, kIdCreate), Qt::LeftButton);
       QTest::keyClicks(prefix, QStringLiteral("zz"));
       QPoint centre = Button(*dialog, kIdCreate)->rect().center();
-      QCoreApplication::postEvent(Button(*dialog, kIdCreate),
-                                  new QMouseEvent(QEvent::MouseButtonPress, centre, Button(*dialog, kIdCreate)->mapToGlobal(centre),
-                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-      QCoreApplication::postEvent(Button(*dialog, kIdCreate),
-                                  new QMouseEvent(QEvent::MouseButtonRelease, centre, Button(*dialog, kIdCreate)->mapToGlobal(centre),
-                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+      QCoreApplication::postEvent(
+          Button(*dialog, kIdCreate),
+          new QMouseEvent(QEvent::MouseButtonPress, centre, Button(*dialog, kIdCreate)->mapToGlobal(centre),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+      QCoreApplication::postEvent(
+          Button(*dialog, kIdCreate),
+          new QMouseEvent(QEvent::MouseButtonRelease, centre, Button(*dialog, kIdCreate)->mapToGlobal(centre),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
       QCoreApplication::postEvent(dialog.get(), new QCloseEvent);
     };
     QTest::mouseClick(Button(*dialog, kIdCreate), Qt::LeftButton);
@@ -457,8 +467,8 @@ private Q_SLOTS:
     QList<QWidget*> expected;
     for (int id : {kIdInputPath}) expected << dialog->Control(id);
     expected << dialog->fileBrowse().button() << dialog->Control(kIdOutputDir) << dialog->folderBrowse().button();
-    for (int id : {kIdGenSrf, kIdGenTemplate, kIdCreate, kIdUseJointInfo, kIdEditJointInfo, kIdNamePrefix, kIdMuscleMode,
-                   kIdLog, kIdGenFurn, kIdSoulClass, kIdGenBldg, kIdPreview}) {
+    for (int id : {kIdGenSrf, kIdGenTemplate, kIdCreate, kIdUseJointInfo, kIdEditJointInfo, kIdNamePrefix,
+                   kIdMuscleMode, kIdLog, kIdGenFurn, kIdSoulClass, kIdGenBldg, kIdPreview}) {
       expected << dialog->Control(id);
     }
     QList<QWidget*> chain;

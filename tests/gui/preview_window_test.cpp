@@ -27,7 +27,6 @@ using brix::test::WriteBytes;
 
 const std::string kExamples = std::string(BRIX_SOURCE_DIR) + "/examples/";
 
-
 QStringList Names(const QListWidget& list) {
   QStringList names;
   for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
@@ -128,7 +127,8 @@ private Q_SLOTS:
 
     Convert(*dialog, FigureScene());
     QVERIFY(preview->isEnabled());
-    QCOMPARE(dialog->lastRunFiles(), (std::vector<std::string>{out_->File("figureBody.SRF"), out_->File("figureHead.SRF")}));
+    QCOMPARE(dialog->lastRunFiles(),
+             (std::vector<std::string>{out_->File("figureBody.SRF"), out_->File("figureHead.SRF")}));
   }
 
   void previewListsTheRunsFilesAndDrawsTheOneSelected() {

@@ -23,8 +23,10 @@ bool HasRawControl(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto u = static_cast<unsigned char>(text[i]);
     if ((u < 0x20 && text[i] != '\n') || u == 0x7F) return true;
-    if (u == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;  // U+0080-U+009F
-    if (u == 0xE2 && i + 2 < text.size() && (text.compare(i, 3, "\xe2\x80\xae") == 0 || text.compare(i, 3, "\xe2\x81\xa6") == 0))
+    if (u == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+      return true;  // U+0080-U+009F
+    if (u == 0xE2 && i + 2 < text.size() &&
+        (text.compare(i, 3, "\xe2\x80\xae") == 0 || text.compare(i, 3, "\xe2\x81\xa6") == 0))
       return true;
   }
   return false;
@@ -34,12 +36,14 @@ bool HasRawControl(const std::string& text) {
 // an isolate and a raw C1 byte (the reader refuses C0 controls and DEL in
 // a line; the FILE argument holds those).
 const std::string kHostileName = "t\xc2\x9b\xe2\x80\xae\xe2\x81\xa6\x9bx";
-const std::string kUni = Crlf("TEMPLATE " + kHostileName +
-                              "\n\nPART body\n\tDIM 4.00 4.00 2.00\n\tORIGIN 2.00 0.00 1.00\n\n");
+const std::string kUni =
+    Crlf("TEMPLATE " + kHostileName + "\n\nPART body\n\tDIM 4.00 4.00 2.00\n\tORIGIN 2.00 0.00 1.00\n\n");
 
 TEST(InspectDisplayRegressionTest, ControlAndBidirectionalCharactersAreEscapedInEveryForm) {
   TempDir dir;
-  const std::string file = dir.File("bell\x07\x1b" "]0;x\xe2\x80\xae.UNI");
+  const std::string file = dir.File(
+      "bell\x07\x1b"
+      "]0;x\xe2\x80\xae.UNI");
   WriteBytes(file, kUni);
   struct Case {
     std::vector<std::string> options;
@@ -80,7 +84,8 @@ TEST(InspectDisplayRegressionTest, NumbersBeyondSinglePrecisionAreAProblemInEver
     const char* problem;  // after "FILE: "
   };
   const std::vector<Case> cases = {
-      {"far.Bldg", "BUILDING b\n\n\tVERTEX " + far + " 0.000 0.000 // 0\n", "line 3: VERTEX is not 'VERTEX X Y Z // N'"},
+      {"far.Bldg", "BUILDING b\n\n\tVERTEX " + far + " 0.000 0.000 // 0\n",
+       "line 3: VERTEX is not 'VERTEX X Y Z // N'"},
       {"far.UNI", "TEMPLATE t\n\nPART body\n\tDIM " + far + " 4.00 2.00\n\tORIGIN 2.00 0.00 1.00\n",
        "line 4: DIM is not three numbers"},
       {"far.Furn", "ASM a\nCAT FUR\nSOUL S\nSCALE 0.010 " + far + " 0.010\n", "line 4: "},

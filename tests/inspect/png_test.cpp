@@ -96,11 +96,13 @@ TEST_F(InspectPngTest, RefusesWhatItCannotDraw) {
       {{"--size", "800x600", seat}, 2, "brix-inspect: --size requires --png"},
       {{"--variant", "smile", seat}, 2, "brix-inspect: --variant requires --png"},
       {{"--check", "--png", png, seat}, 2, "brix-inspect: --check excludes --png"},
-      {{"--png", png, "--variant", "grin", out_.File("face/face.SRF")}, 2,
+      {{"--png", png, "--variant", "grin", out_.File("face/face.SRF")},
+       2,
        "brix-inspect: " + out_.File("face/face.SRF") + " has no variant \"grin\""},
       {{"--png", png, pictures_.File("cut.SRF")}, 1, pictures_.File("cut.SRF") + ": offset 100: "},
       {{"--png", png, pictures_.File("missing.Bldg")}, 1, pictures_.File("missing.Bldg") + ": "},
-      {{"--png", pictures_.File("no/sheet.png"), seat}, 1,
+      {{"--png", pictures_.File("no/sheet.png"), seat},
+       1,
        "brix-inspect: cannot write " + pictures_.File("no/sheet.png") + ": "},
   };
   for (const auto& c : cases) {

@@ -52,9 +52,14 @@ TEST(ListFilesTest, DirectoryFirstThenSubdirectoriesDepthFirstInByteOrder) {
   ASSERT_EQ(::mkfifo((r + "pipe.3ds").c_str(), 0644), 0);
 
   std::vector<ListedFile> files = ListFiles(run, r + "*.3ds");
-  std::vector<std::string> expected = {r + "B.3DS",           r + "a.3Ds",          r + "b.3ds",
-                                       r + "filelink.3ds",    r + "dir.3ds/inner.3ds", r + "sub/z.3ds",
-                                       r + "sub/deeper/y.3ds", r + "sub2/w.3ds"};
+  std::vector<std::string> expected = {r + "B.3DS",
+                                       r + "a.3Ds",
+                                       r + "b.3ds",
+                                       r + "filelink.3ds",
+                                       r + "dir.3ds/inner.3ds",
+                                       r + "sub/z.3ds",
+                                       r + "sub/deeper/y.3ds",
+                                       r + "sub2/w.3ds"};
   EXPECT_EQ(Paths(files), expected);
 
   ASSERT_EQ(files.size(), expected.size());

@@ -32,7 +32,8 @@ MeshSpec EngineMesh(const std::string& name, const std::vector<Vector3>& points,
 // the centre (5, 10, 20) and the factors 10, 5 and 2.5.
 std::vector<Vector3> BoxPoints(const std::map<int, Vector3>& moved = {}) {
   std::vector<Vector3> points;
-  for (int i = 0; i < 8; ++i) points.push_back({(i & 1) ? 10.0f : 0.0f, (i & 2) ? 20.0f : 0.0f, (i & 4) ? 40.0f : 0.0f});
+  for (int i = 0; i < 8; ++i)
+    points.push_back({(i & 1) ? 10.0f : 0.0f, (i & 2) ? 20.0f : 0.0f, (i & 4) ? 40.0f : 0.0f});
   for (const auto& [index, p] : moved) points[std::size_t(index)] = p;
   return points;
 }
@@ -81,7 +82,8 @@ protected:
     std::vector<std::string> lines;
     std::istringstream in(host.log);
     for (std::string line; std::getline(in, line, '\n');) {
-      if (line.rfind("Processing base mesh ", 0) == 0 || line.rfind("Working on muscle ", 0) == 0) lines.push_back(line);
+      if (line.rfind("Processing base mesh ", 0) == 0 || line.rfind("Working on muscle ", 0) == 0)
+        lines.push_back(line);
     }
     return lines;
   }
@@ -116,9 +118,9 @@ TEST_F(MuscleRunTest, BaseThenVariantsLastAcceptedFirst) {
   Put("old/grin.3ds", BoxScene({{3, {0, 0, 0}}}));
 
   ASSERT_EQ(Run(), S_OK);
-  EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(BasePath()), Working(faces.File("frown.3ds")),
-                                                   Working(faces.File("smile.3ds")),
-                                                   Working(faces.File("old/grin.3ds"))}));
+  EXPECT_EQ(MuscleLog(),
+            (std::vector<std::string>{Processing(BasePath()), Working(faces.File("frown.3ds")),
+                                      Working(faces.File("smile.3ds")), Working(faces.File("old/grin.3ds"))}));
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(host.waitDepth, 0);
   EXPECT_GE(host.waitBegins, 1);
@@ -156,7 +158,8 @@ TEST_F(MuscleRunTest, PoseLinksMayNotLeadOutOfTheBasesFolder) {
   std::vector<std::string> messages, variants;
   for (const auto& c : cases) {
     fs::create_symlink(c.target, faces.File(c.link));
-    if (c.link.ends_with(".3ds") && c.message.empty()) variants.insert(variants.begin(), c.link.substr(0, c.link.size() - 4));
+    if (c.link.ends_with(".3ds") && c.message.empty())
+      variants.insert(variants.begin(), c.link.substr(0, c.link.size() - 4));
     if (!c.message.empty()) messages.push_back("Brix: '" + faces.File(c.link) + "' " + c.message);
   }
   ASSERT_EQ(Run(), S_OK);
@@ -318,7 +321,8 @@ TEST_F(MuscleRunTest, BaseThatCannotBeReadWritesNoFile) {
     EXPECT_EQ(caseHost.log.rfind("Processing base mesh " + base + "\r\n", 0), 0u);
     std::vector<std::string> boxes;
     for (const RecordedMessage& m : caseHost.messages) boxes.push_back(m.text);
-    EXPECT_EQ(boxes, c.box ? std::vector<std::string>{"'" + base + "' not found or corrupt"} : std::vector<std::string>{});
+    EXPECT_EQ(boxes,
+              c.box ? std::vector<std::string>{"'" + base + "' not found or corrupt"} : std::vector<std::string>{});
     EXPECT_EQ(caseHost.waitDepth, 0);
     EXPECT_GE(caseHost.waitBegins, 1);
   }
@@ -368,8 +372,8 @@ TEST_F(MuscleRunTest, BareFileNameWorksInTheCurrentDirectory) {
   CurrentDirectory cwd(faces.path());
   // An empty output directory makes a bare SRF file name as well.
   ASSERT_EQ(RunMuscleMode(run, "base.3ds", "faces.SRF"), S_OK);
-  EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing("base.3ds"), Working("smile.3ds"),
-                                                   Working("old/grin.3ds")}));
+  EXPECT_EQ(MuscleLog(),
+            (std::vector<std::string>{Processing("base.3ds"), Working("smile.3ds"), Working("old/grin.3ds")}));
   EXPECT_EQ(VariantNames(ReadBytes(faces.File("faces.SRF"))), (std::vector<std::string>{"grin", "smile"}));
 }
 
@@ -388,7 +392,8 @@ TEST_F(MuscleRunTest, BoxTextsAreCutAt511Characters) {
   Put("base.3ds", BoxScene());
   std::string deep = std::string(200, 'd') + "/" + std::string(200, 'e') + "/" + std::string(200, 'f') + "/";
   std::string corrupt = Put(deep + "bad.3ds", "");
-  std::string fewer = Put(deep + "fewer.3ds", SceneWith(EngineMesh("Face", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
+  std::string fewer =
+      Put(deep + "fewer.3ds", SceneWith(EngineMesh("Face", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
 
   ASSERT_EQ(Run(), S_OK);
   ASSERT_EQ(host.messages.size(), 2u);

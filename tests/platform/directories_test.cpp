@@ -29,9 +29,8 @@ TEST(DirectoriesTest, ListsInByteOrderWithoutHiddenEntriesOrLinkedFolders) {
   const struct {
     const char* name;
     FileKind kind;
-  } expected[] = {{"B.txt", FileKind::Regular},       {"_under", FileKind::Regular},
-                  {"a.txt", FileKind::Regular},       {"b.txt", FileKind::Regular},
-                  {"dangling", FileKind::Other},      {"linked_dir", FileKind::Other},
+  } expected[] = {{"B.txt", FileKind::Regular},       {"_under", FileKind::Regular}, {"a.txt", FileKind::Regular},
+                  {"b.txt", FileKind::Regular},       {"dangling", FileKind::Other}, {"linked_dir", FileKind::Other},
                   {"linked_file", FileKind::Regular}, {"sub", FileKind::Directory}};
   ASSERT_EQ(entries.size(), std::size(expected));
   for (std::size_t i = 0; i < entries.size(); ++i) {

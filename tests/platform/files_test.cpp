@@ -23,10 +23,10 @@ TEST(FilesTest, ResolveLinksFollowsTheLastComponentLinkByLink) {
   TempDir dir;
   fs::create_directory(dir.File("sub"));
   WriteBytes(dir.File("sub/file"), "x");
-  fs::create_symlink("file", dir.File("sub/relative"));       // beside the link
-  fs::create_symlink("sub/relative", dir.File("chain"));      // a link to a link
+  fs::create_symlink("file", dir.File("sub/relative"));   // beside the link
+  fs::create_symlink("sub/relative", dir.File("chain"));  // a link to a link
   fs::create_symlink(dir.File("sub/file"), dir.File("absolute"));
-  fs::create_symlink("sub/new", dir.File("dangling"));        // a file still to be made
+  fs::create_symlink("sub/new", dir.File("dangling"));  // a file still to be made
   fs::create_symlink("loop2", dir.File("loop1"));
   fs::create_symlink("loop1", dir.File("loop2"));
   const struct {
@@ -62,12 +62,12 @@ TEST(FilesTest, OpenBeneathFollowsLinksInsideTheFolderAndRefusesLinksOutOfIt) {
   WriteBytes(folder + "sub/deep.bin", "deep");
   fs::create_symlink("file.bin", folder + "inside");
   fs::create_symlink("../file.bin", folder + "sub/up");
-  fs::create_symlink("sub/up", folder + "nested");          // a link to a link, both inside
-  fs::create_symlink("sub", folder + "subdir");             // a directory link inside
+  fs::create_symlink("sub/up", folder + "nested");  // a link to a link, both inside
+  fs::create_symlink("sub", folder + "subdir");     // a directory link inside
   fs::create_symlink("../outside.bin", folder + "out");
-  fs::create_symlink("../outdir", folder + "outdir");       // a directory outside
+  fs::create_symlink("../outdir", folder + "outdir");  // a directory outside
   fs::create_symlink("../../outside.bin", folder + "sub/escape");
-  fs::create_symlink("sub/escape", folder + "nestedout");   // a link to a link leading out
+  fs::create_symlink("sub/escape", folder + "nestedout");  // a link to a link leading out
   fs::create_symlink(folder + "file.bin", folder + "absolute");
   fs::create_symlink("loop2", folder + "loop1");
   fs::create_symlink("loop1", folder + "loop2");
@@ -99,7 +99,8 @@ TEST(FilesTest, OpenBeneathFollowsLinksInsideTheFolderAndRefusesLinksOutOfIt) {
     for (const auto& c : cases) {
       File file;
       FileStatus status;
-      const int error = walk ? file.OpenBeneathByWalk(folder, c.relative, status) : file.OpenBeneath(folder, c.relative, status);
+      const int error =
+          walk ? file.OpenBeneathByWalk(folder, c.relative, status) : file.OpenBeneath(folder, c.relative, status);
       EXPECT_EQ(error, c.error) << c.relative << (walk ? " (walk)" : "");
       if (error != 0 || c.error != 0) continue;
       ASSERT_EQ(status.kind, FileKind::Regular) << c.relative;
@@ -109,7 +110,8 @@ TEST(FilesTest, OpenBeneathFollowsLinksInsideTheFolderAndRefusesLinksOutOfIt) {
     }
     File file;
     FileStatus status;
-    ASSERT_EQ(walk ? file.OpenBeneathByWalk(folder, "subdir/", status) : file.OpenBeneath(folder, "subdir/", status), 0);
+    ASSERT_EQ(walk ? file.OpenBeneathByWalk(folder, "subdir/", status) : file.OpenBeneath(folder, "subdir/", status),
+              0);
     EXPECT_EQ(status.kind, FileKind::Directory);
   }
 }
@@ -128,11 +130,8 @@ TEST(FilesTest, OpenWithinChecksTheRealPathOfWhatItOpened) {
     std::string path;
     int error;
   } cases[] = {
-      {dir.File("farm/file.bin"), 0},
-      {dir.File("real/file.bin"), 0},
-      {dir.File("farm/out.bin"), outside},
-      {dir.File("real/out.bin"), outside},
-      {dir.File("real/missing"), ENOENT},
+      {dir.File("farm/file.bin"), 0},      {dir.File("real/file.bin"), 0},     {dir.File("farm/out.bin"), outside},
+      {dir.File("real/out.bin"), outside}, {dir.File("real/missing"), ENOENT},
   };
   for (const auto& c : cases) {
     File file;

@@ -19,8 +19,8 @@ using test::DifferenceBox;
 BldgFile TwoRooms() {
   BldgFile bldg;
   bldg.name = "rooms";
-  bldg.vertices = {{0, 0, 0},  {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {20, 0, 0},  {20, 0, 10},
-                   {0, 3, 10}, {10, 3, 10}, {20, 3, 10}, {4, 0, 10}, {6, 0, 10}, {6, 2, 10}, {4, 2, 10}};
+  bldg.vertices = {{0, 0, 0},   {10, 0, 0},  {10, 0, 10}, {0, 0, 10}, {20, 0, 0}, {20, 0, 10}, {0, 3, 10},
+                   {10, 3, 10}, {20, 3, 10}, {4, 0, 10},  {6, 0, 10}, {6, 2, 10}, {4, 2, 10}};
   BldgRegion one{1, {}, {}, 0};
   one.sides.push_back({kBldgInterior, {0, 3, 2, 1}, "yplus", "I1floor", 0});
   one.sides.push_back({kBldgExterior, {3, 6, 7, 2}, "zminus", "E1back", 0});

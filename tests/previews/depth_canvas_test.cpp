@@ -48,9 +48,9 @@ TEST(DepthCanvas, FixedViewsLookAlongTheirAxes) {
     float x, y, depth;
   };
   const Case cases[] = {
-      {Fixed(FrontView()), {1, 0, 0}, 150, 100, 0}, {Fixed(FrontView()), {0, 1, 0}, 100, 50, 0},
+      {Fixed(FrontView()), {1, 0, 0}, 150, 100, 0},   {Fixed(FrontView()), {0, 1, 0}, 100, 50, 0},
       {Fixed(FrontView()), {0, 0, 1}, 100, 100, -50}, {Fixed(SideView()), {0, 0, 1}, 50, 100, 0},
-      {Fixed(SideView()), {1, 0, 0}, 100, 100, -50}, {Fixed(TopView()), {0, 0, 1}, 100, 150, 0},
+      {Fixed(SideView()), {1, 0, 0}, 100, 100, -50},  {Fixed(TopView()), {0, 0, 1}, 100, 150, 0},
       {Fixed(TopView()), {0, 1, 0}, 100, 100, -50},
   };
   for (const Case& c : cases) {
@@ -193,7 +193,8 @@ TEST(DepthCanvas, HugeTrianglesAndLinesAreClippedToThePicture) {
   // drawing ends and writes inside the picture only (the sanitizer build
   // checks each conversion to a pixel).
   DepthCanvas hostile(QSize(64, 64), kBackground);
-  DrawMesh(hostile, Fixed(FrontView()), PreviewMesh{{{1, 0, 0}, {0, 1, 0}, {1e30f, -1e30f, 0}}, {}, {{0, 1, 2}}}, kClay);
+  DrawMesh(hostile, Fixed(FrontView()), PreviewMesh{{{1, 0, 0}, {0, 1, 0}, {1e30f, -1e30f, 0}}, {}, {{0, 1, 2}}},
+           kClay);
   DrawLine(hostile, Fixed(FrontView()), {-1e30f, 0, 0}, {1e30f, 0, 0}, QColor(0, 0, 0));
   EXPECT_EQ(hostile.image().size(), QSize(64, 64));
 }

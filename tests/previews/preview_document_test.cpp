@@ -34,10 +34,14 @@ TEST(PreviewDocument, KindFollowsTheExtensionInAnyCase) {
   const struct {
     const char* path;
     DocumentKind kind;
-  } cases[] = {{"a/b.SRF", DocumentKind::Surface}, {"b.srf", DocumentKind::Surface},
-               {"house.Bldg", DocumentKind::Building}, {"HOUSE.BLDG", DocumentKind::Building},
-               {"figure.UNI", DocumentKind::Text}, {"chair.Furn", DocumentKind::Text},
-               {"srf", DocumentKind::Text}, {"x.srf.txt", DocumentKind::Text}};
+  } cases[] = {{"a/b.SRF", DocumentKind::Surface},
+               {"b.srf", DocumentKind::Surface},
+               {"house.Bldg", DocumentKind::Building},
+               {"HOUSE.BLDG", DocumentKind::Building},
+               {"figure.UNI", DocumentKind::Text},
+               {"chair.Furn", DocumentKind::Text},
+               {"srf", DocumentKind::Text},
+               {"x.srf.txt", DocumentKind::Text}};
   for (const auto& c : cases) EXPECT_EQ(KindOfPath(c.path), c.kind) << c.path;
 }
 

@@ -17,15 +17,15 @@ inline PreviewMesh Cube(float half, bool inward = false) {
   PreviewMesh mesh;
   const float s = inward ? -1.0f : 1.0f;
   // Each face: its normal and two in-plane axes whose cross product is it.
-  const Vector3 faces[6][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                               {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                               {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+  const Vector3 faces[6][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                               {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                               {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
   for (const auto& [n, u, v] : faces) {
     const auto base = static_cast<std::uint32_t>(mesh.positions.size());
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const auto& [cu, cv] : corners) {
-      mesh.positions.push_back({half * (n.x + cu * u.x + cv * v.x), half * (n.y + cu * u.y + cv * v.y),
-                                half * (n.z + cu * u.z + cv * v.z)});
+      mesh.positions.push_back(
+          {half * (n.x + cu * u.x + cv * v.x), half * (n.y + cu * u.y + cv * v.y), half * (n.z + cu * u.z + cv * v.z)});
       mesh.normals.push_back({s * n.x, s * n.y, s * n.z});
     }
     mesh.triangles.push_back({base, base + 1, base + 2});

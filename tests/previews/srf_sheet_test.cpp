@@ -136,7 +136,8 @@ TEST(SrfSheet, ZoomAndTurnChangeOnlyTheirViews) {
 
   SheetOptions zoomed = options;
   zoomed.zoom = 0.5f;
-  const QImage small = DrawSrfSheet(cube, nullptr, zoomed), smallEmpty = DrawSrfSheet(PointsOnly(cube), nullptr, zoomed);
+  const QImage small = DrawSrfSheet(cube, nullptr, zoomed),
+               smallEmpty = DrawSrfSheet(PointsOnly(cube), nullptr, zoomed);
   const QImage empty = DrawSrfSheet(PointsOnly(cube), nullptr, options);
   const QRect front = ViewRect(cells[0]);
   EXPECT_NEAR(DifferenceBox(small, smallEmpty, front).width(), 0.5 * DifferenceBox(a, empty, front).width(), 2);

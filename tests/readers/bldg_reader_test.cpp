@@ -96,7 +96,8 @@ TEST(BldgReaderTest, BrokenLinesNameTheirLine) {
       {"side without comment", replaceLine(15, "\tISIDE 0, 1, 2, 3"), 15, "ISIDE lacks its comment"},
       {"unknown direction", replaceLine(15, "\tISIDE 0, 1, 2, 3 \t//up (I1)"), 15, "unknown direction 'up'"},
       {"comment without mesh", replaceLine(15, "\tISIDE 0, 1, 2, 3 \t//zplus"), 15, "ISIDE comment 'zplus' is not"},
-      {"vertex numbered wrongly", replaceLine(6, "\tVERTEX 10.000 0.000 0.000 // 7"), 6, "VERTEX numbered 7 is vertex 1"},
+      {"vertex numbered wrongly", replaceLine(6, "\tVERTEX 10.000 0.000 0.000 // 7"), 6,
+       "VERTEX numbered 7 is vertex 1"},
       {"vertex with a word", replaceLine(6, "\tVERTEX 10.000 zero 0.000 // 1"), 6, "VERTEX is not 'VERTEX X Y Z // N'"},
       {"vertex with inf", replaceLine(6, "\tVERTEX inf 0.000 0.000 // 1"), 6, "VERTEX is not"},
       {"object without position", replaceLine(10, "\tOBJECT chimney"), 10, "OBJECT is not 'OBJECT NAME X,Y,Z'"},
@@ -104,7 +105,8 @@ TEST(BldgReaderTest, BrokenLinesNameTheirLine) {
       {"region given twice", replaceLine(20, "REGION\t// 1"), 20, "region 1 is given a second time"},
       {"region without number", replaceLine(12, "REGION"), 12, "REGION is not 'REGION // N'"},
       {"side before any region", replaceLine(10, "\tPORTAL 0, 1, 2, 3"), 10, "PORTAL outside a REGION block"},
-      {"vertex inside a region", replaceLine(18, "\tVERTEX 1.000 1.000 1.000 // 4"), 18, "VERTEX inside a REGION block"},
+      {"vertex inside a region", replaceLine(18, "\tVERTEX 1.000 1.000 1.000 // 4"), 18,
+       "VERTEX inside a REGION block"},
       {"unknown keyword", replaceLine(9, "\tWINDOW 1"), 9, "unknown keyword 'WINDOW'"},
       {"second building", replaceLine(2, "BUILDING again"), 2, "a second BUILDING line"},
       {"soul late", replaceLine(9, "\tSOUL Late"), 9, "SOUL after the corner points"},
@@ -140,15 +142,17 @@ namespace {
 
 TEST(BldgReaderLimitsTest, MoreLinesThanAnyFileBrixWrites) {
   std::string text = "BUILDING b\n\n";
-  for (std::size_t i = 0; i + 1 < kMaxTextLines; ++i) text += "\tVERTEX 0.000 0.000 0.000 // " + std::to_string(i) + "\n";
+  for (std::size_t i = 0; i + 1 < kMaxTextLines; ++i)
+    text += "\tVERTEX 0.000 0.000 0.000 // " + std::to_string(i) + "\n";
   ReadProblems problems;
   BldgFile bldg;
   EXPECT_TRUE(Parse(text, problems, bldg));
   text += "\tVERTEX 0.000 0.000 0.000 // " + std::to_string(kMaxTextLines) + "\n";
   EXPECT_FALSE(Parse(text, problems, bldg));
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(FormatProblem(problems[0]), "house.Bldg: line " + std::to_string(kMaxTextLines + 2) +
-                                            ": more than 262144 lines that are not empty: larger than any file Brix writes");
+  EXPECT_EQ(FormatProblem(problems[0]),
+            "house.Bldg: line " + std::to_string(kMaxTextLines + 2) +
+                ": more than 262144 lines that are not empty: larger than any file Brix writes");
 }
 
 }  // namespace

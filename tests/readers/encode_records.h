@@ -123,8 +123,7 @@ inline std::string EncodeBldg(const BldgFile& bldg) {
         const auto& c = side.corners;
         const std::string corners = std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) +
                                     ", " + std::to_string(c[3]);
-        if (kind == kBldgPortal)
-          text += "\tPORTAL " + corners + "\n";
+        if (kind == kBldgPortal) text += "\tPORTAL " + corners + "\n";
         else
           text += std::string(kind == kBldgExterior ? "\tESIDE " : "\tISIDE ") + corners + " \t//" + side.direction +
                   " (" + side.meshName + ")\n";

@@ -92,7 +92,8 @@ TEST_F(RoundTripTest, FigureExampleWithJointDescriptions) {
   JointDescList joints;
   ASSERT_TRUE(LoadJointDescs(joints, examples.File("figure/JointInfo.txt")));
   ASSERT_EQ(joints.size(), 2u);
-  ASSERT_EQ(RunGeneralImport(run, examples.File("figure/figure.3ds"), std::nullopt, out.path(), true, true, &joints), S_OK);
+  ASSERT_EQ(RunGeneralImport(run, examples.File("figure/figure.3ds"), std::nullopt, out.path(), true, true, &joints),
+            S_OK);
   ExpectOutputReadsBack({"arm_l.SRF", "arm_r.SRF", "body.SRF", "figure.UNI", "head.SRF"});
 
   ReadProblems problems;
@@ -107,7 +108,9 @@ TEST_F(RoundTripTest, FigureExampleWithJointDescriptions) {
 }
 
 TEST_F(RoundTripTest, FigureWithTextureCoordinatesAndPrefix) {
-  ASSERT_EQ(RunGeneralImport(run, Scene("figure.3ds", TexturedFigureScene()), std::string("fig_"), out.path(), true, true, nullptr), S_OK);
+  ASSERT_EQ(RunGeneralImport(run, Scene("figure.3ds", TexturedFigureScene()), std::string("fig_"), out.path(), true,
+                             true, nullptr),
+            S_OK);
   ExpectOutputReadsBack({"fig_arm.SRF", "fig_body.SRF", "figure.UNI"});
 
   ReadProblems problems;

@@ -102,8 +102,8 @@ TEST_F(SrfReaderTest, ReadsBackWhatTheWriterWrote) {
 }
 
 TEST_F(SrfReaderTest, MeshWithoutTriangles) {
-  std::string bytes = Word(0) + Word(1) + Float(1) + Float(2) + Float(3) + Float(0) + Float(1) + Float(0) +
-                      Word(100) + Word(100) + Word(100) + std::string(32, '\0');
+  std::string bytes = Word(0) + Word(1) + Float(1) + Float(2) + Float(3) + Float(0) + Float(1) + Float(0) + Word(100) +
+                      Word(100) + Word(100) + std::string(32, '\0');
   ASSERT_EQ(bytes.size(), SrfBaseSize(1, 0));
   ReadProblems problems;
   ProblemSink sink("f.SRF", problems);
@@ -151,23 +151,26 @@ TEST_F(SrfReaderTest, FaultsNameTheirOffset) {
   const Case cases[] = {
       {"negative polygon count", 0, Word(0xFFFFFFFF), 0, "polygon count -1 is negative"},
       {"negative vertex count", 4, Word(0x80000000), 4, "vertex count -2147483648 is negative"},
-      {"counts past the file", 4, Word(1000), good.size(), "file cut short: 1 polygons and 1000 vertices need 24101 bytes"},
-      {"index past the vertex count", 8 + 36 + 4, Word(3), 8 + 36 + 4, "polygon 0 corner 1 names vertex 3, past the vertex count 3"},
+      {"counts past the file", 4, Word(1000), good.size(),
+       "file cut short: 1 polygons and 1000 vertices need 24101 bytes"},
+      {"index past the vertex count", 8 + 36 + 4, Word(3), 8 + 36 + 4,
+       "polygon 0 corner 1 names vertex 3, past the vertex count 3"},
       {"position no number", 8 + 12, Word(0x7FC00000), 8 + 12, "position of vertex 1 is not a finite number"},
-      {"normal infinite", 8 + 36 + 16 + 24, Word(0x7F800000), 8 + 36 + 16 + 24, "normal of vertex 2 is not a finite number"},
+      {"normal infinite", 8 + 36 + 16 + 24, Word(0x7F800000), 8 + 36 + 16 + 24,
+       "normal of vertex 2 is not a finite number"},
       {"fixed integer", 8 + 36 + 16 + 36 + 4, Word(99), 8 + 36 + 16 + 36 + 4, "fixed integer 1 is 99, not 100"},
       {"polygon byte", base - 33, std::string(1, '\x07'), base - 33, "polygon 0's byte is 7, not 0"},
       {"closing zeros", base - 1, std::string(1, '\x01'), base - 1, "byte 31 of the 32 closing zero bytes is 1"},
-      {"variant length cut", base + 2, "", base, "variant 0 block cut short: its name length needs 4 bytes, 2 are left"},
+      {"variant length cut", base + 2, "", base,
+       "variant 0 block cut short: its name length needs 4 bytes, 2 are left"},
       {"variant name past the end", base, Word(4000), base, "variant 0 block cut short: its name of 4000 bytes"},
-      {"variant positions cut", base + 4 + 5 + 20, "", base + 9, "variant 0 'smile' cut short: its 3 positions need 36 bytes, 20 are left"},
+      {"variant positions cut", base + 4 + 5 + 20, "", base + 9,
+       "variant 0 'smile' cut short: its 3 positions need 36 bytes, 20 are left"},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
-    if (c.replacement.empty())
-      bytes.resize(c.offset);
-    else
-      bytes.replace(c.offset, c.replacement.size(), c.replacement);
+    if (c.replacement.empty()) bytes.resize(c.offset);
+    else bytes.replace(c.offset, c.replacement.size(), c.replacement);
     ReadProblems problems;
     ProblemSink sink("x.SRF", problems);
     SrfFile srf;

@@ -15,7 +15,7 @@ using namespace test;
 struct FaultCase {
   const char* name;
   std::string text;
-  std::uint64_t line;  // 0: the file as a whole
+  std::uint64_t line;    // 0: the file as a whole
   const char* expected;  // the start of the first problem's text
 };
 

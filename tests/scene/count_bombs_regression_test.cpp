@@ -44,16 +44,25 @@ const std::string kCamera = R"({"type":"perspective","perspective":{"yfov":0.8,"
 struct Case {
   const char* what;
   std::function<std::vector<SceneFile>()> files;  // the scene file first
-  const char* refusal;  // the run's line, empty when the scene is read
+  const char* refusal;                            // the run's line, empty when the scene is read
 };
 
 std::vector<Case> Cases() {
   return {
-      {"200000 empty glTF materials", [] { return std::vector<SceneFile>{{"bomb.gltf", GltfWith("materials", "{}", 200000)}}; },
+      {"200000 empty glTF materials",
+       [] {
+         return std::vector<SceneFile>{{"bomb.gltf", GltfWith("materials", "{}", 200000)}};
+       },
        "The scene cannot be read: it holds 200000 materials, more than the "},
-      {"200000 empty glTF nodes", [] { return std::vector<SceneFile>{{"bomb.gltf", GltfWith("nodes", "{}", 200000)}}; },
+      {"200000 empty glTF nodes",
+       [] {
+         return std::vector<SceneFile>{{"bomb.gltf", GltfWith("nodes", "{}", 200000)}};
+       },
        "The scene cannot be read: it holds 200000 nodes, more than the "},
-      {"200000 glTF cameras", [] { return std::vector<SceneFile>{{"bomb.gltf", GltfWith("cameras", kCamera, 200000)}}; },
+      {"200000 glTF cameras",
+       [] {
+         return std::vector<SceneFile>{{"bomb.gltf", GltfWith("cameras", kCamera, 200000)}};
+       },
        "The scene cannot be read: it holds 200000 cameras, more than the "},
       {"100000 materials in an OBJ's library",
        [] {
@@ -62,7 +71,9 @@ std::vector<Case> Cases() {
        },
        "The scene cannot be read: it holds 100000 materials in its material libraries, more than the "},
       {"an OBJ face of 20000000 corners",
-       [] { return std::vector<SceneFile>{{"bomb.obj", kTriangle + "f" + Repeat(" 1", 20000000) + "\n"}}; },
+       [] {
+         return std::vector<SceneFile>{{"bomb.obj", kTriangle + "f" + Repeat(" 1", 20000000) + "\n"}};
+       },
        "The scene cannot be read: it holds 20000000 corners of faces, lines and points in one group, more than the "},
       {"200000 OBJ groups of one face each",
        [] {
@@ -74,8 +85,9 @@ std::vector<Case> Cases() {
       // Below the limits: read as before.
       {"10000 glTF materials and nodes",
        [] {
-         return std::vector<SceneFile>{{"many.gltf", R"({"asset":{"version":"2.0"},"materials":[)" + Repeat("{}", 10000, ",") +
-                                                         R"(],"nodes":[)" + Repeat("{}", 10000, ",") + "]}"}};
+         return std::vector<SceneFile>{{"many.gltf", R"({"asset":{"version":"2.0"},"materials":[)" +
+                                                         Repeat("{}", 10000, ",") + R"(],"nodes":[)" +
+                                                         Repeat("{}", 10000, ",") + "]}"}};
        },
        ""},
       {"10000 materials in an OBJ's library",

@@ -66,7 +66,8 @@ TEST(GltfCompressionTest, DracoAndMeshoptGiveTheFilesOfTheUncompressedTwin) {
   const struct {
     const char* name;
     std::vector<SceneFile> files;
-  } forms[] = {{"Draco", DracoCompressed(twin, DracoMethod::Sequential)}, {"meshopt", MeshoptCompressed(twin, MeshoptIndexes::Sequence)}};
+  } forms[] = {{"Draco", DracoCompressed(twin, DracoMethod::Sequential)},
+               {"meshopt", MeshoptCompressed(twin, MeshoptIndexes::Sequence)}};
   for (const auto& form : forms) {
     SCOPED_TRACE(form.name);
     const Converted got = Convert(form.files);
@@ -82,9 +83,7 @@ std::multiset<std::array<float, 9>> Triangles(const SourceMesh& mesh) {
   for (const SourceFace& f : mesh.faces) {
     std::array<Vector3, 3> c = {mesh.vertices[f.indices[0]], mesh.vertices[f.indices[1]], mesh.vertices[f.indices[2]]};
     // Rotated to start at the smallest corner, keeping the winding.
-    auto less = [](const Vector3& a, const Vector3& b) {
-      return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-    };
+    auto less = [](const Vector3& a, const Vector3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); };
     while (less(c[1], c[0]) || less(c[2], c[0])) std::rotate(c.begin(), c.begin() + 1, c.end());
     out.insert({c[0].x, c[0].y, c[0].z, c[1].x, c[1].y, c[1].z, c[2].x, c[2].y, c[2].z});
   }
@@ -142,20 +141,40 @@ TEST_F(GltfCompressedRead, QuantizedPositionsAndTextureCoordinates) {
   struct Case {
     int type;  // glTF component type
     bool normalized;
-    std::vector<int> positions;  // 9 raw components
-    std::vector<int> uvs;        // 6 raw components
+    std::vector<int> positions;        // 9 raw components
+    std::vector<int> uvs;              // 6 raw components
     std::vector<float> wantPositions;  // glTF's frame, before y up to z up
     std::vector<float> wantUvs;        // glTF's frame
   } cases[] = {
-      {5120, true, {127, 0, -127, -128, 64, 0, 0, 0, 127}, {127, 0, 0, 127, -128, 0},
-       {1, 0, -1, -1, 64 / 127.f, 0, 0, 0, 1}, {1, 0, 0, 1, -1, 0}},
-      {5121, true, {255, 0, 0, 0, 51, 0, 0, 0, 255}, {255, 0, 0, 255, 51, 0}, {1, 0, 0, 0, 0.2f, 0, 0, 0, 1},
+      {5120,
+       true,
+       {127, 0, -127, -128, 64, 0, 0, 0, 127},
+       {127, 0, 0, 127, -128, 0},
+       {1, 0, -1, -1, 64 / 127.f, 0, 0, 0, 1},
+       {1, 0, 0, 1, -1, 0}},
+      {5121,
+       true,
+       {255, 0, 0, 0, 51, 0, 0, 0, 255},
+       {255, 0, 0, 255, 51, 0},
+       {1, 0, 0, 0, 0.2f, 0, 0, 0, 1},
        {1, 0, 0, 1, 0.2f, 0}},
-      {5122, false, {-300, 2, 0, 7, 0, 0, 0, 0, 9}, {0, 0, 1, 0, 0, 1}, {-300, 2, 0, 7, 0, 0, 0, 0, 9},
+      {5122,
+       false,
+       {-300, 2, 0, 7, 0, 0, 0, 0, 9},
+       {0, 0, 1, 0, 0, 1},
+       {-300, 2, 0, 7, 0, 0, 0, 0, 9},
        {0, 0, 1, 0, 0, 1}},
-      {5123, true, {65535, 0, 0, 0, 65535, 0, 0, 0, 0}, {65535, 65535, 0, 0, 13107, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 0},
+      {5123,
+       true,
+       {65535, 0, 0, 0, 65535, 0, 0, 0, 0},
+       {65535, 65535, 0, 0, 13107, 0},
+       {1, 0, 0, 0, 1, 0, 0, 0, 0},
        {1, 1, 0, 0, 0.2f, 0}},
-      {5122, true, {32767, 0, -32768, 0, -32767, 0, 0, 0, 0}, {32767, 0, 0, 0, 0, 0}, {1, 0, -1, 0, -1, 0, 0, 0, 0},
+      {5122,
+       true,
+       {32767, 0, -32768, 0, -32767, 0, 0, 0, 0},
+       {32767, 0, 0, 0, 0, 0},
+       {1, 0, -1, 0, -1, 0, 0, 0, 0},
        {1, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -172,21 +191,24 @@ TEST_F(GltfCompressedRead, QuantizedPositionsAndTextureCoordinates) {
     const std::size_t uvOffset = bin.size();
     bin.resize(uvOffset + 6 * std::size_t(size));
     for (std::size_t i = 0; i < 6; ++i) put(uvOffset + i * std::size_t(size), c.uvs[i]);
-    json root = {{"asset", {{"version", "2.0"}}},
-                 {"extensionsUsed", {"KHR_mesh_quantization"}},
-                 {"extensionsRequired", {"KHR_mesh_quantization"}},
-                 {"scenes", {{{"nodes", {0}}}}},
-                 {"nodes", {{{"name", "Q"}, {"mesh", 0}}}},
-                 {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}}}}}}}}},
-                 {"accessors",
-                  {{{"bufferView", 0}, {"componentType", c.type}, {"normalized", c.normalized}, {"count", 3},
-                    {"type", "VEC3"}},
-                   {{"bufferView", 1}, {"componentType", c.type}, {"normalized", c.normalized}, {"count", 3},
-                    {"type", "VEC2"}}}},
-                 {"bufferViews",
-                  {{{"buffer", 0}, {"byteLength", uvOffset}, {"byteStride", stride}},
-                   {{"buffer", 0}, {"byteOffset", uvOffset}, {"byteLength", 6 * size}}}},
-                 {"buffers", {{{"byteLength", bin.size()}, {"uri", "scene.bin"}}}}};
+    json root = {
+        {"asset", {{"version", "2.0"}}},
+        {"extensionsUsed", {"KHR_mesh_quantization"}},
+        {"extensionsRequired", {"KHR_mesh_quantization"}},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes", {{{"name", "Q"}, {"mesh", 0}}}},
+        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}}}}}}}}},
+        {"accessors",
+         {{{"bufferView", 0}, {"componentType", c.type}, {"normalized", c.normalized}, {"count", 3}, {"type", "VEC3"}},
+          {{"bufferView", 1},
+           {"componentType", c.type},
+           {"normalized", c.normalized},
+           {"count", 3},
+           {"type", "VEC2"}}}},
+        {"bufferViews",
+         {{{"buffer", 0}, {"byteLength", uvOffset}, {"byteStride", stride}},
+          {{"buffer", 0}, {"byteOffset", uvOffset}, {"byteLength", 6 * size}}}},
+        {"buffers", {{{"byteLength", bin.size()}, {"uri", "scene.bin"}}}}};
     ASSERT_EQ(Read({{"scene.gltf", root.dump()}, {"scene.bin", bin}}), OpenResult::Ok) << why;
     SourceMesh m;
     ASSERT_EQ(Fetch(0, m), "");
@@ -204,9 +226,9 @@ TEST_F(GltfCompressedRead, QuantizedPositionsAndTextureCoordinates) {
 }
 
 TEST_F(GltfCompressedRead, TheBaseColourTexturesTransformMovesItsCoordinates) {
-  const std::vector<float> data = {0, 0, 0, 1, 0, 0, 0, 1, 0,   // positions
-                                   0, 0, 1, 0, 0, 1,            // TEXCOORD_0
-                                   0.5f, 0.5f, 0, 0, 1, 1};     // TEXCOORD_1
+  const std::vector<float> data = {0,    0,    0, 1, 0, 0, 0, 1, 0,  // positions
+                                   0,    0,    1, 0, 0, 1,           // TEXCOORD_0
+                                   0.5f, 0.5f, 0, 0, 1, 1};          // TEXCOORD_1
   std::string bin(reinterpret_cast<const char*>(data.data()), data.size() * sizeof(float));
   auto doc = [&](json transform) {
     json texture = {{"index", 0}};
@@ -214,8 +236,9 @@ TEST_F(GltfCompressedRead, TheBaseColourTexturesTransformMovesItsCoordinates) {
     return json{{"asset", {{"version", "2.0"}}},
                 {"scenes", {{{"nodes", {0}}}}},
                 {"nodes", {{{"name", "T"}, {"mesh", 0}}}},
-                {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}, {"TEXCOORD_1", 2}}},
-                                             {"material", 0}}}}}}},
+                {"meshes",
+                 {{{"primitives",
+                    {{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}, {"TEXCOORD_1", 2}}}, {"material", 0}}}}}}},
                 {"materials", {{{"name", "M"}, {"pbrMetallicRoughness", {{"baseColorTexture", texture}}}}}},
                 {"textures", {{{"source", 0}}}},
                 {"images", {{{"uri", "m.png"}}}},
@@ -304,8 +327,7 @@ TEST_F(GltfCompressedRead, CorruptOrOversizedStreamsMakeTheMeshMalformed) {
     json root = json::parse(f[0].bytes);
     root["bufferViews"][1]["extensions"]["EXT_meshopt_compression"]["filter"] = "OCTAHEDRAL";
     f[0].bytes = root.dump();
-    cases.push_back({"meshopt filter", f,
-                     "buffer view 1 has a meshopt mode, filter or stride that cannot be decoded"});
+    cases.push_back({"meshopt filter", f, "buffer view 1 has a meshopt mode, filter or stride that cannot be decoded"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -47,7 +47,9 @@ struct Doc {
     const std::size_t offset = bin.size();
     bin.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
     root["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
-    json a = {{"bufferView", root["bufferViews"].size() - 1}, {"componentType", componentType}, {"count", count},
+    json a = {{"bufferView", root["bufferViews"].size() - 1},
+              {"componentType", componentType},
+              {"count", count},
               {"type", type}};
     if (normalized) a["normalized"] = true;
     root["accessors"].push_back(a);
@@ -154,7 +156,8 @@ TEST_F(GltfSceneTest, NestedTransformsGiveWorldPositionsInTheFrameOfA3ds) {
 TEST_F(GltfSceneTest, AMatrixTransformAndAMirroringOneThatKeepsTheFrontFaces) {
   Doc d;
   const int mesh = d.Mesh("tri", {Triangles(d.Positions(kTriangle))});
-  const int moved = d.Node({{"name", "Moved"}, {"mesh", mesh}, {"matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}});
+  const int moved =
+      d.Node({{"name", "Moved"}, {"mesh", mesh}, {"matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}});
   const int mirrored = d.Node({{"name", "Mirrored"}, {"mesh", mesh}, {"scale", {-1, 1, 1}}});
   ASSERT_EQ(Read(d.Text({moved, mirrored})), OpenResult::Ok) << why;
   ASSERT_EQ(scene.meshes.size(), 2u);
@@ -200,7 +203,8 @@ TEST_F(GltfSceneTest, PrimitivesMergeAndPointsAndLinesAreLeftOut) {
   const int second = d.Positions({0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1});
   json lines = Triangles(first, -1, 0);
   lines["mode"] = 1;
-  const int mesh = d.Mesh("Parts", {lines, Triangles(second, d.Indexes({0, 1, 2, 2, 1, 3}), 1), Triangles(first, -1, 0)});
+  const int mesh =
+      d.Mesh("Parts", {lines, Triangles(second, d.Indexes({0, 1, 2, 2, 1, 3}), 1), Triangles(first, -1, 0)});
   ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}})})), OpenResult::Ok) << why;
   EXPECT_EQ(host.log, "Mesh 'Parts': primitive 0 holds no triangle list and is left out\r\n");
   const SourceMesh& m = Mesh(0);
@@ -288,8 +292,8 @@ TEST_F(GltfSceneTest, ASkinnedMeshIsPlacedInItsBindPoseNotByItsNode) {
   const json body = Skinned(d, tri, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 0.25f, 0, 0, 0},
                             {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0.25f, 0, 0, 0});
   const int mesh = d.Mesh("Body", {body, Triangles(tri)});
-  const int skinned = d.Node({{"name", "Skinned"}, {"mesh", mesh}, {"skin", 0}, {"translation", {100, 0, 0}},
-                              {"rotation", {0, 1, 0, 0}}});
+  const int skinned = d.Node(
+      {{"name", "Skinned"}, {"mesh", mesh}, {"skin", 0}, {"translation", {100, 0, 0}}, {"rotation", {0, 1, 0, 0}}});
   const int parent = d.Node({{"name", "Rig"}, {"scale", {0.34, 0.34, 0.34}}, {"children", {skinned}}});
   // A skin that mirrors: the triangle keeps its front.
   const std::vector<std::uint8_t> first(12, 0);
@@ -300,10 +304,10 @@ TEST_F(GltfSceneTest, ASkinnedMeshIsPlacedInItsBindPoseNotByItsNode) {
   const SourceMesh m = Mesh(0);
   ASSERT_EQ(m.vertices.size(), 6u);
   // glTF (x, y, z) -> 3DS (x, -z, y).
-  EXPECT_EQ(m.vertices[0], (Vector3{10, 0, 0}));   // (0,0,0) + (10,0,0)
-  EXPECT_EQ(m.vertices[1], (Vector3{12, 0, 5}));   // 2 (1,0,0) + (10,5,0)
-  EXPECT_EQ(m.vertices[2], (Vector3{10, 0, 4}));   // halfway between (10,1,0) and 2 (0,1,0) + (10,5,0)
-  ExpectNear(m.vertices[4], {33.66f, 0, 0});       // 0.34 (100 - 1, 0, 0): the node's own place
+  EXPECT_EQ(m.vertices[0], (Vector3{10, 0, 0}));  // (0,0,0) + (10,0,0)
+  EXPECT_EQ(m.vertices[1], (Vector3{12, 0, 5}));  // 2 (1,0,0) + (10,5,0)
+  EXPECT_EQ(m.vertices[2], (Vector3{10, 0, 4}));  // halfway between (10,1,0) and 2 (0,1,0) + (10,5,0)
+  ExpectNear(m.vertices[4], {33.66f, 0, 0});      // 0.34 (100 - 1, 0, 0): the node's own place
   ASSERT_EQ(m.faces.size(), 2u);
   EXPECT_EQ(m.faces[0].indices[1], 1);
   const SourceMesh turned = Mesh(1);
@@ -364,8 +368,8 @@ TEST_F(GltfSceneTest, SparseAccessorsAndNormalisedTextureCoordinates) {
   primitive["attributes"]["TEXCOORD_0"] = uvs;
   // A sparse accessor without a buffer view: zeros but for its substitutions.
   const int zeros = int(d.root["accessors"].size());
-  d.root["accessors"].push_back({{"componentType", 5126}, {"count", 3}, {"type", "VEC3"},
-                                 {"sparse", d.root["accessors"][positions]["sparse"]}});
+  d.root["accessors"].push_back(
+      {{"componentType", 5126}, {"count", 3}, {"type", "VEC3"}, {"sparse", d.root["accessors"][positions]["sparse"]}});
   const int mesh = d.Mesh("Sparse", {primitive, Triangles(zeros)});
   ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}})})), OpenResult::Ok) << why;
   const SourceMesh& m = Mesh(0);
@@ -389,7 +393,8 @@ TEST_F(GltfSceneTest, MaterialsTakeTheBaseColourAndTheTexturesImageName) {
   d.root["images"] = {{{"uri", "maps/oak%20light.png"}}, {{"uri", "data:image/png;base64,AAAA"}}};
   d.root["textures"] = {{{"source", 0}}, {{"source", 1}}};
   d.root["materials"] = {
-      {{"name", "Oak"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 2.0, -1, 1}}, {"baseColorTexture", {{"index", 0}}}}}},
+      {{"name", "Oak"},
+       {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 2.0, -1, 1}}, {"baseColorTexture", {{"index", 0}}}}}},
       {{"name", "White"}},
       {{"name", "Embedded"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 1}}}}}}};
   ASSERT_EQ(Read(d.Text({})), OpenResult::Ok) << why;
@@ -413,7 +418,8 @@ TEST_F(GltfSceneTest, MeshesBeyondWhatA3dsHoldsAreMalformed) {
   const int sound = d.Mesh(std::string(63, 's'), {Triangles(tri)});
   const int noPositions = d.Mesh("NoPositions", {json{{"attributes", json::object()}}});
   const int pastBuffer = int(d.root["accessors"].size());
-  d.root["accessors"].push_back({{"bufferView", 0}, {"byteOffset", 4}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}});
+  d.root["accessors"].push_back(
+      {{"bufferView", 0}, {"byteOffset", 4}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}});
   const int past = d.Mesh("Past", {Triangles(pastBuffer)});
   std::vector<int> roots;
   for (int m : {badIndex, tooMany, longName, sound, noPositions, past}) roots.push_back(d.Node({{"mesh", m}}));
@@ -449,7 +455,8 @@ TEST_F(GltfSceneTest, MoreTrianglesThanFourPerVertexAreMalformedBeforeTheyAreRea
   const int tri = d.Positions(kTriangle);
   const int many = int(d.root["accessors"].size());
   // Far more indexes than the buffer holds: refused by their count alone.
-  d.root["accessors"].push_back({{"bufferView", 0}, {"componentType", 5123}, {"count", 3 * 262141}, {"type", "SCALAR"}});
+  d.root["accessors"].push_back(
+      {{"bufferView", 0}, {"componentType", 5123}, {"count", 3 * 262141}, {"type", "SCALAR"}});
   const int mesh = d.Mesh("Dense", {Triangles(tri, many)});
   // A strip makes a triangle of every index but its first two.
   const int strip = int(d.root["accessors"].size());
@@ -604,7 +611,8 @@ TEST_F(GltfSceneTest, FilesThatAreNoSoundGltf) {
       {"{\"asset\":{\"version\":\"two\"}}", "asset.version 'two' is no glTF version"},
       {"{\"asset\":{\"version\":\"3.0\"}}", "it is glTF 3.0, which Brix does not read: save it as glTF 2.0"},
       {"{\"meshes\":{\"box\":{}}}", "it is glTF 1.0, which Brix does not read: save it as glTF 2.0"},
-      {"{\"asset\":{\"version\":1},\"meshes\":{\"box\":{}}}", "it is glTF 1.0, which Brix does not read: save it as glTF 2.0"},
+      {"{\"asset\":{\"version\":1},\"meshes\":{\"box\":{}}}",
+       "it is glTF 1.0, which Brix does not read: save it as glTF 2.0"},
       {"{\"asset\":{\"version\":\"2.0\"},\"extensionsRequired\":[\"KHR_materials_unlit\",\"KHR_texture_basisu\"]}",
        "it needs the glTF extension 'KHR_texture_basisu', which Brix does not read"},
       {"{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"children\":1}]}", "nodes[0].children is no array"},
@@ -616,7 +624,8 @@ TEST_F(GltfSceneTest, FilesThatAreNoSoundGltf) {
       {"{\"asset\":{\"version\":\"2.0\"},\"accessors\":[{\"bufferView\":0,\"count\":1}]}",
        "accessors[0].bufferView: buffer view 0 does not exist"},
       {"{\"asset\":{\"version\":\"2.0\"},\"textures\":[{\"source\":0}]}", "textures[0].source: image 0 does not exist"},
-      {"{\"asset\":{\"version\":\"2.0\"},\"buffers\":[{\"byteLength\":4,\"uri\":\"data:application/octet-stream;base64,!!\"}]}",
+      {"{\"asset\":{\"version\":\"2.0\"},\"buffers\":[{\"byteLength\":4,\"uri\":\"data:application/"
+       "octet-stream;base64,!!\"}]}",
        "buffer 0's data URI cannot be decoded"},
       {"{\"asset\":{\"version\":\"2.0\"},\"cameras\":[1]}", "cameras[0] is no object"},
       {"{\"asset\":{\"version\":\"2.0\"},\"extras\":" + std::string(65, '[') + std::string(65, ']') + "}",

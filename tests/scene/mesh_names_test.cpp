@@ -56,9 +56,12 @@ TEST(NameDecodedMeshesTest, TheHierarchyTakesTheGivenNames) {
   doc["bufferViews"] = {{{"buffer", 0}, {"byteLength", bin.size()}}};
   doc["accessors"] = {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}};
   doc["meshes"] = {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}};
-  doc["nodes"] = {{{"name", "a/b"}, {"mesh", 0}, {"children", {1}}}, {{"name", "leg"}, {"mesh", 0}},
-                  {{"name", "a/b"}, {"mesh", 0}, {"children", {3}}}, {{"name", "leg"}, {"mesh", 0}},
-                  {{"name", "body"}, {"children", {5}}},           {{"name", "arm"}, {"mesh", 0}},
+  doc["nodes"] = {{{"name", "a/b"}, {"mesh", 0}, {"children", {1}}},
+                  {{"name", "leg"}, {"mesh", 0}},
+                  {{"name", "a/b"}, {"mesh", 0}, {"children", {3}}},
+                  {{"name", "leg"}, {"mesh", 0}},
+                  {{"name", "body"}, {"children", {5}}},
+                  {{"name", "arm"}, {"mesh", 0}},
                   {{"name", "body"}, {"mesh", 0}}};
   doc["scenes"] = {{{"nodes", {0, 2, 4, 6}}}};
   test::TempDir dir;

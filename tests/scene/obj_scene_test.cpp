@@ -101,8 +101,9 @@ TEST_F(ObjSceneTest, PolygonsBecomeFansAndTextureSeamsSplitVertices) {
 }
 
 TEST_F(ObjSceneTest, MaterialsFromTheLibraryAndTheFirstMaterialOfAGroup) {
-  WriteBytes(dir.File("scene.mtl"), "newmtl Oak\nKd 0.5 0.25 2\nmap_Kd -s 1 1 1 maps/oak.bmp\n\nnewmtl Steel\nKd 0.1 0.2 0.3\n"
-                                    "newmtl Printed\nKd 0.705882 0.117647 0.7058\n");
+  WriteBytes(dir.File("scene.mtl"),
+             "newmtl Oak\nKd 0.5 0.25 2\nmap_Kd -s 1 1 1 maps/oak.bmp\n\nnewmtl Steel\nKd 0.1 0.2 0.3\n"
+             "newmtl Printed\nKd 0.705882 0.117647 0.7058\n");
   ASSERT_EQ(Read("mtllib scene.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
                  "o A\nusemtl Steel\nf 1 2 3\nusemtl Oak\nf 1 2 3\n"
                  "o B\nf 3 2 1\n"
@@ -165,14 +166,18 @@ TEST_F(ObjSceneTest, LibraryLinksMayNotLeadOutOfTheScenesFolder) {
       {"inside.mtl", 1, ""},
       {"nested.mtl", 1, ""},
       {"link.mtl", 0, "Material library 'link.mtl' leads outside the scene's folder: its materials are left out\r\n"},
-      {"passwd.mtl", 0, "Material library 'passwd.mtl' leads outside the scene's folder: its materials are left out\r\n"},
-      {"outdir/m.mtl", 0, "Material library 'outdir/m.mtl' leads outside the scene's folder: its materials are left out\r\n"},
-      {"nestedout.mtl", 0, "Material library 'nestedout.mtl' leads outside the scene's folder: its materials are left out\r\n"},
+      {"passwd.mtl", 0,
+       "Material library 'passwd.mtl' leads outside the scene's folder: its materials are left out\r\n"},
+      {"outdir/m.mtl", 0,
+       "Material library 'outdir/m.mtl' leads outside the scene's folder: its materials are left out\r\n"},
+      {"nestedout.mtl", 0,
+       "Material library 'nestedout.mtl' leads outside the scene's folder: its materials are left out\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.library);
     host.log.clear();
-    ASSERT_EQ(Read("mtllib " + c.library + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\no A\nusemtl Oak\nf 1 2 3\n"), OpenResult::Ok) << why;
+    ASSERT_EQ(Read("mtllib " + c.library + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\no A\nusemtl Oak\nf 1 2 3\n"), OpenResult::Ok)
+        << why;
     EXPECT_EQ(scene.materials.size(), c.materials);
     EXPECT_EQ(host.log, c.log);
   }
@@ -183,7 +188,9 @@ TEST_F(ObjSceneTest, GroupsBeyondWhatA3dsHoldsAreMalformed) {
                  "o PastPositions\nf 1 2 5\n"
                  "o PastTexture\nf 1/1 2/2 3/1\n"
                  "o BeforeFirst\nf -4 1 2\n"
-                 "o " + std::string(64, 'n') + "\nf 1 2 3\n"
+                 "o " +
+                 std::string(64, 'n') +
+                 "\nf 1 2 3\n"
                  "o Huge\nf 1 2 3\nv 1e39 0 0\nf 1 2 -1\n"),
             OpenResult::Ok);
   ASSERT_EQ(scene.meshes.size(), 5u);

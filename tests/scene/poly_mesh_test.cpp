@@ -63,8 +63,8 @@ TEST(ConvertMeshTest, Normals) {
 
   // Scene triangles whose engine normals are (0, 1, 0) and (1, 0, 0), of
   // different sizes, sharing the edge from vertex 0 to vertex 1.
-  SourceMesh two = Source({{0, 0, 0}, {0, 1, 0}, {5, 0, 0}, {0, 0, 1}, {9, 9, 9}},
-                          {{{0, 2, 1}}, {{0, 1, 3}}, {{4, 4, 4}}});
+  SourceMesh two =
+      Source({{0, 0, 0}, {0, 1, 0}, {5, 0, 0}, {0, 0, 1}, {9, 9, 9}}, {{{0, 2, 1}}, {{0, 1, 3}}, {{4, 4, 4}}});
   m = ConvertMesh(run, &two);
   EXPECT_NEAR(m->vertices[0].normal.x, 0.70710677f, 1e-6);
   EXPECT_NEAR(m->vertices[0].normal.y, 0.70710677f, 1e-6);

@@ -59,7 +59,8 @@ TEST_F(SceneTest, MaterialTakesTheFirstOfEachChunk) {
        2, 3, ""},
       {"FloatColourOnly", Chunk(chunk::kDiffuse, Chunk(kFloatColour, std::string(12, '\x3F'))), 0, 0, 0, ""},
       {"AmbientFirst",
-       Chunk(kAmbient, colour(chunk::kColor24, 200, 200, 200)) + Chunk(chunk::kDiffuse, colour(chunk::kColor24, 1, 1, 1)),
+       Chunk(kAmbient, colour(chunk::kColor24, 200, 200, 200)) +
+           Chunk(chunk::kDiffuse, colour(chunk::kColor24, 1, 1, 1)),
        1, 1, 1, ""},
       {"TwoMaps",
        Chunk(chunk::kTexMap, Chunk(chunk::kMapName, Text("a.bmp"))) +
@@ -93,8 +94,10 @@ TEST_F(SceneTest, EveryColourLevelIsThatLevelOver255) {
   for (int k = 0; k < 256; ++k) {
     const auto level = std::uint8_t(k), other = std::uint8_t(255 - k);
     b.Material({"Gamma" + std::to_string(k), std::array<std::uint8_t, 3>{level, other, level}, {}, {}});
-    b.Material({"Linear" + std::to_string(k), std::array<std::uint8_t, 3>{other, other, other},
-                std::array<std::uint8_t, 3>{other, level, other}, {}});
+    b.Material({"Linear" + std::to_string(k),
+                std::array<std::uint8_t, 3>{other, other, other},
+                std::array<std::uint8_t, 3>{other, level, other},
+                {}});
   }
   ASSERT_EQ(Open(b.Build()), OpenResult::Ok);
   for (int k = 0; k < 256; ++k) {

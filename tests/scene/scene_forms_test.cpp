@@ -84,8 +84,8 @@ class EveryForm : public SceneTest, public ::testing::WithParamInterface<SceneFo
 TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
   const SceneBuilder b = MixedScene();
   std::vector<SourceMaterial> wantMaterials, gotMaterials;
-  const Read want = ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::ThreeDs, "want")), {"Red", "Blue"},
-                            &wantMaterials);
+  const Read want =
+      ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::ThreeDs, "want")), {"Red", "Blue"}, &wantMaterials);
   const Read got = ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(GetParam(), "got")), {"Red", "Blue"}, &gotMaterials);
   EXPECT_EQ(got.log, "");
 
@@ -149,8 +149,16 @@ TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
       {"a", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), SceneFormat::Unknown},
       {"a.xyz", "hello world\n", SceneFormat::Unknown},
       {"a.3ds.bak", "", SceneFormat::Unknown},
-      {"a", std::string("\xFF\xFEv\0 \0" "1\0", 8), SceneFormat::Obj},
-      {"a.3ds", std::string("\xFE\xFF\0v\0 \0" "1", 8), SceneFormat::Obj},
+      {"a",
+       std::string("\xFF\xFEv\0 \0"
+                   "1\0",
+                   8),
+       SceneFormat::Obj},
+      {"a.3ds",
+       std::string("\xFE\xFF\0v\0 \0"
+                   "1",
+                   8),
+       SceneFormat::Obj},
       {"a", std::string("\xFF\xFEh\0i\0", 6), SceneFormat::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectSceneFormat(c.path, c.bytes), c.want) << c.path << " " << c.bytes;
@@ -248,8 +256,12 @@ TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
       {"empty.gltf", "", "it is empty"},
       {"empty.glb", "", "it is empty"},
       {"empty.xyz", "", "it is empty"},
-      {"utf32.obj", std::string("\xFF\xFE\0\0v\0\0\0", 8), "it is UTF-32 text, which Brix does not read: save it as UTF-8"},
-      {"nomark.obj", std::string("v\0 \0" "1\0", 6),
+      {"utf32.obj", std::string("\xFF\xFE\0\0v\0\0\0", 8),
+       "it is UTF-32 text, which Brix does not read: save it as UTF-8"},
+      {"nomark.obj",
+       std::string("v\0 \0"
+                   "1\0",
+                   6),
        "it looks like UTF-16 text without a byte order mark: save it as UTF-8"},
       {"broken.obj", std::string("\xFF\xFEv\0\x00\xD8 \0", 8), "its UTF-16 text has a broken character at byte 4"},
       {"old.gltf", "{\"asset\":{\"version\":\"1.0\"},\"meshes\":{\"box\":{\"primitives\":[]}}}",
@@ -259,8 +271,9 @@ TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
       {"object.gltf", gltf2 + "\"meshes\":[{\"primitives\":{}}]," + triangle, "meshes[0].primitives is no array"},
       {"range.gltf", gltf2 + "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":5}}]}]," + triangle,
        "meshes[0].primitives[0].attributes.POSITION: accessor 5 does not exist"},
-      {"specular-glossiness.gltf", gltf2 + "\"extensionsUsed\":[\"KHR_texture_transform\",\"KHR_materials_pbrSpecularGlossiness\"],"
-                             "\"extensionsRequired\":[\"KHR_materials_pbrSpecularGlossiness\"]}",
+      {"specular-glossiness.gltf",
+       gltf2 + "\"extensionsUsed\":[\"KHR_texture_transform\",\"KHR_materials_pbrSpecularGlossiness\"],"
+               "\"extensionsRequired\":[\"KHR_materials_pbrSpecularGlossiness\"]}",
        "it needs the glTF extension 'KHR_materials_pbrSpecularGlossiness', which Brix does not read"},
       {"unbuffered.gltf", gltf2 + "\"buffers\":[{\"uri\":\"scene.bin\",\"byteLength\":36}]}",
        "buffer 0 'scene.bin' is missing or cannot be read"},

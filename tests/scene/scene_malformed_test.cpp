@@ -89,15 +89,17 @@ TEST_F(SceneTest, MalformedStructureFailsToRead) {
        Leaf(chunk::kMain, Leaf(chunk::kVersion, "1234") + LeafWithLength(chunk::kMeshData, "", 0x80000000u))},
       {"named object claiming 4 GB",
        InMain(chunk::kMeshData, LeafWithLength(chunk::kNamedObject, std::string("Box\0", 4), 0xFFFFFFF0u))},
-      {"chunk of length 5 in a named object", InMain(chunk::kMeshData, NamedMesh("Box", "") +
-                                                                          Leaf(chunk::kNamedObject, std::string("B\0\1\0\5\0\0\0", 8)))},
+      {"chunk of length 5 in a named object",
+       InMain(chunk::kMeshData, NamedMesh("Box", "") + Leaf(chunk::kNamedObject, std::string("B\0\1\0\5\0\0\0", 8)))},
       {"keyframer claiming 4 GB",
        Leaf(chunk::kMain, Leaf(chunk::kMeshData, "") + LeafWithLength(chunk::kKeyframer, "", 0xFFFFFFFFu))},
       {"node child past the node", InMain(chunk::kKeyframer, Node(header + LeafWithLength(chunk::kPosTrack, "", 500)))},
       {"node name without terminator", InMain(chunk::kKeyframer, Node(Leaf(chunk::kNodeHeader, "Arm")))},
-      {"node header without parent id", InMain(chunk::kKeyframer, Node(Leaf(chunk::kNodeHeader, std::string("Arm\0\0\0\0\0", 8))))},
+      {"node header without parent id",
+       InMain(chunk::kKeyframer, Node(Leaf(chunk::kNodeHeader, std::string("Arm\0\0\0\0\0", 8))))},
       {"node id without its value", InMain(chunk::kKeyframer, Node(Leaf(chunk::kNodeId, "\1") + header))},
-      {"instance name without terminator", InMain(chunk::kKeyframer, Node(header + Leaf(chunk::kInstanceName, "Left")))},
+      {"instance name without terminator",
+       InMain(chunk::kKeyframer, Node(header + Leaf(chunk::kInstanceName, "Left")))},
       {"node name longer than lib3ds holds", InMain(chunk::kKeyframer, Node(NodeHeader(longName, 0xFFFF)))},
       {"instance name longer than lib3ds holds",
        InMain(chunk::kKeyframer, Node(header + Leaf(chunk::kInstanceName, longName + '\0')))},
@@ -240,13 +242,11 @@ TEST_F(SceneTest, MalformedMaterialFailsOrIsNotFound) {
       {"map name without terminator", material("Bad", Leaf(chunk::kTexMap, Leaf(chunk::kMapName, "oak.bmp"))),
        FetchResult::Failed},
       {"map name longer than lib3ds holds",
-       material("Bad", Leaf(chunk::kTexMap, Leaf(chunk::kMapName, std::string(64, 'x') + '\0'))),
-       FetchResult::Failed},
-      {"map name claiming 4 GB", material("Bad", Leaf(chunk::kTexMap, LeafWithLength(chunk::kMapName, "", 0xFFFFFFF0u))),
-       FetchResult::Failed},
+       material("Bad", Leaf(chunk::kTexMap, Leaf(chunk::kMapName, std::string(64, 'x') + '\0'))), FetchResult::Failed},
+      {"map name claiming 4 GB",
+       material("Bad", Leaf(chunk::kTexMap, LeafWithLength(chunk::kMapName, "", 0xFFFFFFF0u))), FetchResult::Failed},
       // An entry whose own chunks cannot be walked has no name to match.
-      {"entry with a chunk past its end", material("Bad", LeafWithLength(chunk::kDiffuse, "", 300)),
-       FetchResult::None},
+      {"entry with a chunk past its end", material("Bad", LeafWithLength(chunk::kDiffuse, "", 300)), FetchResult::None},
       {"name without terminator", Leaf(chunk::kMaterial, Leaf(chunk::kMatName, "Bad")), FetchResult::None},
   };
   const std::string good = SceneBuilder::MaterialChunk({"Good", std::array<std::uint8_t, 3>{0, 0, 255}, {}, {}});
@@ -329,8 +329,7 @@ TEST_F(SceneTest, FailuresLeaveNothingBehind) {
   const std::string missing = dir.File("missing.3ds");
   const std::string empty = Write("", "empty.3ds");
   const std::string truncated = Write(goodScene.substr(0, 40), "short.3ds");
-  const std::string badNode =
-      Write(InMain(chunk::kKeyframer, Node(Leaf(chunk::kNodeHeader, "Arm"))), "node.3ds");
+  const std::string badNode = Write(InMain(chunk::kKeyframer, Node(Leaf(chunk::kNodeHeader, "Arm"))), "node.3ds");
   const std::string badMeshes =
       Write(SceneBuilder()
                 .Mesh(bad)

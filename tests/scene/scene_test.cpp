@@ -126,9 +126,9 @@ TEST_F(SceneTest, ObjectNodesAndTheirParents) {
   std::vector<ObjectNode> nodes = ListObjectNodes(*scene);
   std::vector<std::pair<std::string, std::string>> got;
   for (const ObjectNode& n : nodes) got.emplace_back(n.name, n.parentName);
-  std::vector<std::pair<std::string, std::string>> want = {
-      {"Body", ""},   {"Arm", "Body.Left"}, {"Eye", "Cam"},   {"Loose", ""},
-      {"NoId", ""},   {"Orphan", ""},       {"Self", "Self"}, {"Shade", "Lamp"}};
+  std::vector<std::pair<std::string, std::string>> want = {{"Body", ""},     {"Arm", "Body.Left"}, {"Eye", "Cam"},
+                                                           {"Loose", ""},    {"NoId", ""},         {"Orphan", ""},
+                                                           {"Self", "Self"}, {"Shade", "Lamp"}};
   EXPECT_EQ(got, want);
 }
 
@@ -177,14 +177,14 @@ TEST_F(SceneTest, DiffuseColourAndTextureMapChoices) {
   constexpr std::uint16_t kSecondMap = 0xA33A, kFloatColour = 0x0010;
   SceneBuilder b;
   b.RawObject(MaterialWith("GammaFirst", Wrap(chunk::kDiffuse, Colour(chunk::kLinColor24, 255, 0, 51) +
-                                                                  Colour(chunk::kColor24, 10, 20, 30))))
+                                                                   Colour(chunk::kColor24, 10, 20, 30))))
       .RawObject(MaterialWith("GammaOnly", Wrap(chunk::kDiffuse, Colour(chunk::kLinColor24, 0, 255, 0))))
       .RawObject(MaterialWith("NoColour", Wrap(chunk::kDiffuse, "")))
       .RawObject(MaterialWith("FloatAndByte", Wrap(chunk::kDiffuse, Wrap(kFloatColour, std::string(12, '\0')) +
                                                                         Colour(chunk::kColor24, 51, 102, 255))))
       .RawObject(MaterialWith("SecondMapOnly", Wrap(kSecondMap, MapName("bump.bmp"))))
-      .RawObject(MaterialWith("FirstMapLater", Wrap(kSecondMap, MapName("bump.bmp")) +
-                                                   Wrap(chunk::kTexMap, MapName("wood.bmp"))));
+      .RawObject(MaterialWith("FirstMapLater",
+                              Wrap(kSecondMap, MapName("bump.bmp")) + Wrap(chunk::kTexMap, MapName("wood.bmp"))));
   ASSERT_EQ(Open(b.Build()), OpenResult::Ok);
   struct Case {
     const char* name;
@@ -240,31 +240,25 @@ TEST_F(SceneTest, ParentsOfEveryKind) {
   headerless.Begin(chunk::kObjectNode).Begin(chunk::kNodeId).U16(8).End().End();
   ChunkWriter keyframerHeader;
   keyframerHeader.Begin(kKeyframerHeader).U16(5).Str("MAXSCENE").U32(100).End();
-  std::string nodes = keyframerHeader.bytes() + node(kAmbientNode, "$AMBIENT$", 0xFFFF, 0) +
-                      node(chunk::kObjectNode, "A", 0, 1) +                   // ambient: no parent kind
-                      node(chunk::kTargetNode, "Cam.Target", 0xFFFF, 2) +
-                      node(chunk::kObjectNode, "B", 2, 10) +
-                      node(chunk::kLightTargetNode, "Spot.Target", 0xFFFF, 3) +
-                      node(chunk::kObjectNode, "C", 3, 11) +
-                      node(chunk::kSpotNode, "Spot", 0xFFFF, 4) +
-                      node(chunk::kObjectNode, "D", 4, 12) +
-                      node(chunk::kCameraNode, "Cam", 0xFFFF, 5, "X") +       // instance of no object
-                      node(chunk::kObjectNode, "E", 5, 13) +
-                      node(chunk::kObjectNode, "F", 9, 14) +                  // parent stored later
-                      node(chunk::kObjectNode, "Later", 0xFFFF, 9, "I") +
-                      node(chunk::kObjectNode, "Dup1", 0xFFFF, 7) +
-                      node(chunk::kObjectNode, "Dup2", 0xFFFF, 7) +
-                      node(chunk::kObjectNode, "G", 7, 15) +                  // the first holder of an id
-                      headerless.bytes() +
-                      node(chunk::kObjectNode, "H", 8, 16) +                  // parent without a name
-                      node(chunk::kObjectNode, "Ping", 18, 17) +              // a cycle
-                      node(chunk::kObjectNode, "Pong", 17, 18, "P");
+  std::string nodes =
+      keyframerHeader.bytes() + node(kAmbientNode, "$AMBIENT$", 0xFFFF, 0) +
+      node(chunk::kObjectNode, "A", 0, 1) +  // ambient: no parent kind
+      node(chunk::kTargetNode, "Cam.Target", 0xFFFF, 2) + node(chunk::kObjectNode, "B", 2, 10) +
+      node(chunk::kLightTargetNode, "Spot.Target", 0xFFFF, 3) + node(chunk::kObjectNode, "C", 3, 11) +
+      node(chunk::kSpotNode, "Spot", 0xFFFF, 4) + node(chunk::kObjectNode, "D", 4, 12) +
+      node(chunk::kCameraNode, "Cam", 0xFFFF, 5, "X") +                              // instance of no object
+      node(chunk::kObjectNode, "E", 5, 13) + node(chunk::kObjectNode, "F", 9, 14) +  // parent stored later
+      node(chunk::kObjectNode, "Later", 0xFFFF, 9, "I") + node(chunk::kObjectNode, "Dup1", 0xFFFF, 7) +
+      node(chunk::kObjectNode, "Dup2", 0xFFFF, 7) + node(chunk::kObjectNode, "G", 7, 15) +  // the first holder of an id
+      headerless.bytes() + node(chunk::kObjectNode, "H", 8, 16) +                           // parent without a name
+      node(chunk::kObjectNode, "Ping", 18, 17) +                                            // a cycle
+      node(chunk::kObjectNode, "Pong", 17, 18, "P");
   ASSERT_EQ(Open(Wrap(chunk::kMain, Wrap(chunk::kKeyframer, nodes))), OpenResult::Ok);
   std::vector<std::pair<std::string, std::string>> got;
   for (const ObjectNode& n : ListObjectNodes(*scene)) got.emplace_back(n.name, n.parentName);
   std::vector<std::pair<std::string, std::string>> want = {
-      {"A", ""},        {"B", "Cam.Target"}, {"C", "Spot.Target"}, {"D", "Spot"},     {"E", "Cam"},
-      {"F", "Later.I"}, {"Later", ""},       {"Dup1", ""},         {"Dup2", ""},      {"G", "Dup1"},
+      {"A", ""},        {"B", "Cam.Target"}, {"C", "Spot.Target"}, {"D", "Spot"}, {"E", "Cam"},
+      {"F", "Later.I"}, {"Later", ""},       {"Dup1", ""},         {"Dup2", ""},  {"G", "Dup1"},
       {"H", ""},        {"Ping", "Pong.P"},  {"Pong", "Ping"}};
   EXPECT_EQ(got, want);
 }

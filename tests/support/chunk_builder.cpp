@@ -76,8 +76,6 @@ std::string ChunkBuilder::Take() {
   return taken;
 }
 
-ChunkBuilder& ChunkBuilder::Leaf(std::uint16_t id, const std::string& payload) {
-  return Begin(id).Raw(payload).End();
-}
+ChunkBuilder& ChunkBuilder::Leaf(std::uint16_t id, const std::string& payload) { return Begin(id).Raw(payload).End(); }
 
 }  // namespace brix

@@ -42,7 +42,8 @@ int AddFloatAttribute(draco::Mesh& mesh, draco::GeometryAttribute::Type type, in
                  std::int64_t(sizeof(float)) * components, 0);
   const int id = mesh.AddAttribute(attribute, true, mesh.num_points());
   for (std::uint32_t i = 0; i < mesh.num_points(); ++i)
-    mesh.attribute(id)->SetAttributeValue(draco::AttributeValueIndex(i), &values[std::size_t(i) * std::size_t(components)]);
+    mesh.attribute(id)->SetAttributeValue(draco::AttributeValueIndex(i),
+                                          &values[std::size_t(i) * std::size_t(components)]);
   return int(mesh.attribute(id)->unique_id());
 }
 
@@ -81,7 +82,8 @@ std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, Draco
       out.append(stream.data(), stream.size());
       primitive["extensions"]["KHR_draco_mesh_compression"] = {{"bufferView", views.size() - 1},
                                                                {"attributes", attributes}};
-      for (auto& [name, accessor] : primitive["attributes"].items()) root["accessors"][accessor.get<int>()].erase("bufferView");
+      for (auto& [name, accessor] : primitive["attributes"].items())
+        root["accessors"][accessor.get<int>()].erase("bufferView");
       root["accessors"][primitive["indices"].get<int>()].erase("bufferView");
     }
   root["bufferViews"] = views;
@@ -96,7 +98,8 @@ std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, Mes
   std::string out;
   for (const json& accessor : root["accessors"]) {
     json& view = root["bufferViews"][accessor["bufferView"].get<int>()];
-    const std::string bytes = bin.substr(view.value("byteOffset", std::size_t(0)), view["byteLength"].get<std::size_t>());
+    const std::string bytes =
+        bin.substr(view.value("byteOffset", std::size_t(0)), view["byteLength"].get<std::size_t>());
     const std::size_t count = accessor["count"];
     std::vector<unsigned char> stream;
     json e;

@@ -150,8 +150,7 @@ std::string SceneBuilder::Build(std::uint16_t topId) const {
 MeshSpec BoxMesh(const std::string& name, Vector3 a, Vector3 b) {
   MeshSpec m;
   m.name = name;
-  for (int i = 0; i < 8; ++i)
-    m.points.push_back({(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z});
+  for (int i = 0; i < 8; ++i) m.points.push_back({(i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z});
   m.faces = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
              {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
   return m;

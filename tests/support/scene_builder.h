@@ -18,17 +18,14 @@ namespace brix::test {
 namespace chunk {
 inline constexpr std::uint16_t kMain = 0x4D4D, kProject = 0xC23D, kMaterialLibrary = 0x3DAA;
 inline constexpr std::uint16_t kVersion = 0x0002, kMeshData = 0x3D3D, kMeshVersion = 0x3D3E;
-inline constexpr std::uint16_t kNamedObject = 0x4000, kTriMesh = 0x4100, kPoints = 0x4110,
-                               kFaces = 0x4120, kMaterialGroup = 0x4130, kTexVerts = 0x4140,
-                               kSmoothGroup = 0x4150, kMeshMatrix = 0x4160, kCamera = 0x4700,
-                               kLight = 0x4600;
-inline constexpr std::uint16_t kMaterial = 0xAFFF, kMatName = 0xA000, kDiffuse = 0xA020,
-                               kTexMap = 0xA200, kMapName = 0xA300, kColor24 = 0x0011,
-                               kLinColor24 = 0x0012;
-inline constexpr std::uint16_t kKeyframer = 0xB000, kObjectNode = 0xB002, kCameraNode = 0xB003,
-                               kTargetNode = 0xB004, kLightNode = 0xB005, kLightTargetNode = 0xB006,
-                               kSpotNode = 0xB007, kNodeHeader = 0xB010, kInstanceName = 0xB011,
-                               kNodeId = 0xB030, kPivot = 0xB013, kPosTrack = 0xB020;
+inline constexpr std::uint16_t kNamedObject = 0x4000, kTriMesh = 0x4100, kPoints = 0x4110, kFaces = 0x4120,
+                               kMaterialGroup = 0x4130, kTexVerts = 0x4140, kSmoothGroup = 0x4150, kMeshMatrix = 0x4160,
+                               kCamera = 0x4700, kLight = 0x4600;
+inline constexpr std::uint16_t kMaterial = 0xAFFF, kMatName = 0xA000, kDiffuse = 0xA020, kTexMap = 0xA200,
+                               kMapName = 0xA300, kColor24 = 0x0011, kLinColor24 = 0x0012;
+inline constexpr std::uint16_t kKeyframer = 0xB000, kObjectNode = 0xB002, kCameraNode = 0xB003, kTargetNode = 0xB004,
+                               kLightNode = 0xB005, kLightTargetNode = 0xB006, kSpotNode = 0xB007, kNodeHeader = 0xB010,
+                               kInstanceName = 0xB011, kNodeId = 0xB030, kPivot = 0xB013, kPosTrack = 0xB020;
 }  // namespace chunk
 
 using ChunkWriter = ChunkBuilder;
@@ -41,8 +38,8 @@ struct MeshSpec {
   // Material groups in file order: name and face indexes.
   std::vector<std::pair<std::string, std::vector<std::uint16_t>>> groups;
   std::optional<std::array<float, 12>> matrix;  // mesh matrix 0x4160
-  bool writePoints = true;                       // false: no 0x4110 chunk
-  bool writeFaces = true;                        // false: no 0x4120 chunk
+  bool writePoints = true;                      // false: no 0x4110 chunk
+  bool writeFaces = true;                       // false: no 0x4120 chunk
 };
 
 struct MaterialSpec {
@@ -123,7 +120,7 @@ private:
   std::vector<MaterialSpec> materials_;
   std::vector<NodeSpec> nodeSpecs_;
   std::vector<std::optional<std::size_t>> instanceOf_;  // of each mesh, by Instance
-  bool raw_ = false;  // a raw chunk only the .3ds holds
+  bool raw_ = false;                                    // a raw chunk only the .3ds holds
 };
 
 // An axis-aligned box from min to max: 8 points, 12 triangles wound outwards.
@@ -131,8 +128,8 @@ MeshSpec BoxMesh(const std::string& name, Vector3 min, Vector3 max);
 // One triangle.
 MeshSpec TriangleMesh(const std::string& name, Vector3 a, Vector3 b, Vector3 c);
 // Four points and the two faces given.
-MeshSpec QuadMesh(const std::string& name, std::array<Vector3, 4> points,
-                  std::array<std::uint16_t, 3> f0 = {0, 1, 2}, std::array<std::uint16_t, 3> f1 = {2, 3, 0});
+MeshSpec QuadMesh(const std::string& name, std::array<Vector3, 4> points, std::array<std::uint16_t, 3> f0 = {0, 1, 2},
+                  std::array<std::uint16_t, 3> f1 = {2, 3, 0});
 
 // A temporary directory removed with everything in it.
 class TempDir {

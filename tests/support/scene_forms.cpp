@@ -42,7 +42,8 @@ std::vector<int> Parents(const std::vector<MeshSpec>& meshes, const std::vector<
     if (self < 0 || node.parentId == 0xFFFF) continue;
     for (const NodeSpec& parent : nodes)
       if (parent.nodeId && *parent.nodeId == node.parentId) {
-        if (parent.kind == chunk::kObjectNode && parent.instance.empty()) parents[std::size_t(self)] = meshNamed(parent.name);
+        if (parent.kind == chunk::kObjectNode && parent.instance.empty())
+          parents[std::size_t(self)] = meshNamed(parent.name);
         break;
       }
   }
@@ -85,7 +86,8 @@ int AddView(Gltf& g, const std::string& data) {
 
 int AddAccessor(Gltf& g, const std::string& data, int componentType, std::size_t count, const char* type) {
   const int view = AddView(g, data);
-  g.root["accessors"].push_back({{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
+  g.root["accessors"].push_back(
+      {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
   return int(g.root["accessors"].size()) - 1;
 }
 
@@ -137,7 +139,8 @@ Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<std::option
       for (std::uint16_t k : f) Append(indexes, k);
     json primitive = {{"attributes", attributes},
                       {"indices", AddAccessor(g, indexes, 5123, 3 * m.faces.size(), "SCALAR")}};
-    if (auto found = materialIndex.find(FirstMaterial(m)); found != materialIndex.end()) primitive["material"] = found->second;
+    if (auto found = materialIndex.find(FirstMaterial(m)); found != materialIndex.end())
+      primitive["material"] = found->second;
     json mesh = {{"primitives", {primitive}}};
     if (!m.name.empty()) mesh["name"] = m.name + "-mesh";
     gltfMesh.push_back(g.root["meshes"].size());
@@ -260,8 +263,8 @@ std::string SceneBuilder::Describe() const {
     for (const auto& f : m.faces) faces.push_back({f[0], f[1], f[2]});
     if (HasUVs(m))
       for (const TexCoord& t : m.texCoords) uvs.push_back({double(t.u), double(t.v)});
-    json mesh = {{"name", m.name}, {"points", points}, {"faces", faces}, {"uvs", uvs},
-                 {"material", FirstMaterial(m)}, {"parent", nullptr}};
+    json mesh = {{"name", m.name},   {"points", points}, {"faces", faces}, {"uvs", uvs}, {"material", FirstMaterial(m)},
+                 {"parent", nullptr}};
     if (parents[i] >= 0) mesh["parent"] = meshes_[std::size_t(parents[i])].name;
     root["meshes"].push_back(mesh);
   }

@@ -63,8 +63,8 @@ TEST_F(BuildingTest, InteriorSideAsStoredBytesAndLog) {
 
 TEST_F(BuildingTest, ExteriorSideIsReversed) {
   ASSERT_EQ(Run(SceneBuilder().Mesh(QuadMesh("E1", Square()))), S_OK);
-  EXPECT_EQ(Bldg(), Crlf(kHead + kSquareVertices + "\n\r\nREGION\t// 1\r\n" +
-                         "\tESIDE 0, 3, 2, 1 \t//zminus (E1)\n\n\n"));
+  EXPECT_EQ(Bldg(),
+            Crlf(kHead + kSquareVertices + "\n\r\nREGION\t// 1\r\n" + "\tESIDE 0, 3, 2, 1 \t//zminus (E1)\n\n\n"));
 }
 
 TEST_F(BuildingTest, CornerOrderFromTheSharedEdge) {
@@ -131,10 +131,9 @@ TEST_F(BuildingTest, SideWithFewerThanTwoFacesCannotBeOrdered) {
   EXPECT_EQ(host.messages[0].caption, "E2");
   EXPECT_EQ(host.messages[1].caption, "P3");
   // Neither pooled a corner nor made a region.
-  EXPECT_EQ(Bldg(), Crlf(kHead +
-                         "\tVERTEX 20.000 0.000 0.000 // 0\n\tVERTEX 30.000 0.000 0.000 // 1\n"
-                         "\tVERTEX 30.000 10.000 0.000 // 2\n\tVERTEX 20.000 10.000 0.000 // 3\n\n"
-                         "\r\nREGION\t// 4\r\n\n\tISIDE 0, 1, 2, 3 \t//zplus (I4)\n\n"));
+  EXPECT_EQ(Bldg(), Crlf(kHead + "\tVERTEX 20.000 0.000 0.000 // 0\n\tVERTEX 30.000 0.000 0.000 // 1\n"
+                                 "\tVERTEX 30.000 10.000 0.000 // 2\n\tVERTEX 20.000 10.000 0.000 // 3\n\n"
+                                 "\r\nREGION\t// 4\r\n\n\tISIDE 0, 1, 2, 3 \t//zplus (I4)\n\n"));
 }
 
 TEST_F(BuildingTest, CornersMergeWithinLessThanOne) {
@@ -142,17 +141,16 @@ TEST_F(BuildingTest, CornersMergeWithinLessThanOne) {
   merged.Mesh(QuadMesh("I1", Square())).Mesh(QuadMesh("I2", Square({0.5f, 0.5f, 0.5f})));
   ASSERT_EQ(Run(merged), S_OK);
   // The entries keep the first points' coordinates.
-  EXPECT_EQ(Bldg(), Crlf(kHead + kSquareVertices + "\n" +
-                         "\r\nREGION\t// 1\r\n\n\tISIDE 0, 1, 2, 3 \t//zplus (I1)\n\n" +
-                         "\r\nREGION\t// 2\r\n\n\tISIDE 0, 1, 2, 3 \t//zplus (I2)\n\n"));
+  EXPECT_EQ(Bldg(),
+            Crlf(kHead + kSquareVertices + "\n" + "\r\nREGION\t// 1\r\n\n\tISIDE 0, 1, 2, 3 \t//zplus (I1)\n\n" +
+                 "\r\nREGION\t// 2\r\n\n\tISIDE 0, 1, 2, 3 \t//zplus (I2)\n\n"));
 
   SceneBuilder apart;
   apart.Mesh(QuadMesh("I1", Square())).Mesh(QuadMesh("I1", Square({0, 1.0f, 0})));
   ASSERT_EQ(Run(apart), S_OK);
   const std::string text = Bldg();
   EXPECT_NE(text.find("\tVERTEX 0.000 0.000 1.000 // 4\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\tISIDE 0, 1, 2, 3 \t//zplus (I1)\r\n\tISIDE 4, 5, 6, 7 \t//zplus (I1)\r\n"),
-            std::string::npos)
+  EXPECT_NE(text.find("\tISIDE 0, 1, 2, 3 \t//zplus (I1)\r\n\tISIDE 4, 5, 6, 7 \t//zplus (I1)\r\n"), std::string::npos)
       << text;
 }
 
@@ -181,8 +179,7 @@ TEST_F(BuildingTest, RegionsAscendingByNumberModulo65536) {
       .Mesh(QuadMesh("p12", Square()))
       .Mesh(QuadMesh("e12", Square()));
   ASSERT_EQ(Run(scene), S_OK);
-  EXPECT_EQ(Bldg(), Crlf(kHead + kSquareVertices + "\n" +
-                         "\r\nREGION\t// 0\r\n\n\n\tPORTAL 0, 3, 2, 1\n" +
+  EXPECT_EQ(Bldg(), Crlf(kHead + kSquareVertices + "\n" + "\r\nREGION\t// 0\r\n\n\n\tPORTAL 0, 3, 2, 1\n" +
                          "\r\nREGION\t// 12\r\n"
                          "\tESIDE 0, 3, 2, 1 \t//zminus (E12wall)\n\tESIDE 0, 3, 2, 1 \t//zminus (e12)\n\n"
                          "\tISIDE 0, 1, 2, 3 \t//zplus (i12)\n\n\tPORTAL 0, 3, 2, 1\n" +
@@ -192,18 +189,37 @@ TEST_F(BuildingTest, RegionsAscendingByNumberModulo65536) {
 
 TEST(RegionNumberTest, DecimalAfterTheFirstCharacterModulo65536) {
   const std::pair<const char*, int> cases[] = {
-      {"E12wall", 12}, {"I12", 12},     {"P", 0},         {"E", 0},           {"E_x", 0},
-      {"I-1", 65535},  {"E 7", 7},      {"E\t+3x", 3},    {"E65536", 0},      {"E70000", 4464},
-      {"E-65537", 65535}, {"E- 5", 0},  {"E99999999999999999999", 65535},   {"O3_chair", 3},
+      {"E12wall", 12},
+      {"I12", 12},
+      {"P", 0},
+      {"E", 0},
+      {"E_x", 0},
+      {"I-1", 65535},
+      {"E 7", 7},
+      {"E\t+3x", 3},
+      {"E65536", 0},
+      {"E70000", 4464},
+      {"E-65537", 65535},
+      {"E- 5", 0},
+      {"E99999999999999999999", 65535},
+      {"O3_chair", 3},
   };
   for (const auto& [name, number] : cases) EXPECT_EQ(RegionNumber(name), number) << name;
 }
 
 TEST(DominantAxisTest, LargestComponentWithTiesToZThenY) {
   const std::pair<Vector3, const char*> cases[] = {
-      {{1, 1, 0}, "yplus"},   {{1, 0, 1}, "zplus"},   {{0, 1, 1}, "zplus"},  {{0, 0, 0}, "zminus"},
-      {{-2, 1, 1}, "xminus"}, {{2, -1, 1}, "xplus"},  {{0, -3, 1}, "yminus"}, {{1, 1, 1}, "zplus"},
-      {{0, 0, -1}, "zminus"}, {{-1, -1, 0}, "yminus"}, {{0.5f, 0.5f, -0.5f}, "zminus"},
+      {{1, 1, 0}, "yplus"},
+      {{1, 0, 1}, "zplus"},
+      {{0, 1, 1}, "zplus"},
+      {{0, 0, 0}, "zminus"},
+      {{-2, 1, 1}, "xminus"},
+      {{2, -1, 1}, "xplus"},
+      {{0, -3, 1}, "yminus"},
+      {{1, 1, 1}, "zplus"},
+      {{0, 0, -1}, "zminus"},
+      {{-1, -1, 0}, "yminus"},
+      {{0.5f, 0.5f, -0.5f}, "zminus"},
   };
   for (const auto& [n, name] : cases) EXPECT_STREQ(SideName(DominantAxis(n)), name) << n.x << " " << n.y << " " << n.z;
   EXPECT_STREQ(SideName(0), "");
@@ -244,8 +260,7 @@ TEST_F(BuildingTest, RegionObjectsFollowThePortals) {
                          "\tISIDE 0, 1, 2, 3 \t//zplus (I3)\n\n\tPORTAL 0, 3, 2, 1\n"
                          "\tOBJECT chair 1.00,1.00,1.00\r\n"));
   EXPECT_EQ(OutputNames(), (std::vector<std::string>{"chair.SRF", "house.Bldg"}));
-  EXPECT_NE(host.log.find("Object mesh 'O3chair' has no '_' before the object's name; skipped\r\n"),
-            std::string::npos);
+  EXPECT_NE(host.log.find("Object mesh 'O3chair' has no '_' before the object's name; skipped\r\n"), std::string::npos);
   EXPECT_NE(host.log.find("Object mesh 'Obj' has no '_' before the object's name; skipped\r\n"), std::string::npos);
   EXPECT_NE(host.log.find("Found mesh 'box01'\r\n"), std::string::npos);
 }
@@ -373,8 +388,7 @@ TEST_F(BuildingTest, EmptySoulClassStillGivesTheSoulLine) {
 std::int32_t ScanPool(std::vector<Vector3>& points, const Vector3& p) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Vector3& q = points[i];
-    if (std::fabs(double(p.x) - q.x) < 1.0 && std::fabs(double(p.y) - q.y) < 1.0 &&
-        std::fabs(double(p.z) - q.z) < 1.0)
+    if (std::fabs(double(p.x) - q.x) < 1.0 && std::fabs(double(p.y) - q.y) < 1.0 && std::fabs(double(p.z) - q.z) < 1.0)
       return std::int32_t(i);
   }
   if (points.size() >= VertexPool::kCapacity) return 0;
@@ -385,9 +399,24 @@ std::int32_t ScanPool(std::vector<Vector3>& points, const Vector3& p) {
 TEST(VertexPoolTest, SameAnswersAsAScanOfTheWholePool) {
   std::mt19937 random(12345);
   // Coordinates near cell borders, with the values floats make awkward.
-  const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.999999f, -0.999999f, 1.000001f, 0.5f, -0.5f,
-                           1e-30f, 16777216.0f, 16777218.0f, 8388607.5f, -16777217.0f, 3e38f, -3e38f,
-                           std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  const float special[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           0.999999f,
+                           -0.999999f,
+                           1.000001f,
+                           0.5f,
+                           -0.5f,
+                           1e-30f,
+                           16777216.0f,
+                           16777218.0f,
+                           8388607.5f,
+                           -16777217.0f,
+                           3e38f,
+                           -3e38f,
+                           std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
   auto coordinate = [&]() -> float {
     switch (random() % 4) {
       case 0: return special[random() % std::size(special)];
@@ -409,8 +438,8 @@ TEST(VertexPoolTest, SameAnswersAsAScanOfTheWholePool) {
 TEST(VertexPoolTest, FirstEntryInPoolOrderWinsAcrossCells) {
   VertexPool pool;
   EXPECT_EQ(PoolVertex(pool, {0.9f, 0, 0}), 0);
-  EXPECT_EQ(PoolVertex(pool, {-0.5f, 0, 0}), 1);   // 1.4 from entry 0: new
-  EXPECT_EQ(PoolVertex(pool, {0.1f, 0, 0}), 0);    // within 1 of both: the first
+  EXPECT_EQ(PoolVertex(pool, {-0.5f, 0, 0}), 1);  // 1.4 from entry 0: new
+  EXPECT_EQ(PoolVertex(pool, {0.1f, 0, 0}), 0);   // within 1 of both: the first
   EXPECT_EQ(PoolVertex(pool, {-1.2f, 0, 0}), 1);
   EXPECT_EQ(PoolVertex(pool, {-0.0f, -0.0f, -0.0f}), 0);
   EXPECT_EQ(pool.points.size(), 2u);

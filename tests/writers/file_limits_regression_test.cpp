@@ -68,7 +68,8 @@ TEST(FileLimitsRegressionTest, WritersRefuseWhatTheReadersWouldNot) {
     std::string log;  // after "'PATH' is not written: it would have "
   };
   const std::vector<Case> cases = {
-      {"most.UNI", [](const RunContext& run, const std::string& p) { return WriteParts(run, p, kMostParts); }, true, ""},
+      {"most.UNI", [](const RunContext& run, const std::string& p) { return WriteParts(run, p, kMostParts); }, true,
+       ""},
       {"over.UNI", [](const RunContext& run, const std::string& p) { return WriteParts(run, p, kMostParts + 1); },
        false, std::to_string(1 + 3 * (kMostParts + 1)) + " lines that are not empty, more than 262144"},
       {"most.SRF",

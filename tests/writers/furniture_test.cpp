@@ -88,12 +88,11 @@ TEST_F(FurnitureTest, WithoutBoxMeshTheBoxIsAHundredAroundFifty) {
       .Mesh(EngineBox("4one", {1, 0, 0}, {101, 100, 100}))
       .Mesh(EngineBox("5down", {0, -1, 0}, {100, 99, 100}));
   ASSERT_EQ(Run(scene), S_OK);
-  EXPECT_EQ(Furn(), Crlf(kNoBoxHead +
-                         "_1a:\tSCALE 0.500 0.200 0.100\n\tPOS 25.000 -40.000 -45.000\n\tSRF 1a\n\n"
-                         "_2centred:\tSCALE 1.000 1.000 1.000\n\tSRF 2centred\n\n"
-                         "_3near:\tSCALE 1.000 1.000 1.000\n\tSRF 3near\n\n"
-                         "_4one:\tSCALE 1.000 1.000 1.000\n\tPOS -1.000 0.000 0.000\n\tSRF 4one\n\n"
-                         "_5down:\tSCALE 1.000 1.000 1.000\n\tPOS -0.000 -1.000 0.000\n\tSRF 5down\n\n"));
+  EXPECT_EQ(Furn(), Crlf(kNoBoxHead + "_1a:\tSCALE 0.500 0.200 0.100\n\tPOS 25.000 -40.000 -45.000\n\tSRF 1a\n\n"
+                                      "_2centred:\tSCALE 1.000 1.000 1.000\n\tSRF 2centred\n\n"
+                                      "_3near:\tSCALE 1.000 1.000 1.000\n\tSRF 3near\n\n"
+                                      "_4one:\tSCALE 1.000 1.000 1.000\n\tPOS -1.000 0.000 0.000\n\tSRF 4one\n\n"
+                                      "_5down:\tSCALE 1.000 1.000 1.000\n\tPOS -0.000 -1.000 0.000\n\tSRF 5down\n\n"));
 }
 
 TEST_F(FurnitureTest, PosLineDecidedOnTheExactOffset) {
@@ -143,7 +142,8 @@ TEST_F(FurnitureTest, RolesByName) {
     WriteBytes(dir.File("chair.3ds"), scene.Build());
     ASSERT_EQ(RunFurniture(innerRun, dir.File("chair.3ds"), std::nullopt, caseOut.path(), "SoulFurniture"), S_OK);
     std::string expected = "ASM chair\nCAT FUR\nSOUL SoulFurniture\n" + c.body + c.scale + "\n";
-    if (c.srf) expected += "_" + c.name + ":\tSCALE 2.000 1.000 0.500\n\tPOS -50.000 0.000 -25.000\n\tSRF " + c.name + "\n\n";
+    if (c.srf)
+      expected += "_" + c.name + ":\tSCALE 2.000 1.000 0.500\n\tPOS -50.000 0.000 -25.000\n\tSRF " + c.name + "\n\n";
     EXPECT_EQ(ReadBytes(caseOut.File("chair.Furn")), Crlf(expected));
     EXPECT_EQ(FileExists(caseOut.File(c.name + ".SRF")), c.srf);
     EXPECT_NE(caseHost.log.find(c.logLine), std::string::npos) << caseHost.log;
@@ -155,7 +155,9 @@ TEST_F(FurnitureTest, PaintFromTextureMapOrDiffuseColour) {
   MaterialSpec orange{"Orange", std::array<std::uint8_t, 3>{255, 128, 0}, std::nullopt, std::nullopt};
   MaterialSpec odd{"Odd", std::array<std::uint8_t, 3>{1, 127, 254}, std::nullopt, std::nullopt};
   SceneBuilder scene;
-  scene.Material(wood).Material(orange).Material(odd)
+  scene.Material(wood)
+      .Material(orange)
+      .Material(odd)
       .Mesh(WithMaterial(EngineBox("1wood", {0, 0, 0}, {100, 100, 100}), "Wood"))
       .Mesh(WithMaterial(EngineBox("2orange", {0, 0, 0}, {100, 100, 100}), "Orange"))
       .Mesh(WithMaterial(EngineBox("3odd", {0, 0, 0}, {100, 100, 100}), "Odd"))
@@ -163,11 +165,9 @@ TEST_F(FurnitureTest, PaintFromTextureMapOrDiffuseColour) {
       .Mesh(EngineBox("5bare", {0, 0, 0}, {100, 100, 100}));
   ASSERT_EQ(Run(scene), S_OK);
   const std::string scale = ":\tSCALE 1.000 1.000 1.000\n";
-  EXPECT_EQ(Furn(), Crlf(kNoBoxHead +
-                         "_1wood" + scale + "\tSRF 1wood\n\tPAINT OAK.JPG\n\n" +
-                         "_2orange" + scale + "\tSRF 2orange\n\tPAINT RGB 255,128,0\n\n" +
-                         "_3odd" + scale + "\tSRF 3odd\n\tPAINT RGB 1,127,254\n\n" +
-                         "_4missing" + scale + "\tSRF 4missing\n\n" +
+  EXPECT_EQ(Furn(), Crlf(kNoBoxHead + "_1wood" + scale + "\tSRF 1wood\n\tPAINT OAK.JPG\n\n" + "_2orange" + scale +
+                         "\tSRF 2orange\n\tPAINT RGB 255,128,0\n\n" + "_3odd" + scale +
+                         "\tSRF 3odd\n\tPAINT RGB 1,127,254\n\n" + "_4missing" + scale + "\tSRF 4missing\n\n" +
                          "_5bare" + scale + "\tSRF 5bare\n\n"));
   EXPECT_TRUE(host.messages.empty());
 }

@@ -77,9 +77,8 @@ TEST_F(GeneralImportTest, BodyAndArmWithDefaultJoint) {
                                                "\tTO arm 0 0 0\r\n");
   EXPECT_EQ(DirectoryEntries(out), (Entries{"fig_arm.SRF", "fig_body.SRF", "figure.UNI"}));
   EXPECT_EQ(host.log, "Reading " + input + "\r\nContains 3 meshes\r\n" +
-                          "Converting mesh...\r\n...8 vertices\r\n...12 polygons\r\n" +
-                          "Writing SRF '" + out + "fig_body.SRF'\r\n" +
-                          "Converting mesh...\r\n...8 vertices\r\n...12 polygons\r\n" +
+                          "Converting mesh...\r\n...8 vertices\r\n...12 polygons\r\n" + "Writing SRF '" + out +
+                          "fig_body.SRF'\r\n" + "Converting mesh...\r\n...8 vertices\r\n...12 polygons\r\n" +
                           "Writing SRF '" + out + "fig_arm.SRF'\r\n" +
                           "Converting mesh...\r\n...3 vertices\r\n...1 polygons\r\n");
   EXPECT_TRUE(host.messages.empty());
@@ -157,7 +156,7 @@ TEST_F(GeneralImportTest, PartsMarkersAndJoints) {
       .Node({chunk::kObjectNode, "dummy", 0xFFFF, 3, ""})
       .Node({chunk::kObjectNode, "leg", 3, 4, ""})  // its parent is no part
       .Node({chunk::kObjectNode, "hip", 0xFFFF, 5, "Left"})
-      .Node({chunk::kObjectNode, "leg", 5, 6, ""})  // its parent is "hip.Left"
+      .Node({chunk::kObjectNode, "leg", 5, 6, ""})   // its parent is "hip.Left"
       .Node({chunk::kObjectNode, "hip", 0, 7, ""});  // keyframer order, not mesh order
   ASSERT_EQ(Run(b, true, true), S_OK);
   EXPECT_EQ(ReadBytes(out + "figure.UNI"),
@@ -226,9 +225,19 @@ TEST_F(GeneralImportTest, Status) {
       // Lost output is never a success, though a later file was written.
       {"earlier SRF file fails", BodyAndArm(), true, false, {"body.SRF"}, E_ACCESSDENIED, {"arm.SRF", "body.SRF"}},
       {"template", BodyAndArm(), false, true, {}, S_OK, {"figure.UNI"}},
-      {"template after a failed SRF file", BodyAndArm(), true, true, {"body.SRF"}, E_ACCESSDENIED,
+      {"template after a failed SRF file",
+       BodyAndArm(),
+       true,
+       true,
+       {"body.SRF"},
+       E_ACCESSDENIED,
        {"arm.SRF", "body.SRF", "figure.UNI"}},
-      {"template cannot be created", BodyAndArm(), true, true, {"figure.UNI"}, E_ACCESSDENIED,
+      {"template cannot be created",
+       BodyAndArm(),
+       true,
+       true,
+       {"figure.UNI"},
+       E_ACCESSDENIED,
        {"arm.SRF", "body.SRF", "figure.UNI"}},
       {"malformed mesh stops the run", stopped, true, true, {}, E_FAIL, {"body.SRF"}},
       {"refused mesh name", refused, true, true, {}, E_FAIL, {"arm.SRF", "body.SRF", "figure.UNI"}},
@@ -242,11 +251,11 @@ TEST_F(GeneralImportTest, Status) {
     if (c.scene) WriteBytes(caseInput, c.scene->Build());
     RecordingHost caseHost;
     RunContext innerRun(caseHost);
-    EXPECT_EQ(RunGeneralImport(innerRun, caseInput, std::nullopt, caseOut, c.genSrf, c.genTemplate, nullptr), c.expected)
+    EXPECT_EQ(RunGeneralImport(innerRun, caseInput, std::nullopt, caseOut, c.genSrf, c.genTemplate, nullptr),
+              c.expected)
         << c.what;
     EXPECT_EQ(DirectoryEntries(caseOut), c.written) << c.what;
-    EXPECT_EQ(DirectoryEntries(caseDir.path()), (c.scene ? Entries{"figure.3ds", "out"} : Entries{"out"}))
-        << c.what;
+    EXPECT_EQ(DirectoryEntries(caseDir.path()), (c.scene ? Entries{"figure.3ds", "out"} : Entries{"out"})) << c.what;
     EXPECT_EQ(caseHost.waitBegins, 1) << c.what;
     EXPECT_EQ(caseHost.waitDepth, 0) << c.what;
     if (!c.scene) {

@@ -57,9 +57,9 @@ TEST_F(JointDescsTest, Parsing) {
     Records expected;
   };
   const Case cases[] = {
-      {"the example after its word", kExample,
-       {"chest|lft_uprarm|LeftShoulder|+++|140 360 320 30 340 90"}},
-      {"the example with its word", std::string("Example: ") + kExample,
+      {"the example after its word", kExample, {"chest|lft_uprarm|LeftShoulder|+++|140 360 320 30 340 90"}},
+      {"the example with its word",
+       std::string("Example: ") + kExample,
        {"Example:|chest|lft_uprarm|+++|0 140 360 320 30 340"}},
       {"signs by their first character", "a b c - + -x 1 2 3 4 5 6", {"a|b|c|-+-|1 2 3 4 5 6"}},
       {"eleven fields end the file", good + "\na b c + + + 1 2 3 4 5\n" + good2 + "\n", {rec}},
@@ -68,13 +68,14 @@ TEST_F(JointDescsTest, Parsing) {
       {"tabs separate nothing", "a\tb\tc\t+\t+\t+\t1\t2\t3\t4\t5\t6", {}},
       {"a tab stays in its field", "a\tx b c + + + 1 2 3 4 5 6", {"a\tx|b|c|+++|1 2 3 4 5 6"}},
       {"runs of separators count as one", "a;;b, c,+ ,+,,+;1;2;3;4;5;6\r\r", {rec}},
-      {"numbers by their leading decimal part", "a b c + + + 12.5abc abc -3 \t7 1e2x .5",
+      {"numbers by their leading decimal part",
+       "a b c + + + 12.5abc abc -3 \t7 1e2x .5",
        {"a|b|c|+++|12.5 0 -3 7 100 0.5"}},
       {"fields after the twelfth are ignored", good + " 7 8 extra", {rec}},
       {"CR LF line ends", good + "\r\n" + good2 + "\r\n", {rec, rec2}},
       {"a last line without its end", good + "\n" + good2, {rec, rec2}},
-      {"names are cut", std::string(70, 'p') + " " + std::string(65, 'c') + " " + std::string(300, 'j') +
-                            " + + + 1 2 3 4 5 6",
+      {"names are cut",
+       std::string(70, 'p') + " " + std::string(65, 'c') + " " + std::string(300, 'j') + " + + + 1 2 3 4 5 6",
        {std::string(64, 'p') + "|" + std::string(64, 'c') + "|" + std::string(256, 'j') + "|+++|1 2 3 4 5 6"}},
       {"a line of the longest length", padded + "\n" + good2, {rec, rec2}},
       {"the rest of a longer line is the next line", padded + good2 + "\n", {rec, rec2}},

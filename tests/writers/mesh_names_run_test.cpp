@@ -34,8 +34,7 @@ SceneBuilder WildScene(const std::vector<std::string>& names, bool hierarchy) {
       .Mesh(BoxMesh(names[3], {0, 0, 0}, {2, 3, 4}))
       .Instance(names[4], 3)
       .Mesh(BoxMesh(names[5], {5, 5, 5}, {6, 8, 7}));
-  if (hierarchy)
-    b.Node({chunk::kObjectNode, names[1], 0xFFFF, 0, ""}).Node({chunk::kObjectNode, names[2], 0, 1, ""});
+  if (hierarchy) b.Node({chunk::kObjectNode, names[1], 0xFFFF, 0, ""}).Node({chunk::kObjectNode, names[2], 0, 1, ""});
   return b;
 }
 
@@ -47,8 +46,9 @@ TEST_P(MeshNamesRunTest, AGltfOrObjConvertsAsTheThreeDsOfTheGivenNames) {
   const std::string path = WriteSceneFiles(dir.path(), wild.BuildAs(GetParam(), "scene"));
   ASSERT_EQ(RunGeneralImport(run, path, std::nullopt, out.path(), true, true, nullptr), S_OK) << host.log;
   EXPECT_EQ(host.log.substr(0, host.log.find("Contains")),
-            "Reading " + path + "\r\nMesh '' is named 'scene'\r\nMesh 'cyl/chrome' is named 'cyl_chrome'\r\n"
-            "Mesh 'body' is named 'body.2'\r\n");
+            "Reading " + path +
+                "\r\nMesh '' is named 'scene'\r\nMesh 'cyl/chrome' is named 'cyl_chrome'\r\n"
+                "Mesh 'body' is named 'body.2'\r\n");
 
   TempDir twinDir, twinOut;
   const std::string twin = twinDir.File("scene.3ds");
@@ -64,7 +64,9 @@ TEST_P(MeshNamesRunTest, AGltfOrObjConvertsAsTheThreeDsOfTheGivenNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, MeshNamesRunTest, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
-                         [](const ::testing::TestParamInfo<SceneForm>& form) { return ExtensionOf(form.param).substr(1); });
+                         [](const ::testing::TestParamInfo<SceneForm>& form) {
+                           return ExtensionOf(form.param).substr(1);
+                         });
 
 using ThreeDsDuplicatesTest = RunFixture;
 
@@ -81,9 +83,9 @@ TEST_F(ThreeDsDuplicatesTest, TheLaterFileReplacesTheEarlierAndTheLogSaysSo) {
   later.Mesh(BoxMesh("body", {0, 0, 0}, {2, 3, 4}));
   TempDir laterDir, laterOut;
   WriteBytes(laterDir.File("figure.3ds"), later.Build());
-  ASSERT_EQ(RunGeneralImport(RunContext{}, laterDir.File("figure.3ds"), std::nullopt, laterOut.path(), true, false,
-                             nullptr),
-            S_OK);
+  ASSERT_EQ(
+      RunGeneralImport(RunContext{}, laterDir.File("figure.3ds"), std::nullopt, laterOut.path(), true, false, nullptr),
+      S_OK);
   EXPECT_EQ(ReadBytes(out.File("body.SRF")), ReadBytes(laterOut.File("body.SRF")));
 
   // The template alone writes no SRF file: nothing is replaced.
@@ -106,7 +108,8 @@ TEST_F(ThreeDsDuplicatesTest, FurniturePartsAndBuildingObjects) {
   SceneBuilder house;
   house.Mesh(BoxMesh("O1_table", {0, 0, 0}, {1, 1, 1})).Mesh(BoxMesh("O2_table", {5, 5, 0}, {6, 6, 1}));
   ASSERT_EQ(RunBuilding(run, WriteInput(house, "house.3ds"), std::nullopt, out.path(), ""), S_OK);
-  EXPECT_NE(host.log.find("Writing SRF '" + out.File("table.SRF") + "'\r\nObject mesh 'O2_table' names the object 'table' like an earlier "
+  EXPECT_NE(host.log.find("Writing SRF '" + out.File("table.SRF") +
+                          "'\r\nObject mesh 'O2_table' names the object 'table' like an earlier "
                           "one: its file replaces the earlier one\r\n"),
             std::string::npos)
       << host.log;

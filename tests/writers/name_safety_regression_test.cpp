@@ -94,7 +94,8 @@ std::vector<Role> Roles() {
          return b.Build();
        },
        Prefixed("SIT_", kUnsafeTails)},
-      {"furniture texture map", Run::Furniture,
+      {"furniture texture map",
+       Run::Furniture,
        [](const std::optional<std::string>& name) {
          MeshSpec top = BoxMesh("1top", {0, 0, 90}, {100, 100, 100});
          top.groups = {{"oak", {0, 1}}};

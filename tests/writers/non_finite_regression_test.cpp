@@ -53,7 +53,8 @@ TEST_F(NonFiniteRegressionTest, PointThatIsNoFiniteNumberMakesTheMeshMalformed) 
 TEST_F(NonFiniteRegressionTest, TemplateOfAPartWiderThanTheFloatRangeIsNotWritten) {
   SceneBuilder scene;
   scene.Mesh(BoxMesh("body", {0, 0, 0}, {1, 1, 1})).Mesh(BoxMesh("wide", {-3e38f, 0, 0}, {3e38f, 1, 1}));
-  EXPECT_EQ(RunGeneralImport(run, WriteInput(scene, "figure.3ds"), std::nullopt, out.path(), true, true, nullptr), E_FAIL);
+  EXPECT_EQ(RunGeneralImport(run, WriteInput(scene, "figure.3ds"), std::nullopt, out.path(), true, true, nullptr),
+            E_FAIL);
   EXPECT_NE(host.log.find("Mesh 'wide' has a value beyond the range of single precision: '" + out.path() +
                           "figure.UNI' is not written\r\n"),
             std::string::npos)

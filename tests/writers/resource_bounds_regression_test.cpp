@@ -81,8 +81,8 @@ struct Case {
   const char* what;
   std::function<std::string()> scene;
   OpenResult open;
-  int meshes;  // when it opens
-  bool readable;  // the runs succeed; otherwise each fails with E_FAIL
+  int meshes;               // when it opens
+  bool readable;            // the runs succeed; otherwise each fails with E_FAIL
   bool uniRefused = false;  // but the general import's template is too long to be read back
 };
 
@@ -113,7 +113,9 @@ std::vector<Case> Cases() {
        },
        OpenResult::Ok, 0, true},
       {"a name of 10 MB without a terminator",
-       [] { return InMeshData(ChunkWriter().Begin(chunk::kNamedObject).Raw(std::string(10000000, 'A')).End().bytes()); },
+       [] {
+         return InMeshData(ChunkWriter().Begin(chunk::kNamedObject).Raw(std::string(10000000, 'A')).End().bytes());
+       },
        OpenResult::ReadFailed, 0, false},
       {"counts at their maxima over no data",
        [] {
@@ -121,9 +123,20 @@ std::vector<Case> Cases() {
          std::string faces = ChunkWriter().Begin(chunk::kFaces).U16(0xFFFF).End().bytes();
          std::string texels = ChunkWriter().Begin(chunk::kTexVerts).U16(0xFFFF).End().bytes();
          std::string group = ChunkWriter()
-                                 .Begin(chunk::kPoints).U16(3).Raw(std::string(36, '\0')).End()
-                                 .Begin(chunk::kFaces).U16(1).U16(0).U16(1).U16(2).U16(0)
-                                 .Begin(chunk::kMaterialGroup).Str("Red").U16(0xFFFF).End()
+                                 .Begin(chunk::kPoints)
+                                 .U16(3)
+                                 .Raw(std::string(36, '\0'))
+                                 .End()
+                                 .Begin(chunk::kFaces)
+                                 .U16(1)
+                                 .U16(0)
+                                 .U16(1)
+                                 .U16(2)
+                                 .U16(0)
+                                 .Begin(chunk::kMaterialGroup)
+                                 .Str("Red")
+                                 .U16(0xFFFF)
+                                 .End()
                                  .End()
                                  .bytes();
          return InMeshData(NamedMesh("1a", counts) + NamedMesh("1b", faces) + NamedMesh("1c", texels) +
