@@ -236,6 +236,10 @@ TEST(LimitedRunTest, LimitsEndTheRunNotTheProcess) {
     std::size_t inputs;
     std::string stderrHas;  // the write error, for the file size limit
   };
+  // How much memory the runs take at once depends on the machine (its
+  // cores, so its worker threads): the address space is made smaller step
+  // by step until runs run out of it. At every step the process ends
+  // normally, leaves no temporary, and each stopped run has its lines.
   const Case cases[] = {
       {"address space", {"--srf", "-j", "8"}, {RLIMIT_AS, rlim_t(100) << 20}, inputs.size(), ""},
       {"file size", {"--srf"}, {RLIMIT_FSIZE, 100000}, 2, "part0.SRF\nError: File too large\n"},
@@ -245,21 +249,31 @@ TEST(LimitedRunTest, LimitsEndTheRunNotTheProcess) {
     // The sanitizer's shadow memory rules out an address space limit.
     if (c.limit.resource == RLIMIT_AS) continue;
 #endif
-    const std::string out = work.File(c.name);
-    ::mkdir(out.c_str(), 0755);
-    std::vector<std::string> args = c.options;
-    args.insert(args.end(), {"-o", out});
-    args.insert(args.end(), inputs.begin(), inputs.begin() + std::ptrdiff_t(c.inputs));
-    const LimitedRun run = RunLimited(args, c.limit);
-    EXPECT_EQ(Described(run.status), "exit 1") << c.name << "\n" << run.err;
-    EXPECT_EQ(HiddenEntries(out), std::vector<std::string>{}) << c.name;
-    const std::size_t stopped = CheckOutOfMemoryRuns(run, c.inputs);
-    if (c.limit.resource == RLIMIT_AS) {
-      EXPECT_GT(stopped, 0u) << run.out;
-      std::printf("%zu of %zu runs out of memory\n", stopped, c.inputs);
-    } else {
-      EXPECT_EQ(stopped, 0u) << run.out;
-      EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
+    const bool space = c.limit.resource == RLIMIT_AS;
+    std::size_t stopped = 0;
+    for (rlim_t megabytes : space ? std::vector<rlim_t>{100, 80, 64, 48, 40} : std::vector<rlim_t>{0}) {
+      Limit limit = c.limit;
+      if (space) limit.bytes = megabytes << 20;
+      const std::string out = work.File(c.name + std::to_string(megabytes));
+      ::mkdir(out.c_str(), 0755);
+      std::vector<std::string> args = c.options;
+      args.insert(args.end(), {"-o", out});
+      args.insert(args.end(), inputs.begin(), inputs.begin() + std::ptrdiff_t(c.inputs));
+      const LimitedRun run = RunLimited(args, limit);
+      EXPECT_EQ(HiddenEntries(out), std::vector<std::string>{}) << c.name;
+      stopped = CheckOutOfMemoryRuns(run, c.inputs);
+      if (space) {
+        EXPECT_EQ(Described(run.status), stopped > 0 ? "exit 1" : "exit 0") << megabytes << " MB\n" << run.err;
+        std::printf("%zu of %zu runs out of memory under %u MB\n", stopped, c.inputs, unsigned(megabytes));
+        if (stopped > 0) break;
+      } else {
+        EXPECT_EQ(Described(run.status), "exit 1") << c.name << "\n" << run.err;
+        EXPECT_EQ(stopped, 0u) << run.out;
+        EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
+      }
+    }
+    if (space) {
+      EXPECT_GT(stopped, 0u) << "no run ran out of memory under any limit";
     }
   }
 }
