@@ -111,7 +111,9 @@ public:
   int Close();
 
 private:
-  int Adopt(int fd, FileStatus& status);  // takes fd, opened non-blocking for reading
+  // Takes fd, opened non-blocking, and makes it blocking again: a regular
+  // file always, any other kind too when blockAnyKind.
+  int Adopt(int fd, FileStatus& status, bool blockAnyKind = false);
 
   int native_ = -1;  // the system's handle, -1 when closed
 };

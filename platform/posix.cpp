@@ -81,7 +81,7 @@ int File::OpenForReading(const std::string& path, FileStatus& status) {
   return Adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), status);
 }
 
-int File::Adopt(int fd, FileStatus& status) {
+int File::Adopt(int fd, FileStatus& status, bool blockAnyKind) {
   if (fd < 0) return errno;
   struct stat info;
   if (::fstat(fd, &info) != 0) {
@@ -89,7 +89,7 @@ int File::Adopt(int fd, FileStatus& status) {
     ::close(fd);
     return error;
   }
-  if (S_ISREG(info.st_mode)) {
+  if (blockAnyKind || S_ISREG(info.st_mode)) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
       const int error = errno;
@@ -269,18 +269,7 @@ int File::OpenExistingForWriting(const std::string& path, FileStatus& status) {
   Close();
   // O_NONBLOCK: opening a FIFO must not wait for a reader. It is cleared
   // again so that the writes wait as usual.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return errno;
-  struct stat info;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &info) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return error;
-  }
-  status = StatusFrom(info);
-  native_ = fd;
-  return 0;
+  return Adopt(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK), status, true);
 }
 
 int File::CreateNew(const std::string& path) {
