@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scene/count_budget.h"
+#include "scene/obj_lines.h"
 
 namespace brix {
 namespace {
@@ -19,30 +20,20 @@ constexpr std::size_t kGroupBytes = 900;
 constexpr std::size_t kMaterialSwitchBytes = 100;
 constexpr std::size_t kMaterialBytes = 3200;
 
-constexpr std::string_view kBlanks = " \t\r\v\f";
-
 // Calls visit(word, rest) for each line that holds a statement.
 template <typename Visit>
 void EachStatement(std::string_view text, Visit visit) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    const std::size_t first = line.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) continue;
-    line.remove_prefix(first);
-    const std::size_t wordEnd = std::min(line.find_first_of(kBlanks), line.size());
-    visit(line.substr(0, wordEnd), line.substr(wordEnd));
-  }
+  ForEachObjLine(text, [&](std::string_view word, std::string_view rest) {
+    visit(word, rest);
+    return true;
+  });
 }
 
 std::uint64_t Words(std::string_view text) {
   std::uint64_t words = 0;
   bool inWord = false;
   for (char c : text) {
-    const bool blank = kBlanks.find(c) != std::string_view::npos;
+    const bool blank = kObjBlanks.find(c) != std::string_view::npos;
     if (!blank && !inWord) ++words;
     inWord = !blank;
   }

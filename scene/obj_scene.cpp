@@ -17,6 +17,7 @@
 #include "common/display_text.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
+#include "scene/obj_lines.h"
 #include "scene/obj_counts.h"
 #include "scene/text_encoding.h"
 
@@ -151,23 +152,17 @@ bool IsObjStatement(std::string_view word) {
 // Why text holds no OBJ scene: nothing, nothing but comments, or no
 // statement of the format; empty when some line is one.
 std::string StatementProblem(std::string_view text) {
-  bool comments = false;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    const std::size_t first = line.find_first_not_of(" \t\r\v\f");
-    if (first == std::string_view::npos) continue;
-    line.remove_prefix(first);
-    if (line.front() == '#') {
+  bool comments = false, statement = false, other = false;
+  ForEachObjLine(text, [&](std::string_view word, std::string_view) {
+    if (word.front() == '#') {
       comments = true;
-      continue;
+      return true;
     }
-    if (IsObjStatement(line.substr(0, line.find_first_of(" \t\r\v\f")))) return {};
-    return "it holds no OBJ statement";
-  }
+    (IsObjStatement(word) ? statement : other) = true;
+    return false;
+  });
+  if (statement) return {};
+  if (other) return "it holds no OBJ statement";
   return comments ? "it holds nothing but comments" : "it is empty";
 }
 
