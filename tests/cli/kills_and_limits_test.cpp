@@ -22,15 +22,8 @@
 
 #include "tests/cli/run_program.h"
 #include "tests/support/output_checks.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scene_builder.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIX_UNDER_ASAN 1
-#endif
-#endif
 
 namespace brix {
 namespace {
@@ -48,25 +41,12 @@ struct Limit {
 // to the files given.
 pid_t StartConvert(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
                    std::optional<Limit> limit = std::nullopt) {
-  std::vector<std::string> argv{BRIX_CONVERT_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+  return StartProgram(BRIX_CONVERT_PATH, args, outPath, errPath, [&] {
     ::signal(SIGXFSZ, SIG_DFL);
-    if (limit) {
-      rlimit bound{limit->bytes, limit->bytes};
-      if (::setrlimit(limit->resource, &bound) != 0) ::_exit(126);
-    }
-    std::vector<char*> raw;
-    for (std::string& arg : argv) raw.push_back(arg.data());
-    raw.push_back(nullptr);
-    ::execv(raw[0], raw.data());
-    ::_exit(127);
-  }
-  return pid;
+    if (!limit) return true;
+    rlimit bound{limit->bytes, limit->bytes};
+    return ::setrlimit(limit->resource, &bound) == 0;
+  });
 }
 
 // The wait status of the child.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,6 +23,28 @@ struct ProgramResult {
   std::string err;
 };
 
+// The program with args started as a child, stdout and stderr into the
+// files given; inChild runs in the child first (false: the child exits
+// with 126). The child's pid, or -1.
+inline pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outPath,
+                          const std::string& errPath, const std::function<bool()>& inChild = {}) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+    if (inChild && !inChild()) ::_exit(126);
+    std::vector<char*> raw;
+    for (std::string& arg : argv) raw.push_back(arg.data());
+    raw.push_back(nullptr);
+    ::execv(raw[0], raw.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
 // The program with args, in the working directory cwd (the caller's when
 // empty), stdout and stderr each into a file of its own; env holds extra
 // variables. stdoutPath replaces the stdout file (such as /dev/full).
@@ -31,22 +54,11 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
   TempDir streams;
   const std::string outPath = stdoutPath.empty() ? streams.File("stdout") : stdoutPath;
   const std::string errPath = streams.File("stderr");
-  std::vector<std::string> argv{program};
-  argv.insert(argv.end(), args.begin(), args.end());
-
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+  const pid_t pid = StartProgram(program, args, outPath, errPath, [&] {
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) return false;
     for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> raw;
-    for (std::string& arg : argv) raw.push_back(arg.data());
-    raw.push_back(nullptr);
-    ::execv(raw[0], raw.data());
-    ::_exit(127);
-  }
+    return true;
+  });
   ProgramResult result;
   int status = 0;
   if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);

@@ -14,13 +14,7 @@
 #include <fstream>
 #include <functional>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIX_UNDER_ASAN 1
-#endif
-#endif
+#include "tests/support/sanitizers.h"
 
 namespace brix::test {
 
