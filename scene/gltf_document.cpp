@@ -258,6 +258,9 @@ std::string CheckGltfDocument(std::string_view json, GltfOutline& outline) {
     root = Json::parse(json.begin(), json.end());
   } catch (const Json::parse_error& e) {
     return "its JSON is malformed at byte " + Num(e.byte);
+  } catch (const Json::out_of_range&) {
+    // The parser throws this for a number beyond the range of a double.
+    return "its JSON holds a number too large for a double";
   }
   if (!root.is_object()) return "its JSON holds no object";
   if (std::string problem = VersionProblem(root); !problem.empty()) return problem;

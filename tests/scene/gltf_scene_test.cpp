@@ -605,6 +605,7 @@ TEST_F(GltfSceneTest, FilesThatAreNoSoundGltf) {
       {"", "it is empty"},
       {" \r\n", "it is empty"},
       {"{", "its JSON is malformed at byte 2"},
+      {"{\"asset\":{\"version\":\"2.0\"},\"extras\":1e3082}", "its JSON holds a number too large for a double"},
       {"[1, 2]", "it is no glTF JSON (it does not start with \"{\")"},
       {"{\"asset\": {}}", "asset.version is missing"},
       {"{\"asset\":{\"version\":2}}", "asset.version is no text"},
