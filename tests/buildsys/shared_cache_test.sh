@@ -87,7 +87,7 @@ bazel_on() {
   shift
   (cd "$work/$machine/src" &&
     HOME=$work/home timeout 600 bazel --batch --output_user_root="$work/$machine/root" --nohome_rc --noworkspace_rc \
-      "$command" --symlink_prefix=/ --jobs=4 --local_cpu_resources=4 "$@")
+      "$command" --symlink_prefix="$work/$machine/bazel-" --jobs=4 --local_cpu_resources=4 "$@")
 }
 
 bazel_on one build --remote_cache="$cache" //examples:all >"$work/first.log" 2>&1 ||
@@ -106,8 +106,10 @@ echo "shared cache: second machine: $summary"
 kinds=$(echo "$summary" | sed -e 's/^INFO: [0-9]* processes: //' -e 's/\.$//' | tr ',' '\n' | sed 's/^ *[0-9]* //' | sort -u)
 [ "$kinds" = "$(printf 'internal\nremote cache hit')" ] || fail "the second machine ran actions: $summary"
 
-bin1=$(bazel_on one info bazel-bin 2>/dev/null)
-bin2=$(bazel_on two info bazel-bin 2>/dev/null)
+# Each machine's outputs, through the convenience link of its build (one
+# Bazel start fewer than asking `bazel info`).
+bin1=$work/one/bazel-bin
+bin2=$work/two/bazel-bin
 for name in figure chair chair_gltf house face; do
   [ -n "$(ls -A "$bin2/examples/$name")" ] || fail "//examples:$name is empty on the second machine"
 done
