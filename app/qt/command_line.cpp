@@ -45,15 +45,15 @@ std::optional<int> AnswerInfoOption(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QStringLiteral(BRIX_VERSION));
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "The Brix dialog: converts a scene (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj) into\n"
-      "the engine's asset files (SRF, UNI, .Furn, .Bldg, or an SRF file with muscle variants), as\n"
-      "brix-convert does from the command line.\n"
-      "\n"
-      "Pick the scene with the \"...\" button of \"3DS File:\", the folder that receives the files\n"
-      "with the one of \"Output Dir.:\", tick what to make and press \"Create!\". The log pane shows\n"
-      "each step of the run and its outcome; \"Preview...\" draws the files the run wrote. The\n"
-      "choices are kept for the next start in ~/.config/Tarvel/Brix/."));
+  parser.setApplicationDescription(
+      QStringLiteral("The Brix dialog: converts a scene (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj) into\n"
+                     "the engine's asset files (SRF, UNI, .Furn, .Bldg, or an SRF file with muscle variants), as\n"
+                     "brix-convert does from the command line.\n"
+                     "\n"
+                     "Pick the scene with the \"...\" button of \"3DS File:\", the folder that receives the files\n"
+                     "with the one of \"Output Dir.:\", tick what to make and press \"Create!\". The log pane shows\n"
+                     "each step of the run and its outcome; \"Preview...\" draws the files the run wrote. The\n"
+                     "choices are kept for the next start in ~/.config/Tarvel/Brix/."));
   const QCommandLineOption help = parser.addHelpOption();
   parser.addVersionOption();
   // Qt's own options (-platform, -style ...) are unknown here; they do not
