@@ -11,7 +11,8 @@ cd "$(dirname "$0")"
 . tools/need-packages.sh
 need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libgtest-dev \
               libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libssl-dev qt6-base-dev bazel-bootstrap \
-              clang libclang-rt-14-dev
+              clang libclang-rt-14-dev help2man man-db bash-completion appstream desktop-file-utils \
+              nginx dpkg-dev
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DBRIX_WERROR=ON

@@ -3,9 +3,11 @@
 #include <clocale>
 
 #include "app/qt/brix_app.h"
+#include "app/qt/command_line.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> answered = brix::gui::AnswerInfoOption(argc, argv)) return *answered;
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("brix"));
   QApplication::setOrganizationName(QStringLiteral("Tarvel"));
