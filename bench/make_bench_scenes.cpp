@@ -13,6 +13,10 @@
 //                                 128 variants of it
 //   jobs/scene1.3ds ... scene8.3ds
 //                                 eight scenes of 15 figure meshes
+//   grid20.{3ds,gltf,glb,obj}, grid40.{3ds,gltf,glb,obj}
+//                                 20 and 40 parts of a 250 x 250 grid with
+//                                 texture vertices, the same geometry in
+//                                 each form (the .gltf with its .bin)
 // Usage: make_bench_scenes DIR
 #include <cstdio>
 #include <cstdint>
@@ -107,6 +111,15 @@ void Muscle(const std::string& dir, int variants) {
                SceneBuilder().WithoutKeyframer().Mesh(Grid("face", 200, 100, 0, float(i + 1) * 0.01f)).Build());
 }
 
+// Parts of a 250 x 250 grid, written in every scene form.
+void Grids(const std::string& dir, const std::string& baseName, int parts) {
+  SceneBuilder b;
+  b.WithoutKeyframer();
+  for (int i = 0; i < parts; ++i) b.Mesh(Grid(Numbered("grid", i), 250, 250, i));
+  for (SceneForm form : {SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj})
+    WriteSceneFiles(dir + "/", b.BuildAs(form, baseName));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,5 +141,7 @@ int main(int argc, char** argv) {
   Muscle(dir + "/muscle128", 128);
   const std::string jobScene = Figure(15, 141);
   for (int i = 1; i <= 8; ++i) WriteBytes(dir + "/jobs/scene" + std::to_string(i) + ".3ds", jobScene);
+  Grids(dir, "grid20", 20);
+  Grids(dir, "grid40", 40);
   return 0;
 }
