@@ -156,15 +156,8 @@ std::string DecodeGroup(const ObjSource& source, const Segment& segment, SourceM
       return "a face uses texture vertex " + FormatInt(std::int64_t(key.second) + 1) + " of " + Num(texVerts);
     anyTexture = anyTexture || key.second >= 0;
   }
-  std::vector<Key> vertices = keys;
-  std::sort(vertices.begin(), vertices.end());
-  vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
-  if (vertices.size() > kMaxMeshVertices) return VertexCountProblem(vertices.size());
-
   const double unitScale = source.unitScale;
-  out.vertices.reserve(vertices.size());
-  if (anyTexture) out.texCoords.reserve(vertices.size());
-  for (const Key& key : vertices) {
+  auto addVertex = [&](const Key& key) {
     const std::size_t p = std::size_t(key.first) * 3;
     const double x = double(source.positions[p]) * unitScale, y = double(source.positions[p + 1]) * unitScale,
                  z = double(source.positions[p + 2]) * unitScale;
@@ -174,87 +167,67 @@ std::string DecodeGroup(const ObjSource& source, const Segment& segment, SourceM
       out.texCoords.push_back(key.second < 0 ? TexCoord{}
                                              : TexCoord{source.texVertices[t], source.texVertices[t + 1]});
     }
+  };
+  std::vector<std::uint32_t> triangles;
+  std::size_t triangleCorners = 0;
+  for (std::uint32_t n : faces.sizes) triangleCorners += 3 * (n - 2);
+  // Polygons as fans around their first corner, vertexOf(corner) giving
+  // each corner's vertex.
+  auto addFans = [&](auto vertexOf) {
+    triangles.reserve(triangleCorners);
+    std::size_t at = 0;
+    for (std::uint32_t n : faces.sizes) {
+      for (std::size_t k = 1; k + 1 < n; ++k) {
+        triangles.push_back(vertexOf(at));
+        triangles.push_back(vertexOf(at + k));
+        triangles.push_back(vertexOf(at + k + 1));
+      }
+      at += n;
+    }
+  };
+
+  // Where each position the group uses goes with one texture vertex (or
+  // none), as in most files, its vertices are its positions in order: they
+  // are found in a table over the positions it uses, without a sort.
+  int low = keys.empty() ? 0 : keys.front().first, high = low;
+  for (const Key& key : keys) low = std::min(low, key.first), high = std::max(high, key.first);
+  const std::size_t span = keys.empty() ? 0 : std::size_t(high - low) + 1;
+  if (span <= 4 * keys.size() + 64) {
+    constexpr int kUnused = -2;
+    std::vector<int> texOf(span, kUnused);
+    bool single = true;
+    for (const Key& key : keys) {
+      int& tex = texOf[std::size_t(key.first - low)];
+      if (tex == kUnused) tex = key.second;
+      else if (tex != key.second) single = false;
+    }
+    if (single) {
+      std::vector<std::uint32_t> rank(span);
+      std::size_t count = 0;
+      for (std::size_t i = 0; i < span; ++i)
+        if (texOf[i] != kUnused) rank[i] = std::uint32_t(count++);
+      if (count > kMaxMeshVertices) return VertexCountProblem(count);
+      out.vertices.reserve(count);
+      if (anyTexture) out.texCoords.reserve(count);
+      for (std::size_t i = 0; i < span; ++i)
+        if (texOf[i] != kUnused) addVertex({low + int(i), texOf[i]});
+      addFans([&](std::size_t corner) { return rank[std::size_t(keys[corner].first - low)]; });
+      return FinishMesh(out, triangles);
+    }
   }
 
-  // Polygons as fans around their first corner.
-  std::vector<std::uint32_t> triangles;
-  std::size_t at = 0;
-  for (std::uint32_t n : faces.sizes) {
-    auto vertex = [&](std::size_t k) {
-      return std::uint32_t(std::lower_bound(vertices.begin(), vertices.end(), keys[at + k]) - vertices.begin());
-    };
-    for (std::size_t k = 1; k + 1 < n; ++k) {
-      triangles.push_back(vertex(0));
-      triangles.push_back(vertex(k));
-      triangles.push_back(vertex(k + 1));
-    }
-    at += n;
-  }
+  std::vector<Key> vertices = keys;
+  std::sort(vertices.begin(), vertices.end());
+  vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  if (vertices.size() > kMaxMeshVertices) return VertexCountProblem(vertices.size());
+  out.vertices.reserve(vertices.size());
+  if (anyTexture) out.texCoords.reserve(vertices.size());
+  for (const Key& key : vertices) addVertex(key);
+  addFans([&](std::size_t corner) {
+    return std::uint32_t(std::lower_bound(vertices.begin(), vertices.end(), keys[corner]) - vertices.begin());
+  });
   return FinishMesh(out, triangles);
 }
-
-// The statements of the OBJ format, polygonal and free-form.
-bool IsObjStatement(std::string_view word) {
-  static constexpr std::string_view kStatements[] = {
-      "v",        "vt",     "vn",         "vp",        "f",     "l",     "p",      "o",     "g",     "s",
-      "mtllib",   "usemtl", "t",          "cstype",    "deg",   "bmat",  "step",   "curv",  "curv2", "surf",
-      "parm",     "trim",   "hole",       "scrv",      "sp",    "end",   "con",    "mg",    "bevel", "c_interp",
-      "d_interp", "lod",    "shadow_obj", "trace_obj", "ctech", "stech", "maplib", "usemap"};
-  for (std::string_view statement : kStatements)
-    if (word == statement) return true;
-  return false;
-}
-
-// Why text holds no OBJ scene: nothing, nothing but comments, or no
-// statement of the format; empty when some line is one.
-std::string StatementProblem(std::string_view text) {
-  bool comments = false, statement = false, other = false;
-  ForEachObjLine(text, [&](std::string_view word, std::string_view) {
-    if (word.front() == '#') {
-      comments = true;
-      return true;
-    }
-    (IsObjStatement(word) ? statement : other) = true;
-    return false;
-  });
-  if (statement) return {};
-  if (other) return "it holds no OBJ statement";
-  return comments ? "it holds nothing but comments" : "it is empty";
-}
-
-// The file's bytes as the UTF-8 text that is parsed: a UTF-8 mark left
-// out, UTF-16 with its mark converted into converted. False with the reason
-// when they are no OBJ text.
-bool ObjText(std::string_view bytes, std::string& converted, std::string_view& text, std::string& why) {
-  if (bytes.empty()) {
-    why = "it is empty";
-    return false;
-  }
-  const TextEncoding encoding = EncodingByBom(bytes);
-  text = bytes.substr(BomLength(encoding));
-  if (encoding == TextEncoding::Utf32LE || encoding == TextEncoding::Utf32BE) {
-    why = "it is UTF-32 text, which Brix does not read: save it as UTF-8";
-    return false;
-  }
-  const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
-  if (utf16) {
-    if (!Utf16ToUtf8(text, encoding == TextEncoding::Utf16BE, converted, why)) return false;
-    text = converted;
-  }
-  if (const std::size_t control = FirstControlByte(text); control != std::string_view::npos) {
-    if (!utf16 && text[control] == '\0' && text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
-      why = "it looks like UTF-16 text without a byte order mark: save it as UTF-8";
-    else if (utf16) why = "its text holds a control character";
-    else why = "it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character";
-    return false;
-  }
-  why = StatementProblem(text);
-  return why.empty();
-}
-
-}  // namespace
-
-namespace {
 
 // The text is scanned in parts of about this many bytes, on the run's
 // workers; a part begins at the start of a line.
@@ -304,6 +277,85 @@ void ForEachPart(const RunContext& run, const std::vector<std::pair<std::size_t,
         return true;
       });
 }
+
+// The first control byte of text (FirstControlByte), its parts searched on
+// the run's workers.
+std::size_t FirstControlByteOf(const RunContext& run, std::string_view text) {
+  const auto parts = Parts(text);
+  std::size_t first = std::string_view::npos;
+  ForEachPart<std::size_t>(
+      run, parts,
+      [&](std::size_t i) {
+        const std::size_t at = FirstControlByte(text.substr(parts[i].first, parts[i].second - parts[i].first));
+        return at == std::string_view::npos ? at : parts[i].first + at;
+      },
+      [&](std::size_t, std::size_t& at) { first = std::min(first, at); });
+  return first;
+}
+
+// The statements of the OBJ format, polygonal and free-form.
+bool IsObjStatement(std::string_view word) {
+  static constexpr std::string_view kStatements[] = {
+      "v",        "vt",     "vn",         "vp",        "f",     "l",     "p",      "o",     "g",     "s",
+      "mtllib",   "usemtl", "t",          "cstype",    "deg",   "bmat",  "step",   "curv",  "curv2", "surf",
+      "parm",     "trim",   "hole",       "scrv",      "sp",    "end",   "con",    "mg",    "bevel", "c_interp",
+      "d_interp", "lod",    "shadow_obj", "trace_obj", "ctech", "stech", "maplib", "usemap"};
+  for (std::string_view statement : kStatements)
+    if (word == statement) return true;
+  return false;
+}
+
+// Why text holds no OBJ scene: nothing, nothing but comments, or no
+// statement of the format; empty when some line is one.
+std::string StatementProblem(std::string_view text) {
+  bool comments = false, statement = false, other = false;
+  ForEachObjLine(text, [&](std::string_view word, std::string_view) {
+    if (word.front() == '#') {
+      comments = true;
+      return true;
+    }
+    (IsObjStatement(word) ? statement : other) = true;
+    return false;
+  });
+  if (statement) return {};
+  if (other) return "it holds no OBJ statement";
+  return comments ? "it holds nothing but comments" : "it is empty";
+}
+
+// The file's bytes as the UTF-8 text that is parsed: a UTF-8 mark left
+// out, UTF-16 with its mark converted into converted. False with the reason
+// when they are no OBJ text.
+bool ObjText(const RunContext& run, std::string_view bytes, std::string& converted, std::string_view& text,
+             std::string& why) {
+  if (bytes.empty()) {
+    why = "it is empty";
+    return false;
+  }
+  const TextEncoding encoding = EncodingByBom(bytes);
+  text = bytes.substr(BomLength(encoding));
+  if (encoding == TextEncoding::Utf32LE || encoding == TextEncoding::Utf32BE) {
+    why = "it is UTF-32 text, which Brix does not read: save it as UTF-8";
+    return false;
+  }
+  const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+  if (utf16) {
+    if (!Utf16ToUtf8(text, encoding == TextEncoding::Utf16BE, converted, why)) return false;
+    text = converted;
+  }
+  if (const std::size_t control = FirstControlByteOf(run, text); control != std::string_view::npos) {
+    if (!utf16 && text[control] == '\0' && text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
+      why = "it looks like UTF-16 text without a byte order mark: save it as UTF-8";
+    else if (utf16) why = "its text holds a control character";
+    else why = "it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character";
+    return false;
+  }
+  why = StatementProblem(text);
+  return why.empty();
+}
+
+}  // namespace
+
+namespace {
 
 PartScan ScanPart(std::string_view text, std::size_t begin, std::size_t end) {
   PartScan scan;
@@ -385,12 +437,17 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
   std::map<std::string, int> materialIds;
   std::set<std::string> librariesRead;
   try {
-    if (!ObjText(bytes, source.converted, source.text, why)) return OpenResult::ReadFailed;
+    if (!ObjText(run, bytes, source.converted, source.text, why)) return OpenResult::ReadFailed;
     const std::string_view text = source.text;
-    why = memory.TakeScene(text, bytes.size());
+    const auto parts = Parts(text);
+    ObjStatementCounts counts;
+    ForEachPart<ObjStatementCounts>(
+        run, parts,
+        [&](std::size_t i) { return CountObjStatements(text.substr(parts[i].first, parts[i].second - parts[i].first)); },
+        [&](std::size_t, ObjStatementCounts& part) { AddObjStatementCounts(counts, part); });
+    why = memory.TakeScene(counts, bytes.size());
     if (!why.empty()) return OpenResult::ReadFailed;
 
-    const auto parts = Parts(text);
     std::vector<PartScan> scans(parts.size());
     ForEachPart<PartScan>(
         run, parts, [&](std::size_t i) { return ScanPart(text, parts[i].first, parts[i].second); },
