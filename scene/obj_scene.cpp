@@ -278,18 +278,30 @@ void ForEachPart(const RunContext& run, const std::vector<std::pair<std::size_t,
       });
 }
 
-// The first control byte of text (FirstControlByte), its parts searched on
-// the run's workers.
-std::size_t FirstControlByteOf(const RunContext& run, std::string_view text) {
+// The first control byte of text (FirstControlByte) and the counts of its
+// statements, its parts read on the run's workers.
+std::size_t SurveyText(const RunContext& run, std::string_view text, ObjStatementCounts& counts) {
+  struct Survey {
+    std::size_t control = std::string_view::npos;
+    ObjStatementCounts counts;
+  };
   const auto parts = Parts(text);
   std::size_t first = std::string_view::npos;
-  ForEachPart<std::size_t>(
+  counts = ObjStatementCounts{};
+  ForEachPart<Survey>(
       run, parts,
       [&](std::size_t i) {
-        const std::size_t at = FirstControlByte(text.substr(parts[i].first, parts[i].second - parts[i].first));
-        return at == std::string_view::npos ? at : parts[i].first + at;
+        const std::string_view part = text.substr(parts[i].first, parts[i].second - parts[i].first);
+        Survey survey;
+        survey.control = FirstControlByte(part);
+        if (survey.control != std::string_view::npos) survey.control += parts[i].first;
+        survey.counts = CountObjStatements(part);
+        return survey;
       },
-      [&](std::size_t, std::size_t& at) { first = std::min(first, at); });
+      [&](std::size_t, Survey& survey) {
+        first = std::min(first, survey.control);
+        AddObjStatementCounts(counts, survey.counts);
+      });
   return first;
 }
 
@@ -326,7 +338,7 @@ std::string StatementProblem(std::string_view text) {
 // out, UTF-16 with its mark converted into converted. False with the reason
 // when they are no OBJ text.
 bool ObjText(const RunContext& run, std::string_view bytes, std::string& converted, std::string_view& text,
-             std::string& why) {
+             ObjStatementCounts& counts, std::string& why) {
   if (bytes.empty()) {
     why = "it is empty";
     return false;
@@ -342,7 +354,7 @@ bool ObjText(const RunContext& run, std::string_view bytes, std::string& convert
     if (!Utf16ToUtf8(text, encoding == TextEncoding::Utf16BE, converted, why)) return false;
     text = converted;
   }
-  if (const std::size_t control = FirstControlByteOf(run, text); control != std::string_view::npos) {
+  if (const std::size_t control = SurveyText(run, text, counts); control != std::string_view::npos) {
     if (!utf16 && text[control] == '\0' && text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
       why = "it looks like UTF-16 text without a byte order mark: save it as UTF-8";
     else if (utf16) why = "its text holds a control character";
@@ -437,14 +449,10 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
   std::map<std::string, int> materialIds;
   std::set<std::string> librariesRead;
   try {
-    if (!ObjText(run, bytes, source.converted, source.text, why)) return OpenResult::ReadFailed;
+    ObjStatementCounts counts;
+    if (!ObjText(run, bytes, source.converted, source.text, counts, why)) return OpenResult::ReadFailed;
     const std::string_view text = source.text;
     const auto parts = Parts(text);
-    ObjStatementCounts counts;
-    ForEachPart<ObjStatementCounts>(
-        run, parts,
-        [&](std::size_t i) { return CountObjStatements(text.substr(parts[i].first, parts[i].second - parts[i].first)); },
-        [&](std::size_t, ObjStatementCounts& part) { AddObjStatementCounts(counts, part); });
     why = memory.TakeScene(counts, bytes.size());
     if (!why.empty()) return OpenResult::ReadFailed;
 

@@ -95,6 +95,14 @@ bool ReadNumber(const char* at, const char* end, double& result) {
 namespace detail {
 
 int ReadInt(const char* at, const char* end) {
+  // Most indexes: up to nine digits, then no digit.
+  if (at < end && IsDigit(*at)) {
+    int value = 0;
+    const char* digits = at;
+    for (; at < end && IsDigit(*at) && at - digits < 9; ++at) value = value * 10 + (*at - '0');
+    if (!(at < end && IsDigit(*at))) return value;
+    at = digits;
+  }
   while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
   bool negative = false;
   if (at < end && (*at == '+' || *at == '-')) {
