@@ -121,7 +121,8 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
   auto& folder = *static_cast<SceneFolder*>(user);
   std::string relative;
   if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
-  Result<FileBytes> read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked);
+  // Read once, straight into the buffer tinygltf keeps.
+  Outcome read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked, *out);
   if (!read) {
     if (LeadsOutside(read.error())) {
       folder.leadsOutside = true;
@@ -132,10 +133,8 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
     }
     return false;
   }
-  const FileBytes& bytes = read.value();
-  folder.budget -= bytes.size;
+  folder.budget -= out->size();
   RecordInput(*folder.run, path);
-  out->assign(bytes.data.get(), bytes.data.get() + bytes.size);
   return true;
 }
 
