@@ -270,8 +270,7 @@ private:
 
   // What Read checks before it decodes: data and stride of the elements,
   // null without a buffer view; size of a component.
-  bool Check(int index, int components, std::string& why, const unsigned char*& data, std::size_t& stride,
-             int& size) {
+  bool Check(int index, int components, std::string& why, const unsigned char*& data, std::size_t& stride, int& size) {
     data = nullptr;
     if (index < 0 || std::size_t(index) >= model_.accessors.size()) {
       why = "accessor " + FormatInt(index) + " does not exist";
@@ -565,7 +564,8 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     }
     // A triangle list is its own corners.
     const bool list = primitive->mode == TINYGLTF_MODE_TRIANGLES;
-    const std::vector<std::uint32_t> strips = list ? std::vector<std::uint32_t>() : gltf::TriangleCorners(primitive->mode, indexes);
+    const std::vector<std::uint32_t> strips =
+        list ? std::vector<std::uint32_t>() : gltf::TriangleCorners(primitive->mode, indexes);
     const std::vector<std::uint32_t>& listed = list ? indexes : strips;
     const std::size_t listedCount = list ? indexes.size() / 3 * 3 : listed.size();
     corners.reserve(corners.size() + listedCount);

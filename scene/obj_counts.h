@@ -22,11 +22,11 @@ struct ObjStatementCounts {
     bool opened = false;                   // it holds a face, line or point
   };
   std::uint64_t vertices = 0, texVertices = 0, normals = 0, faces = 0, corners = 0, indices = 0, switches = 0;
-  std::uint64_t groups = 0;                    // groups ended within the text that hold a face, line or point
+  std::uint64_t groups = 0;                      // groups ended within the text that hold a face, line or point
   std::uint64_t mostFaces = 0, mostCorners = 0;  // of the groups ended within the text
-  bool grouped = false;                        // the text holds a "g" or "o"
-  Run head;                                    // before its first "g" or "o" (all of it when none)
-  Run tail;                                    // after its last "g" or "o"
+  bool grouped = false;                          // the text holds a "g" or "o"
+  Run head;                                      // before its first "g" or "o" (all of it when none)
+  Run tail;                                      // after its last "g" or "o"
 };
 
 // The counts of one part of a text.

@@ -86,18 +86,18 @@ std::string GroupName(std::string name) {
 
 // A group of the file that holds a face of three corners or more: a mesh.
 struct Segment {
-  std::size_t begin = 0, end = 0;               // its lines, after its "g" or "o" line
+  std::size_t begin = 0, end = 0;                // its lines, after its "g" or "o" line
   std::uint32_t positions = 0, texVertices = 0;  // read before it
-  int material = -1;                            // of its first face: an index of the materials
+  int material = -1;                             // of its first face: an index of the materials
 };
 
 // What the meshes are decoded from once the file is read: its text, every
 // position and texture vertex, and its groups. Never changed after that,
 // so that meshes may be decoded on several threads at once.
 struct ObjSource {
-  FileBytes file;          // the file's bytes, when they are held here
-  std::string converted;   // the text converted from UTF-16
-  std::string_view text;   // over file, converted or the caller's bytes
+  FileBytes file;                  // the file's bytes, when they are held here
+  std::string converted;           // the text converted from UTF-16
+  std::string_view text;           // over file, converted or the caller's bytes
   std::vector<float> positions;    // three per "v"
   std::vector<float> texVertices;  // two per "vt"
   std::vector<Segment> segments;   // one per mesh
@@ -164,8 +164,7 @@ std::string DecodeGroup(const ObjSource& source, const Segment& segment, SourceM
     out.vertices.push_back({float(x), float(0.0 - z), float(y)});
     if (anyTexture) {
       const std::size_t t = key.second < 0 ? 0 : std::size_t(key.second) * 2;
-      out.texCoords.push_back(key.second < 0 ? TexCoord{}
-                                             : TexCoord{source.texVertices[t], source.texVertices[t + 1]});
+      out.texCoords.push_back(key.second < 0 ? TexCoord{} : TexCoord{source.texVertices[t], source.texVertices[t + 1]});
     }
   };
   std::vector<std::uint32_t> triangles;
@@ -239,8 +238,8 @@ constexpr std::size_t kPartBytes = std::size_t(4) << 20;
 // part's start.
 struct Event {
   enum Kind : std::uint8_t { Group, Object, UseMaterial, Library, Face };
-  std::size_t line = 0;  // where its line starts
-  std::size_t next = 0;  // where the line after it starts
+  std::size_t line = 0;                          // where its line starts
+  std::size_t next = 0;                          // where the line after it starts
   std::uint32_t positions = 0, texVertices = 0;  // read in the part before its line
   Kind kind = Group;
 };
@@ -269,7 +268,8 @@ std::vector<std::pair<std::size_t, std::size_t>> Parts(std::string_view text) {
 // Works on each part on the run's workers, its result taken in part order.
 template <typename Result>
 void ForEachPart(const RunContext& run, const std::vector<std::pair<std::size_t, std::size_t>>& parts,
-                 const std::function<Result(std::size_t)>& work, const std::function<void(std::size_t, Result&)>& take) {
+                 const std::function<Result(std::size_t)>& work,
+                 const std::function<void(std::size_t, Result&)>& take) {
   WorkInOrder<Result>(
       run, parts.size(), parts.size(), [&](const RunContext&, std::size_t i) { return work(i); }, {},
       [&](std::size_t i, Result& result) {
@@ -387,8 +387,8 @@ PartScan ScanPart(std::string_view text, std::size_t begin, std::size_t end) {
         break;
       case obj::Statement::Face: {
         std::size_t corners = 0;
-        scan.unreadable = !obj::ReadCorners(line.data() + 2, lineEnd, true, 0, 0,
-                                            [&](long long, long long) { ++corners; });
+        scan.unreadable =
+            !obj::ReadCorners(line.data() + 2, lineEnd, true, 0, 0, [&](long long, long long) { ++corners; });
         if (!scan.unreadable && corners >= 3 && faceWanted) {
           note(Event::Face, at, next);
           faceWanted = false;

@@ -81,10 +81,8 @@ bool ReadNumber(const char* at, const char* end, double& result) {
     // makes it: infinite, zero, or not a number.
     double exact = 0.0;
     const auto parsed = std::from_chars(mantissa, at, exact);
-    if (value != 0.0 && power > -300 && power < 300 && parsed.ec == std::errc() && parsed.ptr == at)
-      value = exact;
-    else
-      value = std::ldexp(value * std::pow(5.0, double(power)), int(power));
+    if (value != 0.0 && power > -300 && power < 300 && parsed.ec == std::errc() && parsed.ptr == at) value = exact;
+    else value = std::ldexp(value * std::pow(5.0, double(power)), int(power));
   }
   result = negative ? -value : value;
   return true;

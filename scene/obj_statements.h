@@ -43,7 +43,20 @@ void ForEachLine(std::string_view text, std::size_t begin, std::size_t end, Visi
 }
 
 // What a line holds, by its first word.
-enum class Statement { None, Vertex, TexVertex, Normal, Weights, Line, Point, Face, UseMaterial, Library, Group, Object };
+enum class Statement {
+  None,
+  Vertex,
+  TexVertex,
+  Normal,
+  Weights,
+  Line,
+  Point,
+  Face,
+  UseMaterial,
+  Library,
+  Group,
+  Object
+};
 
 // The line with its leading blanks left out, and its statement; None for a
 // blank line, a comment and every statement the reader passes over.
