@@ -13,6 +13,13 @@
 //                                 128 variants of it
 //   jobs/scene1.3ds ... scene8.3ds
 //                                 eight scenes of 15 figure meshes
+//   grid20.{3ds,gltf,glb,obj}, grid40.{3ds,gltf,glb,obj}
+//                                 20 and 40 parts of a 250 x 250 grid with
+//                                 texture vertices, the same geometry in
+//                                 each form (the .gltf with its .bin); the
+//                                 .3ds holds each part as two meshes of
+//                                 rows 0-124 and 124-249, since a 3DS face
+//                                 array counts at most 65,535 faces
 // Usage: make_bench_scenes DIR
 #include <cstdio>
 #include <cstdint>
@@ -107,6 +114,39 @@ void Muscle(const std::string& dir, int variants) {
                SceneBuilder().WithoutKeyframer().Mesh(Grid("face", 200, 100, 0, float(i + 1) * 0.01f)).Build());
 }
 
+// Rows first to last of Grid(name, columns, rows, seed): the same points,
+// texture vertices and faces.
+MeshSpec GridRows(const std::string& name, int columns, int rows, int first, int last, int seed) {
+  const MeshSpec whole = Grid(name, columns, rows, seed);
+  MeshSpec m;
+  m.name = name;
+  const std::size_t from = std::size_t(first) * columns, to = std::size_t(last + 1) * columns;
+  m.points.assign(whole.points.begin() + long(from), whole.points.begin() + long(to));
+  m.texCoords.assign(whole.texCoords.begin() + long(from), whole.texCoords.begin() + long(to));
+  const std::size_t cells = std::size_t(columns - 1) * 2;
+  for (std::size_t f = std::size_t(first) * cells; f < std::size_t(last) * cells; ++f) {
+    auto face = whole.faces[f];
+    for (auto& k : face) k = std::uint16_t(k - from);
+    m.faces.push_back(face);
+  }
+  return m;
+}
+
+// Parts of a 250 x 250 grid, written in every scene form.
+void Grids(const std::string& dir, const std::string& baseName, int parts) {
+  SceneBuilder b, halves;
+  b.WithoutKeyframer();
+  halves.WithoutKeyframer();
+  for (int i = 0; i < parts; ++i) {
+    b.Mesh(Grid(Numbered("grid", i), 250, 250, i));
+    halves.Mesh(GridRows(Numbered("grid", i) + "a", 250, 250, 0, 124, i));
+    halves.Mesh(GridRows(Numbered("grid", i) + "b", 250, 250, 124, 249, i));
+  }
+  WriteSceneFiles(dir + "/", halves.BuildAs(SceneForm::ThreeDs, baseName));
+  for (SceneForm form : {SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj})
+    WriteSceneFiles(dir + "/", b.BuildAs(form, baseName));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,5 +168,7 @@ int main(int argc, char** argv) {
   Muscle(dir + "/muscle128", 128);
   const std::string jobScene = Figure(15, 141);
   for (int i = 1; i <= 8; ++i) WriteBytes(dir + "/jobs/scene" + std::to_string(i) + ".3ds", jobScene);
+  Grids(dir, "grid20", 20);
+  Grids(dir, "grid40", 40);
   return 0;
 }

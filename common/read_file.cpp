@@ -1,6 +1,8 @@
 #include "common/read_file.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "common/path.h"
 #include "platform/files.h"
@@ -10,9 +12,8 @@ namespace brix {
 
 namespace {
 
-// The bytes of a file just opened as path.
-Result<FileBytes> ReadOpened(platform::File& file, const platform::FileStatus& status, const std::string& path,
-                             std::size_t maxSize) {
+// Why a file just opened as path cannot be read whole, if it cannot.
+std::optional<Error> RefusedOpened(const platform::FileStatus& status, const std::string& path, std::size_t maxSize) {
   if (status.kind == platform::FileKind::Directory) {
     Error error = Error::System(ErrorKind::CannotOpen, path, platform::ErrorCode(platform::SystemError::IsDirectory));
     error.reason = "it is a folder";
@@ -22,6 +23,13 @@ Result<FileBytes> ReadOpened(platform::File& file, const platform::FileStatus& s
     return Error::At(ErrorKind::CannotOpen, path, "it is not a regular file");
   if (status.size > maxSize)
     return Error::At(ErrorKind::TooLarge, path, "it holds more than " + std::to_string(maxSize) + " bytes");
+  return std::nullopt;
+}
+
+// The bytes of a file just opened as path.
+Result<FileBytes> ReadOpened(platform::File& file, const platform::FileStatus& status, const std::string& path,
+                             std::size_t maxSize) {
+  if (std::optional<Error> refused = RefusedOpened(status, path, maxSize)) return *refused;
   const std::size_t size = std::size_t(status.size);
   // Not zero-filled first: every byte is read over.
   FileBytes bytes;
@@ -68,6 +76,26 @@ Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::
     return refused;
   }
   return ReadOpened(file, status, path, maxSize);
+}
+
+Outcome ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
+                             const std::string& linkedDirectory, std::vector<unsigned char>& out) {
+  const std::string path = directory + relative;
+  platform::File file;
+  platform::FileStatus status;
+  if (const int error = OpenFileBeneath(file, directory, relative, linkedDirectory, status); error != 0) {
+    Error refused = Error::System(ErrorKind::CannotOpen, path, error);
+    if (error == platform::ErrorCode(platform::SystemError::LeadsOutside))
+      refused.reason = "it leads outside its folder";
+    return refused;
+  }
+  if (std::optional<Error> refused = RefusedOpened(status, path, maxSize)) return *refused;
+  out.resize(std::size_t(status.size));
+  if (const int error = file.ReadExactly(out.data(), out.size()); error != 0) {
+    out.clear();
+    return Error::System(ErrorKind::CannotRead, path, error);
+  }
+  return {};
 }
 
 bool LeadsOutside(const Error& error) {

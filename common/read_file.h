@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 #include "platform/files.h"
@@ -38,6 +39,11 @@ Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize);
 // outside its folder".
 Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
                                        const std::string& linkedDirectory = {});
+
+// The same, the bytes read into out (resized to the file's size), for a
+// reader whose library holds a file's bytes in a vector of its own.
+Outcome ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
+                             const std::string& linkedDirectory, std::vector<unsigned char>& out);
 
 // Opens relative from directory as ReadFileBytesBeneath does: 0 or the
 // system's error code.

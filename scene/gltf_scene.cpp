@@ -121,7 +121,8 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
   auto& folder = *static_cast<SceneFolder*>(user);
   std::string relative;
   if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
-  Result<FileBytes> read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked);
+  // Read once, straight into the buffer tinygltf keeps.
+  Outcome read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked, *out);
   if (!read) {
     if (LeadsOutside(read.error())) {
       folder.leadsOutside = true;
@@ -132,10 +133,8 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
     }
     return false;
   }
-  const FileBytes& bytes = read.value();
-  folder.budget -= bytes.size;
+  folder.budget -= out->size();
   RecordInput(*folder.run, path);
-  out->assign(bytes.data.get(), bytes.data.get() + bytes.size);
   return true;
 }
 
@@ -207,13 +206,54 @@ public:
   }
 
   // Reads an accessor of vertex indexes (or any scalar) as whole numbers.
+  // Whether an accessor exists and is sparse: a sparse one is read into
+  // values (Read) before its substitutions apply; any other is decoded
+  // element by element (ForEach).
+  bool IsSparse(int index) const {
+    return index >= 0 && std::size_t(index) < model_.accessors.size() &&
+           model_.accessors[std::size_t(index)].sparse.isSparse;
+  }
+
+  // The checks of Read for an accessor that is not sparse, then
+  // visit(element) with each element's components, decoded straight from
+  // its buffer (zeros without a buffer view).
+  template <typename Visit>
+  bool ForEach(int index, int components, std::string& why, Visit visit) {
+    const unsigned char* data = nullptr;
+    std::size_t stride = 0;
+    int size = 0;
+    if (!Check(index, components, why, data, stride, size)) return false;
+    const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+    double element[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < a.count; ++i) {
+      if (data)
+        for (int c = 0; c < components; ++c)
+          element[c] = Component(data + i * stride + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
+      visit(static_cast<const double*>(element));
+    }
+    return true;
+  }
+
   bool ReadIndexes(int index, std::vector<std::uint32_t>& out, std::string& why) {
+    if (!IsSparse(index)) {
+      const unsigned char* data = nullptr;
+      std::size_t stride = 0;
+      int size = 0;
+      if (!Check(index, 1, why, data, stride, size)) return false;
+      const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+      if (!IsIndexType(a.componentType)) {
+        why = "accessor " + FormatInt(index) + " holds no vertex indexes";
+        return false;
+      }
+      out.resize(a.count);
+      for (std::size_t i = 0; i < a.count; ++i)
+        out[i] = data ? std::uint32_t(Component(data + i * stride, a.componentType, a.normalized)) : 0;
+      return true;
+    }
     std::vector<double> values;
     if (!Read(index, 1, values, why)) return false;
     const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
-    if (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
-        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+    if (!IsIndexType(a.componentType)) {
       why = "accessor " + FormatInt(index) + " holds no vertex indexes";
       return false;
     }
@@ -223,6 +263,43 @@ public:
   }
 
 private:
+  static bool IsIndexType(int type) {
+    return type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+           type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+  }
+
+  // What Read checks before it decodes: data and stride of the elements,
+  // null without a buffer view; size of a component.
+  bool Check(int index, int components, std::string& why, const unsigned char*& data, std::size_t& stride, int& size) {
+    data = nullptr;
+    if (index < 0 || std::size_t(index) >= model_.accessors.size()) {
+      why = "accessor " + FormatInt(index) + " does not exist";
+      return false;
+    }
+    const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+    const std::string self = "accessor " + FormatInt(index);
+    if (tinygltf::GetNumComponentsInType(std::uint32_t(a.type)) != components) {
+      why = self + " has the wrong type";
+      return false;
+    }
+    size = ComponentSize(a.componentType);
+    if (size == 0) {
+      why = self + " has an unknown component type";
+      return false;
+    }
+    if (a.count > (IsCompressedView(a.bufferView) ? decodeBudget_ : budget_)) {
+      why = self + " counts more elements than the files hold";
+      return false;
+    }
+    const std::size_t elementSize = std::size_t(size) * std::size_t(components);
+    stride = elementSize;
+    if (a.bufferView >= 0 && !Span(a.bufferView, a.byteOffset, a.count, elementSize, &stride, data)) {
+      why = viewProblem_.empty() ? self + " reaches past its buffer" : viewProblem_;
+      return false;
+    }
+    return true;
+  }
+
   static int ComponentSize(int type) {
     switch (type) {
       case TINYGLTF_COMPONENT_TYPE_BYTE:
@@ -414,17 +491,32 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       if (!DecodeDracoPrimitive(model, *primitive, dracoUvs, reader.DecodeBudget(), draco, why)) return why;
       positions = std::move(draco.positions);
       uvs = std::move(draco.texCoords);
-    } else if (!reader.Read(primitive->attributes.at("POSITION"), 3, positions, why)) {
-      return why;
     }
-    const std::size_t count = positions.size() / 3;
+    const int positionIndex = primitive->attributes.at("POSITION");
+    const bool skinned = skin >= 0 && gltf::IsSkinned(*primitive);
+    // Positions are decoded straight into the mesh, where no sparse
+    // accessor or skin needs them all first.
+    const bool direct = !compressed && !skinned && !reader.IsSparse(positionIndex);
+    if (!compressed && !direct && !reader.Read(positionIndex, 3, positions, why)) return why;
+    if (direct) {
+      out.vertices.reserve(out.vertices.size() + model.accessors[std::size_t(positionIndex)].count);
+      const bool decoded = reader.ForEach(positionIndex, 3, why, [&](const double* p) {
+        const double x = p[0], y = p[1], z = p[2];
+        const double wx = Transformed(world, 0, x, y, z) * unitScale;
+        const double wy = Transformed(world, 1, x, y, z) * unitScale;
+        const double wz = Transformed(world, 2, x, y, z) * unitScale;
+        out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});  // y up to z up
+      });
+      if (!decoded) return why;
+    }
+    const std::size_t count = direct ? out.vertices.size() - base : positions.size() / 3;
     // Each vertex of a skinned primitive has a matrix of its own.
     bindPose.clear();
-    if (skin >= 0 && gltf::IsSkinned(*primitive))
+    if (skinned)
       if (std::string problem = gltf::BindPoseMatrices(model, *primitive, joints, count, base, read, bindPose);
           !problem.empty())
         return problem;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < (direct ? 0 : count); ++i) {
       const Matrix& place = bindPose.empty() ? world : bindPose[i];
       const double x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
       const double wx = Transformed(place, 0, x, y, z) * unitScale;
@@ -434,19 +526,33 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});
     }
     if (anyTexCoords) {
+      bool uvsDecoded = false;  // straight into the mesh
       auto uv = primitive->attributes.find(uvName);
       if (uvs.empty() && uv != primitive->attributes.end()) {
         // Compared before anything is read, so that no count reads more.
         if (uv->second >= 0 && std::size_t(uv->second) < model.accessors.size() &&
             model.accessors[std::size_t(uv->second)].count != count)
           return "primitive texture coordinates are not one per vertex";
-        if (!reader.Read(uv->second, 2, uvs, why)) return why;
+        if (!reader.IsSparse(uv->second)) {
+          out.texCoords.reserve(out.texCoords.size() + count);
+          const bool decoded = reader.ForEach(uv->second, 2, why, [&](const double* t) {
+            double u = t[0], v = t[1];
+            if (transform.any) Apply(transform, u, v);
+            out.texCoords.push_back({float(u), float(1.0 - v)});
+          });
+          if (!decoded) return why;
+          uvsDecoded = true;
+        } else if (!reader.Read(uv->second, 2, uvs, why)) {
+          return why;
+        }
       }
-      if (transform.any)
-        for (std::size_t i = 0; i + 1 < uvs.size(); i += 2) Apply(transform, uvs[i], uvs[i + 1]);
-      for (std::size_t i = 0; i < count; ++i)
-        out.texCoords.push_back(uvs.empty() ? TexCoord{0, 1}
-                                            : TexCoord{float(uvs[2 * i]), float(1.0 - uvs[2 * i + 1])});
+      if (!uvsDecoded) {
+        if (transform.any)
+          for (std::size_t i = 0; i + 1 < uvs.size(); i += 2) Apply(transform, uvs[i], uvs[i + 1]);
+        for (std::size_t i = 0; i < count; ++i)
+          out.texCoords.push_back(uvs.empty() ? TexCoord{0, 1}
+                                              : TexCoord{float(uvs[2 * i]), float(1.0 - uvs[2 * i + 1])});
+      }
     }
     std::vector<std::uint32_t> indexes;
     if (compressed) {
@@ -456,8 +562,14 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     } else {
       for (std::size_t i = 0; i < count; ++i) indexes.push_back(std::uint32_t(i));
     }
-    const std::vector<std::uint32_t> listed = gltf::TriangleCorners(primitive->mode, indexes);
-    for (std::size_t i = 0; i + 2 < listed.size(); i += 3) {
+    // A triangle list is its own corners.
+    const bool list = primitive->mode == TINYGLTF_MODE_TRIANGLES;
+    const std::vector<std::uint32_t> strips =
+        list ? std::vector<std::uint32_t>() : gltf::TriangleCorners(primitive->mode, indexes);
+    const std::vector<std::uint32_t>& listed = list ? indexes : strips;
+    const std::size_t listedCount = list ? indexes.size() / 3 * 3 : listed.size();
+    corners.reserve(corners.size() + listedCount);
+    for (std::size_t i = 0; i + 2 < listedCount; i += 3) {
       // The corner order that keeps a triangle's front under a mirroring
       // transform (in a bind pose, that of its first corner).
       const bool flip = bindPose.empty() || listed[i] >= count ? mirrored : Determinant3(bindPose[listed[i]]) < 0;

@@ -29,59 +29,102 @@ void EachStatement(std::string_view text, Visit visit) {
   });
 }
 
+bool IsObjBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 std::uint64_t Words(std::string_view text) {
   std::uint64_t words = 0;
   bool inWord = false;
   for (char c : text) {
-    const bool blank = kObjBlanks.find(c) != std::string_view::npos;
-    if (!blank && !inWord) ++words;
+    const bool blank = IsObjBlank(c);
+    words += !blank && !inWord;
     inWord = !blank;
   }
   return words;
 }
 
+// The group's counts once it ends.
+void EndRun(ObjStatementCounts& counts, const ObjStatementCounts::Run& run) {
+  counts.groups += run.opened;  // a group without faces, lines or points costs nothing
+  counts.mostFaces = std::max(counts.mostFaces, run.faces);
+  counts.mostCorners = std::max(counts.mostCorners, run.corners);
+}
+
 }  // namespace
 
-std::string ObjMemoryBudget::TakeScene(std::string_view text, std::size_t inputBytes) {
-  std::uint64_t vertices = 0, texVertices = 0, normals = 0, faces = 0, corners = 0, indices = 0, groups = 0,
-                switches = 0;
-  std::uint64_t groupFaces = 0, groupCorners = 0, mostFaces = 0, mostCorners = 0;
-  bool opened = false;
+ObjStatementCounts CountObjStatements(std::string_view text) {
+  ObjStatementCounts counts;
+  ObjStatementCounts::Run run;
   EachStatement(text, [&](std::string_view word, std::string_view rest) {
-    if (word == "v") ++vertices;
-    else if (word == "vt") ++texVertices;
-    else if (word == "vn") ++normals;
-    else if (word == "usemtl") ++switches;
+    if (word == "v") ++counts.vertices;
+    else if (word == "vt") ++counts.texVertices;
+    else if (word == "vn") ++counts.normals;
+    else if (word == "usemtl") ++counts.switches;
     else if (word == "g" || word == "o") {
-      opened = false;
-      groupFaces = groupCorners = 0;
+      if (counts.grouped) EndRun(counts, run);
+      else counts.head = run;
+      counts.grouped = true;
+      run = {};
     } else if (word == "f" || word == "l" || word == "p") {
-      groups += !opened;  // a group without faces, lines or points costs nothing
-      opened = true;
+      run.opened = true;
       const std::uint64_t n = Words(rest);
       if (word == "f") {
-        ++faces;
-        ++groupFaces;
-        corners += n;
+        ++counts.faces;
+        ++run.faces;
+        counts.corners += n;
       } else {
-        indices += n;
+        counts.indices += n;
       }
-      groupCorners += n;
-      mostFaces = std::max(mostFaces, groupFaces);
-      mostCorners = std::max(mostCorners, groupCorners);
+      run.corners += n;
     }
   });
+  if (counts.grouped) counts.tail = run;
+  else counts.head = run;
+  return counts;
+}
+
+void AddObjStatementCounts(ObjStatementCounts& whole, const ObjStatementCounts& part) {
+  whole.vertices += part.vertices;
+  whole.texVertices += part.texVertices;
+  whole.normals += part.normals;
+  whole.faces += part.faces;
+  whole.corners += part.corners;
+  whole.indices += part.indices;
+  whole.switches += part.switches;
+  // The group open at the end of whole goes on with the part's head.
+  ObjStatementCounts::Run& open = whole.grouped ? whole.tail : whole.head;
+  open.faces += part.head.faces;
+  open.corners += part.head.corners;
+  open.opened = open.opened || part.head.opened;
+  if (!part.grouped) return;
+  EndRun(whole, open);  // at the part's first "g" or "o"
+  whole.groups += part.groups;
+  whole.mostFaces = std::max(whole.mostFaces, part.mostFaces);
+  whole.mostCorners = std::max(whole.mostCorners, part.mostCorners);
+  whole.grouped = true;
+  whole.tail = part.tail;
+}
+
+std::string ObjMemoryBudget::TakeScene(std::string_view text, std::size_t inputBytes) {
+  ObjStatementCounts whole;
+  AddObjStatementCounts(whole, CountObjStatements(text));
+  return TakeScene(whole, inputBytes);
+}
+
+std::string ObjMemoryBudget::TakeScene(const ObjStatementCounts& counts, std::size_t inputBytes) {
+  // The group open at the end ends with the text.
+  ObjStatementCounts whole = counts;
+  EndRun(whole, whole.grouped ? whole.tail : whole.head);
   const CountedCost items[] = {
-      {"vertices", vertices, kVertexBytes},
-      {"texture vertices", texVertices, kVertexBytes},
-      {"normals", normals, kVertexBytes},
-      {"faces", faces, kFaceBytes},
-      {"face corners", corners, kCornerBytes},
-      {"line and point indices", indices, kCornerBytes},
-      {"groups", groups, kGroupBytes},
-      {"material switches", switches, kMaterialSwitchBytes},
-      {"faces in one group", mostFaces, kGroupFaceBytes},
-      {"corners of faces, lines and points in one group", mostCorners, kGroupCornerBytes},
+      {"vertices", whole.vertices, kVertexBytes},
+      {"texture vertices", whole.texVertices, kVertexBytes},
+      {"normals", whole.normals, kVertexBytes},
+      {"faces", whole.faces, kFaceBytes},
+      {"face corners", whole.corners, kCornerBytes},
+      {"line and point indices", whole.indices, kCornerBytes},
+      {"groups", whole.groups, kGroupBytes},
+      {"material switches", whole.switches, kMaterialSwitchBytes},
+      {"faces in one group", whole.mostFaces, kGroupFaceBytes},
+      {"corners of faces, lines and points in one group", whole.mostCorners, kGroupCornerBytes},
   };
   const std::size_t size = sizeof items / sizeof items[0];
   left_ = ReadingBudget(inputBytes);

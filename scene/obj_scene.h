@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/read_file.h"
 #include "common/run_context.h"
 #include "scene/decoded_scene.h"
 #include "scene/scene.h"
@@ -26,6 +27,13 @@ namespace brix {
 // out) or UTF-16 with its byte order mark, converted to UTF-8. A scene
 // that cannot be read (empty, nothing but comments, no OBJ statement, no
 // text, UTF-32) is a Malformed error saying why.
+// The meshes' geometry is decoded here, into scene.meshes.
 Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene);
+
+// The same for the file's bytes, which the scene keeps: each mesh's
+// geometry is decoded only when it is fetched (DecodedScene::decodeMesh),
+// so that the scene holds its text, its positions and texture vertices and
+// no mesh besides those being fetched.
+Outcome ReadObjScene(const RunContext& run, const std::string& path, FileBytes bytes, DecodedScene& scene);
 
 }  // namespace brix

@@ -383,7 +383,7 @@ Outcome SceneFromFile(const RunContext& run, const std::string& path, Result<Fil
   } else {
     auto decoded = std::make_unique<DecodedScene>();
     Outcome result = format == SceneFormat::Obj
-                         ? ReadObjScene(run, path, opened->bytes, *decoded)
+                         ? ReadObjScene(run, path, std::move(opened->file), *decoded)
                          : ReadGltfScene(run, path, opened->bytes, format == SceneFormat::GltfBinary, *decoded);
     if (!result) return result;
     opened->file = FileBytes{};

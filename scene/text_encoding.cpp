@@ -70,10 +70,20 @@ bool Utf16ToUtf8(std::string_view units, bool bigEndian, std::string& out, std::
 }
 
 std::size_t FirstControlByte(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto u = static_cast<unsigned char>(bytes[i]);
-    if (u < 0x20 && (u < 0x09 || u > 0x0D)) return i;
+  auto control = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 && (u < 0x09 || u > 0x0D);
+  };
+  // Blocks without one are passed over by a test the compiler makes wide.
+  constexpr std::size_t kBlock = 64;
+  std::size_t i = 0;
+  for (; i + kBlock <= bytes.size(); i += kBlock) {
+    bool any = false;
+    for (std::size_t k = 0; k < kBlock; ++k) any |= control(bytes[i + k]);
+    if (any) break;
   }
+  for (; i < bytes.size(); ++i)
+    if (control(bytes[i])) return i;
   return std::string_view::npos;
 }
 
