@@ -1,0 +1,190 @@
+#include "export/gltf_file.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "common/ascii.h"
+#include "common/output_file.h"
+#include "common/path.h"
+#include "common/run_context.h"
+#include "scene/tinygltf.h"
+
+namespace brix {
+namespace {
+
+// Appends values to the buffer as a view of its own, aligned to 4 bytes as
+// every accessor's component type needs; returns the view's index.
+int AddView(tinygltf::Model& model, const void* data, std::size_t size, int target) {
+  std::vector<unsigned char>& buffer = model.buffers.front().data;
+  buffer.resize((buffer.size() + 3) / 4 * 4, 0);
+  tinygltf::BufferView view;
+  view.buffer = 0;
+  view.byteOffset = buffer.size();
+  view.byteLength = size;
+  view.target = target;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  buffer.insert(buffer.end(), bytes, bytes + size);
+  model.bufferViews.push_back(view);
+  return int(model.bufferViews.size() - 1);
+}
+
+int AddAccessor(tinygltf::Model& model, int view, int componentType, int type, std::size_t count) {
+  tinygltf::Accessor accessor;
+  accessor.bufferView = view;
+  accessor.componentType = componentType;
+  accessor.type = type;
+  accessor.count = count;
+  model.accessors.push_back(accessor);
+  return int(model.accessors.size() - 1);
+}
+
+// A VEC3 float accessor with its bounds (glTF asks them of positions and
+// morph targets' positions).
+int AddPoints(tinygltf::Model& model, const std::vector<Vector3>& points, bool bounded) {
+  static_assert(sizeof(Vector3) == 3 * sizeof(float));
+  const int view = AddView(model, points.data(), points.size() * sizeof(Vector3), TINYGLTF_TARGET_ARRAY_BUFFER);
+  const int index = AddAccessor(model, view, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, points.size());
+  if (bounded) {
+    std::vector<double> lo(3, FLT_MAX), hi(3, -FLT_MAX);
+    for (const Vector3& p : points) {
+      const float c[3] = {p.x, p.y, p.z};
+      for (int k = 0; k < 3; ++k) {
+        lo[std::size_t(k)] = std::min(lo[std::size_t(k)], double(c[k]));
+        hi[std::size_t(k)] = std::max(hi[std::size_t(k)], double(c[k]));
+      }
+    }
+    if (points.empty()) lo = hi = {0, 0, 0};
+    model.accessors[std::size_t(index)].minValues = lo;
+    model.accessors[std::size_t(index)].maxValues = hi;
+  }
+  return index;
+}
+
+void AddMesh(tinygltf::Model& model, const AssetMesh& mesh) {
+  tinygltf::Primitive primitive;
+  primitive.mode = TINYGLTF_MODE_TRIANGLES;
+  primitive.material = mesh.material;
+  primitive.attributes["POSITION"] = AddPoints(model, mesh.positions, true);
+  if (!mesh.normals.empty()) primitive.attributes["NORMAL"] = AddPoints(model, mesh.normals, false);
+  if (!mesh.texCoords.empty()) {
+    static_assert(sizeof(TexCoord) == 2 * sizeof(float));
+    const int view = AddView(model, mesh.texCoords.data(), mesh.texCoords.size() * sizeof(TexCoord),
+                             TINYGLTF_TARGET_ARRAY_BUFFER);
+    primitive.attributes["TEXCOORD_0"] =
+        AddAccessor(model, view, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, mesh.texCoords.size());
+  }
+  // Short indexes where they reach every vertex, as a .3ds mesh has them.
+  int view = 0, type = 0;
+  if (mesh.positions.size() <= 0xFFFF) {
+    std::vector<std::uint16_t> shorts(mesh.indices.begin(), mesh.indices.end());
+    view = AddView(model, shorts.data(), shorts.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+  } else {
+    view = AddView(model, mesh.indices.data(), mesh.indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+  }
+  primitive.indices = AddAccessor(model, view, type, TINYGLTF_TYPE_SCALAR, mesh.indices.size());
+
+  tinygltf::Mesh out;
+  out.name = mesh.name;
+  tinygltf::Value::Array names;
+  for (const AssetMorphTarget& target : mesh.targets) {
+    primitive.targets.push_back({{"POSITION", AddPoints(model, target.displacements, true)}});
+    names.emplace_back(target.name);
+    out.weights.push_back(0.0);
+  }
+  if (!mesh.targets.empty()) out.extras = tinygltf::Value(tinygltf::Value::Object{{"targetNames", tinygltf::Value(names)}});
+  out.primitives.push_back(std::move(primitive));
+  model.meshes.push_back(std::move(out));
+}
+
+tinygltf::Value ExtrasValue(const AssetExtras& extras) {
+  tinygltf::Value::Object object;
+  for (const auto& [key, values] : extras.numbers) {
+    if (values.size() == 1) {
+      object[key] = tinygltf::Value(values.front());
+      continue;
+    }
+    tinygltf::Value::Array array;
+    for (double v : values) array.emplace_back(v);
+    object[key] = tinygltf::Value(array);
+  }
+  for (const auto& [key, text] : extras.texts) object[key] = tinygltf::Value(text);
+  return tinygltf::Value(object);
+}
+
+tinygltf::Model BuildModel(const GltfAsset& asset) {
+  tinygltf::Model model;
+  model.asset.version = "2.0";
+  model.asset.generator = "Brix";
+  model.buffers.emplace_back();
+  for (const AssetMaterial& m : asset.materials) {
+    tinygltf::Material material;
+    material.name = m.name;
+    material.pbrMetallicRoughness.baseColorFactor.assign(m.colour.begin(), m.colour.end());
+    material.pbrMetallicRoughness.metallicFactor = 0;
+    model.materials.push_back(std::move(material));
+  }
+  for (const AssetMesh& mesh : asset.meshes) AddMesh(model, mesh);
+  for (const AssetNode& n : asset.nodes) {
+    tinygltf::Node node;
+    node.name = n.name;
+    node.mesh = n.mesh;
+    node.children = n.children;
+    if (!(n.translation == Vector3{})) node.translation = {n.translation.x, n.translation.y, n.translation.z};
+    if (!(n.scale == Vector3{1, 1, 1})) node.scale = {n.scale.x, n.scale.y, n.scale.z};
+    if (!n.extras.empty()) node.extras = ExtrasValue(n.extras);
+    model.nodes.push_back(std::move(node));
+  }
+  tinygltf::Scene scene;
+  scene.nodes = asset.roots;
+  model.scenes.push_back(std::move(scene));
+  model.defaultScene = 0;
+  // The buffer's own length is a multiple of 4, as a GLB chunk's is.
+  model.buffers.front().data.resize((model.buffers.front().data.size() + 3) / 4 * 4, 0);
+  if (model.buffers.front().data.empty()) model.buffers.clear();
+  return model;
+}
+
+std::string Serialize(const tinygltf::Model& model, bool binary) {
+  std::ostringstream out;
+  tinygltf::TinyGLTF gltf;
+  gltf.WriteGltfSceneToStream(&model, out, !binary, binary);
+  return std::move(out).str();
+}
+
+}  // namespace
+
+bool GltfFormOfPath(std::string_view path, GltfForm& form) {
+  const std::string extension = SplitPath(path).extension;
+  if (EqualsNoCase(extension, ".glb")) form = GltfForm::Binary;
+  else if (EqualsNoCase(extension, ".gltf")) form = GltfForm::Text;
+  else return false;
+  return true;
+}
+
+std::string GltfBinaryBytes(const GltfAsset& asset) { return Serialize(BuildModel(asset), true); }
+
+Outcome WriteGltfFile(const GltfAsset& asset, const std::string& path, GltfForm form) {
+  const RunContext run;
+  tinygltf::Model model = BuildModel(asset);
+  if (form == GltfForm::Binary) return WriteWholeFile(run, path, Serialize(model, true), FileMode::Binary);
+
+  // The buffer goes to its own file; the JSON names it by its file name.
+  const std::string binPath = path.substr(0, path.rfind('.')) + ".bin";
+  std::vector<unsigned char> data;
+  if (!model.buffers.empty()) data.swap(model.buffers.front().data);
+  nlohmann::json json = nlohmann::json::parse(Serialize(model, false));
+  if (!data.empty()) {
+    json["buffers"][0]["uri"] = BaseName(binPath) + ".bin";
+    json["buffers"][0]["byteLength"] = data.size();
+    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    if (Outcome written = WriteWholeFile(run, binPath, bytes, FileMode::Binary); !written) return written;
+  }
+  return WriteWholeFile(run, path, json.dump(2) + "\n", FileMode::Binary);
+}
+
+}  // namespace brix

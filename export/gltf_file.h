@@ -1,0 +1,29 @@
+// Writes a GltfAsset as a glTF 2.0 file with tinygltf: a binary .glb, or a
+// .gltf with its buffer in a .bin file of the same base name beside it.
+// Every accessor of positions carries its bounds, as glTF asks. Each file
+// is written atomically through the output-file layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+#include "export/gltf_asset.h"
+
+namespace brix {
+
+enum class GltfForm { Binary, Text };
+
+// By the extension, letter case ignored: ".glb" Binary, ".gltf" Text; no
+// form for any other (false).
+bool GltfFormOfPath(std::string_view path, GltfForm& form);
+
+// Writes asset to path in the form given. A .gltf's buffer goes to the path
+// with its extension replaced by ".bin", written first. The error of the
+// file that could not be written.
+Outcome WriteGltfFile(const GltfAsset& asset, const std::string& path, GltfForm form);
+
+// The whole .glb file in memory (for tests and the previews).
+std::string GltfBinaryBytes(const GltfAsset& asset);
+
+}  // namespace brix

@@ -1,0 +1,73 @@
+// brix-inspect --gltf: the one file as an editable glTF scene, assembled as
+// the engine places it.
+#include <string>
+
+#include "common/display_text.h"
+#include "common/host.h"
+#include "common/path.h"
+#include "export/gltf_file.h"
+#include "export/srf_mesh.h"
+#include "inspect/file_report.h"
+#include "inspect/inspect_options.h"
+#include "inspect/printers.h"
+#include "readers/srf_reader.h"
+
+namespace brix::inspect {
+namespace {
+
+// The name a part of the scene takes from its file: the base name, without
+// the prefix the run put before it.
+std::string PartName(const std::string& path, const std::optional<std::string>& prefix) {
+  std::string name = BaseName(path);
+  if (prefix && name.size() > prefix->size() && name.compare(0, prefix->size(), *prefix) == 0)
+    name.erase(0, prefix->size());
+  return name;
+}
+
+// The asset of the file, or its problems (false).
+bool AssetOf(const InspectOptions& options, FileKind kind, ReadProblems& problems, GltfAsset& asset) {
+  const std::string& file = options.files.front();
+  switch (kind) {
+    case FileKind::Srf: {
+      SrfFile srf;
+      if (!ReadSrf(file, problems, srf)) return false;
+      asset = SrfScene(srf, PartName(file, options.prefix));
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err) {
+  const std::string& file = options.files.front();
+  GltfForm form = GltfForm::Binary;
+  if (!GltfFormOfPath(options.gltf, form)) {
+    err << "brix-inspect: --gltf writes a .glb or .gltf file: " << DisplayText(options.gltf) << "\n";
+    return kExitUsage;
+  }
+  const FileKind kind = KindOfPath(file);
+  if (kind != FileKind::Srf) {
+    err << "brix-inspect: --gltf converts SRF files: " << DisplayText(file) << "\n";
+    return kExitUsage;
+  }
+  FileReport report;
+  report.path = file;
+  report.kind = kind;
+  GltfAsset asset;
+  if (!AssetOf(options, kind, report.problems, asset)) {
+    PrintProblems(report, out);
+    return kExitMalformed;
+  }
+  if (const Outcome written = WriteGltfFile(asset, options.gltf, form); !written) {
+    const Error& error = written.error();
+    err << "brix-inspect: cannot write " << DisplayText(error.file);
+    if (error.systemCode != 0) err << ": " << SystemErrorText(error.systemCode);
+    err << "\n";
+    return kExitMalformed;
+  }
+  return kExitWellFormed;
+}
+
+}  // namespace brix::inspect

@@ -1,0 +1,120 @@
+// The way back: the files a scene converts to, turned into glTF by
+// brix-inspect --gltf and converted again with the same options, give the
+// same files. Text files byte for byte; SRF files with every integer the
+// same and every float within kMaxUlps units in the last place (the box
+// normalisation runs again on positions already in the box, and texture
+// coordinates pass through 1 - v twice).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "common/ascii.h"
+#include "common/path.h"
+
+#include "examples/example_scenes.h"
+#include "tests/cli/run_program.h"
+#include "tests/support/main_path_scenes.h"
+#include "tests/support/srf_records.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+constexpr std::int64_t kMaxUlps = 2;
+
+ProgramResult RunInspectProgram(const std::vector<std::string>& args) { return RunProgram(BRIX_INSPECT_PATH, args); }
+
+// How many floats lie between a and b (0 for equal ones, +0 and -0 alike).
+std::int64_t UlpDistance(float a, float b) {
+  const auto ordered = [](float f) {
+    std::int32_t i;
+    std::memcpy(&i, &f, sizeof i);
+    return i < 0 ? std::int64_t(std::numeric_limits<std::int32_t>::min()) - i : std::int64_t(i);
+  };
+  return std::llabs(ordered(a) - ordered(b));
+}
+
+// The largest distance between the floats of two SRF files whose integers
+// agree; -1 when the counts or indexes differ.
+std::int64_t SrfDistance(const SrfFile& a, const SrfFile& b) {
+  if (a.positions.size() != b.positions.size() || a.polygons != b.polygons || a.variants.size() != b.variants.size())
+    return -1;
+  std::int64_t most = 0;
+  const auto points = [&](const std::vector<Vector3>& p, const std::vector<Vector3>& q) {
+    for (std::size_t i = 0; i < p.size(); ++i)
+      most = std::max({most, UlpDistance(p[i].x, q[i].x), UlpDistance(p[i].y, q[i].y), UlpDistance(p[i].z, q[i].z)});
+  };
+  points(a.positions, b.positions);
+  points(a.normals, b.normals);
+  for (std::size_t k = 0; k < a.cornerUVs.size(); ++k)
+    for (std::size_t p = 0; p < a.cornerUVs[k].size(); ++p)
+      most = std::max({most, UlpDistance(a.cornerUVs[k][p].u, b.cornerUVs[k][p].u),
+                       UlpDistance(a.cornerUVs[k][p].v, b.cornerUVs[k][p].v)});
+  for (std::size_t v = 0; v < a.variants.size(); ++v) {
+    if (a.variants[v].name != b.variants[v].name) return -1;
+    points(a.variants[v].positions, b.variants[v].positions);
+  }
+  return most;
+}
+
+// Every file of the first directory is in the second: text ones byte for
+// byte, SRF ones within kMaxUlps.
+void ExpectSameFiles(const std::string& first, const std::string& second) {
+  const std::map<std::string, std::string> before = FilesBelow(first), after = FilesBelow(second);
+  for (const auto& [name, bytes] : before) {
+    SCOPED_TRACE(name);
+    auto found = after.find(name);
+    ASSERT_NE(found, after.end());
+    if (!EndsWithNoCase(name, ".srf")) {
+      EXPECT_EQ(found->second, bytes);
+      continue;
+    }
+    const std::int64_t distance = SrfDistance(ParsedSrf(bytes), ParsedSrf(found->second));
+    EXPECT_GE(distance, 0);
+    EXPECT_LE(distance, kMaxUlps);
+  }
+}
+
+struct Trip {
+  std::string name;
+  std::vector<std::string> options;  // the run's, the same both ways
+  std::string scene;                 // the input scene's path
+  // The files brix-inspect --gltf takes from the first output, each
+  // converted back on its own; none: every file written.
+  std::vector<std::string> exported;
+};
+
+// .3ds -> files -> glTF -> files again.
+void RoundTrip(const Trip& trip) {
+  SCOPED_TRACE(trip.name);
+  TempDir first, second, scenes;
+  std::vector<std::string> forward = trip.options;
+  forward.insert(forward.end(), {"-o", first.path(), trip.scene});
+  ASSERT_EQ(RunConvert(forward).exitStatus, 0);
+  std::vector<std::string> exported = trip.exported;
+  if (exported.empty())
+    for (const auto& [file, bytes] : FilesBelow(first.path())) exported.push_back(file);
+  for (const std::string& file : exported) {
+    const std::string glb = scenes.File(BaseName(file) + ".glb");
+    const ProgramResult written = RunInspectProgram({"--gltf", glb, first.File(file)});
+    ASSERT_EQ(written.exitStatus, 0) << file << "\n" << written.out << written.err;
+    std::vector<std::string> back = trip.options;
+    back.insert(back.end(), {"-o", second.path(), glb});
+    const ProgramResult converted = RunConvert(back);
+    ASSERT_EQ(converted.exitStatus, 0) << file << "\n" << converted.out << converted.err;
+  }
+  ExpectSameFiles(first.path(), second.path());
+}
+
+TEST(GltfRoundTripTest, EverySrfFileOfAFigureComesBack) {
+  TempDir scenes;
+  ASSERT_TRUE(examples::WriteExampleFiles(scenes.path()));
+  const std::string textured = WriteSceneFiles(scenes.path(), TexturedFigureScene().BuildAs(SceneForm::ThreeDs, "textured"));
+  RoundTrip({"example figure", {"--srf"}, scenes.File("figure/figure.3ds"), {}});
+  RoundTrip({"textured figure", {"--srf"}, textured, {}});
+}
+
+}  // namespace
+}  // namespace brix
