@@ -116,5 +116,11 @@ TEST(GltfRoundTripTest, EverySrfFileOfAFigureComesBack) {
   RoundTrip({"textured figure", {"--srf"}, textured, {}});
 }
 
+TEST(GltfRoundTripTest, MuscleVariantsComeBackFromMorphTargets) {
+  TempDir scenes;
+  ASSERT_TRUE(examples::WriteExampleFiles(scenes.path()));
+  RoundTrip({"example face", {"--muscle"}, scenes.File("face/face.3ds"), {}});
+}
+
 }  // namespace
 }  // namespace brix
