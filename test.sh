@@ -11,7 +11,11 @@ cd "$(dirname "$0")"
 . tools/need-packages.sh
 need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libgtest-dev \
               libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libssl-dev qt6-base-dev bazel-bootstrap \
-              clang libclang-rt-14-dev
+              clang libclang-rt-14-dev nodejs
+# npm comes with Debian's nodejs as a package of its own, with others' builds
+# of Node.js inside it; the glTF validator the tests use is an npm package.
+command -v npm >/dev/null || need_packages npm
+tools/install-gltf-validator.sh build/gltf-validator
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DBRIX_WERROR=ON
