@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -134,7 +135,10 @@ tinygltf::Model BuildModel(const GltfAsset& asset) {
     node.name = n.name;
     node.mesh = n.mesh;
     node.children = n.children;
-    if (!(n.translation == Vector3{})) node.translation = {n.translation.x, n.translation.y, n.translation.z};
+    // A zero of either sign is kept: the runs print a -0 as "-0.00".
+    const auto plainZero = [](float f) { return f == 0 && !std::signbit(f); };
+    if (!(plainZero(n.translation.x) && plainZero(n.translation.y) && plainZero(n.translation.z)))
+      node.translation = {n.translation.x, n.translation.y, n.translation.z};
     if (!(n.scale == Vector3{1, 1, 1})) node.scale = {n.scale.x, n.scale.y, n.scale.z};
     if (!n.extras.empty()) node.extras = ExtrasValue(n.extras);
     model.nodes.push_back(std::move(node));

@@ -7,10 +7,12 @@
 #include "common/path.h"
 #include "export/gltf_file.h"
 #include "export/srf_mesh.h"
+#include "export/uni_scene.h"
 #include "inspect/file_report.h"
 #include "inspect/inspect_options.h"
 #include "inspect/printers.h"
 #include "readers/srf_reader.h"
+#include "readers/uni_reader.h"
 
 namespace brix::inspect {
 namespace {
@@ -24,6 +26,18 @@ std::string PartName(const std::string& path, const std::optional<std::string>& 
   return name;
 }
 
+// The SRF file of each entry, found beside the file that names them by the
+// entry's name (after the prefix); false with the problems of every file
+// that is missing or malformed.
+template <typename Entry>
+bool ReadPartFiles(const std::string& file, const std::optional<std::string>& prefix,
+                   const std::vector<Entry>& entries, ReadProblems& problems, std::vector<SrfFile>& parts) {
+  bool all = true;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    all = ReadSrf(DirectoryOf(file) + prefix.value_or("") + entries[i].name + ".SRF", problems, parts[i]) && all;
+  return all;
+}
+
 // The asset of the file, or its problems (false).
 bool AssetOf(const InspectOptions& options, FileKind kind, ReadProblems& problems, GltfAsset& asset) {
   const std::string& file = options.files.front();
@@ -32,6 +46,14 @@ bool AssetOf(const InspectOptions& options, FileKind kind, ReadProblems& problem
       SrfFile srf;
       if (!ReadSrf(file, problems, srf)) return false;
       asset = SrfScene(srf, PartName(file, options.prefix));
+      return true;
+    }
+    case FileKind::Uni: {
+      UniFile uni;
+      if (!ReadUni(file, problems, uni)) return false;
+      std::vector<SrfFile> parts(uni.parts.size());
+      if (!ReadPartFiles(file, options.prefix, uni.parts, problems, parts)) return false;
+      asset = UniScene(uni, parts);
       return true;
     }
     default: return false;
@@ -48,8 +70,8 @@ int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err)
     return kExitUsage;
   }
   const FileKind kind = KindOfPath(file);
-  if (kind != FileKind::Srf) {
-    err << "brix-inspect: --gltf converts SRF files: " << DisplayText(file) << "\n";
+  if (kind != FileKind::Srf && kind != FileKind::Uni) {
+    err << "brix-inspect: --gltf converts SRF and UNI files: " << DisplayText(file) << "\n";
     return kExitUsage;
   }
   FileReport report;

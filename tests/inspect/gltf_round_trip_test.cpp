@@ -84,6 +84,7 @@ struct Trip {
   // The files brix-inspect --gltf takes from the first output, each
   // converted back on its own; none: every file written.
   std::vector<std::string> exported;
+  std::vector<std::string> inspectOptions = {};  // besides --gltf
 };
 
 // .3ds -> files -> glTF -> files again.
@@ -98,7 +99,9 @@ void RoundTrip(const Trip& trip) {
     for (const auto& [file, bytes] : FilesBelow(first.path())) exported.push_back(file);
   for (const std::string& file : exported) {
     const std::string glb = scenes.File(BaseName(file) + ".glb");
-    const ProgramResult written = RunInspectProgram({"--gltf", glb, first.File(file)});
+    std::vector<std::string> inspect = trip.inspectOptions;
+    inspect.insert(inspect.end(), {"--gltf", glb, first.File(file)});
+    const ProgramResult written = RunInspectProgram(inspect);
     ASSERT_EQ(written.exitStatus, 0) << file << "\n" << written.out << written.err;
     std::vector<std::string> back = trip.options;
     back.insert(back.end(), {"-o", second.path(), glb});
@@ -120,6 +123,30 @@ TEST(GltfRoundTripTest, MuscleVariantsComeBackFromMorphTargets) {
   TempDir scenes;
   ASSERT_TRUE(examples::WriteExampleFiles(scenes.path()));
   RoundTrip({"example face", {"--muscle"}, scenes.File("face/face.3ds"), {}});
+}
+
+TEST(GltfRoundTripTest, AFigureComesBackAssembledFromItsUni) {
+  TempDir scenes;
+  ASSERT_TRUE(examples::WriteExampleFiles(scenes.path()));
+  const std::string textured = WriteSceneFiles(scenes.path(), TexturedFigureScene().BuildAs(SceneForm::ThreeDs, "textured"));
+  const std::string joints = scenes.File("figure/JointInfo.txt");
+  RoundTrip({"example figure", {"--srf", "--uni", "--joints", joints}, scenes.File("figure/figure.3ds"), {"figure.UNI"}});
+  RoundTrip({"textured figure", {"--srf", "--uni"}, textured, {"textured.UNI"}});
+  RoundTrip({"prefixed figure",
+             {"--srf", "--uni", "--prefix", "fig_"},
+             scenes.File("figure/figure.3ds"),
+             {"figure.UNI"},
+             {"--prefix", "fig_"}});
+}
+
+TEST(GltfRoundTripTest, AUniWhosePartFilesAreMissingNamesThem) {
+  TempDir dir;
+  WriteBytes(dir.File("pair.UNI"), "TEMPLATE pair\n\nPART a\n\tDIM 1 1 1\n\tORIGIN 0 0 0\n\nPART b\n\tDIM 1 1 1\n\tORIGIN 0 0 0\n");
+  const ProgramResult result = RunInspectProgram({"--gltf", dir.File("pair.glb"), dir.File("pair.UNI")});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.out.find(dir.File("a.SRF")), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(dir.File("b.SRF")), std::string::npos) << result.out;
+  EXPECT_FALSE(FileExists(dir.File("pair.glb")));
 }
 
 }  // namespace
