@@ -33,6 +33,7 @@ struct AssetMesh {
 struct AssetMaterial {
   std::string name;
   std::array<float, 4> colour = {1, 1, 1, 1};  // linear RGBA base colour
+  std::string image;  // the URI of its base colour texture's image; empty for none
 };
 
 // Values a node carries in its extras: numbers (one or more) and texts.

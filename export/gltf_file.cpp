@@ -127,6 +127,15 @@ tinygltf::Model BuildModel(const GltfAsset& asset) {
     material.name = m.name;
     material.pbrMetallicRoughness.baseColorFactor.assign(m.colour.begin(), m.colour.end());
     material.pbrMetallicRoughness.metallicFactor = 0;
+    if (!m.image.empty()) {
+      tinygltf::Image image;
+      image.uri = m.image;
+      model.images.push_back(std::move(image));
+      tinygltf::Texture texture;
+      texture.source = int(model.images.size() - 1);
+      model.textures.push_back(texture);
+      material.pbrMetallicRoughness.baseColorTexture.index = int(model.textures.size() - 1);
+    }
     model.materials.push_back(std::move(material));
   }
   for (const AssetMesh& mesh : asset.meshes) AddMesh(model, mesh);

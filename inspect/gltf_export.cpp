@@ -6,11 +6,13 @@
 #include "common/host.h"
 #include "common/path.h"
 #include "export/gltf_file.h"
+#include "export/furn_scene.h"
 #include "export/srf_mesh.h"
 #include "export/uni_scene.h"
 #include "inspect/file_report.h"
 #include "inspect/inspect_options.h"
 #include "inspect/printers.h"
+#include "readers/furn_reader.h"
 #include "readers/srf_reader.h"
 #include "readers/uni_reader.h"
 
@@ -56,6 +58,17 @@ bool AssetOf(const InspectOptions& options, FileKind kind, ReadProblems& problem
       asset = UniScene(uni, parts);
       return true;
     }
+    case FileKind::Furn: {
+      FurnFile furn;
+      if (!ReadFurn(file, problems, furn)) return false;
+      // Each entry's SRF names its file, prefix and all.
+      std::vector<UniPart> named(furn.parts.size());
+      for (std::size_t i = 0; i < furn.parts.size(); ++i) named[i].name = furn.parts[i].srfName;
+      std::vector<SrfFile> parts(furn.parts.size());
+      if (!ReadPartFiles(file, std::nullopt, named, problems, parts)) return false;
+      asset = FurnScene(furn, parts);
+      return true;
+    }
     default: return false;
   }
 }
@@ -70,8 +83,8 @@ int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err)
     return kExitUsage;
   }
   const FileKind kind = KindOfPath(file);
-  if (kind != FileKind::Srf && kind != FileKind::Uni) {
-    err << "brix-inspect: --gltf converts SRF and UNI files: " << DisplayText(file) << "\n";
+  if (kind == FileKind::Unknown || kind == FileKind::Bldg) {
+    err << "brix-inspect: --gltf converts SRF, UNI and .Furn files: " << DisplayText(file) << "\n";
     return kExitUsage;
   }
   FileReport report;

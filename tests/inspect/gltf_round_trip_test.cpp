@@ -139,6 +139,15 @@ TEST(GltfRoundTripTest, AFigureComesBackAssembledFromItsUni) {
              {"--prefix", "fig_"}});
 }
 
+TEST(GltfRoundTripTest, APieceOfFurnitureComesBackAssembledFromItsFurn) {
+  TempDir scenes;
+  ASSERT_TRUE(examples::WriteExampleFiles(scenes.path()));
+  const std::string table = WriteSceneFiles(scenes.path(), TableScene().BuildAs(SceneForm::ThreeDs, "table"));
+  RoundTrip({"example chair", {"--furn"}, scenes.File("chair/chair.3ds"), {"chair.Furn"}});
+  RoundTrip({"table", {"--furn", "--soul", "SoulTable"}, table, {"table.Furn"}});
+  RoundTrip({"prefixed chair", {"--furn", "--prefix", "chair"}, scenes.File("chair/chair.3ds"), {"chair.Furn"}});
+}
+
 TEST(GltfRoundTripTest, AUniWhosePartFilesAreMissingNamesThem) {
   TempDir dir;
   WriteBytes(dir.File("pair.UNI"), "TEMPLATE pair\n\nPART a\n\tDIM 1 1 1\n\tORIGIN 0 0 0\n\nPART b\n\tDIM 1 1 1\n\tORIGIN 0 0 0\n");

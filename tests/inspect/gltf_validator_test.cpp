@@ -69,7 +69,8 @@ TEST(GltfValidatorTest, NoErrorOrWarningInAnyGltfFile) {
     args.insert(args.end() - 1, {"-o", out});
     ASSERT_EQ(RunConvert(args).exitStatus, 0) << args.back();
     for (const auto& [relative, bytes] : FilesBelow(out)) {
-      if (!EndsWithNoCase(relative, ".srf") && !EndsWithNoCase(relative, ".uni")) continue;
+      if (!EndsWithNoCase(relative, ".srf") && !EndsWithNoCase(relative, ".uni") && !EndsWithNoCase(relative, ".furn"))
+        continue;
       for (const char* form : {".glb", ".gltf"}) {
         const std::string gltf = exported.File(std::to_string(i) + "-" + BaseName(relative) + form);
         ASSERT_EQ(RunProgram(BRIX_INSPECT_PATH, {"--gltf", gltf, out + relative}).exitStatus, 0) << relative;
@@ -78,6 +79,10 @@ TEST(GltfValidatorTest, NoErrorOrWarningInAnyGltfFile) {
     }
   }
 
+  // The table's texture map, which its PAINT names, is a file of the
+  // asset's beside its scene, as the fixture builder's glTF has it.
+  WriteBytes(exported.File("maps\\oak.bmp"), ReadBytes(scenes.File("table.gltf/maps\\oak.bmp")));
+  ASSERT_FALSE(ReadBytes(exported.File("maps\\oak.bmp")).empty());
   const ProgramResult validated = Validate(files);
   EXPECT_EQ(validated.exitStatus, 0) << validated.err;
   EXPECT_EQ(validated.out, "");
