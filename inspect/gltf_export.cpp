@@ -6,12 +6,14 @@
 #include "common/host.h"
 #include "common/path.h"
 #include "export/gltf_file.h"
+#include "export/bldg_scene.h"
 #include "export/furn_scene.h"
 #include "export/srf_mesh.h"
 #include "export/uni_scene.h"
 #include "inspect/file_report.h"
 #include "inspect/inspect_options.h"
 #include "inspect/printers.h"
+#include "readers/bldg_reader.h"
 #include "readers/furn_reader.h"
 #include "readers/srf_reader.h"
 #include "readers/uni_reader.h"
@@ -69,6 +71,18 @@ bool AssetOf(const InspectOptions& options, FileKind kind, ReadProblems& problem
       asset = FurnScene(furn, parts);
       return true;
     }
+    case FileKind::Bldg: {
+      BldgFile bldg;
+      if (!ReadBldg(file, problems, bldg)) return false;
+      std::vector<UniPart> named;
+      for (const BldgObject& object : bldg.objects) named.push_back({object.srfName, {}, {}, 0});
+      for (const BldgRegion& region : bldg.regions)
+        for (const BldgObject& object : region.objects) named.push_back({object.srfName, {}, {}, 0});
+      std::vector<SrfFile> objects(named.size());
+      if (!ReadPartFiles(file, std::nullopt, named, problems, objects)) return false;
+      asset = BldgScene(bldg, objects, options.prefix);
+      return true;
+    }
     default: return false;
   }
 }
@@ -83,8 +97,8 @@ int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err)
     return kExitUsage;
   }
   const FileKind kind = KindOfPath(file);
-  if (kind == FileKind::Unknown || kind == FileKind::Bldg) {
-    err << "brix-inspect: --gltf converts SRF, UNI and .Furn files: " << DisplayText(file) << "\n";
+  if (kind == FileKind::Unknown) {
+    err << "brix-inspect: --gltf converts SRF, UNI, .Furn and .Bldg files: " << DisplayText(file) << "\n";
     return kExitUsage;
   }
   FileReport report;

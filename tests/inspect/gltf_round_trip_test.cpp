@@ -148,14 +148,29 @@ TEST(GltfRoundTripTest, APieceOfFurnitureComesBackAssembledFromItsFurn) {
   RoundTrip({"prefixed chair", {"--furn", "--prefix", "chair"}, scenes.File("chair/chair.3ds"), {"chair.Furn"}});
 }
 
-TEST(GltfRoundTripTest, AUniWhosePartFilesAreMissingNamesThem) {
+TEST(GltfRoundTripTest, ABuildingComesBackFromItsSidesAndObjects) {
+  TempDir scenes;
+  ASSERT_TRUE(examples::WriteExampleFiles(scenes.path()));
+  const std::string regions = WriteSceneFiles(scenes.path(), RegionsScene().BuildAs(SceneForm::ThreeDs, "regions"));
+  RoundTrip({"example house", {"--bldg"}, scenes.File("house/house.3ds"), {"house.Bldg"}});
+  RoundTrip({"regions", {"--bldg", "--soul", "SoulHouse"}, regions, {"regions.Bldg"}});
+  // With a prefix the building is named by it.
+  RoundTrip({"prefixed house", {"--bldg", "--prefix", "h_"}, scenes.File("house/house.3ds"), {"h_.Bldg"}, {"--prefix", "h_"}});
+}
+
+TEST(GltfRoundTripTest, AUniOrFurnWhosePartFilesAreMissingNamesThem) {
   TempDir dir;
   WriteBytes(dir.File("pair.UNI"), "TEMPLATE pair\n\nPART a\n\tDIM 1 1 1\n\tORIGIN 0 0 0\n\nPART b\n\tDIM 1 1 1\n\tORIGIN 0 0 0\n");
-  const ProgramResult result = RunInspectProgram({"--gltf", dir.File("pair.glb"), dir.File("pair.UNI")});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.out.find(dir.File("a.SRF")), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find(dir.File("b.SRF")), std::string::npos) << result.out;
-  EXPECT_FALSE(FileExists(dir.File("pair.glb")));
+  WriteBytes(dir.File("pair.Furn"), "ASM pair\nCAT FUR\nSOUL S\nSCALE 1 1 1\n\n_1a:\tSCALE 1 1 1\n\tSRF a\n\n"
+                                    "_2b:\tSCALE 1 1 1\n\tSRF b\n\n");
+  for (const char* file : {"pair.UNI", "pair.Furn"}) {
+    SCOPED_TRACE(file);
+    const ProgramResult result = RunInspectProgram({"--gltf", dir.File("pair.glb"), dir.File(file)});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.out.find(dir.File("a.SRF")), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(dir.File("b.SRF")), std::string::npos) << result.out;
+    EXPECT_FALSE(FileExists(dir.File("pair.glb")));
+  }
 }
 
 }  // namespace

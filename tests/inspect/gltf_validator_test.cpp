@@ -69,7 +69,8 @@ TEST(GltfValidatorTest, NoErrorOrWarningInAnyGltfFile) {
     args.insert(args.end() - 1, {"-o", out});
     ASSERT_EQ(RunConvert(args).exitStatus, 0) << args.back();
     for (const auto& [relative, bytes] : FilesBelow(out)) {
-      if (!EndsWithNoCase(relative, ".srf") && !EndsWithNoCase(relative, ".uni") && !EndsWithNoCase(relative, ".furn"))
+      if (!EndsWithNoCase(relative, ".srf") && !EndsWithNoCase(relative, ".uni") &&
+          !EndsWithNoCase(relative, ".furn") && !EndsWithNoCase(relative, ".bldg"))
         continue;
       for (const char* form : {".glb", ".gltf"}) {
         const std::string gltf = exported.File(std::to_string(i) + "-" + BaseName(relative) + form);
