@@ -39,13 +39,13 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
   app.footer(
       "Exit status: 0 when every FILE is well formed, 1 when any is not (or cannot be read, or the picture of "
       "--png or the scene of --gltf cannot be written, or a file a UNI or .Furn names is missing), 2 for a usage "
-      "error (with --png also a FILE that is neither SRF nor .Bldg, or a --variant it does not have; with --gltf "
+      "error (with --png also a FILE of no known kind, or a --variant it does not have; with --gltf "
       "an OUT that is neither .glb nor .gltf).");
   app.add_option("FILE", o.files, "SRF, UNI, .Furn or .Bldg files (the kind by the name's extension)")->required();
   CLI::Option* check = app.add_flag("--check", o.check, "validation only: one line per problem, nothing else");
   app.add_flag("--json", o.json, "the same content as one JSON document: an array of files");
   CLI::Option* dump = app.add_flag("--dump", o.dump, "every value, one per line, for diff")->excludes(check);
-  CLI::Option* png = app.add_option("--png", o.png, "draws the preview of the one FILE (SRF or .Bldg) into OUT.png")
+  CLI::Option* png = app.add_option("--png", o.png, "draws the preview of the one FILE (SRF, UNI, .Furn or .Bldg) into OUT.png")
                          ->type_name("OUT.png")
                          ->excludes(check, dump);
   app.get_option("--json")->excludes(png);

@@ -19,7 +19,7 @@ struct InspectOptions {
   bool json = false;   // one JSON document
   bool dump = false;   // every value
   // --png OUT.png: the preview picture of the one FILE (an SRF or .Bldg
-  // file); --size WxH its size (0 x 0: the sheet's own); --variant NAME the
+  // file, or a UNI or .Furn assembled with its SRF files); --size WxH its size (0 x 0: the sheet's own); --variant NAME the
   // SRF variant drawn over the base's outline.
   std::string png;
   int width = 0;
