@@ -5,7 +5,6 @@
 #include <cmath>
 #include <deque>
 
-#include "export/srf_mesh.h"
 
 namespace brix {
 namespace {
@@ -111,7 +110,7 @@ std::vector<PlacedSide> SideOrder(const BldgFile& bldg) {
 
 }  // namespace
 
-GltfAsset BldgScene(const BldgFile& bldg, const std::vector<SrfFile>& objects, const std::optional<std::string>& prefix) {
+GltfAsset BldgScene(const BldgFile& bldg, std::vector<AssetMesh> objects, const std::optional<std::string>& prefix) {
   GltfAsset asset;
   std::vector<std::int32_t> materialRegion;
   const auto materialOf = [&](std::int32_t region) {
@@ -145,7 +144,8 @@ GltfAsset BldgScene(const BldgFile& bldg, const std::vector<SrfFile>& objects, c
   const auto addObject = [&](const BldgObject& object, const std::string& regionText, int material) {
     std::string name = object.srfName;
     if (prefix && name.compare(0, prefix->size(), *prefix) == 0) name.erase(0, prefix->size());
-    AssetMesh mesh = SrfMesh(objects[next++], "O" + regionText + "_" + name);
+    AssetMesh mesh = std::move(objects[next++]);
+    mesh.name = "O" + regionText + "_" + name;
     const Vector3 at = PointOf(object.position);
     for (Vector3& p : mesh.positions) p = {p.x + at.x, p.y + at.y, p.z + at.z};
     mesh.material = material;

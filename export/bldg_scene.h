@@ -9,11 +9,11 @@
 
 #include "export/gltf_asset.h"
 #include "readers/bldg_reader.h"
-#include "readers/srf_reader.h"
 
 namespace brix {
 
-// The building of bldg. objects holds the SRF file of each object, the
+// The building of bldg. objects holds the mesh (SrfMesh) of the SRF file
+// of each object, each taken over, the
 // building-wide ones first and then each region's, in file order; prefix is
 // the one their SRF names begin with. Each side is a quad over its VERTEX
 // points named as its mesh was (a portal "P" + its region number), each
@@ -21,6 +21,6 @@ namespace brix {
 // mesh around its position, and each region has a material "region N".
 // The sides come in an order that has the run number the corner points as
 // the file does, each region's sides of a kind in file order.
-GltfAsset BldgScene(const BldgFile& bldg, const std::vector<SrfFile>& objects, const std::optional<std::string>& prefix);
+GltfAsset BldgScene(const BldgFile& bldg, std::vector<AssetMesh> objects, const std::optional<std::string>& prefix);
 
 }  // namespace brix

@@ -22,15 +22,21 @@ std::string PartName(const std::string& path, const std::optional<std::string>& 
   return name;
 }
 
-// The SRF file of each entry, found beside the file that names them by the
-// entry's name (after the prefix); false with the problems of every file
-// that is missing or malformed.
+// The mesh of the SRF file of each entry, found beside the file that names
+// them by the entry's name (after the prefix); false with the problems of
+// every file that is missing or malformed. One file's records are held at
+// a time.
 template <typename Entry>
 bool ReadPartFiles(const std::string& file, const std::optional<std::string>& prefix,
-                   const std::vector<Entry>& entries, ReadProblems& problems, std::vector<SrfFile>& parts) {
+                   const std::vector<Entry>& entries, ReadProblems& problems, std::vector<AssetMesh>& parts) {
   bool all = true;
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    all = ReadSrf(DirectoryOf(file) + prefix.value_or("") + entries[i].name + ".SRF", problems, parts[i]) && all;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SrfFile srf;
+    const bool read = bool(ReadSrf(DirectoryOf(file) + prefix.value_or("") + entries[i].name + ".SRF", problems, srf));
+    if (read && all) parts[i] = SrfMesh(srf, entries[i].name);
+    all = read && all;
+  }
+  if (!all) parts.clear();
   return all;
 }
 
@@ -56,9 +62,9 @@ bool ReadEngineScene(const std::string& file, const std::optional<std::string>& 
     case EngineFileKind::Uni: {
       UniFile uni;
       if (!ReadUni(file, problems, uni)) return false;
-      std::vector<SrfFile> parts(uni.parts.size());
+      std::vector<AssetMesh> parts(uni.parts.size());
       if (!ReadPartFiles(file, prefix, uni.parts, problems, parts)) return false;
-      asset = UniScene(uni, parts);
+      asset = UniScene(uni, std::move(parts));
       return true;
     }
     case EngineFileKind::Furn: {
@@ -67,9 +73,9 @@ bool ReadEngineScene(const std::string& file, const std::optional<std::string>& 
       // Each entry's SRF names its file, prefix and all.
       std::vector<UniPart> named(furn.parts.size());
       for (std::size_t i = 0; i < furn.parts.size(); ++i) named[i].name = furn.parts[i].srfName;
-      std::vector<SrfFile> parts(furn.parts.size());
+      std::vector<AssetMesh> parts(furn.parts.size());
       if (!ReadPartFiles(file, std::nullopt, named, problems, parts)) return false;
-      asset = FurnScene(furn, parts);
+      asset = FurnScene(furn, std::move(parts));
       return true;
     }
     case EngineFileKind::Bldg: {
@@ -79,9 +85,9 @@ bool ReadEngineScene(const std::string& file, const std::optional<std::string>& 
       for (const BldgObject& object : bldg.objects) named.push_back({object.srfName, {}, {}, 0});
       for (const BldgRegion& region : bldg.regions)
         for (const BldgObject& object : region.objects) named.push_back({object.srfName, {}, {}, 0});
-      std::vector<SrfFile> objects(named.size());
+      std::vector<AssetMesh> objects(named.size());
       if (!ReadPartFiles(file, std::nullopt, named, problems, objects)) return false;
-      asset = BldgScene(bldg, objects, prefix);
+      asset = BldgScene(bldg, std::move(objects), prefix);
       return true;
     }
     case EngineFileKind::Unknown: break;

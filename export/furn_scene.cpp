@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <map>
 
-#include "export/srf_mesh.h"
 #include "formats/furn_format.h"
 
 namespace brix {
@@ -75,7 +74,7 @@ double BoxToExtent(double extent) { return extent < 0.001 ? 1.0 : extent / 100.0
 
 }  // namespace
 
-GltfAsset FurnScene(const FurnFile& furn, const std::vector<SrfFile>& parts) {
+GltfAsset FurnScene(const FurnFile& furn, std::vector<AssetMesh> parts) {
   GltfAsset asset;
   const auto addNode = [&](AssetMesh mesh) {
     AssetNode node;
@@ -99,7 +98,8 @@ GltfAsset FurnScene(const FurnFile& furn, const std::vector<SrfFile>& parts) {
   std::map<std::string, int> materials;
   for (std::size_t i = 0; i < furn.parts.size(); ++i) {
     const FurnPart& part = furn.parts[i];
-    AssetMesh mesh = SrfMesh(parts[i], part.name);
+    AssetMesh mesh = std::move(parts[i]);
+    mesh.name = part.name;
     const double extent[3] = {part.scale.x * e[0], part.scale.y * e[1], part.scale.z * e[2]};
     // POS: -100 dx / Ex, 100 dy / Ey, 100 dz / Ez of the centre's offset d.
     double centre[3] = {0, 0, 0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -117,7 +118,8 @@ tinygltf::Value ExtrasValue(const AssetExtras& extras) {
   return tinygltf::Value(object);
 }
 
-tinygltf::Model BuildModel(const GltfAsset& asset) {
+// Each mesh's arrays are freed once they are in the buffer.
+tinygltf::Model BuildModel(GltfAsset& asset) {
   tinygltf::Model model;
   model.asset.version = "2.0";
   model.asset.generator = "Brix";
@@ -138,7 +140,21 @@ tinygltf::Model BuildModel(const GltfAsset& asset) {
     }
     model.materials.push_back(std::move(material));
   }
-  for (const AssetMesh& mesh : asset.meshes) AddMesh(model, mesh);
+  // The buffer's whole size up front (each view padded to 4 bytes), so that
+  // it never grows by copying.
+  std::size_t bytes = 0;
+  const auto padded = [](std::size_t n) { return (n + 3) / 4 * 4; };
+  for (const AssetMesh& mesh : asset.meshes) {
+    bytes += padded(mesh.positions.size() * sizeof(Vector3)) + padded(mesh.normals.size() * sizeof(Vector3)) +
+             padded(mesh.texCoords.size() * sizeof(TexCoord)) +
+             padded(mesh.indices.size() * (mesh.positions.size() <= 0xFFFF ? 2 : 4));
+    for (const AssetMorphTarget& target : mesh.targets) bytes += padded(target.displacements.size() * sizeof(Vector3));
+  }
+  model.buffers.front().data.reserve(bytes);
+  for (AssetMesh& mesh : asset.meshes) {
+    AddMesh(model, mesh);
+    mesh = AssetMesh{};
+  }
   for (const AssetNode& n : asset.nodes) {
     tinygltf::Node node;
     node.name = n.name;
@@ -162,10 +178,11 @@ tinygltf::Model BuildModel(const GltfAsset& asset) {
   return model;
 }
 
-std::string Serialize(const tinygltf::Model& model, bool binary) {
+// The model's JSON, its buffer (if any) as a data URI.
+std::string Serialize(const tinygltf::Model& model) {
   std::ostringstream out;
   tinygltf::TinyGLTF gltf;
-  gltf.WriteGltfSceneToStream(&model, out, !binary, binary);
+  gltf.WriteGltfSceneToStream(&model, out, false, false);
   return std::move(out).str();
 }
 
@@ -179,23 +196,47 @@ bool GltfFormOfPath(std::string_view path, GltfForm& form) {
   return true;
 }
 
-std::string GltfBinaryBytes(const GltfAsset& asset) { return Serialize(BuildModel(asset), true); }
-
-Outcome WriteGltfFile(const GltfAsset& asset, const std::string& path, GltfForm form) {
+Outcome WriteGltfFile(GltfAsset asset, const std::string& path, GltfForm form) {
   const RunContext run;
   tinygltf::Model model = BuildModel(asset);
-  if (form == GltfForm::Binary) return WriteWholeFile(run, path, Serialize(model, true), FileMode::Binary);
+  // tinygltf lays out the JSON; the buffer is taken out first, since its
+  // GLB writer would copy it twice, and written from where it is.
+  std::vector<unsigned char> data;
+  if (!model.buffers.empty()) data.swap(model.buffers.front().data);
+  nlohmann::json json = nlohmann::json::parse(Serialize(model));
+  model = tinygltf::Model{};
+  const std::string_view bin(reinterpret_cast<const char*>(data.data()), data.size());
+  if (!data.empty()) json["buffers"][0]["byteLength"] = data.size();
+
+  if (form == GltfForm::Binary) {
+    // GLB: the header, the JSON chunk padded with blanks, the BIN chunk
+    // (already a multiple of 4 bytes long).
+    if (!data.empty()) json["buffers"][0].erase("uri");
+    std::string text = json.dump();
+    text.resize((text.size() + 3) / 4 * 4, ' ');
+    const std::uint64_t total = 12 + 8 + text.size() + (data.empty() ? 0 : 8 + data.size());
+    if (total > UINT32_MAX) return Error::At(ErrorKind::TooLarge, path, "a GLB file holds at most 4 GiB");
+    OutputFile file;
+    if (Outcome opened = file.Open(run, path, FileMode::Binary); !opened) return opened;
+    file.Write("glTF", 4);
+    file.WriteU32(2);
+    file.WriteU32(std::uint32_t(total));
+    file.WriteU32(std::uint32_t(text.size()));
+    file.Write("JSON", 4);
+    file.Write(text);
+    if (!data.empty()) {
+      file.WriteU32(std::uint32_t(data.size()));
+      file.Write("BIN\0", 4);
+      file.Write(bin);
+    }
+    return file.Commit();
+  }
 
   // The buffer goes to its own file; the JSON names it by its file name.
   const std::string binPath = path.substr(0, path.rfind('.')) + ".bin";
-  std::vector<unsigned char> data;
-  if (!model.buffers.empty()) data.swap(model.buffers.front().data);
-  nlohmann::json json = nlohmann::json::parse(Serialize(model, false));
   if (!data.empty()) {
     json["buffers"][0]["uri"] = BaseName(binPath) + ".bin";
-    json["buffers"][0]["byteLength"] = data.size();
-    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-    if (Outcome written = WriteWholeFile(run, binPath, bytes, FileMode::Binary); !written) return written;
+    if (Outcome written = WriteWholeFile(run, binPath, bin, FileMode::Binary); !written) return written;
   }
   return WriteWholeFile(run, path, json.dump(2) + "\n", FileMode::Binary);
 }

@@ -1,4 +1,4 @@
-// Writes a GltfAsset as a glTF 2.0 file with tinygltf: a binary .glb, or a
+// Writes a GltfAsset as a glTF 2.0 file, its JSON laid out by tinygltf: a binary .glb, or a
 // .gltf with its buffer in a .bin file of the same base name beside it.
 // Every accessor of positions carries its bounds, as glTF asks. Each file
 // is written atomically through the output-file layer.
@@ -21,9 +21,8 @@ bool GltfFormOfPath(std::string_view path, GltfForm& form);
 // Writes asset to path in the form given. A .gltf's buffer goes to the path
 // with its extension replaced by ".bin", written first. The error of the
 // file that could not be written.
-Outcome WriteGltfFile(const GltfAsset& asset, const std::string& path, GltfForm form);
-
-// The whole .glb file in memory (for tests and the previews).
-std::string GltfBinaryBytes(const GltfAsset& asset);
+// The asset is taken over and let go as the file's buffer is laid out, so
+// that the two are not held whole at once.
+Outcome WriteGltfFile(GltfAsset asset, const std::string& path, GltfForm form);
 
 }  // namespace brix

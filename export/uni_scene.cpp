@@ -4,7 +4,6 @@
 #include <map>
 #include <string_view>
 
-#include "export/srf_mesh.h"
 
 namespace brix {
 namespace {
@@ -17,8 +16,8 @@ Vector3 PointOf(const TextPoint& p) { return {float(p.x), float(p.y), float(p.z)
 
 // The part's SRF mesh around its joint origin: scaled to DIM, its box's
 // minimum corner at -ORIGIN.
-AssetMesh PartMesh(const UniPart& part, const SrfFile& srf) {
-  AssetMesh mesh = SrfMesh(srf, part.name);
+AssetMesh PartMesh(const UniPart& part, AssetMesh mesh) {
+  mesh.name = part.name;
   const double scale[3] = {BoxToDim(part.dim.x), BoxToDim(part.dim.y), BoxToDim(part.dim.z)};
   const double shift[3] = {part.dim.x / 2 - part.origin.x, part.dim.y / 2 - part.origin.y,
                            part.dim.z / 2 - part.origin.z};
@@ -64,7 +63,7 @@ AssetExtras JointExtras(const UniJoint& joint) {
 
 }  // namespace
 
-GltfAsset UniScene(const UniFile& uni, const std::vector<SrfFile>& parts) {
+GltfAsset UniScene(const UniFile& uni, std::vector<AssetMesh> parts) {
   GltfAsset asset;
   const std::size_t count = uni.parts.size();
   std::map<std::string_view, std::size_t> byName;  // the first part of each name
@@ -97,7 +96,7 @@ GltfAsset UniScene(const UniFile& uni, const std::vector<SrfFile>& parts) {
       stack.pop_back();
       const int node = int(asset.nodes.size());
       nodeOf[i] = node;
-      asset.meshes.push_back(PartMesh(uni.parts[i], parts[i]));
+      asset.meshes.push_back(PartMesh(uni.parts[i], std::move(parts[i])));
       AssetNode part;
       part.name = uni.parts[i].name;
       part.mesh = int(asset.meshes.size() - 1);

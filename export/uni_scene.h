@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "export/gltf_asset.h"
-#include "readers/srf_reader.h"
 #include "readers/uni_reader.h"
 
 namespace brix {
 
-// The figure of uni, parts[i] being the SRF file of uni.parts[i]. Each part
+// The figure of uni, parts[i] being the mesh (SrfMesh) of the SRF file of
+// uni.parts[i], each taken over. Each part
 // is a node named after it whose mesh is its SRF mesh scaled from the
 // 100-unit box to DIM, placed so that the node's origin is the part's
 // joint origin (ORIGIN from the box's minimum corner). A part that a joint
@@ -19,6 +19,6 @@ namespace brix {
 // parts' file order. Each part node holds a marker node "_" + name, a
 // small triangle whose first corner is the joint origin, and a joint's
 // name, axes and ranges are in its child part node's extras.
-GltfAsset UniScene(const UniFile& uni, const std::vector<SrfFile>& parts);
+GltfAsset UniScene(const UniFile& uni, std::vector<AssetMesh> parts);
 
 }  // namespace brix

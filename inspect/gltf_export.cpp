@@ -1,6 +1,7 @@
 // brix-inspect --gltf: the one file as an editable glTF scene, assembled as
 // the engine places it.
 #include <string>
+#include <utility>
 
 #include "common/display_text.h"
 #include "common/host.h"
@@ -32,7 +33,7 @@ int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err)
     PrintProblems(report, out);
     return kExitMalformed;
   }
-  if (const Outcome written = WriteGltfFile(asset, options.gltf, form); !written) {
+  if (const Outcome written = WriteGltfFile(std::move(asset), options.gltf, form); !written) {
     const Error& error = written.error();
     err << "brix-inspect: cannot write " << DisplayText(error.file);
     if (error.systemCode != 0) err << ": " << SystemErrorText(error.systemCode);

@@ -1,12 +1,17 @@
 // The way back: the files a scene converts to, turned into glTF by
 // brix-inspect --gltf and converted again with the same options, give the
 // same files. Text files byte for byte; SRF files with every integer the
-// same and every float within kMaxUlps units in the last place (the box
-// normalisation runs again on positions already in the box, and texture
-// coordinates pass through 1 - v twice).
+// same, positions and texture coordinates within kMaxUlps units in the last
+// place (the box normalisation runs again on positions already in the box;
+// texture coordinates pass through 1 - v twice), and normals within
+// kMaxNormalUlps units of the last place of 1: the run computes them again
+// from positions that were scaled from the box and back, so a small
+// component moves by a few units of the length's last place, not of its own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 
 #include "common/ascii.h"
@@ -23,6 +28,7 @@ namespace {
 using namespace test;
 
 constexpr std::int64_t kMaxUlps = 2;
+constexpr double kMaxNormalUlps = 16;
 
 ProgramResult RunInspectProgram(const std::vector<std::string>& args) { return RunProgram(BRIX_INSPECT_PATH, args); }
 
@@ -36,8 +42,10 @@ std::int64_t UlpDistance(float a, float b) {
   return std::llabs(ordered(a) - ordered(b));
 }
 
-// The largest distance between the floats of two SRF files whose integers
-// agree; -1 when the counts or indexes differ.
+// The largest distance between the positions, texture coordinates and
+// variants of two SRF files whose integers agree, or the largest distance
+// there is when a normal is further off than kMaxNormalUlps; -1 when the
+// counts or indexes differ.
 std::int64_t SrfDistance(const SrfFile& a, const SrfFile& b) {
   if (a.positions.size() != b.positions.size() || a.polygons != b.polygons || a.variants.size() != b.variants.size())
     return -1;
@@ -47,7 +55,12 @@ std::int64_t SrfDistance(const SrfFile& a, const SrfFile& b) {
       most = std::max({most, UlpDistance(p[i].x, q[i].x), UlpDistance(p[i].y, q[i].y), UlpDistance(p[i].z, q[i].z)});
   };
   points(a.positions, b.positions);
-  points(a.normals, b.normals);
+  for (std::size_t i = 0; i < a.normals.size(); ++i) {
+    const double off = std::max({std::fabs(double(a.normals[i].x) - b.normals[i].x),
+                                 std::fabs(double(a.normals[i].y) - b.normals[i].y),
+                                 std::fabs(double(a.normals[i].z) - b.normals[i].z)});
+    if (off > kMaxNormalUlps * std::numeric_limits<float>::epsilon()) return std::numeric_limits<std::int64_t>::max();
+  }
   for (std::size_t k = 0; k < a.cornerUVs.size(); ++k)
     for (std::size_t p = 0; p < a.cornerUVs[k].size(); ++p)
       most = std::max({most, UlpDistance(a.cornerUVs[k][p].u, b.cornerUVs[k][p].u),
