@@ -171,6 +171,32 @@ TEST(GltfRoundTripTest, ABuildingComesBackFromItsSidesAndObjects) {
   RoundTrip({"prefixed house", {"--bldg", "--prefix", "h_"}, scenes.File("house/house.3ds"), {"h_.Bldg"}, {"--prefix", "h_"}});
 }
 
+TEST(GltfRoundTripTest, TheReadmeRoundTripRunsAfterTheQuickStart) {
+  const std::string readme = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/README.md");
+  TempDir top;
+  std::filesystem::create_directory_symlink(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"));
+  std::vector<std::string> commands = CommandsUnder(readme, "## Converting from the command line");
+  const std::vector<std::string> back = CommandsUnder(readme, "## Back to the modeller: brix-inspect --gltf");
+  ASSERT_EQ(back.size(), 4u);
+  commands.insert(commands.end(), back.begin(), back.end());
+  for (const std::string& command : commands) {
+    std::vector<std::string> words = Words(command);
+    const std::string program = words.front();
+    words.erase(words.begin());
+    if (program == "mkdir") {
+      for (std::size_t i = 1; i < words.size(); ++i) std::filesystem::create_directories(top.File(words[i]));
+    } else if (program == "cmp") {
+      ASSERT_EQ(words.size(), 2u);
+      EXPECT_FALSE(ReadBytes(top.File(words[0])).empty()) << command;
+      EXPECT_EQ(ReadBytes(top.File(words[0])), ReadBytes(top.File(words[1]))) << command;
+    } else {
+      const ProgramResult result =
+          RunProgram(program == "build/brix-inspect" ? BRIX_INSPECT_PATH : BRIX_CONVERT_PATH, words, top.path());
+      ASSERT_EQ(result.exitStatus, 0) << command << "\n" << result.out << result.err;
+    }
+  }
+}
+
 TEST(GltfRoundTripTest, AUniOrFurnWhosePartFilesAreMissingNamesThem) {
   TempDir dir;
   WriteBytes(dir.File("pair.UNI"), "TEMPLATE pair\n\nPART a\n\tDIM 1 1 1\n\tORIGIN 0 0 0\n\nPART b\n\tDIM 1 1 1\n\tORIGIN 0 0 0\n");
