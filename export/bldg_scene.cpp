@@ -55,7 +55,7 @@ struct PlacedSide {
 // one kind stay in file order, and the corner points are first met in
 // ascending number (with each quad's vertices in ascending corner number),
 // so that the run's pool numbers them as the file does. Where no order
-// does, the rest follow in file order.
+// does (or the search would take long), the rest follow in file order.
 std::vector<PlacedSide> SideOrder(const BldgFile& bldg) {
   std::vector<std::deque<PlacedSide>> queues;
   for (const BldgRegion& region : bldg.regions)
@@ -84,19 +84,19 @@ std::vector<PlacedSide> SideOrder(const BldgFile& bldg) {
     return true;
   };
   std::vector<PlacedSide> order;
+  // The search looks at most this many heads in all, so that no file makes
+  // it take long; past it the sides follow in file order.
+  std::size_t budget = std::size_t(1) << 25;
+  std::size_t first = 0;  // queues before it are empty
   for (;;) {
+    while (first < queues.size() && queues[first].empty()) ++first;
     std::deque<PlacedSide>* chosen = nullptr;
-    for (std::deque<PlacedSide>& queue : queues)
-      if (!queue.empty() && fits(*queue.front().side, false)) {
-        chosen = &queue;
+    for (std::size_t q = first; q < queues.size() && budget > 0; ++q, --budget)
+      if (!queues[q].empty() && fits(*queues[q].front().side, false)) {
+        chosen = &queues[q];
         break;
       }
-    if (!chosen)
-      for (std::deque<PlacedSide>& queue : queues)
-        if (!queue.empty()) {
-          chosen = &queue;
-          break;
-        }
+    if (!chosen && first < queues.size()) chosen = &queues[first];
     if (!chosen) break;
     if (!fits(*chosen->front().side, true)) {
       // Out of order: its corners are taken as they come.

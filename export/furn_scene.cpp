@@ -1,8 +1,8 @@
 #include "export/furn_scene.h"
 
-#include <cstdio>
 #include <map>
 
+#include "export/gltf_file.h"
 #include "formats/furn_format.h"
 
 namespace brix {
@@ -33,23 +33,6 @@ AssetMesh SeatMesh(const std::string& name, float y, float x0, float z0, float x
   return mesh;
 }
 
-// A file name as a relative URI: every byte but the unreserved ones and "/"
-// percent-encoded; the glTF reader decodes it back.
-std::string UriOf(const std::string& name) {
-  std::string uri;
-  for (unsigned char c : name) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~' || c == '/') {
-      uri += char(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      uri += escaped;
-    }
-  }
-  return uri;
-}
-
 // The material of a PAINT, added once per paint.
 int PaintMaterial(const FurnPaint& paint, GltfAsset& asset, std::map<std::string, int>& byName) {
   std::string name = paint.textureMap;
@@ -64,7 +47,7 @@ int PaintMaterial(const FurnPaint& paint, GltfAsset& asset, std::map<std::string
   // its step comes back as the same integer.
   if (paint.rgb)
     for (std::size_t k = 0; k < 3; ++k) material.colour[k] = float(((*paint.rgb)[k] + 0.5) / furn_format::kMaxColour);
-  else material.image = UriOf(paint.textureMap);
+  else material.image = GltfUri(paint.textureMap);
   asset.materials.push_back(std::move(material));
   return found->second;
 }

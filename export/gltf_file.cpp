@@ -188,6 +188,24 @@ std::string Serialize(const tinygltf::Model& model) {
 
 }  // namespace
 
+std::string GltfUri(std::string_view name) {
+  std::string uri;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      uri += c;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(c);
+    uri += '%';
+    uri += kHex[byte >> 4];
+    uri += kHex[byte & 15];
+  }
+  return uri;
+}
+
 bool GltfFormOfPath(std::string_view path, GltfForm& form) {
   const std::string extension = SplitPath(path).extension;
   if (EqualsNoCase(extension, ".glb")) form = GltfForm::Binary;
@@ -235,7 +253,7 @@ Outcome WriteGltfFile(GltfAsset asset, const std::string& path, GltfForm form) {
   // The buffer goes to its own file; the JSON names it by its file name.
   const std::string binPath = path.substr(0, path.rfind('.')) + ".bin";
   if (!data.empty()) {
-    json["buffers"][0]["uri"] = BaseName(binPath) + ".bin";
+    json["buffers"][0]["uri"] = GltfUri(BaseName(binPath) + ".bin");
     if (Outcome written = WriteWholeFile(run, binPath, bin, FileMode::Binary); !written) return written;
   }
   return WriteWholeFile(run, path, json.dump(2) + "\n", FileMode::Binary);

@@ -18,6 +18,10 @@ enum class GltfForm { Binary, Text };
 // form for any other (false).
 bool GltfFormOfPath(std::string_view path, GltfForm& form);
 
+// A file name as a relative URI: every byte but the unreserved ones and "/"
+// percent-encoded (a backslash as %5C, a blank as %20); glTF readers decode it.
+std::string GltfUri(std::string_view name);
+
 // Writes asset to path in the form given. A .gltf's buffer goes to the path
 // with its extension replaced by ".bin", written first. The error of the
 // file that could not be written.

@@ -46,6 +46,10 @@ using gltf::Transformed;
 // Deeper JSON than this is refused before it is parsed: tinygltf walks
 // extras and extensions recursively.
 constexpr int kMaxJsonDepth = 64;
+// A mesh keeps at most this many morph targets, as an SRF file holds at most
+// as many variants.
+constexpr std::size_t kMaxMorphTargets = std::size_t(1) << 16;
+
 // All files a scene names together may hold at most this many bytes.
 constexpr std::size_t kMaxSceneFiles = std::size_t(1) << 30;
 // The compressed streams (Draco, meshopt) of one mesh decode to at most this
@@ -394,6 +398,10 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
   std::size_t targetCount = used.empty() ? 0 : used.front()->targets.size();
   for (const tinygltf::Primitive* primitive : used)
     if (primitive->targets.size() != targetCount) targetCount = 0;
+  // Their positions are kept for every vertex: a mesh keeps none when they
+  // would be more than the files hold bytes (targets may share accessors or
+  // have none), so that memory stays a fixed multiple of the input.
+  if (targetCount > kMaxMorphTargets || targetCount * std::max<std::size_t>(total, 1) > byteBudget) targetCount = 0;
   out.morphTargets.resize(targetCount);
   const tinygltf::Value& names = mesh.extras.Get("targetNames");
   for (std::size_t t = 0; t < targetCount; ++t) {

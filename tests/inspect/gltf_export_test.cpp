@@ -56,7 +56,7 @@ TEST(GltfExportTest, WritesBothFormsWithMorphTargetsNamed) {
     const char* out;
     bool binary;
   };
-  for (const Case& c : {Case{"plate.gltf", false}, Case{"plate.glb", true}}) {
+  for (const Case& c : {Case{"plate one.gltf", false}, Case{"plate.glb", true}}) {
     SCOPED_TRACE(c.out);
     const std::string path = dir.File(c.out);
     ASSERT_TRUE(WriteGltfFile(asset, path, c.binary ? GltfForm::Binary : GltfForm::Text));
@@ -73,8 +73,9 @@ TEST(GltfExportTest, WritesBothFormsWithMorphTargetsNamed) {
     EXPECT_EQ(doc["accessors"][position]["count"], 5);
     EXPECT_EQ(doc["accessors"][position]["max"], nlohmann::json::array({1.0, 1.0, 0.0}));
     if (!c.binary) {
-      EXPECT_EQ(doc["buffers"][0]["uri"], "plate.bin");
-      EXPECT_EQ(doc["buffers"][0]["byteLength"], ReadBytes(dir.File("plate.bin")).size());
+      // The buffer's file name as a URI.
+      EXPECT_EQ(doc["buffers"][0]["uri"], "plate%20one.bin");
+      EXPECT_EQ(doc["buffers"][0]["byteLength"], ReadBytes(dir.File("plate one.bin")).size());
     }
   }
 }
