@@ -12,8 +12,9 @@ cd "$(dirname "$0")"
 need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libgtest-dev \
               libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libssl-dev qt6-base-dev bazel-bootstrap \
               clang libclang-rt-14-dev nodejs
-# npm comes with Debian's nodejs as a package of its own, with others' builds
-# of Node.js inside it; the glTF validator the tests use is an npm package.
+# The tests check glTF files with the Khronos validator, an npm package run
+# with Node.js. Debian ships npm apart from nodejs; other builds of Node.js
+# bring it along.
 command -v npm >/dev/null || need_packages npm
 tools/install-gltf-validator.sh build/gltf-validator
 
