@@ -2,11 +2,13 @@
 // brix-inspect --gltf and converted again with the same options, give the
 // same files. Text files byte for byte; SRF files with every integer the
 // same, positions and texture coordinates within kMaxUlps units in the last
-// place (the box normalisation runs again on positions already in the box;
-// texture coordinates pass through 1 - v twice), and normals within
-// kMaxNormalUlps units of the last place of 1: the run computes them again
-// from positions that were scaled from the box and back, so a small
-// component moves by a few units of the length's last place, not of its own.
+// place (the box normalisation runs again on positions that went from the
+// box to their place and back; texture coordinates pass through 1 - v
+// twice), and normals within kMaxNormalUlps units of the last place of 1:
+// the run computes them again from those positions, so a small component
+// moves by units of the length's last place, not of its own. The scenes
+// here come back with the same floats; meshes far from their box's middle
+// and small within it move more (the README's table).
 #include <gtest/gtest.h>
 
 #include <cmath>
