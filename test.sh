@@ -12,7 +12,12 @@ cd "$(dirname "$0")"
 need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libgtest-dev \
               libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libssl-dev qt6-base-dev bazel-bootstrap \
               clang libclang-rt-14-dev help2man man-db bash-completion appstream desktop-file-utils \
-              nginx dpkg-dev
+              nginx dpkg-dev nodejs
+# The tests check glTF files with the Khronos validator, an npm package run
+# with Node.js. Debian ships npm apart from nodejs; other builds of Node.js
+# bring it along.
+command -v npm >/dev/null || need_packages npm
+tools/install-gltf-validator.sh build/gltf-validator
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DBRIX_WERROR=ON

@@ -2,6 +2,7 @@
 // and every output form of brix-inspect over what it read.
 #include <set>
 
+#include "export/bldg_scene.h"
 #include "fuzz/reader_harness.h"
 #include "readers/bldg_reader.h"
 #include "tests/readers/encode_records.h"
@@ -22,6 +23,15 @@ void CheckBldg(const brix::BldgFile& bldg, std::string_view) {
              "a side read with an unknown direction");
     }
   }
+  // The building as a glTF scene: a quad per side and portal, a mesh per
+  // object.
+  std::size_t sides = 0, objects = bldg.objects.size();
+  for (const brix::BldgRegion& region : bldg.regions) {
+    sides += region.sides.size();
+    objects += region.objects.size();
+  }
+  const brix::GltfAsset asset = brix::BldgScene(bldg, std::vector<brix::AssetMesh>(objects), std::nullopt);
+  Expect(asset.nodes.size() == sides + objects, "a building's scene lost a side or an object");
 }
 
 }  // namespace

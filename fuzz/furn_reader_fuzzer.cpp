@@ -1,5 +1,6 @@
 // Fuzzes the .Furn reader with the input as a .Furn file, then the summary
 // and every output form of brix-inspect over what it read.
+#include "export/furn_scene.h"
 #include "fuzz/reader_harness.h"
 #include "readers/furn_reader.h"
 #include "tests/readers/encode_records.h"
@@ -13,6 +14,9 @@ void CheckFurn(const brix::FurnFile& furn, std::string_view) {
     if (part.paint && part.paint->rgb)
       for (int c : *part.paint->rgb) Expect(c >= 0 && c <= 255, "a paint colour read outside 0 to 255");
   }
+  // The piece its parts assemble to: the box, the seat, every part.
+  const brix::GltfAsset asset = brix::FurnScene(furn, std::vector<brix::AssetMesh>(furn.parts.size()));
+  Expect(asset.nodes.size() == 1 + (furn.seat ? 1 : 0) + furn.parts.size(), "a piece of furniture lost a mesh");
 }
 
 }  // namespace

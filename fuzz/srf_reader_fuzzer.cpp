@@ -1,5 +1,6 @@
 // Fuzzes the SRF reader with the input as an SRF file, then the summary and
 // every output form of brix-inspect over what it read.
+#include "export/srf_mesh.h"
 #include "fuzz/reader_harness.h"
 #include "readers/srf_reader.h"
 #include "tests/readers/encode_records.h"
@@ -17,6 +18,12 @@ void CheckSrf(const brix::SrfFile& srf, std::string_view bytes) {
     Expect(variant.positions.size() == V, "a variant read with a vertex count other than the base's");
   // Every byte is a value of the records: they give the file back.
   Expect(brix::test::EncodeSrf(srf) == bytes, "an accepted SRF file does not encode to its own bytes");
+  // Its glTF mesh: every corner of every triangle, each index a vertex,
+  // copies only where corners disagree.
+  const brix::AssetMesh mesh = brix::SrfMesh(srf, "input");
+  Expect(mesh.indices.size() == 3 * P, "the glTF mesh of an SRF file lacks corners");
+  Expect(mesh.positions.size() >= V && mesh.positions.size() <= V + 3 * P, "the glTF mesh of an SRF file grew");
+  for (std::uint32_t index : mesh.indices) Expect(index < mesh.positions.size(), "a glTF index past the vertices");
 }
 
 }  // namespace

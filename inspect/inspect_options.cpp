@@ -38,16 +38,24 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
   app.set_version_flag("--version", std::string("brix-inspect ") + BRIX_VERSION);
   app.footer(
       "Exit status: 0 when every FILE is well formed, 1 when any is not (or cannot be read, or the picture of "
-      "--png cannot be written), 2 for a usage error (with --png also a FILE that is neither SRF nor .Bldg, "
-      "or a --variant it does not have).");
+      "--png or the scene of --gltf cannot be written, or a file a UNI or .Furn names is missing), 2 for a usage "
+      "error (with --png also a FILE of no known kind, or a --variant it does not have; with --gltf "
+      "an OUT that is neither .glb nor .gltf).");
   app.add_option("FILE", o.files, "SRF, UNI, .Furn or .Bldg files (the kind by the name's extension)")->required();
   CLI::Option* check = app.add_flag("--check", o.check, "validation only: one line per problem, nothing else");
   app.add_flag("--json", o.json, "the same content as one JSON document: an array of files");
   CLI::Option* dump = app.add_flag("--dump", o.dump, "every value, one per line, for diff")->excludes(check);
-  CLI::Option* png = app.add_option("--png", o.png, "draws the preview of the one FILE (SRF or .Bldg) into OUT.png")
+  CLI::Option* png = app.add_option("--png", o.png, "draws the preview of the one FILE (SRF, UNI, .Furn or .Bldg) into OUT.png")
                          ->type_name("OUT.png")
                          ->excludes(check, dump);
   app.get_option("--json")->excludes(png);
+  CLI::Option* gltf = app.add_option("--gltf", o.gltf, "writes the one FILE as a glTF 2.0 scene into OUT (.glb, or .gltf with its .bin)")
+                          ->type_name("OUT")
+                          ->excludes(check, dump, png);
+  app.get_option("--json")->excludes(gltf);
+  app.add_option("--prefix", o.prefix, "with --gltf: the name prefix the files were written with")
+      ->type_name("TEXT")
+      ->needs(gltf);
   std::string size;
   app.add_option("--size", size, "with --png: the picture's size in pixels")
       ->type_name("WxH")
@@ -60,6 +68,7 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
     app.parse(argc, argv);
     if (!size.empty()) ParsePngSize(size, o.width, o.height);
     if (png->count() > 0 && o.files.size() != 1) throw CLI::ValidationError("--png", "draws exactly one FILE");
+    if (gltf->count() > 0 && o.files.size() != 1) throw CLI::ValidationError("--gltf", "converts exactly one FILE");
   } catch (const CLI::CallForHelp& e) {
     out << app.help();
     parsed.exitStatus = 0;

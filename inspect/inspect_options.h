@@ -19,12 +19,16 @@ struct InspectOptions {
   bool json = false;   // one JSON document
   bool dump = false;   // every value
   // --png OUT.png: the preview picture of the one FILE (an SRF or .Bldg
-  // file); --size WxH its size (0 x 0: the sheet's own); --variant NAME the
+  // file, or a UNI or .Furn assembled with its SRF files); --size WxH its size (0 x 0: the sheet's own); --variant NAME the
   // SRF variant drawn over the base's outline.
   std::string png;
   int width = 0;
   int height = 0;
   std::optional<std::string> variant;
+  // --gltf OUT.glb (or OUT.gltf with its OUT.bin): the one FILE as a glTF
+  // scene; --prefix TEXT the name prefix its files were written with.
+  std::string gltf;
+  std::optional<std::string> prefix;
 };
 
 struct ParsedInspectLine {
@@ -45,5 +49,13 @@ int RunInspect(const InspectOptions& options, std::ostream& out);
 // (a file that cannot be read or a picture that cannot be written) or
 // kExitUsage (a file of another kind, or a variant it does not have).
 int RunPng(const InspectOptions& options, std::ostream& err);
+
+// --gltf: writes the one file's scene into options.gltf, atomically. A file
+// that is not well formed gives no scene: its problems go to out as --check
+// prints them. Returns kExitWellFormed, kExitMalformed (a file that cannot
+// be read, is not well formed or lacks a file it names, or a scene that
+// cannot be written; the reason on err for these last) or kExitUsage (a
+// file of no known kind, an OUT that is neither .glb nor .gltf).
+int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace brix::inspect

@@ -8,6 +8,11 @@ int main(int argc, char** argv) {
   const ParsedInspectLine parsed = ParseInspectLine(argc, argv, std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   if (!parsed.options.png.empty()) return RunPng(parsed.options, std::cerr);
+  if (!parsed.options.gltf.empty()) {
+    const int status = RunGltf(parsed.options, std::cout, std::cerr);
+    std::cout.flush();
+    return status;
+  }
   const int status = RunInspect(parsed.options, std::cout);
   std::cout.flush();
   if (!std::cout) {

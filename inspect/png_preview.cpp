@@ -1,4 +1,5 @@
-// brix-inspect --png: the preview sheet of one SRF or .Bldg file.
+// brix-inspect --png: the preview sheet of one SRF or .Bldg file, or of the
+// figure or piece a UNI or .Furn assembles.
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
@@ -59,7 +60,7 @@ int RunPng(const InspectOptions& options, std::ostream& err) {
   const std::string& file = options.files.front();
   const PreviewDocument document = LoadPreviewDocument(file);
   if (document.kind == DocumentKind::Text) {
-    err << "brix-inspect: --png draws SRF and .Bldg files: " << file << "\n";
+    err << "brix-inspect: --png draws SRF, UNI, .Furn and .Bldg files: " << file << "\n";
     return kExitUsage;
   }
   if (document.kind == DocumentKind::Unreadable) {

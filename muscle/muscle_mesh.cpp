@@ -33,6 +33,34 @@ bool MoveByBox(PolyMesh& mesh, const BoxTransform& box) {
   return finite;
 }
 
+// The base's morph targets as variants, chained to it in their order: each
+// position in the engine's frame, moved into the base's box. A target
+// moved beyond single precision is skipped with the box a corrupt pose
+// file gets.
+void ChainMorphTargets(const RunContext& run, std::vector<SourceMorphTarget>& targets, const BoxTransform& box,
+                       PolyMesh& base) {
+  std::unique_ptr<PolyMesh>* tail = &base.nextVariant;
+  for (SourceMorphTarget& target : targets) {
+    AppendLog(run, "Working on muscle " + DisplayText(target.name) + " (a morph target of the base mesh)\r\n");
+    auto variant = std::make_unique<PolyMesh>();
+    variant->name = target.name.substr(0, PolyMesh::kMaxNameLength);
+    variant->vertexCount = base.vertexCount;
+    variant->indexCount = base.indexCount;
+    variant->vertices.resize(target.vertices.size());
+    for (std::size_t i = 0; i < target.vertices.size(); ++i) {
+      const Vector3& p = target.vertices[i];
+      variant->vertices[i].position = {p.x, p.z, -p.y};
+    }
+    std::vector<Vector3>().swap(target.vertices);
+    if (!MoveByBox(*variant, box)) {
+      ShowMuscleMessage(run, "'" + DisplayText(target.name) + "' corrupt - skipping", MessageIcon::Warning);
+      continue;
+    }
+    *tail = std::move(variant);
+    tail = &(*tail)->nextVariant;
+  }
+}
+
 }  // namespace
 
 Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind,
@@ -58,6 +86,8 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
   if (Outcome fetched = GetMesh(*scene, 0, source); !fetched) return ReportMeshError(run, fetched.error());
   // No mesh, or one without vertices, gives nothing to work on: as unreadable.
   PolyMeshPtr converted = ConvertMesh(run, source.get());
+  std::vector<SourceMorphTarget> targets;
+  if (source && kind == MuscleMeshKind::Base) targets = std::move(source->morphTargets);
   source.reset();
   scene.reset();
   if (!converted) return E_FAIL;
@@ -66,6 +96,7 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
     BoxNormalization normalization = NormalizeToBox(*converted);
     box.centre = normalization.centre;
     box.factor = {float(normalization.factor[0]), float(normalization.factor[1]), float(normalization.factor[2])};
+    ChainMorphTargets(run, targets, box, *converted);
   } else if (!MoveByBox(*converted, box)) {
     return E_FAIL;
   }

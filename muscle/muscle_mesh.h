@@ -21,7 +21,9 @@ enum class MuscleMeshKind { Base, Variant };
 
 // Loads the first mesh of a scene file. For the base it normalises the mesh
 // and fills box; for a variant it moves every position p to (p - centre) *
-// factor with box as given, and leaves its bounds uncomputed.
+// factor with box as given, and leaves its bounds uncomputed. A base's
+// morph targets (glTF) are chained to it as variants, in their order and
+// moved as a variant is.
 // "'%s' not found or corrupt" box and E_ACCESSDENIED when the file cannot be
 // opened; E_FAIL without a box when its scene or mesh cannot be read, or it
 // holds no mesh with vertices, or a variant's moved position is beyond

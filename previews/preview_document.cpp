@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "common/ascii.h"
+#include "common/path.h"
+#include "export/engine_scene.h"
 #include "previews/bldg_sheet.h"
 #include "previews/sheet_layout.h"
 #include "previews/srf_preview.h"
@@ -32,6 +34,7 @@ std::string Head(const std::string& path) {
 DocumentKind KindOfPath(std::string_view path) {
   if (EndsWithNoCase(path, ".srf")) return DocumentKind::Surface;
   if (EndsWithNoCase(path, ".bldg")) return DocumentKind::Building;
+  if (EndsWithNoCase(path, ".uni") || EndsWithNoCase(path, ".furn")) return DocumentKind::Assembly;
   return DocumentKind::Text;
 }
 
@@ -50,6 +53,19 @@ PreviewDocument LoadPreviewDocument(const std::string& path) {
       break;
     }
     case DocumentKind::Building: read = ReadBldg(path, problems, document.building); break;
+    case DocumentKind::Assembly: {
+      document.text = Head(path);
+      GltfAsset asset;
+      bool assembled = ReadEngineScene(path, std::nullopt, problems, asset);
+      if (!assembled && EndsWithNoCase(path, ".uni")) {
+        ReadProblems prefixed;
+        assembled = ReadEngineScene(path, BaseName(path), prefixed, asset);
+        if (assembled) problems.clear();
+      }
+      if (!assembled) read = problems.empty() ? Error::At(ErrorKind::Malformed, path, "") : problems.front();
+      document.parts = AssembledParts(asset);
+      break;
+    }
     case DocumentKind::Text:
     case DocumentKind::Unreadable: document.text = Head(path); break;
   }
@@ -78,6 +94,7 @@ QImage DrawDocument(const PreviewDocument& document, const SheetOptions& options
       return DrawSrfSheet(document.mesh, &shown, titled);
     }
     case DocumentKind::Building: return DrawBldgSheet(document.building, titled);
+    case DocumentKind::Assembly: return DrawAssemblySheet(document.parts, titled);
     case DocumentKind::Text:
     case DocumentKind::Unreadable: break;
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "previews/assembly_sheet.h"
 #include "previews/preview_mesh.h"
 #include "previews/sheet_options.h"
 #include "readers/bldg_reader.h"
@@ -18,6 +19,7 @@ namespace brix::preview {
 enum class DocumentKind {
   Surface,     // an .SRF file
   Building,    // a .Bldg file
+  Assembly,    // a .UNI or .Furn file with its SRF files: the figure or piece assembled
   Text,        // any other file: shown as its text
   Unreadable,  // a surface or building that could not be read: see problems
 };
@@ -28,7 +30,8 @@ struct PreviewDocument {
   PreviewMesh mesh;                  // a surface's base
   std::vector<SrfVariant> variants;  // a surface's variants, in file order
   BldgFile building;
-  std::string text;                   // a text file's contents (up to kMaxPreviewText bytes)
+  std::vector<AssembledPart> parts;  // an assembly's
+  std::string text;                   // a text file's or an assembly's contents (up to kMaxPreviewText bytes)
   std::vector<std::string> problems;  // what the reader found wrong, one line each
 };
 
@@ -39,7 +42,10 @@ inline constexpr std::size_t kMaxPreviewText = 1u << 20;
 DocumentKind KindOfPath(std::string_view path);
 
 // Reads the file at path for its preview. A surface or building with any
-// problem is Unreadable, whatever else could be read.
+// problem is Unreadable, whatever else could be read; so is a UNI or .Furn
+// whose SRF files (a UNI's by its parts' names, with no prefix or with the
+// UNI's own name as the prefix, as the dialog gives it) are missing or not
+// well formed.
 PreviewDocument LoadPreviewDocument(const std::string& path);
 
 // The index of the variant named name, or -1.

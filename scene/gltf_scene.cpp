@@ -46,6 +46,10 @@ using gltf::Transformed;
 // Deeper JSON than this is refused before it is parsed: tinygltf walks
 // extras and extensions recursively.
 constexpr int kMaxJsonDepth = 64;
+// A mesh keeps at most this many morph targets, as an SRF file holds at most
+// as many variants.
+constexpr std::size_t kMaxMorphTargets = std::size_t(1) << 16;
+
 // All files a scene names together may hold at most this many bytes.
 constexpr std::size_t kMaxSceneFiles = std::size_t(1) << 30;
 // The compressed streams (Draco, meshopt) of one mesh decode to at most this
@@ -466,6 +470,22 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     used.push_back(&primitive);
   }
 
+  // Morph targets only where every primitive used has as many, as glTF
+  // asks; named by the mesh's extras.targetNames where it names each.
+  std::size_t targetCount = used.empty() ? 0 : used.front()->targets.size();
+  for (const tinygltf::Primitive* primitive : used)
+    if (primitive->targets.size() != targetCount) targetCount = 0;
+  // Their positions are kept for every vertex: a mesh keeps none when they
+  // would be more than the files hold bytes (targets may share accessors or
+  // have none), so that memory stays a fixed multiple of the input.
+  if (targetCount > kMaxMorphTargets || targetCount * std::max<std::size_t>(total, 1) > byteBudget) targetCount = 0;
+  out.morphTargets.resize(targetCount);
+  const tinygltf::Value& names = mesh.extras.Get("targetNames");
+  for (std::size_t t = 0; t < targetCount; ++t) {
+    const bool named = names.IsArray() && names.ArrayLen() == targetCount && names.Get(int(t)).IsString();
+    out.morphTargets[t].name = named ? names.Get(int(t)).Get<std::string>() : "target " + Num(t);
+  }
+
   const bool mirrored = Determinant3(world) < 0;
   std::vector<std::uint32_t> corners;
   std::string why;
@@ -495,8 +515,8 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     const int positionIndex = primitive->attributes.at("POSITION");
     const bool skinned = skin >= 0 && gltf::IsSkinned(*primitive);
     // Positions are decoded straight into the mesh, where no sparse
-    // accessor or skin needs them all first.
-    const bool direct = !compressed && !skinned && !reader.IsSparse(positionIndex);
+    // accessor, skin or morph target needs them all first.
+    const bool direct = !compressed && !skinned && targetCount == 0 && !reader.IsSparse(positionIndex);
     if (!compressed && !direct && !reader.Read(positionIndex, 3, positions, why)) return why;
     if (direct) {
       out.vertices.reserve(out.vertices.size() + model.accessors[std::size_t(positionIndex)].count);
@@ -510,6 +530,20 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       if (!decoded) return why;
     }
     const std::size_t count = direct ? out.vertices.size() - base : positions.size() / 3;
+    // Each target's offsets (zero where it has no positions), as many as
+    // the primitive has vertices.
+    std::vector<std::vector<double>> offsets(targetCount);
+    for (std::size_t t = 0; t < targetCount; ++t) {
+      auto moved = primitive->targets[t].find("POSITION");
+      if (moved == primitive->targets[t].end()) {
+        offsets[t].assign(3 * count, 0.0);
+        continue;
+      }
+      if (moved->second >= 0 && std::size_t(moved->second) < model.accessors.size() &&
+          model.accessors[std::size_t(moved->second)].count != count)
+        return "morph target " + Num(t) + " does not have one position per vertex";
+      if (!reader.Read(moved->second, 3, offsets[t], why)) return why;
+    }
     // Each vertex of a skinned primitive has a matrix of its own.
     bindPose.clear();
     if (skinned)
@@ -524,6 +558,12 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
       const double wz = Transformed(place, 2, x, y, z) * unitScale;
       // y up to z up.
       out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});
+      for (std::size_t t = 0; t < targetCount; ++t) {
+        const double mx = x + offsets[t][3 * i], my = y + offsets[t][3 * i + 1], mz = z + offsets[t][3 * i + 2];
+        out.morphTargets[t].vertices.push_back({float(Transformed(place, 0, mx, my, mz) * unitScale),
+                                                float(0.0 - Transformed(place, 2, mx, my, mz) * unitScale),
+                                                float(Transformed(place, 1, mx, my, mz) * unitScale)});
+      }
     }
     if (anyTexCoords) {
       bool uvsDecoded = false;  // straight into the mesh

@@ -24,6 +24,14 @@ struct TexCoord {
   float v = 0.0f;
 };
 
+// A shape of a mesh beside its base one: every vertex's position, in the
+// mesh's order and frame. glTF keeps them as morph targets; Muscle Mode
+// takes them as variants.
+struct SourceMorphTarget {
+  std::string name;
+  std::vector<Vector3> vertices;
+};
+
 // One triangle mesh exactly as stored: the scene's frame, z up; the mesh
 // matrix is neither applied nor read.
 struct SourceMesh {
@@ -32,6 +40,7 @@ struct SourceMesh {
   std::vector<SourceFace> faces;    // face array 0x4120
   std::vector<TexCoord> texCoords;  // texture vertices 0x4140
   std::string materialName;         // first material group 0x4130, or empty
+  std::vector<SourceMorphTarget> morphTargets;  // glTF only
 };
 
 struct SourceMaterial {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "app/qt/brix_icon.h"
@@ -59,13 +60,26 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   pages_->addWidget(canvas_);
   pages_->addWidget(textView_);
 
+  // A UNI or .Furn is drawn assembled, its text one tab away.
+  assemblyTabs_ = new QTabBar(this);
+  assemblyTabs_->setObjectName(QStringLiteral("previewAssemblyTabs"));
+  assemblyTabs_->addTab(QStringLiteral("Assembled"));
+  assemblyTabs_->addTab(QStringLiteral("Text"));
+  auto* shown = new QVBoxLayout;
+  shown->addWidget(assemblyTabs_);
+  shown->addWidget(pages_, 1);
+
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(side, 1);
-  layout->addWidget(pages_, 4);
+  layout->addLayout(shown, 4);
 
   connect(fileList_, &QListWidget::currentRowChanged, this, &PreviewWindow::OnFileSelected);
   connect(variantList_, &QListWidget::currentRowChanged, this, &PreviewWindow::OnVariantChanged);
   connect(blendSlider_, &QSlider::valueChanged, this, &PreviewWindow::OnVariantChanged);
+  connect(assemblyTabs_, &QTabBar::currentChanged, this, [this](int tab) {
+    if (document_.kind == preview::DocumentKind::Assembly)
+      pages_->setCurrentWidget(tab == 1 ? static_cast<QWidget*>(textView_) : canvas_);
+  });
   resize(960, 640);
   OnFileSelected(-1);
 }
@@ -99,8 +113,16 @@ void PreviewWindow::OnFileSelected(int row) {
   } else {
     document_ = preview::PreviewDocument{};
   }
+  const bool assembled = row >= 0 && document_.kind == preview::DocumentKind::Assembly;
   const bool drawn = row >= 0 && (document_.kind == preview::DocumentKind::Surface ||
-                                  document_.kind == preview::DocumentKind::Building);
+                                  document_.kind == preview::DocumentKind::Building || assembled);
+  {
+    const QSignalBlocker quietTabs(assemblyTabs_);
+    assemblyTabs_->setCurrentIndex(0);
+  }
+  assemblyTabs_->setVisible(assembled);
+  if (assembled)
+    textView_->setPlainText(QString::fromUtf8(document_.text.data(), static_cast<qsizetype>(document_.text.size())));
   if (drawn) {
     canvas_->SetDocument(&document_);
     pages_->setCurrentWidget(canvas_);

@@ -15,6 +15,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QSlider;
 class QStackedWidget;
+class QTabBar;
 
 namespace brix::gui {
 
@@ -38,6 +39,8 @@ public:
   QSlider& blendSlider() { return *blendSlider_; }
   PreviewCanvas& canvas() { return *canvas_; }
   QPlainTextEdit& textView() { return *textView_; }
+  // Shown for an assembled UNI or .Furn: its picture (0) and its text (1).
+  QTabBar& assemblyTabs() { return *assemblyTabs_; }
 
 private:
   void OnFileSelected(int row);
@@ -51,6 +54,7 @@ private:
   QLabel* blendLabel_ = nullptr;
   QSlider* blendSlider_ = nullptr;
   QStackedWidget* pages_ = nullptr;
+  QTabBar* assemblyTabs_ = nullptr;
   PreviewCanvas* canvas_ = nullptr;
   QPlainTextEdit* textView_ = nullptr;
 };

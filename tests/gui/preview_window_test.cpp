@@ -147,12 +147,17 @@ private Q_SLOTS:
     QVERIFY(!window.variantList().isVisible());
     QVERIFY(!window.blendSlider().isVisible());
 
-    // A text file shows its text.
+    // A UNI is drawn assembled, its text one tab away.
     window.fileList().setCurrentRow(2);
+    QVERIFY(window.canvas().isVisible());
+    QVERIFY(window.assemblyTabs().isVisible());
+    QVERIFY(DrawnPixels(window.canvas().picture()) > 1000);
+    window.assemblyTabs().setCurrentIndex(1);
     QVERIFY(window.textView().isVisible());
     QVERIFY(window.textView().toPlainText().startsWith(QStringLiteral("TEMPLATE")));
     window.fileList().setCurrentRow(1);
     QVERIFY(window.canvas().isVisible());
+    QVERIFY(!window.assemblyTabs().isVisible());
   }
 
   void dragTurnsTheThreeQuarterViewAndTheWheelZooms() {

@@ -23,6 +23,7 @@ protected:
     ASSERT_TRUE(examples::WriteExampleFiles(examples_.path()));
     const std::vector<std::vector<std::string>> conversions = {
         {"--furn", "-o", out_.File("chair"), examples_.File("chair/chair.3ds")},
+        {"--srf", "-o", out_.File("figure"), "--uni", examples_.File("figure/figure.3ds")},
         {"--bldg", "-o", out_.File("house"), examples_.File("house/house.3ds")},
         {"--muscle", "-o", out_.File("face"), examples_.File("face/face.3ds")},
     };
@@ -57,6 +58,8 @@ TEST_F(InspectPngTest, DrawsSurfacesAndBuildingsAtTheSizeAsked) {
       {{out_.File("house/house.Bldg")}, QSize(1100, 600)},
       {{"--size", "1200X700", out_.File("house/house.Bldg")}, QSize(1200, 700)},
       {{"--variant", "smile", out_.File("face/face.SRF")}, QSize(800, 800)},
+      {{out_.File("chair/chair.Furn")}, QSize(800, 800)},
+      {{"--size", "900x700", out_.File("figure/figure.UNI")}, QSize(900, 700)},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"--png", pictures_.File("sheet.png")};
@@ -82,6 +85,7 @@ TEST_F(InspectPngTest, SamePictureEveryTimeAndAVariantChangesIt) {
 
 TEST_F(InspectPngTest, RefusesWhatItCannotDraw) {
   const std::string png = pictures_.File("sheet.png");
+  WriteBytes(pictures_.File("figure.UNI"), ReadBytes(out_.File("figure/figure.UNI")));
   const std::string seat = out_.File("chair/1seat.SRF");
   WriteBytes(pictures_.File("cut.SRF"), ReadBytes(seat).substr(0, 100));
   const struct {
@@ -89,7 +93,9 @@ TEST_F(InspectPngTest, RefusesWhatItCannotDraw) {
     int status;
     std::string err;  // the start of the first line on stderr
   } cases[] = {
-      {{"--png", png, out_.File("chair/chair.Furn")}, 2, "brix-inspect: --png draws SRF and .Bldg files: "},
+      {{"--png", png, examples_.File("figure/JointInfo.txt")},
+       2,
+       "brix-inspect: --png draws SRF, UNI, .Furn and .Bldg files: "},
       {{"--png", png, seat, out_.File("chair/2back.SRF")}, 2, "brix-inspect: --png: draws exactly one FILE"},
       {{"--png", png, "--size", "10x10", seat}, 2, "brix-inspect: --size: a size is WIDTHxHEIGHT"},
       {{"--png", png, "--size", "800", seat}, 2, "brix-inspect: --size: a size is WIDTHxHEIGHT"},
@@ -101,6 +107,8 @@ TEST_F(InspectPngTest, RefusesWhatItCannotDraw) {
        "brix-inspect: " + out_.File("face/face.SRF") + " has no variant \"grin\""},
       {{"--png", png, pictures_.File("cut.SRF")}, 1, pictures_.File("cut.SRF") + ": offset 100: "},
       {{"--png", png, pictures_.File("missing.Bldg")}, 1, pictures_.File("missing.Bldg") + ": "},
+      // A UNI whose parts' SRF files are not beside it names them.
+      {{"--png", png, pictures_.File("figure.UNI")}, 1, pictures_.File("body.SRF") + ": "},
       {{"--png", pictures_.File("no/sheet.png"), seat},
        1,
        "brix-inspect: cannot write " + pictures_.File("no/sheet.png") + ": "},

@@ -38,8 +38,8 @@ TEST(PreviewDocument, KindFollowsTheExtensionInAnyCase) {
                {"b.srf", DocumentKind::Surface},
                {"house.Bldg", DocumentKind::Building},
                {"HOUSE.BLDG", DocumentKind::Building},
-               {"figure.UNI", DocumentKind::Text},
-               {"chair.Furn", DocumentKind::Text},
+               {"figure.UNI", DocumentKind::Assembly},
+               {"chair.Furn", DocumentKind::Assembly},
                {"srf", DocumentKind::Text},
                {"x.srf.txt", DocumentKind::Text}};
   for (const auto& c : cases) EXPECT_EQ(KindOfPath(c.path), c.kind) << c.path;
@@ -79,8 +79,8 @@ TEST(PreviewDocument, BrokenFilesNameTheirProblemsAndTextFilesTheirText) {
   EXPECT_EQ(missing.kind, DocumentKind::Unreadable);
   EXPECT_FALSE(missing.problems.empty());
 
-  WriteBytes(dir.File("figure.UNI"), "TEMPLATE figure\r\n");
-  const PreviewDocument text = LoadPreviewDocument(dir.File("figure.UNI"));
+  WriteBytes(dir.File("notes.txt"), "TEMPLATE figure\r\n");
+  const PreviewDocument text = LoadPreviewDocument(dir.File("notes.txt"));
   EXPECT_EQ(text.kind, DocumentKind::Text);
   EXPECT_EQ(text.text, "TEMPLATE figure\r\n");
   EXPECT_TRUE(DrawDocument(text, SheetOptions{}).isNull());

@@ -1,5 +1,9 @@
 // SceneBuilder::BuildAs: the builder's scene as glTF (JSON with a .bin, or
 // binary) and as Wavefront OBJ with its .mtl.
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -76,6 +80,30 @@ struct Gltf {
   std::string bin;
 };
 
+// A file name as a relative URI: every byte but the unreserved ones and "/"
+// percent-encoded (a "\" as %5C, which the reader decodes back).
+std::string UriOf(const std::string& name) {
+  std::string uri;
+  for (unsigned char c : name) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      uri += char(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri;
+}
+
+// A picture of one pixel, for the images a glTF scene names: a glTF image
+// is a PNG or JPEG file that exists. The runs never read it.
+const std::string kOnePixelPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02"
+    "\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\x38\xb0\xa0\x01\x00\x04\x04\x01"
+    "\xe1\x08\xb2\xa5\x67\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    69);
+
 int AddView(Gltf& g, const std::string& data) {
   while (g.bin.size() % 4) g.bin += '\0';
   json view = {{"buffer", 0}, {"byteOffset", g.bin.size()}, {"byteLength", data.size()}};
@@ -100,7 +128,7 @@ Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<std::option
     const std::array<float, 3> d = Diffuse(m);
     json pbr = {{"baseColorFactor", {double(d[0]), double(d[1]), double(d[2]), 1.0}}, {"metallicFactor", 0.0}};
     if (m.textureMap && !m.textureMap->empty()) {
-      g.root["images"].push_back({{"uri", *m.textureMap}});
+      g.root["images"].push_back({{"uri", UriOf(*m.textureMap)}});
       g.root["textures"].push_back({{"source", g.root["images"].size() - 1}});
       pbr["baseColorTexture"] = {{"index", g.root["textures"].size() - 1}};
     }
@@ -128,12 +156,32 @@ Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<std::option
       Append(positions, -p.y);
     }
     json attributes = {{"POSITION", AddAccessor(g, positions, 5126, m.points.size(), "VEC3")}};
+    // glTF asks every position accessor for its bounds.
+    std::array<float, 3> lo = {FLT_MAX, FLT_MAX, FLT_MAX}, hi = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const Vector3& p : m.points) {
+      const std::array<float, 3> c = {p.x, p.z, -p.y};
+      for (std::size_t k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], c[k]);
+        hi[k] = std::max(hi[k], c[k]);
+      }
+    }
+    json& bounded = g.root["accessors"][std::size_t(attributes["POSITION"].get<int>())];
+    bounded["min"] = {double(lo[0]), double(lo[1]), double(lo[2])};
+    bounded["max"] = {double(hi[0]), double(hi[1]), double(hi[2])};
+    // A mesh painted with a texture map has coordinates, as glTF asks:
+    // (0, 0) in glTF's convention where it has none, which reads as none.
+    bool mapped = false;
+    for (const MaterialSpec& material : materials)
+      mapped = mapped || (material.name == FirstMaterial(m) && material.textureMap && !material.textureMap->empty());
     if (HasUVs(m)) {
       for (const TexCoord& t : m.texCoords) {
         Append(uvs, t.u);
         Append(uvs, float(1.0 - double(t.v)));
       }
       attributes["TEXCOORD_0"] = AddAccessor(g, uvs, 5126, m.texCoords.size(), "VEC2");
+    } else if (mapped) {
+      for (std::size_t k = 0; k < 2 * m.points.size(); ++k) Append(uvs, 0.0f);
+      attributes["TEXCOORD_0"] = AddAccessor(g, uvs, 5126, m.points.size(), "VEC2");
     }
     for (const auto& f : m.faces)
       for (std::uint16_t k : f) Append(indexes, k);
@@ -245,12 +293,19 @@ std::vector<SceneFile> SceneBuilder::BuildAs(SceneForm form, const std::string& 
     return {{name, obj}, {baseName + ".mtl", mtl}};
   }
   Gltf g = MakeGltf(meshes_, instanceOf_, materials_, nodeSpecs_);
+  std::vector<SceneFile> files;
   if (form == SceneForm::Glb) {
     g.root["buffers"] = {{{"byteLength", g.bin.size()}}};
-    return {{name, Glb(g)}};
+    files = {{name, Glb(g)}};
+  } else {
+    g.root["buffers"] = {{{"uri", baseName + ".bin"}, {"byteLength", g.bin.size()}}};
+    files = {{name, g.root.dump(1)}, {baseName + ".bin", g.bin}};
   }
-  g.root["buffers"] = {{{"uri", baseName + ".bin"}, {"byteLength", g.bin.size()}}};
-  return {{name, g.root.dump(1)}, {baseName + ".bin", g.bin}};
+  // The images beside the scene, where their names name a file there.
+  for (const MaterialSpec& m : materials_)
+    if (m.textureMap && !m.textureMap->empty() && m.textureMap->find('/') == std::string::npos)
+      files.push_back({*m.textureMap, kOnePixelPng});
+  return files;
 }
 
 std::string SceneBuilder::Describe() const {

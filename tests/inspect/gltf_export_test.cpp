@@ -1,0 +1,99 @@
+// brix-inspect --gltf: the SRF mesh it makes, the files it writes, and what
+// it does with a malformed file.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "export/srf_mesh.h"
+#include "tests/cli/run_program.h"
+#include "export/gltf_file.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+ProgramResult RunInspectProgram(const std::vector<std::string>& args) { return RunProgram(BRIX_INSPECT_PATH, args); }
+
+// Two triangles over four vertices; vertex 2's corners disagree on their
+// texture coordinates, so it is copied once.
+SrfFile TwoTriangles() {
+  SrfFile srf;
+  srf.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  srf.normals = {{0, 0, 1}, {0, 0, 2}, {0, 0, 1}, {0, 0, 0}};
+  srf.polygons = {{0, 1, 2, 2}, {0, 2, 3, 3}};
+  srf.cornerUVs[0] = {{0, 0}, {0, 0}};
+  srf.cornerUVs[1] = {{1, 0}, {0.5f, 0.25f}};
+  srf.cornerUVs[2] = {{1, 1}, {0, 1}};
+  srf.cornerUVs[3] = srf.cornerUVs[2];
+  srf.variants.push_back({"smile", {{0, 0, 0}, {1, 0, 0}, {1, 1, 3}, {0, 1, 0}}, 0});
+  return srf;
+}
+
+TEST(SrfMeshTest, SplitsVerticesWhoseCornersDifferAndKeepsTheRest) {
+  const AssetMesh mesh = SrfMesh(TwoTriangles(), "plate");
+  ASSERT_EQ(mesh.positions.size(), 5u);
+  EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 4, 3}));
+  EXPECT_EQ(mesh.positions[4], (Vector3{1, 1, 0}));
+  // v counted from the top, as glTF has it.
+  EXPECT_EQ(mesh.texCoords[2].v, 0.0f);
+  EXPECT_EQ(mesh.texCoords[4].u, 0.5f);
+  EXPECT_EQ(mesh.texCoords[4].v, 0.75f);
+  EXPECT_EQ(mesh.texCoords[3].v, 0.0f);
+  // Normals of unit length; a zero one points up.
+  EXPECT_EQ(mesh.normals[1], (Vector3{0, 0, 1}));
+  EXPECT_EQ(mesh.normals[3], (Vector3{0, 1, 0}));
+  ASSERT_EQ(mesh.targets.size(), 1u);
+  EXPECT_EQ(mesh.targets[0].name, "smile");
+  EXPECT_EQ(mesh.targets[0].displacements[2], (Vector3{0, 0, 3}));
+  EXPECT_EQ(mesh.targets[0].displacements[4], (Vector3{0, 0, 3}));  // the copy moves with its vertex
+}
+
+TEST(GltfExportTest, WritesBothFormsWithMorphTargetsNamed) {
+  TempDir dir;
+  const GltfAsset asset = SrfScene(TwoTriangles(), "plate");
+  struct Case {
+    const char* out;
+    bool binary;
+  };
+  for (const Case& c : {Case{"plate one.gltf", false}, Case{"plate.glb", true}}) {
+    SCOPED_TRACE(c.out);
+    const std::string path = dir.File(c.out);
+    ASSERT_TRUE(WriteGltfFile(asset, path, c.binary ? GltfForm::Binary : GltfForm::Text));
+    std::string json = ReadBytes(path);
+    if (c.binary) {
+      ASSERT_EQ(json.substr(0, 4), "glTF");
+      const std::uint32_t length = std::uint8_t(json[12]) | std::uint8_t(json[13]) << 8;
+      json = json.substr(20, length);
+    }
+    const nlohmann::json doc = nlohmann::json::parse(json);
+    EXPECT_EQ(doc["meshes"][0]["extras"]["targetNames"], nlohmann::json::array({"smile"}));
+    EXPECT_EQ(doc["nodes"][0]["name"], "plate");
+    const int position = doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"];
+    EXPECT_EQ(doc["accessors"][position]["count"], 5);
+    EXPECT_EQ(doc["accessors"][position]["max"], nlohmann::json::array({1.0, 1.0, 0.0}));
+    if (!c.binary) {
+      // The buffer's file name as a URI.
+      EXPECT_EQ(doc["buffers"][0]["uri"], "plate%20one.bin");
+      EXPECT_EQ(doc["buffers"][0]["byteLength"], ReadBytes(dir.File("plate one.bin")).size());
+    }
+  }
+}
+
+TEST(GltfExportTest, MalformedFileGivesNoSceneAndItsProblemsAsCheckPrintsThem) {
+  TempDir dir;
+  WriteBytes(dir.File("cut.SRF"), std::string("\x02\x00\x00\x00\x05\x00\x00\x00\x00", 9));
+  const ProgramResult check = RunInspectProgram({"--check", dir.File("cut.SRF")});
+  const ProgramResult gltf = RunInspectProgram({"--gltf", dir.File("cut.glb"), dir.File("cut.SRF")});
+  EXPECT_EQ(gltf.exitStatus, 1);
+  EXPECT_FALSE(check.out.empty());
+  EXPECT_EQ(gltf.out, check.out);
+  EXPECT_FALSE(FileExists(dir.File("cut.glb")));
+  const ProgramResult missing = RunInspectProgram({"--gltf", dir.File("none.glb"), dir.File("none.SRF")});
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_FALSE(FileExists(dir.File("none.glb")));
+  EXPECT_EQ(RunInspectProgram({"--gltf", dir.File("cut.obj"), dir.File("cut.SRF")}).exitStatus, 2);
+}
+
+}  // namespace
+}  // namespace brix
