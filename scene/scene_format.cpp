@@ -62,6 +62,27 @@ bool IsUtf16Obj(std::string_view bytes) {
   return LooksLikeText(text) && StartsWithObjStatement(text);
 }
 
+bool StartsWithAfterBlanks(std::string_view text, std::string_view prefix) {
+  std::size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) ++first;
+  return text.substr(first, prefix.size()) == prefix;
+}
+
+// ASCII FBX: its header comment ("; FBX 7.4.0 project file") or, where
+// the comment is gone, its header record within the first 4 KiB.
+bool IsAsciiFbx(std::string_view text) {
+  const std::string_view head = text.substr(0, 4096);
+  if (!LooksLikeText(head)) return false;
+  return StartsWithAfterBlanks(head, "; FBX") || head.find("FBXHeaderExtension:") != std::string_view::npos;
+}
+
+// Collada: an XML document whose root element, within the first 4 KiB, is
+// <COLLADA>.
+bool IsCollada(std::string_view text) {
+  const std::string_view head = text.substr(0, 4096);
+  return StartsWithAfterBlanks(head, "<") && LooksLikeText(head) && head.find("<COLLADA") != std::string_view::npos;
+}
+
 }  // namespace
 
 SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
@@ -70,8 +91,11 @@ SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
     const std::uint16_t id = LoadU16LE(bytes.data());
     if (id == 0x4D4D || id == 0xC23D || id == 0x3DAA) return SceneFormat::ThreeDs;
   }
+  if (bytes.substr(0, 18) == "Kaydara FBX Binary") return SceneFormat::Fbx;
   std::string_view text = bytes;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (IsAsciiFbx(text)) return SceneFormat::Fbx;
+  if (IsCollada(text)) return SceneFormat::Collada;
   std::size_t first = 0;
   while (first < text.size() && IsBlank(text[first])) ++first;
   if (first < text.size() && text[first] == '{') return SceneFormat::Gltf;
@@ -88,13 +112,16 @@ SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
 
 bool IsSceneFileName(std::string_view path) {
   const std::string extension = LowerExtension(path);
-  return extension == ".3ds" || extension == ".gltf" || extension == ".glb" || extension == ".obj";
+  return extension == ".3ds" || extension == ".gltf" || extension == ".glb" || extension == ".obj" ||
+         extension == ".fbx" || extension == ".dae";
 }
 
 std::string SameFormatPattern(std::string_view path) {
   const std::string extension = LowerExtension(path);
   if (extension == ".glb" || extension == ".gltf") return "*.glb;*.gltf";
   if (extension == ".obj") return "*.obj";
+  if (extension == ".fbx") return "*.fbx";
+  if (extension == ".dae") return "*.dae";
   return "*.3ds";
 }
 

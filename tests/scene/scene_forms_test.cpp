@@ -83,9 +83,10 @@ class EveryForm : public SceneTest, public ::testing::WithParamInterface<SceneFo
 
 TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
   const SceneBuilder b = MixedScene();
+  const bool assimp = GetParam() == SceneForm::Collada || GetParam() == SceneForm::Fbx;
   std::vector<SourceMaterial> wantMaterials, gotMaterials;
-  const Read want =
-      ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::ThreeDs, "want")), {"Red", "Blue"}, &wantMaterials);
+  const Read want = ReadAll(WriteSceneFiles(dir.path(), (assimp ? b.InFirstUseOrder() : b).BuildAs(SceneForm::ThreeDs, "want")),
+                            {"Red", "Blue"}, &wantMaterials);
   const Read got = ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(GetParam(), "got")), {"Red", "Blue"}, &gotMaterials);
   EXPECT_EQ(got.log, "");
 
@@ -95,15 +96,24 @@ TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
     const SourceMesh& g = got.meshes[i];
     SCOPED_TRACE(w.name);
     EXPECT_EQ(g.name, w.name);
-    EXPECT_EQ(g.materialName, w.materialName);
+    // assimp gives a Collada mesh without a material the scene's first one.
+    if (!(GetParam() == SceneForm::Collada && w.materialName.empty())) {
+      EXPECT_EQ(g.materialName, w.materialName);
+    }
     ASSERT_EQ(g.vertices.size(), w.vertices.size());
-    for (std::size_t k = 0; k < w.vertices.size(); ++k) EXPECT_EQ(g.vertices[k], w.vertices[k]) << k;
+    // assimp's number parser may land a float off by an ULP.
+    const std::int64_t ulps = assimp ? 4 : 0;
+    for (std::size_t k = 0; k < w.vertices.size(); ++k) {
+      EXPECT_LE(UlpDistance(g.vertices[k].x, w.vertices[k].x), ulps) << k;
+      EXPECT_LE(UlpDistance(g.vertices[k].y, w.vertices[k].y), ulps) << k;
+      EXPECT_LE(UlpDistance(g.vertices[k].z, w.vertices[k].z), ulps) << k;
+    }
     ASSERT_EQ(g.faces.size(), w.faces.size());
     for (std::size_t k = 0; k < w.faces.size(); ++k)
       for (int c = 0; c < 3; ++c) EXPECT_EQ(g.faces[k].indices[c], w.faces[k].indices[c]);
     ASSERT_EQ(g.texCoords.size(), w.texCoords.size());
     for (std::size_t k = 0; k < w.texCoords.size(); ++k) {
-      EXPECT_EQ(g.texCoords[k].u, w.texCoords[k].u);
+      EXPECT_LE(UlpDistance(g.texCoords[k].u, w.texCoords[k].u), ulps);
       EXPECT_LE(UlpDistance(g.texCoords[k].v, w.texCoords[k].v), 4) << g.texCoords[k].v << " " << w.texCoords[k].v;
     }
   }
@@ -121,7 +131,8 @@ TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+INSTANTIATE_TEST_SUITE_P(Forms, EveryForm,
+                         ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada),
                          FormName);
 
 TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
@@ -245,8 +256,8 @@ TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
       {"random.obj", random, "it is no text: byte 2 is a control character"},
       {"random.gltf", random, "it is no glTF JSON (it does not start with \"{\")"},
       {"random.glb", random, "it is no glTF binary (it does not start with \"glTF\")"},
-      {"random.xyz", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)"},
-      {"random", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)"},
+      {"random.xyz", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"},
+      {"random", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"},
       {"random.3ds", random, "", OpenResult::Ok},  // a first chunk that is no scene chunk: an empty scene
       {"empty.3ds", "", ""},
       {"empty.obj", "", "it is empty"},
