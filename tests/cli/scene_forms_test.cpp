@@ -90,16 +90,21 @@ struct Conversion {
   std::map<std::string, std::string> files;
 };
 
-// The scenes of one example folder written in a form below a fresh folder,
-// converted with the given options; paths in the log made neutral.
+bool ReadThroughAssimp(SceneForm form) { return form == SceneForm::Collada || form == SceneForm::Fbx; }
+
+// The scenes of one example folder written in a form below a fresh folder
+// (with their points in first-use order when firstUse is set, as FBX and
+// Collada are read), converted with the given options; paths in the log
+// made neutral.
 Conversion Convert(const std::vector<examples::ExampleScene>& scenes, SceneForm form, bool keyframer,
-                   const std::string& input, std::vector<std::string> options) {
+                   const std::string& input, std::vector<std::string> options, bool firstUse = false) {
   TempDir top;
   for (const examples::ExampleScene& example : scenes) {
     const fs::path path = fs::path(top.path()) / example.path;
     fs::create_directories(path.parent_path());
     examples::ExampleScene copy = example;
     if (!keyframer) copy.scene.WithoutKeyframer();
+    if (firstUse) copy.scene = copy.scene.InFirstUseOrder();
     WriteSceneFiles(path.parent_path().string() + "/", copy.scene.BuildAs(form, path.filename().string()));
   }
   WriteBytes(top.File("JointInfo.txt"), ReadBytes(std::string(BRIX_SOURCE_DIR) + "/examples/figure/JointInfo.txt"));
@@ -141,7 +146,8 @@ TEST_P(ExampleInEveryForm, GivesTheFilesAndTheLogOfTheThreeDs) {
     SCOPED_TRACE(example.input);
     const std::vector<examples::ExampleScene> scenes = ScenesBelow(example.folder);
     // OBJ holds no hierarchy: its files are those of a .3ds without one.
-    const Conversion want = Convert(scenes, SceneForm::ThreeDs, form != SceneForm::Obj, example.input, example.options);
+    const Conversion want = Convert(scenes, SceneForm::ThreeDs, form != SceneForm::Obj, example.input, example.options,
+                                    ReadThroughAssimp(form));
     const Conversion got = Convert(scenes, form, true, example.input, example.options);
     ASSERT_EQ(want.result.exitStatus, 0) << want.result.out << want.result.err;
     EXPECT_EQ(got.result.exitStatus, 0);
@@ -151,7 +157,9 @@ TEST_P(ExampleInEveryForm, GivesTheFilesAndTheLogOfTheThreeDs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ExampleInEveryForm, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+INSTANTIATE_TEST_SUITE_P(Forms, ExampleInEveryForm,
+                         ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
+                                           SceneForm::Fbx),
                          [](const ::testing::TestParamInfo<SceneForm>& form) {
                            return ExtensionOf(form.param).substr(1);
                          });
@@ -178,10 +186,11 @@ TEST(SceneFormsTest, UnitScaleReachesEveryFormAsTheThreeDsScaledByHand) {
       .Mesh(BoxMesh("O1_table", quarter({4, 4, 0}), quarter({6, 6, 1})))
       .Mesh(BoxMesh("O_chimney", quarter({8, 8, 3}), quarter({9, 9, 5})));
   metres.front().scene = small;
-  const Conversion want = Convert(house, SceneForm::ThreeDs, true, "house/house", {"--bldg"});
-  ASSERT_EQ(want.result.exitStatus, 0);
-  for (SceneForm form : {SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj}) {
+  for (SceneForm form : {SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
+                         SceneForm::Fbx}) {
     SCOPED_TRACE(ExtensionOf(form));
+    const Conversion want = Convert(house, SceneForm::ThreeDs, true, "house/house", {"--bldg"}, ReadThroughAssimp(form));
+    ASSERT_EQ(want.result.exitStatus, 0);
     const Conversion got = Convert(metres, form, true, "house/house", {"--bldg", "--unit-scale", "4"});
     EXPECT_EQ(got.result.exitStatus, 0);
     EXPECT_EQ(got.result.out, want.result.out);

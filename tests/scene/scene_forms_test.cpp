@@ -132,7 +132,8 @@ TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, EveryForm,
-                         ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada),
+                         ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
+                                           SceneForm::Fbx),
                          FormName);
 
 TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
@@ -171,12 +172,19 @@ TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
                    8),
        SceneFormat::Obj},
       {"a", std::string("\xFF\xFEh\0i\0", 6), SceneFormat::Unknown},
+      {"a.3ds", std::string("Kaydara FBX Binary  \0\x1a\0", 23), SceneFormat::Fbx},
+      {"a.obj", "; FBX 7.4.0 project file\n", SceneFormat::Fbx},
+      {"a", "\xEF\xBB\xBF\nFBXHeaderExtension:  {\n", SceneFormat::Fbx},
+      {"a.gltf", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\">", SceneFormat::Collada},
+      {"a.fbx", "garbage", SceneFormat::Unknown},
+      {"a.dae", "<?xml version=\"1.0\"?>\n<svg/>", SceneFormat::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectSceneFormat(c.path, c.bytes), c.want) << c.path << " " << c.bytes;
 }
 
 TEST(SceneFormatTest, SceneFileNames) {
-  for (const char* name : {"a.3ds", "b.GLTF", "c.glb", "/x/d.Obj"}) EXPECT_TRUE(IsSceneFileName(name)) << name;
+  for (const char* name : {"a.3ds", "b.GLTF", "c.glb", "/x/d.Obj", "e.FBX", "f.dae"})
+    EXPECT_TRUE(IsSceneFileName(name)) << name;
   for (const char* name : {"a.mtl", "b.bin", "c", "obj", "d.3ds.txt"}) EXPECT_FALSE(IsSceneFileName(name)) << name;
 }
 

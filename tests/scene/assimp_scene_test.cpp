@@ -1,0 +1,160 @@
+// FBX and Collada through assimp: the file's axes turned to z up, FBX units
+// left as the author's, a node's meshes split by material merged back, a
+// mirroring placement keeping the triangles' front, assimp's failures as a
+// reason, and nothing printed by assimp. (The forms test proves the rest
+// against the .3ds of the same scene.)
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "scene/assimp_scene.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace brix {
+namespace {
+
+using namespace test;
+
+class AssimpSceneTest : public SceneTest {
+protected:
+  void SetUp() override {
+    if (!AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
+  }
+
+  // The one mesh of the scene file, opened and fetched.
+  SourceMesh OnlyMesh(const std::string& bytes, const std::string& name) {
+    EXPECT_EQ(OpenAsRun(run, Write(bytes, name), scene), OpenResult::Ok) << host.log;
+    SourceMeshPtr mesh;
+    if (scene) {
+      EXPECT_EQ(CountMeshes(*scene), 1);
+      EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Ok) << host.log;
+    }
+    return mesh ? *mesh : SourceMesh{};
+  }
+};
+
+SceneBuilder Triangle() {
+  SceneBuilder b;
+  b.Mesh(TriangleMesh("Tri", {1, 2, 3}, {4, -5, 6}, {7, 8, -9}));
+  return b;
+}
+
+std::string Replaced(std::string text, const std::string& pattern, const std::string& with) {
+  return std::regex_replace(text, std::regex(pattern), with);
+}
+
+std::string FbxAxes(const std::string& fbx, int up, int upSign, int front, int frontSign, int coord, int coordSign) {
+  std::string out = fbx;
+  const std::pair<const char*, int> values[] = {{"UpAxis", up},       {"UpAxisSign", upSign},   {"FrontAxis", front},
+                                                {"FrontAxisSign", frontSign}, {"CoordAxis", coord}, {"CoordAxisSign", coordSign}};
+  for (const auto& [key, value] : values)
+    out = Replaced(out, std::string("\"") + key + "\", \"int\", \"Integer\", \"\",-?[0-9]+",
+                   std::string("\"") + key + "\", \"int\", \"Integer\", \"\"," + std::to_string(value));
+  return out;
+}
+
+// Each case: the file, and how each 3DS point (x, y, z) of the triangle
+// comes out; a mirrored one with its winding turned.
+TEST_F(AssimpSceneTest, TheFileAxesAreTurnedToZUpAndUnitsLeftAsStored) {
+  const std::string fbx = Triangle().BuildAs(SceneForm::Fbx, "t").front().bytes;
+  const std::string dae = Triangle().BuildAs(SceneForm::Collada, "t").front().bytes;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* name;
+    Vector3 (*point)(Vector3);
+    bool mirrored;
+  };
+  const Case cases[] = {
+      {"FBX y up", fbx, "a.fbx", [](Vector3 p) { return p; }, false},
+      {"FBX in metres", Replaced(fbx, "\"UnitScaleFactor\", \"double\", \"Number\", \"\",1", "\"UnitScaleFactor\", \"double\", \"Number\", \"\",100"),
+       "b.fbx", [](Vector3 p) { return p; }, false},
+      // The stored (x, z, -y) read as z up (3ds Max's axes).
+      {"FBX z up", FbxAxes(fbx, 2, 1, 1, -1, 0, 1), "c.fbx", [](Vector3 p) { return Vector3{p.x, p.z, -p.y}; }, false},
+      {"FBX x mirrored", FbxAxes(fbx, 1, 1, 2, 1, 0, -1), "d.fbx", [](Vector3 p) { return Vector3{-p.x, p.y, p.z}; },
+       true},
+      {"Collada z up", dae, "e.dae", [](Vector3 p) { return p; }, false},
+      // The stored (x, y, z) read as y up.
+      {"Collada y up", Replaced(dae, "Z_UP", "Y_UP"), "f.dae", [](Vector3 p) { return Vector3{p.x, -p.z, p.y}; },
+       false},
+  };
+  const MeshSpec want = TriangleMesh("Tri", {1, 2, 3}, {4, -5, 6}, {7, 8, -9});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each variant was made.
+    const bool original = &c == &cases[0] || &c == &cases[4];
+    EXPECT_EQ(c.bytes == fbx || c.bytes == dae, original);
+    const SourceMesh mesh = OnlyMesh(c.bytes, c.name);
+    ASSERT_EQ(mesh.vertices.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(mesh.vertices[k], c.point(want.points[k])) << k;
+    ASSERT_EQ(mesh.faces.size(), 1u);
+    const SourceFace face = mesh.faces[0];
+    EXPECT_EQ(face.indices[0], 0);
+    EXPECT_EQ(face.indices[1], c.mirrored ? 2 : 1);
+    EXPECT_EQ(face.indices[2], c.mirrored ? 1 : 2);
+  }
+}
+
+TEST_F(AssimpSceneTest, UnusableAxisSettingsAreAReason) {
+  const std::string fbx = FbxAxes(Triangle().BuildAs(SceneForm::Fbx, "t").front().bytes, 1, 1, 1, 1, 0, 1);
+  std::string why;
+  EXPECT_EQ(WithReason(OpenScene(run, Write(fbx, "a.fbx"), scene), why), OpenResult::ReadFailed);
+  EXPECT_EQ(why, "its axis settings do not name three different axes");
+}
+
+// A quad whose two triangles use two materials: assimp makes two meshes of
+// the node, read back as one with the first material and shared corners.
+TEST_F(AssimpSceneTest, ANodesMeshesSplitByMaterialAreOneMesh) {
+  MeshSpec quad = QuadMesh("Quad", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}});
+  quad.groups = {{"A", {0, 1}}};
+  SceneBuilder b;
+  b.Material({"A", std::array<std::uint8_t, 3>{255, 0, 0}, std::nullopt, std::nullopt})
+      .Material({"B", std::array<std::uint8_t, 3>{0, 255, 0}, std::nullopt, std::nullopt})
+      .Mesh(quad);
+  // The second triangle made a <triangles> element of material B.
+  std::string dae = b.BuildAs(SceneForm::Collada, "q").front().bytes;
+  dae = Replaced(dae, "<triangles count=\"2\" material=\"used\">(<input[^>]*>)<p>0 1 2 2 3 0</p></triangles>",
+                 "<triangles count=\"1\" material=\"used\">$1<p>0 1 2</p></triangles>"
+                 "<triangles count=\"1\" material=\"other\">$1<p>2 3 0</p></triangles>");
+  dae = Replaced(dae, "</technique_common></bind_material>",
+                 "<instance_material symbol=\"other\" target=\"#material1\"/></technique_common></bind_material>");
+  ASSERT_NE(dae.find("material=\"other\""), std::string::npos);
+  const SourceMesh mesh = OnlyMesh(dae, "q.dae");
+  EXPECT_EQ(mesh.name, "Quad");
+  EXPECT_EQ(mesh.materialName, "A");
+  EXPECT_EQ(mesh.vertices.size(), 4u);
+  ASSERT_EQ(mesh.faces.size(), 2u);
+  EXPECT_EQ(mesh.faces[1].indices[0], 2);
+  EXPECT_EQ(mesh.faces[1].indices[1], 3);
+  EXPECT_EQ(mesh.faces[1].indices[2], 0);
+  EXPECT_EQ(host.log, "");
+}
+
+TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // its start
+  };
+  const Case cases[] = {
+      {"a.fbx", std::string("Kaydara FBX Binary  \0\x1a\0", 23) + std::string(40, '\xff'), "assimp cannot read it"},
+      {"b.fbx", "; FBX 7.4.0 project file\nFBXHeaderExtension:  {\n", "assimp cannot read it"},
+      {"c.dae", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry", "assimp cannot read it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const OpenResult result = WithReason(OpenScene(run, Write(c.bytes, c.name), scene), why);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, OpenResult::ReadFailed);
+    EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+  }
+}
+
+}  // namespace
+}  // namespace brix
