@@ -77,9 +77,17 @@ bool IsAsciiFbx(std::string_view text) {
 }
 
 // Collada: an XML document whose root element, within the first 4 KiB, is
-// <COLLADA>.
-bool IsCollada(std::string_view text) {
-  const std::string_view head = text.substr(0, 4096);
+// <COLLADA>; in UTF-8, or in UTF-16 with its byte order mark.
+bool IsCollada(std::string_view bytes) {
+  std::string decoded;
+  std::string_view head = bytes.substr(0, 4096);
+  const TextEncoding encoding = EncodingByBom(bytes);
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    std::string why;
+    const std::size_t size = std::min<std::size_t>(bytes.size() - 2, 8192) & ~std::size_t(1);
+    Utf16ToUtf8(bytes.substr(2, size), encoding == TextEncoding::Utf16BE, decoded, why);
+    head = decoded;
+  }
   return StartsWithAfterBlanks(head, "<") && LooksLikeText(head) && head.find("<COLLADA") != std::string_view::npos;
 }
 
@@ -95,7 +103,7 @@ SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
   std::string_view text = bytes;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (IsAsciiFbx(text)) return SceneFormat::Fbx;
-  if (IsCollada(text)) return SceneFormat::Collada;
+  if (IsCollada(text) || IsCollada(bytes)) return SceneFormat::Collada;
   std::size_t first = 0;
   while (first < text.size() && IsBlank(text[first])) ++first;
   if (first < text.size() && text[first] == '{') return SceneFormat::Gltf;
