@@ -19,6 +19,11 @@ std::string Prepare(brix::fuzz::Sandbox& sandbox, std::string_view bytes) {
 
 }  // namespace
 
+// assimp 5.2's FBX parser leaks the elements of a scope it abandons on a
+// malformed file: its own allocations, made and lost inside libassimp, are
+// not reported, so that the target still finds every leak of Brix's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return brix::fuzz::FuzzSceneTarget(data, size, Prepare, 64);
 }

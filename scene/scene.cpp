@@ -374,6 +374,10 @@ Outcome SceneFromFile(const RunContext& run, const std::string& path, Result<Fil
   opened->file = std::move(read).value();
   opened->bytes = opened->file.view();
   const SceneFormat format = DetectSceneFormat(path, opened->bytes);
+  if (format == SceneFormat::Unknown && !UnreadSceneFormat(opened->bytes).empty())
+    return Error::At(ErrorKind::Malformed, path,
+                     "it is a scene of the " + std::string(UnreadSceneFormat(opened->bytes)) +
+                         " format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS");
   if (format == SceneFormat::Unknown)
     return Error::At(
         ErrorKind::Malformed, path,

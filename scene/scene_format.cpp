@@ -118,6 +118,22 @@ SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
   return SceneFormat::Unknown;
 }
 
+std::string_view UnreadSceneFormat(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 4096);
+  if (head.substr(0, 4) == "ply\n" || head.substr(0, 5) == "ply\r\n") return "PLY";
+  if (head.substr(0, 6) == "solid " && head.find("facet") != std::string_view::npos) return "STL";
+  if (head.substr(0, 4) == "PK\x03\x04" && head.find("3D/3dmodel.model") != std::string_view::npos) return "3MF";
+  if (head.substr(0, 4) == "FORM" &&
+      (head.substr(8, 4) == "LWO2" || head.substr(8, 4) == "LWOB" || head.substr(8, 4) == "LXOB"))
+    return "LightWave";
+  if (head.substr(0, 4) == "xof ") return "DirectX";
+  if (StartsWithAfterBlanks(head, "<") && LooksLikeText(head) && head.find("<COLLADA") == std::string_view::npos &&
+      (head.find("<mesh>") != std::string_view::npos || head.find("<sharedgeometry") != std::string_view::npos ||
+       head.find("<submeshes") != std::string_view::npos))
+    return "Ogre XML";
+  return {};
+}
+
 bool IsSceneFileName(std::string_view path) {
   const std::string extension = LowerExtension(path);
   return extension == ".3ds" || extension == ".gltf" || extension == ".glb" || extension == ".obj" ||

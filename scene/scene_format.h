@@ -28,6 +28,11 @@ enum class SceneFormat {
 // Anything else is Unknown.
 SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes);
 
+// The name of a scene format Brix knows by its content but does not read
+// ("PLY", "STL", "3MF", "LightWave", "DirectX", "Ogre XML"), for the line
+// that refuses it; empty for any other content.
+std::string_view UnreadSceneFormat(std::string_view bytes);
+
 // True for the extensions of the scene files Brix reads: .3ds, .gltf, .glb,
 // .obj, .fbx and .dae, in any letter case.
 bool IsSceneFileName(std::string_view path);

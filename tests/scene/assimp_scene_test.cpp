@@ -136,7 +136,12 @@ TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
     std::string bytes;
     const char* reason;  // its start
   };
+  // A character in an index list would keep assimp's Collada parser adding
+  // indexes without end: refused before assimp sees it.
+  std::string endless = Triangle().BuildAs(SceneForm::Collada, "t").front().bytes;
+  endless.replace(endless.find("<p>0 1 2</p>"), 12, "<p>0 1(2</p>");
   const Case cases[] = {
+      {"endless.dae", endless, "its <p> list at byte "},
       {"a.fbx", std::string("Kaydara FBX Binary  \0\x1a\0", 23) + std::string(40, '\xff'), "assimp cannot read it"},
       {"b.fbx", "; FBX 7.4.0 project file\nFBXHeaderExtension:  {\n", "assimp cannot read it"},
       {"c.dae", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry", "assimp cannot read it"},

@@ -266,6 +266,12 @@ TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
       {"random.glb", random, "it is no glTF binary (it does not start with \"glTF\")"},
       {"random.xyz", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"},
       {"random", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"},
+      {"cube.ply", "ply\nformat ascii 1.0\n",
+       "it is a scene of the PLY format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS"},
+      {"cube.stl", "solid cube\n facet normal 0 0 1\n",
+       "it is a scene of the STL format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS"},
+      {"cube.x", "xof 0303txt 0032\n",
+       "it is a scene of the DirectX format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS"},
       {"random.3ds", random, "", OpenResult::Ok},  // a first chunk that is no scene chunk: an empty scene
       {"empty.3ds", "", ""},
       {"empty.obj", "", "it is empty"},
