@@ -20,6 +20,7 @@
 #include "common/display_text.h"
 #include "common/number_format.h"
 #include "scene/assimp_frame.h"
+#include "scene/fbx_counts.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
 
@@ -299,8 +300,9 @@ std::string Import(const std::string& path, std::string_view bytes, SceneFormat 
   if (bytes.empty()) return "it is empty";
   if (bytes.size() > kMaxAssimpFileBytes)
     return "it is larger than the " + Num(kMaxAssimpFileBytes >> 20) + " MiB Brix reads of an FBX or Collada file";
-  if (format == SceneFormat::Collada)
-    if (std::string problem = ColladaListProblem(bytes); !problem.empty()) return problem;
+  if (std::string problem = format == SceneFormat::Collada ? ColladaListProblem(bytes) : FbxCountProblem(bytes);
+      !problem.empty())
+    return problem;
   Assimp::Importer& importer = meshes.importer;
   importer.SetIOHandler(new NoFilesIO);
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);

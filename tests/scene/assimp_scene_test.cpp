@@ -130,6 +130,48 @@ TEST_F(AssimpSceneTest, ANodesMeshesSplitByMaterialAreOneMesh) {
   EXPECT_EQ(host.log, "");
 }
 
+// A binary FBX 7.4 of one node "V" holding one array property of type 'd'
+// that counts count elements and stores none.
+std::string BinaryFbxArray(std::uint32_t count) {
+  auto u32 = [](std::uint32_t v) {
+    std::string b(4, '\0');
+    for (int k = 0; k < 4; ++k) b[std::size_t(k)] = char((v >> (8 * k)) & 0xFF);
+    return b;
+  };
+  std::string fbx = std::string("Kaydara FBX Binary  \0\x1a\0", 23) + u32(7400);
+  const std::string property = "d" + u32(count) + u32(1) + u32(0);
+  const std::size_t end = fbx.size() + 13 + 1 + property.size();
+  fbx += u32(std::uint32_t(end)) + u32(1) + u32(std::uint32_t(property.size())) + "\x01" + "V" + property;
+  return fbx + std::string(13, '\0') + std::string(160, '\0');
+}
+
+// Counts that would make assimp reserve or inflate without bound are
+// refused before it reads the file.
+TEST_F(AssimpSceneTest, ArrayCountsBeyondTheFileAreRefused) {
+  std::string ascii = Triangle().BuildAs(SceneForm::Fbx, "t").front().bytes;
+  ascii.replace(ascii.find("Vertices: *9 {"), 14, "Vertices: *4000000000 {");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"ascii.fbx", ascii, "an array counts 4000000000 elements, more than the file holds"},
+      {"binary.fbx", BinaryFbxArray(0x40000000u), "its arrays hold 8589934592 bytes, more than Brix reads from a file of its size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    EXPECT_EQ(WithReason(OpenScene(run, Write(c.bytes, c.name), scene), why), OpenResult::ReadFailed);
+    EXPECT_EQ(why, c.reason);
+  }
+  // The same binary file with a count that fits reaches assimp, which reads
+  // an array whose bytes are missing as it likes: no bound refuses it.
+  std::string why;
+  WithReason(OpenScene(run, Write(BinaryFbxArray(2), "small.fbx"), scene), why);
+  EXPECT_EQ(why.find("more than"), std::string::npos) << why;
+}
+
 TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
   struct Case {
     const char* name;
@@ -142,7 +184,8 @@ TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
   endless.replace(endless.find("<p>0 1 2</p>"), 12, "<p>0 1(2</p>");
   const Case cases[] = {
       {"endless.dae", endless, "its <p> list at byte "},
-      {"a.fbx", std::string("Kaydara FBX Binary  \0\x1a\0", 23) + std::string(40, '\xff'), "assimp cannot read it"},
+      {"a.fbx", std::string("Kaydara FBX Binary  \0\x1a\0", 23) + std::string(40, '\xff'),
+       "a node record of the binary FBX runs past its end"},
       {"b.fbx", "; FBX 7.4.0 project file\nFBXHeaderExtension:  {\n", "assimp cannot read it"},
       {"c.dae", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry", "assimp cannot read it"},
   };
