@@ -28,8 +28,9 @@ namespace brix {
 namespace {
 
 // Larger files are refused before assimp parses them: its parsers keep the
-// whole document and their tokens in memory, several times the file.
-constexpr std::size_t kMaxAssimpFileBytes = std::size_t(512) << 20;
+// whole document and their tokens in memory: an ASCII FBX takes about 24
+// times its size.
+constexpr std::size_t kMaxAssimpFileBytes = std::size_t(256) << 20;
 
 std::string Num(std::size_t n) { return FormatCount(n); }
 
