@@ -5,7 +5,6 @@
 // against the .3ds of the same scene.)
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "scene/assimp_scene.h"
 #include "tests/scene/scene_fixture.h"
@@ -39,17 +38,24 @@ SceneBuilder Triangle() {
   return b;
 }
 
-std::string Replaced(std::string text, const std::string& pattern, const std::string& with) {
-  return std::regex_replace(text, std::regex(pattern), with);
+// The text with its first `from` replaced.
+std::string Replaced(std::string text, const std::string& from, const std::string& with) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), with);
+  return text;
 }
 
 std::string FbxAxes(const std::string& fbx, int up, int upSign, int front, int frontSign, int coord, int coordSign) {
   std::string out = fbx;
   const std::pair<const char*, int> values[] = {{"UpAxis", up},       {"UpAxisSign", upSign},   {"FrontAxis", front},
                                                 {"FrontAxisSign", frontSign}, {"CoordAxis", coord}, {"CoordAxisSign", coordSign}};
-  for (const auto& [key, value] : values)
-    out = Replaced(out, std::string("\"") + key + "\", \"int\", \"Integer\", \"\",-?[0-9]+",
-                   std::string("\"") + key + "\", \"int\", \"Integer\", \"\"," + std::to_string(value));
+  for (const auto& [key, value] : values) {
+    const std::string entry = std::string("\"") + key + "\", \"int\", \"Integer\", \"\",";
+    const std::size_t at = out.find(entry);
+    if (at == std::string::npos) continue;
+    const std::size_t number = at + entry.size(), end = out.find('\n', number);
+    out.replace(number, end - number, std::to_string(value));
+  }
   return out;
 }
 
@@ -113,9 +119,13 @@ TEST_F(AssimpSceneTest, ANodesMeshesSplitByMaterialAreOneMesh) {
       .Mesh(quad);
   // The second triangle made a <triangles> element of material B.
   std::string dae = b.BuildAs(SceneForm::Collada, "q").front().bytes;
-  dae = Replaced(dae, "<triangles count=\"2\" material=\"used\">(<input[^>]*>)<p>0 1 2 2 3 0</p></triangles>",
-                 "<triangles count=\"1\" material=\"used\">$1<p>0 1 2</p></triangles>"
-                 "<triangles count=\"1\" material=\"other\">$1<p>2 3 0</p></triangles>");
+  const std::string head = "<triangles count=\"2\" material=\"used\">";
+  const std::size_t at = dae.find(head), p = dae.find("<p>", at);
+  ASSERT_NE(at, std::string::npos);
+  const std::string inputs = dae.substr(at + head.size(), p - at - head.size());
+  dae = Replaced(dae, head + inputs + "<p>0 1 2 2 3 0</p></triangles>",
+                 "<triangles count=\"1\" material=\"used\">" + inputs + "<p>0 1 2</p></triangles>" +
+                     "<triangles count=\"1\" material=\"other\">" + inputs + "<p>2 3 0</p></triangles>");
   dae = Replaced(dae, "</technique_common></bind_material>",
                  "<instance_material symbol=\"other\" target=\"#material1\"/></technique_common></bind_material>");
   ASSERT_NE(dae.find("material=\"other\""), std::string::npos);
