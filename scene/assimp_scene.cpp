@@ -20,6 +20,7 @@
 #include "common/display_text.h"
 #include "common/number_format.h"
 #include "scene/assimp_frame.h"
+#include "scene/collada_checks.h"
 #include "scene/fbx_counts.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
@@ -55,34 +56,6 @@ std::string AssimpReason(const char* text) {
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   if (reason.size() > 200) reason = reason.substr(0, 200) + "...";
   return reason.empty() ? std::string("assimp cannot read it") : "assimp cannot read it: " + reason;
-}
-
-// assimp's Collada parser reads the index lists <p>, <vcount>, <v> and <h>
-// number by number and stops only at their end: one character that is no
-// digit would keep it adding the same index without end. So every such
-// list must hold nothing but digits and blanks.
-std::string ColladaListProblem(std::string_view text) {
-  static constexpr std::string_view kLists[] = {"p", "vcount", "v", "h"};
-  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    std::string_view list;
-    for (std::string_view name : kLists) {
-      const std::size_t after = at + 1 + name.size();
-      if (text.substr(at + 1, name.size()) == name && after < text.size() &&
-          (text[after] == '>' || text[after] == ' ' || text[after] == '\t' || text[after] == '\r' ||
-           text[after] == '\n'))
-        list = name;
-    }
-    if (list.empty()) continue;
-    const std::size_t open = text.find('>', at);
-    if (open == std::string_view::npos) return {};
-    if (text[open - 1] == '/') continue;  // an empty element
-    for (std::size_t i = open + 1; i < text.size() && text[i] != '<'; ++i) {
-      const char c = text[i];
-      if ((c < '0' || c > '9') && c != ' ' && c != '\t' && c != '\r' && c != '\n')
-        return "its <" + std::string(list) + "> list at byte " + Num(at) + " holds a character that is no digit";
-    }
-  }
-  return {};
 }
 
 std::string NameOf(const aiString& name) { return std::string(name.data, name.length); }
@@ -301,7 +274,7 @@ std::string Import(const std::string& path, std::string_view bytes, SceneFormat 
   if (bytes.empty()) return "it is empty";
   if (bytes.size() > kMaxAssimpFileBytes)
     return "it is larger than the " + Num(kMaxAssimpFileBytes >> 20) + " MiB Brix reads of an FBX or Collada file";
-  if (std::string problem = format == SceneFormat::Collada ? ColladaListProblem(bytes) : FbxCountProblem(bytes);
+  if (std::string problem = format == SceneFormat::Collada ? ColladaCheckProblem(bytes) : FbxCountProblem(bytes);
       !problem.empty())
     return problem;
   Assimp::Importer& importer = meshes.importer;

@@ -182,6 +182,40 @@ TEST_F(AssimpSceneTest, ArrayCountsBeyondTheFileAreRefused) {
   EXPECT_EQ(why.find("more than"), std::string::npos) << why;
 }
 
+// A Collada scene whose node n0 places the triangle and each node nK
+// instances nK-1 twice; the scene places n(levels - 1), or with a cycle
+// also n0 instances the top one.
+std::string InstancedCollada(int levels, bool cycle) {
+  std::string dae = Triangle().BuildAs(SceneForm::Collada, "t").front().bytes;
+  std::string library = "<library_nodes><node id=\"n0\"><instance_geometry url=\"#geometry0\"/>" +
+                        (cycle ? "<instance_node url=\"#n" + std::to_string(levels - 1) + "\"/>" : std::string()) +
+                        "</node>";
+  for (int i = 1; i < levels; ++i) {
+    const std::string below = "<instance_node url=\"#n" + std::to_string(i - 1) + "\"/>";
+    library += "<node id=\"n" + std::to_string(i) + "\">" + below + below + "</node>";
+  }
+  library += "</library_nodes>\n";
+  dae.insert(dae.find("<library_visual_scenes>"), library);
+  const std::size_t scene = dae.find("<visual_scene id=\"scene\">") + 26;
+  dae.insert(scene, "<node id=\"top\" name=\"Top\"><instance_node url=\"#n" + std::to_string(levels - 1) + "\"/></node>");
+  return dae;
+}
+
+// assimp copies every instanced node tree: instances that expand beyond
+// the budget of the file's size, or that instance themselves, are refused
+// before assimp reads the file; a few copies read.
+TEST_F(AssimpSceneTest, NodeInstancesAreBoundedBeforeAssimpCopiesThem) {
+  std::string why;
+  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(24, false), "bomb.dae"), scene), why),
+            OpenResult::ReadFailed);
+  EXPECT_EQ(why.rfind("its node instances expand to more than the ", 0), 0u) << why;
+  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(3, true), "cycle.dae"), scene), why),
+            OpenResult::ReadFailed);
+  EXPECT_EQ(why, "its nodes instance themselves");
+  ASSERT_EQ(OpenAsRun(run, Write(InstancedCollada(3, false), "few.dae"), scene), OpenResult::Ok) << host.log;
+  EXPECT_EQ(CountMeshes(*scene), 5);  // Tri, and four copies of n0 below Top
+}
+
 TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
   struct Case {
     const char* name;
