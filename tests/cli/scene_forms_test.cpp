@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "examples/example_scenes.h"
+#include "scene/assimp_scene.h"
 #include "tests/cli/run_program.h"
 
 namespace brix {
@@ -142,6 +143,7 @@ class ExampleInEveryForm : public ::testing::TestWithParam<SceneForm> {};
 
 TEST_P(ExampleInEveryForm, GivesTheFilesAndTheLogOfTheThreeDs) {
   const SceneForm form = GetParam();
+  if (ReadThroughAssimp(form) && !AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
   for (const Example& example : kExamples) {
     SCOPED_TRACE(example.input);
     const std::vector<examples::ExampleScene> scenes = ScenesBelow(example.folder);
@@ -189,6 +191,7 @@ TEST(SceneFormsTest, UnitScaleReachesEveryFormAsTheThreeDsScaledByHand) {
   for (SceneForm form : {SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
                          SceneForm::Fbx}) {
     SCOPED_TRACE(ExtensionOf(form));
+    if (ReadThroughAssimp(form) && !AssimpScenesRead()) continue;
     const Conversion want = Convert(house, SceneForm::ThreeDs, true, "house/house", {"--bldg"}, ReadThroughAssimp(form));
     ASSERT_EQ(want.result.exitStatus, 0);
     const Conversion got = Convert(metres, form, true, "house/house", {"--bldg", "--unit-scale", "4"});

@@ -248,5 +248,22 @@ TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
   }
 }
 
+// A build without assimp (BRIX_ASSIMP=OFF) knows the files by their
+// content and refuses them saying so.
+TEST(AssimpOffTest, ABuildWithoutAssimpRefusesFbxAndCollada) {
+  if (AssimpScenesRead()) GTEST_SKIP() << "built with assimp";
+  TempDir dir;
+  RecordingHost host;
+  RunContext run(host);
+  ScenePtr scene;
+  for (SceneForm form : {SceneForm::Fbx, SceneForm::Collada}) {
+    const std::string path = WriteSceneFiles(dir.path(), Triangle().BuildAs(form, "t"));
+    std::string why;
+    EXPECT_EQ(WithReason(OpenScene(run, path, scene), why), OpenResult::ReadFailed);
+    EXPECT_EQ(why, std::string("it is ") + (form == SceneForm::Fbx ? "an FBX scene" : "a Collada scene") +
+                       ", which this build of Brix does not read (built without assimp)");
+  }
+}
+
 }  // namespace
 }  // namespace brix

@@ -9,6 +9,7 @@
 #include <random>
 #include <string_view>
 
+#include "scene/assimp_scene.h"
 #include "scene/scene_format.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -84,6 +85,7 @@ class EveryForm : public SceneTest, public ::testing::WithParamInterface<SceneFo
 TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
   const SceneBuilder b = MixedScene();
   const bool assimp = GetParam() == SceneForm::Collada || GetParam() == SceneForm::Fbx;
+  if (assimp && !AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
   std::vector<SourceMaterial> wantMaterials, gotMaterials;
   const Read want = ReadAll(WriteSceneFiles(dir.path(), (assimp ? b.InFirstUseOrder() : b).BuildAs(SceneForm::ThreeDs, "want")),
                             {"Red", "Blue"}, &wantMaterials);
@@ -255,6 +257,9 @@ std::string Utf16(std::string_view text, bool bigEndian) {
 
 TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
   const std::string random = RandomBytes(256);
+  const std::string none = AssimpScenesRead()
+                               ? "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"
+                               : "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)";
   const std::string gltf2 = "{\"asset\":{\"version\":\"2.0\"},";
   const std::string triangle = "\"nodes\":[{\"mesh\":0}],\"scenes\":[{\"nodes\":[0]}]}";
   struct Case {
@@ -264,8 +269,8 @@ TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
       {"random.obj", random, "it is no text: byte 2 is a control character"},
       {"random.gltf", random, "it is no glTF JSON (it does not start with \"{\")"},
       {"random.glb", random, "it is no glTF binary (it does not start with \"glTF\")"},
-      {"random.xyz", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"},
-      {"random", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"},
+      {"random.xyz", random, none},
+      {"random", random, none},
       {"cube.ply", "ply\nformat ascii 1.0\n",
        "it is a scene of the PLY format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS"},
       {"cube.stl", "solid cube\n facet normal 0 0 1\n",
