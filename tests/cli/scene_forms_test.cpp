@@ -227,5 +227,28 @@ TEST(SceneFormsTest, AScenesCompanionFilesAreWhatItDependsOn) {
   }
 }
 
+// An FBX or Collada scene is one file: nothing beside it is read, so it is
+// all the run depends on, and its outputs are listed as any scene's.
+TEST(SceneFormsTest, AnFbxOrColladaSceneIsAllItDependsOn) {
+  if (!AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
+  TempDir top;
+  const examples::ExampleScene chair = ScenesBelow("chair/").front();
+  WriteSceneFiles(top.path(), chair.scene.BuildAs(SceneForm::Fbx, "chair"));
+  WriteSceneFiles(top.path(), chair.scene.BuildAs(SceneForm::Collada, "chair"));
+  fs::create_directory(top.File("out"));
+  for (const char* scene : {"chair.fbx", "chair.dae"}) {
+    SCOPED_TRACE(scene);
+    const ProgramResult listed = RunConvert({"--furn", "--list-outputs", "-o", "out", scene}, top.path());
+    ASSERT_EQ(listed.exitStatus, 0) << listed.out << listed.err;
+    EXPECT_NE(listed.out.find("chair.Furn"), std::string::npos) << listed.out;
+    const ProgramResult r = RunConvert({"--furn", "--depfile", "chair.d", "-o", "out", scene}, top.path());
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    const std::string depfile = ReadBytes(top.File("chair.d"));
+    EXPECT_NE(depfile.find("\n  " + std::string(scene)), std::string::npos) << depfile;
+    EXPECT_EQ(depfile.find(".bin"), std::string::npos) << depfile;
+    EXPECT_EQ(depfile.find(".mtl"), std::string::npos) << depfile;
+  }
+}
+
 }  // namespace
 }  // namespace brix
