@@ -50,8 +50,7 @@ public:
 // assimp's message for the log: one line, no control characters, bounded.
 std::string AssimpReason(const char* text) {
   std::string reason = text ? text : "";
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
-    reason.pop_back();
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
   for (char& c : reason)
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   if (reason.size() > 200) reason = reason.substr(0, 200) + "...";
@@ -244,7 +243,8 @@ void DecodeNodes(const RunContext& run, const aiScene& scene, const Matrix4& fra
     if (name.empty() && meshes && node.mMeshes[0] < scene.mNumMeshes && scene.mMeshes[node.mMeshes[0]])
       name = NameOf(scene.mMeshes[node.mMeshes[0]]->mName);
     const bool root = visit.node == scene.mRootNode;
-    const bool listed = meshes || (!root && !name.empty() && !IsHelperNode(name) && !IsCameraOrLight(scene, node.mName));
+    const bool listed =
+        meshes || (!root && !name.empty() && !IsHelperNode(name) && !IsCameraOrLight(scene, node.mName));
     if (listed) {
       out.nodes.push_back({name, {}});
       out.nodeLinks.push_back({meshes ? out.meshes.size() : NodeLink::kNoIndex, visit.parentNode});
@@ -267,7 +267,8 @@ void DecodeNodes(const RunContext& run, const aiScene& scene, const Matrix4& fra
       if (node.mChildren[c]) stack.push_back({node.mChildren[c], world, childParent});
   }
   for (std::size_t i = 0; i < out.nodes.size(); ++i)
-    if (out.nodeLinks[i].parent != NodeLink::kNoIndex) out.nodes[i].parentName = out.nodes[out.nodeLinks[i].parent].name;
+    if (out.nodeLinks[i].parent != NodeLink::kNoIndex)
+      out.nodes[i].parentName = out.nodes[out.nodeLinks[i].parent].name;
 }
 
 std::string Import(const std::string& path, std::string_view bytes, SceneFormat format, AssimpMeshes& meshes) {

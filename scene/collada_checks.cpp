@@ -42,12 +42,13 @@ std::string_view Attribute(std::string_view body, std::string_view name) {
 std::string ListProblem(std::string_view text, std::size_t contentAt, std::size_t tagAt, std::string_view list) {
   for (std::size_t i = contentAt; i < text.size() && text[i] != '<'; ++i)
     if (!(text[i] >= '0' && text[i] <= '9') && !IsBlank(text[i]))
-      return "its <" + std::string(list) + "> list at byte " + FormatCount(tagAt) + " holds a character that is no digit";
+      return "its <" + std::string(list) + "> list at byte " + FormatCount(tagAt) +
+             " holds a character that is no digit";
   return {};
 }
 
 struct Node {
-  std::vector<std::size_t> children;      // nested nodes
+  std::vector<std::size_t> children;        // nested nodes
   std::vector<std::string_view> instances;  // ids of <instance_node>
 };
 

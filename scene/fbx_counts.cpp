@@ -73,13 +73,21 @@ std::string BinaryProblem(std::string_view bytes) {
       switch (type) {
         case 'Y': size = 2; break;
         case 'C': size = 1; break;
-        case 'I': case 'F': size = 4; break;
-        case 'D': case 'L': size = 8; break;
-        case 'S': case 'R':
+        case 'I':
+        case 'F': size = 4; break;
+        case 'D':
+        case 'L': size = 8; break;
+        case 'S':
+        case 'R':
           if (p + 4 > listEnd) return broken;
           size = 4 + std::size_t(LoadU32LE(bytes.data() + p));
           break;
-        case 'f': case 'd': case 'l': case 'i': case 'b': case 'c': {
+        case 'f':
+        case 'd':
+        case 'l':
+        case 'i':
+        case 'b':
+        case 'c': {
           if (p + 12 > listEnd) return broken;
           const std::uint32_t count = LoadU32LE(bytes.data() + p);
           const std::uint32_t stored = LoadU32LE(bytes.data() + p + 8);

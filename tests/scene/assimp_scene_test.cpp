@@ -5,7 +5,6 @@
 // against the .3ds of the same scene.)
 #include <gtest/gtest.h>
 
-
 #include "scene/assimp_scene.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -47,8 +46,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 std::string FbxAxes(const std::string& fbx, int up, int upSign, int front, int frontSign, int coord, int coordSign) {
   std::string out = fbx;
-  const std::pair<const char*, int> values[] = {{"UpAxis", up},       {"UpAxisSign", upSign},   {"FrontAxis", front},
-                                                {"FrontAxisSign", frontSign}, {"CoordAxis", coord}, {"CoordAxisSign", coordSign}};
+  const std::pair<const char*, int> values[] = {{"UpAxis", up},       {"UpAxisSign", upSign},
+                                                {"FrontAxis", front}, {"FrontAxisSign", frontSign},
+                                                {"CoordAxis", coord}, {"CoordAxisSign", coordSign}};
   for (const auto& [key, value] : values) {
     const std::string entry = std::string("\"") + key + "\", \"int\", \"Integer\", \"\",";
     const std::size_t at = out.find(entry);
@@ -73,15 +73,27 @@ TEST_F(AssimpSceneTest, TheFileAxesAreTurnedToZUpAndUnitsLeftAsStored) {
   };
   const Case cases[] = {
       {"FBX y up", fbx, "a.fbx", [](Vector3 p) { return p; }, false},
-      {"FBX in metres", Replaced(fbx, "\"UnitScaleFactor\", \"double\", \"Number\", \"\",1", "\"UnitScaleFactor\", \"double\", \"Number\", \"\",100"),
+      {"FBX in metres",
+       Replaced(fbx, "\"UnitScaleFactor\", \"double\", \"Number\", \"\",1",
+                "\"UnitScaleFactor\", \"double\", \"Number\", \"\",100"),
        "b.fbx", [](Vector3 p) { return p; }, false},
       // The stored (x, z, -y) read as z up (3ds Max's axes).
-      {"FBX z up", FbxAxes(fbx, 2, 1, 1, -1, 0, 1), "c.fbx", [](Vector3 p) { return Vector3{p.x, p.z, -p.y}; }, false},
-      {"FBX x mirrored", FbxAxes(fbx, 1, 1, 2, 1, 0, -1), "d.fbx", [](Vector3 p) { return Vector3{-p.x, p.y, p.z}; },
+      {"FBX z up", FbxAxes(fbx, 2, 1, 1, -1, 0, 1), "c.fbx",
+       [](Vector3 p) {
+         return Vector3{p.x, p.z, -p.y};
+       },
+       false},
+      {"FBX x mirrored", FbxAxes(fbx, 1, 1, 2, 1, 0, -1), "d.fbx",
+       [](Vector3 p) {
+         return Vector3{-p.x, p.y, p.z};
+       },
        true},
       {"Collada z up", dae, "e.dae", [](Vector3 p) { return p; }, false},
       // The stored (x, y, z) read as y up.
-      {"Collada y up", Replaced(dae, "Z_UP", "Y_UP"), "f.dae", [](Vector3 p) { return Vector3{p.x, -p.z, p.y}; },
+      {"Collada y up", Replaced(dae, "Z_UP", "Y_UP"), "f.dae",
+       [](Vector3 p) {
+         return Vector3{p.x, -p.z, p.y};
+       },
        false},
   };
   const MeshSpec want = TriangleMesh("Tri", {1, 2, 3}, {4, -5, 6}, {7, 8, -9});
@@ -167,7 +179,8 @@ TEST_F(AssimpSceneTest, ArrayCountsBeyondTheFileAreRefused) {
   };
   const Case cases[] = {
       {"ascii.fbx", ascii, "an array counts 4000000000 elements, more than the file holds"},
-      {"binary.fbx", BinaryFbxArray(0x40000000u), "its arrays hold 8589934592 bytes, more than Brix reads from a file of its size"},
+      {"binary.fbx", BinaryFbxArray(0x40000000u),
+       "its arrays hold 8589934592 bytes, more than Brix reads from a file of its size"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +210,8 @@ std::string InstancedCollada(int levels, bool cycle) {
   library += "</library_nodes>\n";
   dae.insert(dae.find("<library_visual_scenes>"), library);
   const std::size_t scene = dae.find("<visual_scene id=\"scene\">") + 26;
-  dae.insert(scene, "<node id=\"top\" name=\"Top\"><instance_node url=\"#n" + std::to_string(levels - 1) + "\"/></node>");
+  dae.insert(scene,
+             "<node id=\"top\" name=\"Top\"><instance_node url=\"#n" + std::to_string(levels - 1) + "\"/></node>");
   return dae;
 }
 
@@ -231,7 +245,8 @@ TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
       {"a.fbx", std::string("Kaydara FBX Binary  \0\x1a\0", 23) + std::string(40, '\xff'),
        "a node record of the binary FBX runs past its end"},
       {"b.fbx", "; FBX 7.4.0 project file\nFBXHeaderExtension:  {\n", "assimp cannot read it"},
-      {"c.dae", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry", "assimp cannot read it"},
+      {"c.dae", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries><geometry",
+       "assimp cannot read it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,8 +29,8 @@ std::string Id(const char* kind, std::size_t index) { return std::string(kind) +
 // A source of float tuples with its accessor.
 std::string Source(const std::string& id, const std::vector<float>& values, const char* params) {
   const std::size_t stride = std::string(params).size();
-  std::string out = "<source id=\"" + id + "\"><float_array id=\"" + id + "-array\" count=\"" +
-                    std::to_string(values.size()) + "\">";
+  std::string out =
+      "<source id=\"" + id + "\"><float_array id=\"" + id + "-array\" count=\"" + std::to_string(values.size()) + "\">";
   for (std::size_t i = 0; i < values.size(); ++i) out += (i ? " " : "") + Number(values[i]);
   out += "</float_array><technique_common><accessor source=\"#" + id + "-array\" count=\"" +
          std::to_string(values.size() / stride) + "\" stride=\"" + std::to_string(stride) + "\">";
@@ -103,7 +103,8 @@ std::string MakeCollada(const std::vector<MeshSpec>& meshes, const std::vector<s
   const std::vector<int> parents = Parents(meshes, nodes);
   std::function<std::string(std::size_t)> node = [&](std::size_t i) {
     const MeshSpec& m = meshes[i];
-    std::string out = "<node id=\"" + Id("node", i) + "\"" + (m.name.empty() ? "" : " name=\"" + Escaped(m.name) + "\"") +
+    std::string out = "<node id=\"" + Id("node", i) + "\"" +
+                      (m.name.empty() ? "" : " name=\"" + Escaped(m.name) + "\"") +
                       " type=\"NODE\"><instance_geometry url=\"#" + Id("geometry", geometryOf[i]) + "\">";
     if (auto found = materialIndex.find(FirstMaterial(meshes[geometryOf[i]])); found != materialIndex.end())
       out += "<bind_material><technique_common><instance_material symbol=\"used\" target=\"#" +

@@ -89,15 +89,17 @@ std::string MakeFbx(const std::vector<MeshSpec>& meshes, const std::vector<std::
     std::string layer = "\t\tLayer: 0 {\n\t\t\tVersion: 100\n";
     if (HasUVs(m)) {
       for (const TexCoord& t : m.texCoords) uvs.insert(uvs.end(), {t.u, t.v});
-      objects += "\t\tLayerElementUV: 0 {\n\t\tVersion: 101\n\t\tName: \"UVMap\"\n"
-                 "\t\tMappingInformationType: \"ByPolygonVertex\"\n\t\tReferenceInformationType: \"IndexToDirect\"\n" +
-                 Array("UV", uvs) + Array("UVIndex", uvIndex) + "\t\t}\n";
+      objects +=
+          "\t\tLayerElementUV: 0 {\n\t\tVersion: 101\n\t\tName: \"UVMap\"\n"
+          "\t\tMappingInformationType: \"ByPolygonVertex\"\n\t\tReferenceInformationType: \"IndexToDirect\"\n" +
+          Array("UV", uvs) + Array("UVIndex", uvIndex) + "\t\t}\n";
       layer += "\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElementUV\"\n\t\t\t\tTypedIndex: 0\n\t\t\t}\n";
     }
     if (materialIndex.count(FirstMaterial(m))) {
-      objects += "\t\tLayerElementMaterial: 0 {\n\t\tVersion: 101\n\t\tName: \"\"\n"
-                 "\t\tMappingInformationType: \"AllSame\"\n\t\tReferenceInformationType: \"IndexToDirect\"\n" +
-                 Array("Materials", std::vector<int>{0}) + "\t\t}\n";
+      objects +=
+          "\t\tLayerElementMaterial: 0 {\n\t\tVersion: 101\n\t\tName: \"\"\n"
+          "\t\tMappingInformationType: \"AllSame\"\n\t\tReferenceInformationType: \"IndexToDirect\"\n" +
+          Array("Materials", std::vector<int>{0}) + "\t\t}\n";
       layer += "\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElementMaterial\"\n\t\t\t\tTypedIndex: 0\n\t\t\t}\n";
     }
     objects += layer + "\t\t}\n\t}\n";
@@ -107,7 +109,8 @@ std::string MakeFbx(const std::vector<MeshSpec>& meshes, const std::vector<std::
   for (std::size_t i = 0; i < meshes.size(); ++i) {
     objects += "\tModel: " + modelId(i) + ", " + Quoted("Model::" + meshes[i].name) +
                ", \"Mesh\" {\n\t\tVersion: 232\n\t\tProperties70:  {\n" +
-               Property("DefaultAttributeIndex", "int", "Integer", "0") + "\t\t}\n\t\tShading: T\n\t\tCulling: \"CullingOff\"\n\t}\n";
+               Property("DefaultAttributeIndex", "int", "Integer", "0") +
+               "\t\t}\n\t\tShading: T\n\t\tCulling: \"CullingOff\"\n\t}\n";
     connections += "\tC: \"OO\"," + modelId(i) + "," + (parents[i] < 0 ? "0" : modelId(std::size_t(parents[i]))) + "\n";
     connections += "\tC: \"OO\"," + geometryId(geometryOf[i]) + "," + modelId(i) + "\n";
     if (auto found = materialIndex.find(FirstMaterial(meshes[geometryOf[i]])); found != materialIndex.end())
