@@ -271,7 +271,7 @@ void DecodeNodes(const RunContext& run, const aiScene& scene, const Matrix4& fra
       out.nodes[i].parentName = out.nodes[out.nodeLinks[i].parent].name;
 }
 
-std::string Import(const std::string& path, std::string_view bytes, SceneFormat format, AssimpMeshes& meshes) {
+std::string Import(std::string_view bytes, SceneFormat format, AssimpMeshes& meshes) {
   if (bytes.empty()) return "it is empty";
   if (bytes.size() > kMaxAssimpFileBytes)
     return "it is larger than the " + Num(kMaxAssimpFileBytes >> 20) + " MiB Brix reads of an FBX or Collada file";
@@ -282,12 +282,9 @@ std::string Import(const std::string& path, std::string_view bytes, SceneFormat 
   importer.SetIOHandler(new NoFilesIO);
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_ANIMATIONS, false);
-  importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_CAMERAS, false);
-  importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_LIGHTS, false);
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_TEXTURES, false);
   importer.SetPropertyBool(AI_CONFIG_FBX_CONVERT_TO_M, false);
   importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES, true);
-  (void)path;
   const char* hint = format == SceneFormat::Collada ? "dae" : "fbx";
   meshes.scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(),
                                              aiProcess_Triangulate | aiProcess_ValidateDataStructure, hint);
@@ -307,7 +304,7 @@ Outcome ReadAssimpScene(const RunContext& run, const std::string& path, std::str
   meshes->unitScale = run.scene.unitScale;
   std::string why;
   try {
-    why = Import(path, bytes, format, *meshes);
+    why = Import(bytes, format, *meshes);
     Matrix4 frame = kIdentity4;
     if (why.empty()) why = SceneFrame(meshes->scene->mMetaData, frame);
     if (why.empty()) {
