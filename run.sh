@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 . tools/need-packages.sh
-need_packages cmake g++ make libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libcli11-dev nlohmann-json3-dev \
+need_packages cmake g++ make libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libassimp-dev libcli11-dev nlohmann-json3-dev \
               libssl-dev qt6-base-dev
 
 cmake -S . -B build -DBRIX_GUI=ON -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF

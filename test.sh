@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 . tools/need-packages.sh
-need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libgtest-dev \
+need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libassimp-dev libgtest-dev \
               libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libssl-dev qt6-base-dev bazel-bootstrap \
               clang libclang-rt-14-dev help2man man-db bash-completion appstream desktop-file-utils \
               nginx dpkg-dev nodejs

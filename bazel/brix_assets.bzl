@@ -10,7 +10,7 @@
 
 The output is a directory (a tree artifact) named after the target, holding
 the files of one brix-convert run over the scenes. Every file the run reads
-is a declared input: the scenes (.3ds, .gltf, .glb, .obj), the files they
+is a declared input: the scenes (.3ds, .gltf, .glb, .obj, .fbx, .dae), the files they
 refer to (data: a glTF scene's buffers, an OBJ scene's material libraries),
 the joints file and, for Muscle Mode, the poses (give the whole pose
 directory, e.g. glob(["face/**/*.3ds"])). A file left out is not there in
@@ -66,7 +66,7 @@ brix_assets = rule(
         "scenes": attr.label_list(
             mandatory = True,
             allow_empty = False,
-            allow_files = [".3ds", ".gltf", ".glb", ".obj"],
+            allow_files = [".3ds", ".gltf", ".glb", ".obj", ".fbx", ".dae"],
             doc = "The scenes, each converted on its own (for Muscle Mode: the base meshes).",
         ),
         "data": attr.label_list(
@@ -74,7 +74,7 @@ brix_assets = rule(
             doc = "Files the scenes refer to: a glTF scene's buffers, an OBJ scene's material libraries.",
         ),
         "poses": attr.label_list(
-            allow_files = [".3ds", ".gltf", ".glb", ".obj"],
+            allow_files = [".3ds", ".gltf", ".glb", ".obj", ".fbx", ".dae"],
             doc = "Muscle Mode: every scene of the base's directory tree, read as its poses.",
         ),
         "srf": attr.bool(doc = "General import: one SRF file per part."),

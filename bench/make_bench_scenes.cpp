@@ -20,7 +20,9 @@
 //                                 .3ds holds each part as two meshes of
 //                                 rows 0-124 and 124-249, since a 3DS face
 //                                 array counts at most 65,535 faces
-// Usage: make_bench_scenes DIR
+//   with --forms also figure.glb and figure.fbx (ASCII FBX 7.4): the
+//   figure in the other forms, for comparing the readers
+// Usage: make_bench_scenes DIR [--forms]
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
@@ -60,13 +62,15 @@ std::string Numbered(const char* stem, int i) {
 }
 
 // Parts of a figure, each the child of the one before in the keyframer.
-std::string Figure(int meshes, int side) {
+SceneBuilder FigureScene(int meshes, int side) {
   SceneBuilder b;
   for (int i = 0; i < meshes; ++i) b.Mesh(Grid(Numbered("part", i), side, side, i));
   for (int i = 0; i < meshes; ++i)
     b.Node({chunk::kObjectNode, Numbered("part", i), std::uint16_t(i == 0 ? 0xFFFF : i - 1), std::uint16_t(i), ""});
-  return b.Build();
+  return b;
 }
+
+std::string Figure(int meshes, int side) { return FigureScene(meshes, side).Build(); }
 
 std::string SmallParts(int parts) {
   SceneBuilder b;
@@ -150,13 +154,19 @@ void Grids(const std::string& dir, const std::string& baseName, int parts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+  const bool forms = argc == 3 && std::string(argv[2]) == "--forms";
+  if (argc != 2 && !forms) {
+    std::fprintf(stderr, "usage: %s DIR [--forms]\n", argv[0]);
     return 2;
   }
   const std::string dir = argv[1];
   std::filesystem::create_directories(dir + "/jobs");
   WriteBytes(dir + "/figure.3ds", Figure(100, 141));
+  if (forms) {
+    const SceneBuilder figure = FigureScene(100, 141);
+    WriteBytes(dir + "/figure.glb", figure.BuildAs(SceneForm::Glb, "figure").front().bytes);
+    WriteBytes(dir + "/figure.fbx", figure.BuildAs(SceneForm::Fbx, "figure").front().bytes);
+  }
   WriteBytes(dir + "/figure_half.3ds", Figure(50, 141));
   WriteBytes(dir + "/parts5000.3ds", SmallParts(5000));
   WriteBytes(dir + "/parts10000.3ds", SmallParts(10000));

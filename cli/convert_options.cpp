@@ -17,8 +17,8 @@ namespace brix::cli {
 namespace {
 
 constexpr const char* kDescription =
-    "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj) into the engine's asset\n"
-    "files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
+    "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj, FBX .fbx, Collada .dae)\n"
+    "into the engine's asset files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
 
 constexpr const char* kFooter =
     "Runs: --muscle, else --furn, else --bldg, else the general import (--srf, --uni, --joints).\n"
@@ -160,11 +160,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->type_name("FILE.json")
       ->excludes(list);
   app.add_option("--unit-scale", o.unitScale,
-                 "Every scene position is multiplied by FACTOR as it is read (glTF scenes are in metres)")
+                 "Every scene position is multiplied by FACTOR as it is read (glTF scenes are in metres, FBX and "
+                 "Collada positions are taken in the units they are stored in)")
       ->type_name("FACTOR")
       ->check(PositiveFactor())
       ->capture_default_str();
-  app.add_option("INPUT", o.inputs, "The scenes to convert (.3ds, .gltf, .glb, .obj), each on its own")
+  app.add_option("INPUT", o.inputs, "The scenes to convert (.3ds, .gltf, .glb, .obj, .fbx, .dae), each on its own")
       ->type_name("FILE")
       ->required();
 

@@ -6,7 +6,7 @@
 #                   [SOUL class] [UNIT_SCALE factor] [PREFIX_SCENE_NAME]
 #                   [EXCLUDE_FROM_ALL])
 #
-# SCENES may be .3ds, .gltf, .glb or .obj files. Each scene gets a custom
+# SCENES may be .3ds, .gltf, .glb, .obj, .fbx or .dae files. Each scene gets a custom
 # command of its own, so that a changed scene is
 # converted again alone. Its outputs are declared from
 # `brix-convert --list-outputs` at configure time, with the scene as a

@@ -287,6 +287,28 @@ std::vector<Seed> ObjSeeds() {
   };
 }
 
+std::vector<Seed> AssimpSeeds() {
+  SceneBuilder reference = fuzz::ReferenceSceneBuilder();
+  return {
+      {"reference.dae", reference.BuildAs(SceneForm::Collada, "scene").front().bytes},
+      {"reference.fbx", reference.BuildAs(SceneForm::Fbx, "scene").front().bytes},
+      // 3ds Max's axes (z up), mirrored on x, in metres.
+      {"axes.fbx", [&] {
+         std::string fbx = reference.BuildAs(SceneForm::Fbx, "scene").front().bytes;
+         const std::pair<const char*, const char*> settings[] = {
+             {"\"UpAxis\", \"int\", \"Integer\", \"\",1", "\"UpAxis\", \"int\", \"Integer\", \"\",2"},
+             {"\"FrontAxis\", \"int\", \"Integer\", \"\",2", "\"FrontAxis\", \"int\", \"Integer\", \"\",1"},
+             {"\"FrontAxisSign\", \"int\", \"Integer\", \"\",1", "\"FrontAxisSign\", \"int\", \"Integer\", \"\",-1"},
+             {"\"CoordAxisSign\", \"int\", \"Integer\", \"\",1", "\"CoordAxisSign\", \"int\", \"Integer\", \"\",-1"},
+             {"\"UnitScaleFactor\", \"double\", \"Number\", \"\",1", "\"UnitScaleFactor\", \"double\", \"Number\", \"\",100"}};
+         for (const auto& [from, to] : settings)
+           if (const std::size_t at = fbx.find(from); at != std::string::npos)
+             fbx.replace(at, std::string(from).size(), to);
+         return fbx;
+       }()},
+  };
+}
+
 void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
   fs::create_directories(folder);
   for (const Seed& seed : seeds) WriteBytes((folder / seed.name).string(), seed.bytes);
@@ -313,5 +335,6 @@ int main(int argc, char** argv) {
   WriteSeeds(out / "bldg_reader", engine[".Bldg"]);
   WriteSeeds(out / "gltf", GltfSeeds());
   WriteSeeds(out / "obj", ObjSeeds());
+  WriteSeeds(out / "assimp", AssimpSeeds());
   return 0;
 }

@@ -33,6 +33,8 @@ for t in "${targets[@]}"; do
     uni_reader|furn_reader|bldg_reader) dict="$here/engine_text.dict"; max_len=16384 ;;
     gltf) dict="$here/gltf.dict"; max_len=16384 ;;
     obj) dict="$here/obj.dict"; max_len=16384 ;;
+    # assimp's parsers are slow on some long inputs: kept short.
+    assimp) dict="$here/assimp.dict"; max_len=8192 ;;
   esac
   mkdir -p "$work/$t/corpus" "$work/$t/tmp"
   echo "== fuzzing $t for ${seconds}s"

@@ -13,6 +13,7 @@
 #include "common/number_format.h"
 #include "common/read_file.h"
 #include "common/run_context.h"
+#include "scene/assimp_scene.h"
 #include "scene/chunk_reader.h"
 #include "scene/decoded_scene.h"
 #include "scene/gltf_scene.h"
@@ -373,18 +374,26 @@ Outcome SceneFromFile(const RunContext& run, const std::string& path, Result<Fil
   opened->file = std::move(read).value();
   opened->bytes = opened->file.view();
   const SceneFormat format = DetectSceneFormat(path, opened->bytes);
+  if (format == SceneFormat::Unknown && !UnreadSceneFormat(opened->bytes).empty())
+    return Error::At(ErrorKind::Malformed, path,
+                     "it is a scene of the " + std::string(UnreadSceneFormat(opened->bytes)) +
+                         " format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS");
   if (format == SceneFormat::Unknown)
     return Error::At(
         ErrorKind::Malformed, path,
-        opened->bytes.empty() ? "it is empty" : "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)");
+        opened->bytes.empty() ? "it is empty"
+        : AssimpScenesRead()  ? "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"
+                              : "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)");
   if (format == SceneFormat::ThreeDs) {
     // The 3DS reader gives no reason: its chunk structure is all there is.
     if (!ReadScene(*opened)) return Error::At(ErrorKind::Malformed, path, "");
   } else {
     auto decoded = std::make_unique<DecodedScene>();
-    Outcome result = format == SceneFormat::Obj
-                         ? ReadObjScene(run, path, std::move(opened->file), *decoded)
-                         : ReadGltfScene(run, path, opened->bytes, format == SceneFormat::GltfBinary, *decoded);
+    Outcome result =
+        format == SceneFormat::Obj ? ReadObjScene(run, path, std::move(opened->file), *decoded)
+        : format == SceneFormat::Fbx || format == SceneFormat::Collada
+            ? ReadAssimpScene(run, path, opened->bytes, format, *decoded)
+            : ReadGltfScene(run, path, opened->bytes, format == SceneFormat::GltfBinary, *decoded);
     if (!result) return result;
     opened->file = FileBytes{};
     opened->bytes = {};

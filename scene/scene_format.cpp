@@ -62,6 +62,35 @@ bool IsUtf16Obj(std::string_view bytes) {
   return LooksLikeText(text) && StartsWithObjStatement(text);
 }
 
+bool StartsWithAfterBlanks(std::string_view text, std::string_view prefix) {
+  std::size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) ++first;
+  return text.substr(first, prefix.size()) == prefix;
+}
+
+// ASCII FBX: its header comment ("; FBX 7.4.0 project file") or, where
+// the comment is gone, its header record within the first 4 KiB.
+bool IsAsciiFbx(std::string_view text) {
+  const std::string_view head = text.substr(0, 4096);
+  if (!LooksLikeText(head)) return false;
+  return StartsWithAfterBlanks(head, "; FBX") || head.find("FBXHeaderExtension:") != std::string_view::npos;
+}
+
+// Collada: an XML document whose root element, within the first 4 KiB, is
+// <COLLADA>; in UTF-8, or in UTF-16 with its byte order mark.
+bool IsCollada(std::string_view bytes) {
+  std::string decoded;
+  std::string_view head = bytes.substr(0, 4096);
+  const TextEncoding encoding = EncodingByBom(bytes);
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    std::string why;
+    const std::size_t size = std::min<std::size_t>(bytes.size() - 2, 8192) & ~std::size_t(1);
+    Utf16ToUtf8(bytes.substr(2, size), encoding == TextEncoding::Utf16BE, decoded, why);
+    head = decoded;
+  }
+  return StartsWithAfterBlanks(head, "<") && LooksLikeText(head) && head.find("<COLLADA") != std::string_view::npos;
+}
+
 }  // namespace
 
 SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
@@ -70,8 +99,11 @@ SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
     const std::uint16_t id = LoadU16LE(bytes.data());
     if (id == 0x4D4D || id == 0xC23D || id == 0x3DAA) return SceneFormat::ThreeDs;
   }
+  if (bytes.substr(0, 18) == "Kaydara FBX Binary") return SceneFormat::Fbx;
   std::string_view text = bytes;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (IsAsciiFbx(text)) return SceneFormat::Fbx;
+  if (IsCollada(text) || IsCollada(bytes)) return SceneFormat::Collada;
   std::size_t first = 0;
   while (first < text.size() && IsBlank(text[first])) ++first;
   if (first < text.size() && text[first] == '{') return SceneFormat::Gltf;
@@ -86,15 +118,34 @@ SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
   return SceneFormat::Unknown;
 }
 
+std::string_view UnreadSceneFormat(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 4096);
+  if (head.substr(0, 4) == "ply\n" || head.substr(0, 5) == "ply\r\n") return "PLY";
+  if (head.substr(0, 6) == "solid " && head.find("facet") != std::string_view::npos) return "STL";
+  if (head.substr(0, 4) == "PK\x03\x04" && head.find("3D/3dmodel.model") != std::string_view::npos) return "3MF";
+  if (head.substr(0, 4) == "FORM" &&
+      (head.substr(8, 4) == "LWO2" || head.substr(8, 4) == "LWOB" || head.substr(8, 4) == "LXOB"))
+    return "LightWave";
+  if (head.substr(0, 4) == "xof ") return "DirectX";
+  if (StartsWithAfterBlanks(head, "<") && LooksLikeText(head) && head.find("<COLLADA") == std::string_view::npos &&
+      (head.find("<mesh>") != std::string_view::npos || head.find("<sharedgeometry") != std::string_view::npos ||
+       head.find("<submeshes") != std::string_view::npos))
+    return "Ogre XML";
+  return {};
+}
+
 bool IsSceneFileName(std::string_view path) {
   const std::string extension = LowerExtension(path);
-  return extension == ".3ds" || extension == ".gltf" || extension == ".glb" || extension == ".obj";
+  return extension == ".3ds" || extension == ".gltf" || extension == ".glb" || extension == ".obj" ||
+         extension == ".fbx" || extension == ".dae";
 }
 
 std::string SameFormatPattern(std::string_view path) {
   const std::string extension = LowerExtension(path);
   if (extension == ".glb" || extension == ".gltf") return "*.glb;*.gltf";
   if (extension == ".obj") return "*.obj";
+  if (extension == ".fbx") return "*.fbx";
+  if (extension == ".dae") return "*.dae";
   return "*.3ds";
 }
 

@@ -14,15 +14,22 @@
 #include "app/settings_store.h"
 #include "common/run_context.h"
 #include "common/path.h"
+#include "scene/assimp_scene.h"
 
 namespace brix::gui {
 namespace {
 
 constexpr const char* kSection = "Selections";
 constexpr const char* kAboutText = "&About Brix...";
+// The scene formats of the file chooser; FBX and Collada where the build
+// reads them.
 constexpr const char* kInputFilter =
     "Scenes (*.3ds;*.gltf;*.glb;*.obj)|*.3ds;*.gltf;*.glb;*.obj|3DS files (*.3ds)|*.3ds|"
     "glTF files (*.gltf;*.glb)|*.gltf;*.glb|OBJ files (*.obj)|*.obj|All Files (*.*)|*.*||";
+constexpr const char* kInputFilterWithAssimp =
+    "Scenes (*.3ds;*.gltf;*.glb;*.obj;*.fbx;*.dae)|*.3ds;*.gltf;*.glb;*.obj;*.fbx;*.dae|3DS files (*.3ds)|*.3ds|"
+    "glTF files (*.gltf;*.glb)|*.gltf;*.glb|OBJ files (*.obj)|*.obj|FBX files (*.fbx)|*.fbx|"
+    "Collada files (*.dae)|*.dae|All Files (*.*)|*.*||";
 constexpr std::size_t kMaxNamePrefix = 255;
 constexpr unsigned kEditStyles = kStyleAutoHScroll | kStyleBorder | kStyleTabStop;
 
@@ -128,7 +135,7 @@ void CBrixDlg::OnInitDialog(const QString& executableDir) {
 
   fileBrowse_ = new BrowseEdit(BrowseKind::File, *this, kIdInputPath);
   fileBrowse_->SetStartingFile(QString::fromStdString(ReadSetting(kSection, "LastImported3DS", nullptr)));
-  fileBrowse_->SetFilter(QString::fromUtf8(kInputFilter));
+  fileBrowse_->SetFilter(QString::fromUtf8(AssimpScenesRead() ? kInputFilterWithAssimp : kInputFilter));
   folderBrowse_ = new BrowseEdit(BrowseKind::Folder, *this, kIdOutputDir);
   fields_.outputDir = ReadSetting(kSection, "LastOutputDir", nullptr);
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "examples/example_scenes.h"
+#include "scene/assimp_scene.h"
 #include "tests/cli/run_program.h"
 
 namespace brix {
@@ -90,16 +91,21 @@ struct Conversion {
   std::map<std::string, std::string> files;
 };
 
-// The scenes of one example folder written in a form below a fresh folder,
-// converted with the given options; paths in the log made neutral.
+bool ReadThroughAssimp(SceneForm form) { return form == SceneForm::Collada || form == SceneForm::Fbx; }
+
+// The scenes of one example folder written in a form below a fresh folder
+// (with their points in first-use order when firstUse is set, as FBX and
+// Collada are read), converted with the given options; paths in the log
+// made neutral.
 Conversion Convert(const std::vector<examples::ExampleScene>& scenes, SceneForm form, bool keyframer,
-                   const std::string& input, std::vector<std::string> options) {
+                   const std::string& input, std::vector<std::string> options, bool firstUse = false) {
   TempDir top;
   for (const examples::ExampleScene& example : scenes) {
     const fs::path path = fs::path(top.path()) / example.path;
     fs::create_directories(path.parent_path());
     examples::ExampleScene copy = example;
     if (!keyframer) copy.scene.WithoutKeyframer();
+    if (firstUse) copy.scene = copy.scene.InFirstUseOrder();
     WriteSceneFiles(path.parent_path().string() + "/", copy.scene.BuildAs(form, path.filename().string()));
   }
   WriteBytes(top.File("JointInfo.txt"), ReadBytes(std::string(BRIX_SOURCE_DIR) + "/examples/figure/JointInfo.txt"));
@@ -137,11 +143,13 @@ class ExampleInEveryForm : public ::testing::TestWithParam<SceneForm> {};
 
 TEST_P(ExampleInEveryForm, GivesTheFilesAndTheLogOfTheThreeDs) {
   const SceneForm form = GetParam();
+  if (ReadThroughAssimp(form) && !AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
   for (const Example& example : kExamples) {
     SCOPED_TRACE(example.input);
     const std::vector<examples::ExampleScene> scenes = ScenesBelow(example.folder);
     // OBJ holds no hierarchy: its files are those of a .3ds without one.
-    const Conversion want = Convert(scenes, SceneForm::ThreeDs, form != SceneForm::Obj, example.input, example.options);
+    const Conversion want = Convert(scenes, SceneForm::ThreeDs, form != SceneForm::Obj, example.input, example.options,
+                                    ReadThroughAssimp(form));
     const Conversion got = Convert(scenes, form, true, example.input, example.options);
     ASSERT_EQ(want.result.exitStatus, 0) << want.result.out << want.result.err;
     EXPECT_EQ(got.result.exitStatus, 0);
@@ -151,7 +159,9 @@ TEST_P(ExampleInEveryForm, GivesTheFilesAndTheLogOfTheThreeDs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ExampleInEveryForm, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+INSTANTIATE_TEST_SUITE_P(Forms, ExampleInEveryForm,
+                         ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
+                                           SceneForm::Fbx),
                          [](const ::testing::TestParamInfo<SceneForm>& form) {
                            return ExtensionOf(form.param).substr(1);
                          });
@@ -178,10 +188,12 @@ TEST(SceneFormsTest, UnitScaleReachesEveryFormAsTheThreeDsScaledByHand) {
       .Mesh(BoxMesh("O1_table", quarter({4, 4, 0}), quarter({6, 6, 1})))
       .Mesh(BoxMesh("O_chimney", quarter({8, 8, 3}), quarter({9, 9, 5})));
   metres.front().scene = small;
-  const Conversion want = Convert(house, SceneForm::ThreeDs, true, "house/house", {"--bldg"});
-  ASSERT_EQ(want.result.exitStatus, 0);
-  for (SceneForm form : {SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj}) {
+  for (SceneForm form : {SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
+                         SceneForm::Fbx}) {
     SCOPED_TRACE(ExtensionOf(form));
+    if (ReadThroughAssimp(form) && !AssimpScenesRead()) continue;
+    const Conversion want = Convert(house, SceneForm::ThreeDs, true, "house/house", {"--bldg"}, ReadThroughAssimp(form));
+    ASSERT_EQ(want.result.exitStatus, 0);
     const Conversion got = Convert(metres, form, true, "house/house", {"--bldg", "--unit-scale", "4"});
     EXPECT_EQ(got.result.exitStatus, 0);
     EXPECT_EQ(got.result.out, want.result.out);
@@ -212,6 +224,29 @@ TEST(SceneFormsTest, AScenesCompanionFilesAreWhatItDependsOn) {
     const std::string depfile = ReadBytes(top.File("chair.d"));
     EXPECT_NE(depfile.find("\n  " + std::string(scene)), std::string::npos) << depfile;
     EXPECT_NE(depfile.find("\n  " + companion), std::string::npos) << depfile;
+  }
+}
+
+// An FBX or Collada scene is one file: nothing beside it is read, so it is
+// all the run depends on, and its outputs are listed as any scene's.
+TEST(SceneFormsTest, AnFbxOrColladaSceneIsAllItDependsOn) {
+  if (!AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
+  TempDir top;
+  const examples::ExampleScene chair = ScenesBelow("chair/").front();
+  WriteSceneFiles(top.path(), chair.scene.BuildAs(SceneForm::Fbx, "chair"));
+  WriteSceneFiles(top.path(), chair.scene.BuildAs(SceneForm::Collada, "chair"));
+  fs::create_directory(top.File("out"));
+  for (const char* scene : {"chair.fbx", "chair.dae"}) {
+    SCOPED_TRACE(scene);
+    const ProgramResult listed = RunConvert({"--furn", "--list-outputs", "-o", "out", scene}, top.path());
+    ASSERT_EQ(listed.exitStatus, 0) << listed.out << listed.err;
+    EXPECT_NE(listed.out.find("chair.Furn"), std::string::npos) << listed.out;
+    const ProgramResult r = RunConvert({"--furn", "--depfile", "chair.d", "-o", "out", scene}, top.path());
+    ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    const std::string depfile = ReadBytes(top.File("chair.d"));
+    EXPECT_NE(depfile.find("\n  " + std::string(scene)), std::string::npos) << depfile;
+    EXPECT_EQ(depfile.find(".bin"), std::string::npos) << depfile;
+    EXPECT_EQ(depfile.find(".mtl"), std::string::npos) << depfile;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "app/qt/browse_edit.h"
 #include "app/qt/control_ids.h"
 #include "app/settings_store.h"
+#include "scene/assimp_scene.h"
 #include "tests/gui/gui_test_support.h"
 
 namespace brix::gui::test {
@@ -177,8 +178,12 @@ private Q_SLOTS:
     QCOMPARE(chooser.calls[1].start, QString::fromStdString(first));
     QCOMPARE(chooser.calls[0].title, QStringLiteral("Select File"));
     QCOMPARE(chooser.calls[0].filter,
-             QStringLiteral("Scenes (*.3ds *.gltf *.glb *.obj);;3DS files (*.3ds);;glTF files (*.gltf *.glb);;"
-                            "OBJ files (*.obj);;All Files (*)"));
+             AssimpScenesRead()
+                 ? QStringLiteral("Scenes (*.3ds *.gltf *.glb *.obj *.fbx *.dae);;3DS files (*.3ds);;"
+                                  "glTF files (*.gltf *.glb);;OBJ files (*.obj);;FBX files (*.fbx);;"
+                                  "Collada files (*.dae);;All Files (*)")
+                 : QStringLiteral("Scenes (*.3ds *.gltf *.glb *.obj);;3DS files (*.3ds);;glTF files (*.gltf *.glb);;"
+                                  "OBJ files (*.obj);;All Files (*)"));
   }
 
   void namePrefixFollowsTheInputPath_data() {

@@ -9,6 +9,7 @@
 #include <random>
 #include <string_view>
 
+#include "scene/assimp_scene.h"
 #include "scene/scene_format.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -83,9 +84,11 @@ class EveryForm : public SceneTest, public ::testing::WithParamInterface<SceneFo
 
 TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
   const SceneBuilder b = MixedScene();
+  const bool assimp = GetParam() == SceneForm::Collada || GetParam() == SceneForm::Fbx;
+  if (assimp && !AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
   std::vector<SourceMaterial> wantMaterials, gotMaterials;
-  const Read want =
-      ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::ThreeDs, "want")), {"Red", "Blue"}, &wantMaterials);
+  const Read want = ReadAll(WriteSceneFiles(dir.path(), (assimp ? b.InFirstUseOrder() : b).BuildAs(SceneForm::ThreeDs, "want")),
+                            {"Red", "Blue"}, &wantMaterials);
   const Read got = ReadAll(WriteSceneFiles(dir.path(), b.BuildAs(GetParam(), "got")), {"Red", "Blue"}, &gotMaterials);
   EXPECT_EQ(got.log, "");
 
@@ -95,15 +98,24 @@ TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
     const SourceMesh& g = got.meshes[i];
     SCOPED_TRACE(w.name);
     EXPECT_EQ(g.name, w.name);
-    EXPECT_EQ(g.materialName, w.materialName);
+    // assimp gives a Collada mesh without a material the scene's first one.
+    if (!(GetParam() == SceneForm::Collada && w.materialName.empty())) {
+      EXPECT_EQ(g.materialName, w.materialName);
+    }
     ASSERT_EQ(g.vertices.size(), w.vertices.size());
-    for (std::size_t k = 0; k < w.vertices.size(); ++k) EXPECT_EQ(g.vertices[k], w.vertices[k]) << k;
+    // assimp's number parser may land a float off by an ULP.
+    const std::int64_t ulps = assimp ? 4 : 0;
+    for (std::size_t k = 0; k < w.vertices.size(); ++k) {
+      EXPECT_LE(UlpDistance(g.vertices[k].x, w.vertices[k].x), ulps) << k;
+      EXPECT_LE(UlpDistance(g.vertices[k].y, w.vertices[k].y), ulps) << k;
+      EXPECT_LE(UlpDistance(g.vertices[k].z, w.vertices[k].z), ulps) << k;
+    }
     ASSERT_EQ(g.faces.size(), w.faces.size());
     for (std::size_t k = 0; k < w.faces.size(); ++k)
       for (int c = 0; c < 3; ++c) EXPECT_EQ(g.faces[k].indices[c], w.faces[k].indices[c]);
     ASSERT_EQ(g.texCoords.size(), w.texCoords.size());
     for (std::size_t k = 0; k < w.texCoords.size(); ++k) {
-      EXPECT_EQ(g.texCoords[k].u, w.texCoords[k].u);
+      EXPECT_LE(UlpDistance(g.texCoords[k].u, w.texCoords[k].u), ulps);
       EXPECT_LE(UlpDistance(g.texCoords[k].v, w.texCoords[k].v), 4) << g.texCoords[k].v << " " << w.texCoords[k].v;
     }
   }
@@ -121,7 +133,9 @@ TEST_P(EveryForm, GivesTheRecordsOfTheThreeDs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+INSTANTIATE_TEST_SUITE_P(Forms, EveryForm,
+                         ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
+                                           SceneForm::Fbx),
                          FormName);
 
 TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
@@ -160,12 +174,19 @@ TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
                    8),
        SceneFormat::Obj},
       {"a", std::string("\xFF\xFEh\0i\0", 6), SceneFormat::Unknown},
+      {"a.3ds", std::string("Kaydara FBX Binary  \0\x1a\0", 23), SceneFormat::Fbx},
+      {"a.obj", "; FBX 7.4.0 project file\n", SceneFormat::Fbx},
+      {"a", "\xEF\xBB\xBF\nFBXHeaderExtension:  {\n", SceneFormat::Fbx},
+      {"a.gltf", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\">", SceneFormat::Collada},
+      {"a.fbx", "garbage", SceneFormat::Unknown},
+      {"a.dae", "<?xml version=\"1.0\"?>\n<svg/>", SceneFormat::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectSceneFormat(c.path, c.bytes), c.want) << c.path << " " << c.bytes;
 }
 
 TEST(SceneFormatTest, SceneFileNames) {
-  for (const char* name : {"a.3ds", "b.GLTF", "c.glb", "/x/d.Obj"}) EXPECT_TRUE(IsSceneFileName(name)) << name;
+  for (const char* name : {"a.3ds", "b.GLTF", "c.glb", "/x/d.Obj", "e.FBX", "f.dae"})
+    EXPECT_TRUE(IsSceneFileName(name)) << name;
   for (const char* name : {"a.mtl", "b.bin", "c", "obj", "d.3ds.txt"}) EXPECT_FALSE(IsSceneFileName(name)) << name;
 }
 
@@ -236,6 +257,9 @@ std::string Utf16(std::string_view text, bool bigEndian) {
 
 TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
   const std::string random = RandomBytes(256);
+  const std::string none = AssimpScenesRead()
+                               ? "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ, FBX, Collada)"
+                               : "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)";
   const std::string gltf2 = "{\"asset\":{\"version\":\"2.0\"},";
   const std::string triangle = "\"nodes\":[{\"mesh\":0}],\"scenes\":[{\"nodes\":[0]}]}";
   struct Case {
@@ -245,8 +269,14 @@ TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
       {"random.obj", random, "it is no text: byte 2 is a control character"},
       {"random.gltf", random, "it is no glTF JSON (it does not start with \"{\")"},
       {"random.glb", random, "it is no glTF binary (it does not start with \"glTF\")"},
-      {"random.xyz", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)"},
-      {"random", random, "it is none of the scene formats Brix reads (3DS, glTF 2.0, OBJ)"},
+      {"random.xyz", random, none},
+      {"random", random, none},
+      {"cube.ply", "ply\nformat ascii 1.0\n",
+       "it is a scene of the PLY format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS"},
+      {"cube.stl", "solid cube\n facet normal 0 0 1\n",
+       "it is a scene of the STL format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS"},
+      {"cube.x", "xof 0303txt 0032\n",
+       "it is a scene of the DirectX format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS"},
       {"random.3ds", random, "", OpenResult::Ok},  // a first chunk that is no scene chunk: an empty scene
       {"empty.3ds", "", ""},
       {"empty.obj", "", "it is empty"},

@@ -79,10 +79,36 @@ std::string SceneBuilder::NodeChunk(const NodeSpec& node) {
 }
 
 SceneBuilder& SceneBuilder::Mesh(const MeshSpec& mesh) {
+  meshObject_.push_back(objects_.size());
   objects_.push_back(MeshChunk(mesh));
   meshes_.push_back(mesh);
   instanceOf_.emplace_back();
   return *this;
+}
+
+SceneBuilder SceneBuilder::InFirstUseOrder() const {
+  SceneBuilder copy = *this;
+  for (std::size_t i = 0; i < meshes_.size(); ++i) {
+    const MeshSpec& m = meshes_[i];
+    MeshSpec& ordered = copy.meshes_[i];
+    const bool uvs = m.texCoords.size() == m.points.size();
+    std::vector<int> number(m.points.size(), -1);
+    ordered.points.clear();
+    ordered.texCoords.clear();
+    for (auto& face : ordered.faces)
+      for (std::uint16_t& k : face) {
+        if (k >= m.points.size()) continue;
+        if (number[k] < 0) {
+          number[k] = int(ordered.points.size());
+          ordered.points.push_back(m.points[k]);
+          if (uvs) ordered.texCoords.push_back(m.texCoords[k]);
+        }
+        k = std::uint16_t(number[k]);
+      }
+    if (!uvs) ordered.texCoords = m.texCoords;
+    copy.objects_[meshObject_[i]] = MeshChunk(ordered);
+  }
+  return copy;
 }
 
 SceneBuilder& SceneBuilder::Instance(const std::string& name, std::size_t of) {

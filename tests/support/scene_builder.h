@@ -58,7 +58,7 @@ struct NodeSpec {
 };
 
 // The formats a scene can be written in.
-enum class SceneForm { ThreeDs, Gltf, Glb, Obj };
+enum class SceneForm { ThreeDs, Gltf, Glb, Obj, Collada, Fbx };
 
 // One file of a scene written in some form, by its name beside the others.
 struct SceneFile {
@@ -91,14 +91,21 @@ public:
   // .3ds gives: meshes in order with their names, points, faces, texture
   // coordinates and first material, the materials' names, diffuse colours
   // and texture maps, and the hierarchy of object nodes that name meshes.
-  // glTF and OBJ are y up, so a point (x, y, z) is stored as (x, z, -y);
-  // glTF counts v from the top, so it stores 1 - v. Cameras and lights are
+  // glTF, OBJ and FBX are y up, so a point (x, y, z) is stored as
+  // (x, z, -y); glTF counts v from the top, so it stores 1 - v. Collada is
+  // written z up, as the .3ds. Cameras and lights are
   // left out. An empty name is none: the glTF node and mesh have no name,
   // and the OBJ group no "o" statement (the first mesh no group statement at
   // all). A scene those forms cannot hold the same (a mesh without
   // points or faces, a hierarchy whose depth-first order is not the mesh
   // order) throws std::logic_error.
   std::vector<SceneFile> BuildAs(SceneForm form, const std::string& baseName) const;
+
+  // The same scene with each mesh's points numbered in the order its faces
+  // first use them, points no face uses left out: the numbering an FBX or
+  // Collada scene is read with, since assimp keeps the corners of each face
+  // but not the order of the file's points.
+  SceneBuilder InFirstUseOrder() const;
 
   // The scene's data as JSON, for building it in another modelling tool:
   // "meshes" in order, each with "name", "points" in the scene's z-up frame,
@@ -117,6 +124,7 @@ private:
   bool keyframer_ = true;
   // The same, as given, for the other forms.
   std::vector<MeshSpec> meshes_;
+  std::vector<std::size_t> meshObject_;  // of each mesh, its index in objects_
   std::vector<MaterialSpec> materials_;
   std::vector<NodeSpec> nodeSpecs_;
   std::vector<std::optional<std::size_t>> instanceOf_;  // of each mesh, by Instance

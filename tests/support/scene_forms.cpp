@@ -1,5 +1,6 @@
 // SceneBuilder::BuildAs: the builder's scene as glTF (JSON with a .bin, or
-// binary) and as Wavefront OBJ with its .mtl.
+// binary), as Wavefront OBJ with its .mtl, and (scene_collada.cpp,
+// scene_fbx.cpp) as Collada and ASCII FBX.
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -12,11 +13,10 @@
 #include <stdexcept>
 
 #include "tests/support/scene_builder.h"
+#include "tests/support/scene_form_parts.h"
 
 namespace brix::test {
-namespace {
-
-using nlohmann::json;
+namespace form_parts {
 
 // The colour a 3DS reader takes from a material: 0x0012 over 0x0011, each
 // byte divided by 255; black without either.
@@ -67,6 +67,19 @@ std::vector<int> Parents(const std::vector<MeshSpec>& meshes, const std::vector<
   if (order.size() != meshes.size()) throw std::logic_error("the hierarchy has a cycle");
   return parents;
 }
+
+std::string Number(float f) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", double(f));
+  return text;
+}
+
+}  // namespace form_parts
+
+namespace {
+
+using nlohmann::json;
+using namespace form_parts;
 
 template <typename T>
 void Append(std::string& out, T value) {
@@ -206,12 +219,6 @@ Gltf MakeGltf(const std::vector<MeshSpec>& meshes, const std::vector<std::option
   return g;
 }
 
-std::string Number(float f) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", double(f));
-  return text;
-}
-
 void MakeObj(const std::vector<MeshSpec>& meshes, const std::vector<MaterialSpec>& materials,
              const std::string& baseName, std::string& obj, std::string& mtl) {
   obj = "# Brix test fixture builder\n";
@@ -278,6 +285,8 @@ std::string ExtensionOf(SceneForm form) {
     case SceneForm::Gltf: return ".gltf";
     case SceneForm::Glb: return ".glb";
     case SceneForm::Obj: return ".obj";
+    case SceneForm::Collada: return ".dae";
+    case SceneForm::Fbx: return ".fbx";
   }
   return {};
 }
@@ -286,6 +295,8 @@ std::vector<SceneFile> SceneBuilder::BuildAs(SceneForm form, const std::string& 
   const std::string name = baseName + ExtensionOf(form);
   if (form == SceneForm::ThreeDs) return {{name, Build()}};
   if (raw_) throw std::logic_error("a raw chunk has no other form");
+  if (form == SceneForm::Collada) return {{name, MakeCollada(meshes_, instanceOf_, materials_, nodeSpecs_)}};
+  if (form == SceneForm::Fbx) return {{name, MakeFbx(meshes_, instanceOf_, materials_, nodeSpecs_)}};
   if (form == SceneForm::Obj) {
     std::string obj, mtl;
     MakeObj(meshes_, materials_, baseName, obj, mtl);

@@ -1,0 +1,39 @@
+// FBX (binary and ASCII) and Collada scenes, read through assimp and
+// decoded into the records of the scene operations as a 3DS export of the
+// same scene holds them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/run_context.h"
+#include "scene/decoded_scene.h"
+#include "scene/scene_format.h"
+
+namespace brix {
+
+// True when this build reads FBX and Collada (built with assimp).
+bool AssimpScenesRead();
+
+// Decodes the file at path, whose bytes are given, of the format content
+// detection chose (SceneFormat::Fbx or SceneFormat::Collada). Meshes are
+// the nodes that carry meshes, depth first, each named by its node (by its
+// first mesh when the node has no name; made a file name of its own by
+// NameDecodedMeshes, scene/mesh_names.h); a node's meshes (assimp splits
+// one per material) merged back into one mesh whose material is the first
+// one's; its positions in world space in the file's own units (FBX's
+// UnitScaleFactor is not applied; times the run's unit scale), turned from
+// the file's axes (FBX UpAxis, FrontAxis, CoordAxis; Collada up_axis) to
+// z up; texture coordinates of the first set as stored (v = 0 at the
+// bottom, as in a .3ds); vertices numbered in the order the triangles
+// first use them, each distinct pair of position and texture coordinate
+// once. FBX's helper nodes ("$AssimpFbx$") are folded into the node they
+// serve; the artificial root is no node; cameras and lights are none.
+// Nothing but the scene file is read: texture files are named, never
+// opened, embedded textures never written. A scene that cannot be read is
+// a Malformed error with assimp's reason, or Brix's where a bound refuses
+// it; in a build without assimp, every such file is refused saying so.
+Outcome ReadAssimpScene(const RunContext& run, const std::string& path, std::string_view bytes, SceneFormat format,
+                        DecodedScene& scene);
+
+}  // namespace brix
