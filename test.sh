@@ -2,7 +2,8 @@
 # Builds Brix and runs every test; then runs the tests again built with
 # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, the tests
 # that run conversions on several threads with ThreadSanitizer, and every
-# fuzz target for a short while (clang with libFuzzer). Installs the Debian
+# fuzz target for a short while (clang with libFuzzer); and the Windows
+# build, cross-built with MinGW-w64 and tested under Wine. Installs the Debian
 # packages it needs when run as root; otherwise prints the install line and
 # stops. BRIX_FUZZ_SECONDS sets the time per fuzz target (default 20).
 set -euo pipefail
@@ -11,12 +12,16 @@ cd "$(dirname "$0")"
 . tools/need-packages.sh
 need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libgtest-dev \
               libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libssl-dev qt6-base-dev bazel-bootstrap \
-              clang libclang-rt-14-dev
+              clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis googletest
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DBRIX_WERROR=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# The Windows build: its tests under Wine, every example converted to the
+# bytes of the Linux build above, and its installer installed and used.
+BRIX_JOBS=$jobs tests/windows/check.sh
 
 # The whole test suite under the sanitizers: any memory fault, leak (on every
 # failure path too) or undefined behaviour fails its test.
