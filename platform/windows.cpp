@@ -488,7 +488,11 @@ std::string SystemErrorText(int errorCode) {
                                   reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   if (length == 0)
     length = ::FormatMessageW(flags, nullptr, DWORD(errorCode), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  if (length == 0 || !buffer) return {};
+  if (length == 0 || !buffer) {
+    // Windows' own text, for the systems (Wine) whose tables lack it.
+    if (errorCode == kDirectoryNotSupported) return "An operation is not supported on a directory";
+    return {};
+  }
   std::string text = Narrow(buffer, length);
   ::LocalFree(buffer);
   // The system's texts end in a line break (and some in a full stop before
