@@ -109,6 +109,10 @@ int StatusOfHandle(HANDLE handle, FileStatus& status) {
 
 // Opens path with access (0 for its attributes only); directories too.
 HANDLE OpenPath(const std::string& path, DWORD access) {
+  if (path.empty()) {  // no name is no file, not the current directory
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
   return ::CreateFileW(SystemPath(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
