@@ -20,6 +20,8 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <utility>
@@ -242,18 +244,31 @@ int File::CreateNew(const std::string& path) {
 
 namespace {
 
-bool SetDeletePending(HANDLE handle, bool pending) {
-  FILE_DISPOSITION_INFO disposition{};
-  disposition.DeleteFile = pending ? TRUE : FALSE;
-  return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+// Whether the volume of the open file named name makes hard links, found
+// out once per volume by making one (Wine does not say so in the volume's
+// flags).
+bool MakesHardLinks(HANDLE handle, const std::string& name) {
+  static std::mutex mutex;
+  static std::map<DWORD, bool> byVolume;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handle, &info)) return false;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto [known, first] = byVolume.try_emplace(info.dwVolumeSerialNumber, false);
+  if (first) {
+    const std::wstring probe = SystemPath(name + ".link");
+    known->second = ::CreateHardLinkW(probe.c_str(), SystemPath(name).c_str(), nullptr);
+    if (known->second) ::DeleteFileW(probe.c_str());
+  }
+  return known->second;
 }
 
 }  // namespace
 
-// Windows has no file without a name; a hidden one is made in directory
-// and marked for deletion at once (its delete disposition), so that the
-// system removes it when its handle closes, the process's death included.
-// LinkUnnamed lifts the mark and moves it to its name.
+// Windows has no file without a name: a hidden one is made in directory,
+// opened with FILE_FLAG_DELETE_ON_CLOSE, so that the system removes it when
+// its handle closes (the process's death included) from its very creation
+// on. LinkUnnamed gives the file a second name, a hard link, which outlives
+// the first. Volumes without hard links (FAT) make no such file.
 int File::CreateUnnamed(const std::string& directory) {
   Close();
   static std::atomic<unsigned> counter{0};
@@ -262,16 +277,14 @@ int File::CreateUnnamed(const std::string& directory) {
     const std::string name = folder + "\\.brix-" + std::to_string(::GetCurrentProcessId()) + "-" +
                              std::to_string(counter.fetch_add(1)) + ".tmp";
     const HANDLE handle = ::CreateFileW(SystemPath(name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
-                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const int error = LastError();
       if (error == ERROR_FILE_EXISTS) continue;
       return error;
     }
-    if (!SetDeletePending(handle, true)) {
-      // Without the mark it could outlive the process: not made that way.
+    if (!MakesHardLinks(handle, name)) {
       ::CloseHandle(handle);
-      ::DeleteFileW(SystemPath(name).c_str());
       return ErrorCode(SystemError::NotSupported);
     }
     native_ = AsNative(handle);
@@ -281,14 +294,9 @@ int File::CreateUnnamed(const std::string& directory) {
 }
 
 int File::LinkUnnamed(const std::string& path) const {
-  const HANDLE handle = AsHandle(native_);
-  const std::wstring current = FinalPath(handle);
+  const std::wstring current = FinalPath(AsHandle(native_));
   if (current.empty()) return LastError();
-  if (!SetDeletePending(handle, false)) return LastError();
-  if (::MoveFileExW(current.c_str(), SystemPath(path).c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
-  const int error = LastError();
-  SetDeletePending(handle, true);
-  return error;
+  return ::CreateHardLinkW(SystemPath(path).c_str(), current.c_str(), nullptr) ? 0 : LastError();
 }
 
 int File::Status(FileStatus& status) const { return StatusOfHandle(AsHandle(native_), status); }
