@@ -122,8 +122,13 @@ HANDLE OpenPath(const std::string& path, DWORD access) {
 // The final path of an open file or directory, every link resolved.
 std::wstring FinalPath(HANDLE handle) {
   std::wstring path(512, L'\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     const DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED);
+    // Wine answers a buffer too short with ERROR_MORE_DATA, not the length.
+    if (length == 0 && ::GetLastError() == ERROR_MORE_DATA && path.size() < 32768) {
+      path.resize(32768);
+      continue;
+    }
     if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);
@@ -147,19 +152,36 @@ bool LiesWithin(HANDLE file, const std::string& folder) {
          ::CompareStringOrdinal(real.data(), int(within.size()), within.data(), int(within.size()), TRUE) == CSTR_EQUAL;
 }
 
+// The hidden names of the open files of File::CreateUnnamed, by handle:
+// what LinkUnnamed links from (GetFinalPathNameByHandleW fails on long
+// paths under Wine).
+struct UnnamedFiles {
+  std::mutex mutex;
+  std::map<int, std::wstring> names;
+};
+
+UnnamedFiles& Unnamed() {
+  static UnnamedFiles files;
+  return files;
+}
+
+void ForgetUnnamed(int native) {
+  UnnamedFiles& files = Unnamed();
+  std::lock_guard<std::mutex> lock(files.mutex);
+  files.names.erase(native);
+}
+
 }  // namespace
 
 // Files.
 
-File::~File() {
-  if (native_ >= 0) ::CloseHandle(AsHandle(native_));
-}
+File::~File() { Close(); }
 
 File::File(File&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    if (native_ >= 0) ::CloseHandle(AsHandle(native_));
+    Close();
     native_ = std::exchange(other.native_, -1);
   }
   return *this;
@@ -288,14 +310,23 @@ int File::CreateUnnamed(const std::string& directory) {
       return ErrorCode(SystemError::NotSupported);
     }
     native_ = AsNative(handle);
+    UnnamedFiles& files = Unnamed();
+    std::lock_guard<std::mutex> lock(files.mutex);
+    files.names[native_] = SystemPath(name);
     return 0;
   }
   return ERROR_FILE_EXISTS;
 }
 
 int File::LinkUnnamed(const std::string& path) const {
-  const std::wstring current = FinalPath(AsHandle(native_));
-  if (current.empty()) return LastError();
+  std::wstring current;
+  {
+    UnnamedFiles& files = Unnamed();
+    std::lock_guard<std::mutex> lock(files.mutex);
+    const auto named = files.names.find(native_);
+    if (named == files.names.end()) return ErrorCode(SystemError::NotSupported);
+    current = named->second;
+  }
   return ::CreateHardLinkW(SystemPath(path).c_str(), current.c_str(), nullptr) ? 0 : LastError();
 }
 
@@ -364,6 +395,7 @@ void File::StartWriteback() const {}
 
 int File::Close() {
   if (native_ < 0) return 0;
+  ForgetUnnamed(native_);
   const bool closed = ::CloseHandle(AsHandle(native_));
   native_ = -1;
   return closed ? 0 : LastError();

@@ -23,6 +23,7 @@ runs=(
   "several|--furn -j 2|examples/chair/chair.3ds examples/chair/chair.gltf"
   "missing|--furn|examples/chair/no-such-scene.3ds"
   "utf-8|--furn -p Stühl|SCENES/chair.3ds"
+  "long/$(printf 'l%.0s' {1..150})/$(printf 'p%.0s' {1..150})|--furn|examples/chair/chair.3ds"
 )
 # A folder whose name is not ASCII, holding the chair.
 scenes=$work/Szenen-ü-日本
@@ -63,14 +64,14 @@ for entry in "${runs[@]}"; do
      ! cmp -s "$work/linux/$name.status" "$work/windows/$name.status" ||
      ! cmp -s "$work/linux/$name.stdout.seen" "$work/windows/$name.stdout.seen" ||
      ! cmp -s "$work/linux/$name.stderr.seen" "$work/windows/$name.stderr.seen"; then
-    echo "FAILED: $name: the Windows build differs from the Linux build" >&2
+    echo "FAILED: ${name:0:20}: the Windows build differs from the Linux build" >&2
     cat "$work/diff" >&2
     diff "$work/linux/$name.stdout.seen" "$work/windows/$name.stdout.seen" >&2 || true
     diff "$work/linux/$name.stderr.seen" "$work/windows/$name.stderr.seen" >&2 || true
     echo "status: $(cat "$work/linux/$name.status") on Linux, $(cat "$work/windows/$name.status") on Windows" >&2
     failed=$((failed + 1))
   else
-    echo "ok: $name ($(find "$work/windows/$name" -type f | wc -l) files)"
+    echo "ok: ${name:0:20} ($(find "$work/windows/$name" -type f | wc -l) files)"
   fi
 done
 echo "$(( ${#runs[@]} - failed )) passed, $failed failed"
