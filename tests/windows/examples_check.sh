@@ -53,7 +53,8 @@ for entry in "${runs[@]}"; do
     for stream in stdout stderr; do
       # The system's error texts are its own ("No such file or directory",
       # "The system cannot find the file specified"): the line up to them.
-      sed -e "s|$work/$side/|WORK/|g" -e "s|$scenes/|SCENES/|g" -e "s|^\(brix-convert: '[^']*'\): .*|\1: SYSTEM TEXT|" \
+      # Wine's own diagnostics ("wine client error: ...") are not the program's.
+      sed -e '/^wine client error:/d' -e "s|$work/$side/|WORK/|g" -e "s|$scenes/|SCENES/|g" -e "s|^\(brix-convert: '[^']*'\): .*|\1: SYSTEM TEXT|" \
         "$work/$side/$name.$stream" >"$work/$side/$name.$stream.seen"
     done
     for text in "$work/$side/$name"/*.json "$work/$side/$name"/*.d; do
