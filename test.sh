@@ -2,7 +2,8 @@
 # Builds Brix and runs every test; then runs the tests again built with
 # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, the tests
 # that run conversions on several threads with ThreadSanitizer, and every
-# fuzz target for a short while (clang with libFuzzer). Installs the Debian
+# fuzz target for a short while (clang with libFuzzer); and the Windows
+# build, cross-built with MinGW-w64 and tested under Wine. Installs the Debian
 # packages it needs when run as root; otherwise prints the install line and
 # stops. BRIX_FUZZ_SECONDS sets the time per fuzz target (default 20).
 set -euo pipefail
@@ -12,7 +13,7 @@ cd "$(dirname "$0")"
 need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libassimp-dev libgtest-dev \
               libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libssl-dev qt6-base-dev bazel-bootstrap \
               clang libclang-rt-14-dev help2man man-db bash-completion appstream desktop-file-utils \
-              nginx dpkg-dev nodejs
+              nginx dpkg-dev nodejs g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis googletest
 # The tests check glTF files with the Khronos validator, an npm package run
 # with Node.js. Debian ships npm apart from nodejs; other builds of Node.js
 # bring it along.
@@ -23,6 +24,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DBRIX_WERROR=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# The Windows build: its tests under Wine, every example converted to the
+# bytes of the Linux build above, and its installer installed and used.
+BRIX_JOBS=$jobs tests/windows/check.sh
 
 # The whole test suite under the sanitizers: any memory fault, leak (on every
 # failure path too) or undefined behaviour fails its test.

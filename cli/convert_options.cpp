@@ -126,6 +126,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   r.soulClass = "SoulFurniture";
 
   CLI::App app(kDescription, "brix-convert");
+  // "/out" is a path on every system, never a Windows-style option.
+  app.allow_windows_style_options(false);
   app.footer(kFooter);
   app.set_version_flag("--version", "brix-convert " BRIX_VERSION);
   app.add_flag("--muscle", r.muscleMode,

@@ -1,41 +1,28 @@
 #include "cli/file_digest.h"
 
-#include <openssl/evp.h>
+#include <vector>
 
-#include <cstdio>
-#include <memory>
+#include "platform/files.h"
+#include "platform/sha256.h"
 
 namespace brix::cli {
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-struct DigestContextFree {
-  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
-}  // namespace
 
 std::optional<FileDigest> DigestFile(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
-  if (!file || !context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
+  platform::File file;
+  platform::FileStatus status;
+  if (file.OpenForReading(path, status) != 0 || status.kind == platform::FileKind::Directory) return std::nullopt;
+  platform::Sha256 sha256;
   FileDigest digest;
-  unsigned char buffer[1 << 16];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get())) {
-    if (EVP_DigestUpdate(context.get(), buffer, n) != 1) return std::nullopt;
-    digest.size += n;
+  std::vector<unsigned char> buffer(std::size_t(1) << 16);
+  for (;;) {
+    std::size_t got = 0;
+    if (file.ReadSome(buffer.data(), buffer.size(), got) != 0) return std::nullopt;
+    if (got == 0) break;
+    if (!sha256.Add(buffer.data(), got)) return std::nullopt;
+    digest.size += got;
   }
-  if (std::ferror(file.get())) return std::nullopt;
-  unsigned char hash[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_DigestFinal_ex(context.get(), hash, &length) != 1) return std::nullopt;
-  static const char hex[] = "0123456789abcdef";
-  for (unsigned int i = 0; i < length; ++i) {
-    digest.sha256 += hex[hash[i] >> 4];
-    digest.sha256 += hex[hash[i] & 15];
-  }
+  digest.sha256 = sha256.Finish();
+  if (digest.sha256.empty()) return std::nullopt;
   return digest;
 }
 

@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
   // A file that grows past the process's size limit is a write error of
   // its run, reported as such.
   platform::IgnoreFileSizeSignal();
-  ParsedCommandLine parsed = ParseCommandLine(argc, argv, std::cout, std::cerr);
+  platform::UseBinaryStandardStreams();
+  const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   const ConvertOptions& options = parsed.options;
 

@@ -35,6 +35,8 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
   InspectOptions& o = parsed.options;
   CLI::App app{"brix-inspect: reads SRF, UNI, .Furn and .Bldg files back, checks them and says what is in them.",
                "brix-inspect"};
+  // "/out.png" is a path on every system, never a Windows-style option.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("brix-inspect ") + BRIX_VERSION);
   app.footer(
       "Exit status: 0 when every FILE is well formed, 1 when any is not (or cannot be read, or the picture of "

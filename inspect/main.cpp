@@ -2,10 +2,16 @@
 #include <iostream>
 
 #include "inspect/inspect_options.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
   using namespace brix::inspect;
-  const ParsedInspectLine parsed = ParseInspectLine(argc, argv, std::cout, std::cerr);
+  brix::platform::UseBinaryStandardStreams();
+  const std::vector<std::string> arguments = brix::platform::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const ParsedInspectLine parsed =
+      ParseInspectLine(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
   if (parsed.exitStatus) return *parsed.exitStatus;
   if (!parsed.options.png.empty()) return RunPng(parsed.options, std::cerr);
   if (!parsed.options.gltf.empty()) {

@@ -1,7 +1,7 @@
 // Files of the operating system: opening, reading, writing, syncing and
 // placing them, and what a path leads to. Every call that differs between
-// systems sits here (implemented in posix.cpp); errors are the system's codes
-// (see system.h), 0 meaning none.
+// systems sits here (implemented in posix.cpp and windows.cpp); errors are
+// the system's codes (see system.h), 0 meaning none.
 #pragma once
 
 #include <cstddef>
@@ -87,6 +87,10 @@ public:
   // Reads exactly size bytes; a file that ends before is an input/output
   // error.
   int ReadExactly(void* data, std::size_t size);
+
+  // Reads what is there, up to size bytes, into data; got is 0 at the end
+  // of the file.
+  int ReadSome(void* data, std::size_t size, std::size_t& got);
 
   // Writes all of data.
   int WriteAll(const void* data, std::size_t size);

@@ -337,6 +337,17 @@ int File::ReadExactly(void* data, std::size_t size) {
   return 0;
 }
 
+int File::ReadSome(void* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    const ssize_t n = ::read(native_, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno ? errno : EIO;
+    got = std::size_t(n);
+    return 0;
+  }
+}
+
 int File::WriteAll(const void* data, std::size_t size) {
   const char* at = static_cast<const char*>(data);
   std::size_t done = 0;
@@ -606,5 +617,9 @@ bool StartDetachedThread(void (*run)(void*), void* argument, std::size_t stackSi
   ::pthread_attr_destroy(&attributes);
   return started;
 }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void UseBinaryStandardStreams() {}
 
 }  // namespace brix::platform

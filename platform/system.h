@@ -1,11 +1,12 @@
 // The process and its system: error codes and their texts, resource limits,
 // cores and threads. Implemented, with files.h and directories.h, in one
-// file per system (posix.cpp).
+// file per system (posix.cpp, windows.cpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace brix::platform {
 
@@ -49,5 +50,14 @@ std::uint64_t ProcessId();
 // Starts a detached thread running run(argument) on a stack of stackSize
 // bytes. False when it cannot be started.
 bool StartDetachedThread(void (*run)(void*), void* argument, std::size_t stackSize);
+
+// The program's arguments as UTF-8, the program's name first: argv itself
+// where the system hands them over so, read again from the wide command line
+// where argv is in another code page (Windows).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Makes stdin, stdout and stderr pass bytes as they are, where the C library
+// would otherwise turn each "\n" into CR LF (Windows).
+void UseBinaryStandardStreams();
 
 }  // namespace brix::platform

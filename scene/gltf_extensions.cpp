@@ -3,12 +3,16 @@
 namespace brix {
 
 bool IsReadGltfExtension(std::string_view name) {
-  static constexpr std::string_view kRead[] = {
-      // Compressed and quantized geometry, and the texture transform.
+  static constexpr std::string_view kCompressed[] = {
       "EXT_meshopt_compression",
       "KHR_draco_mesh_compression",
-      "KHR_mesh_quantization",
       "KHR_meshopt_compression",
+  };
+  for (std::string_view compressed : kCompressed)
+    if (name == compressed) return ReadsCompressedGltf();
+  static constexpr std::string_view kRead[] = {
+      // Quantized geometry and the texture transform.
+      "KHR_mesh_quantization",
       "KHR_texture_transform",
       // Lights are read as nodes that are no objects.
       "KHR_lights_punctual",

@@ -13,4 +13,8 @@ namespace brix {
 // base colour texture's file name).
 bool IsReadGltfExtension(std::string_view name);
 
+// Whether this build decodes compressed glTF (Draco and meshoptimizer):
+// gltf_compressed.cpp says yes, gltf_uncompressed.cpp no.
+bool ReadsCompressedGltf();
+
 }  // namespace brix

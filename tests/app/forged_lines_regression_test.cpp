@@ -14,6 +14,7 @@
 #include "app/dispatch.h"
 #include "common/recording_host.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/platform_skips.h"
 
 namespace brix {
 namespace {
@@ -92,6 +93,7 @@ std::vector<Case> Cases() {
 }
 
 TEST(ForgedLinesRegressionTest, NamesWithLineBreaksAddNoLineToTheLogOrABox) {
+  BRIX_SKIP_ON_WINDOWS("file names cannot hold line breaks");
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.what);
     TempDir dir;

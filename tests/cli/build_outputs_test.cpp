@@ -158,7 +158,7 @@ TEST_F(BuildOutputsTest, DepfileNamesWhatTheRunWroteAndRead) {
   EXPECT_EQ(r.exitStatus, 0);
   // Every directory of the scanned tree and every scene in it: adding a pose
   // changes a directory.
-  EXPECT_EQ(ReadBytes(depfile), out +
+  EXPECT_EQ(ReadBytes(depfile), *cli::DepfileWord(out) +
                                     "face.SRF: \\\n  face \\\n  face/face.3ds \\\n  face/smile.3ds \\\n"
                                     "  face/poses \\\n  face/poses/frown.3ds\n"
                                     "\nface:\n\nface/face.3ds:\n\nface/smile.3ds:\n\nface/poses:\n"
@@ -169,7 +169,7 @@ TEST_F(BuildOutputsTest, DepfileNamesWhatTheRunWroteAndRead) {
                                             out, "-j", "2", "figure/figure.3ds", "house/house.3ds"},
                                            scenes.path());
   EXPECT_EQ(general.exitStatus, 0);
-  EXPECT_EQ(ReadBytes(depfile), out + "figure.UNI \\\n" + out +
+  EXPECT_EQ(ReadBytes(depfile), *cli::DepfileWord(out) + "figure.UNI \\\n" + *cli::DepfileWord(out) +
                                     "house.UNI: \\\n  figure/figure.3ds \\\n"
                                     "  house/house.3ds \\\n  figure/JointInfo.txt\n\nfigure/figure.3ds:\n"
                                     "\nhouse/house.3ds:\n\nfigure/JointInfo.txt:\n");
@@ -187,7 +187,7 @@ TEST_F(BuildOutputsTest, NoDepfileWhenAnInputCannotBeRead) {
   const ProgramResult malformed =
       RunConvert({"--furn", "--depfile", depfile, "-o", work.path(), "fixtures/malformed.3ds"}, scenes.path());
   EXPECT_EQ(malformed.exitStatus, 1);
-  EXPECT_EQ(ReadBytes(depfile), work.path() +
+  EXPECT_EQ(ReadBytes(depfile), *cli::DepfileWord(work.path()) +
                                     "1first.SRF: \\\n  fixtures/malformed.3ds\n"
                                     "\nfixtures/malformed.3ds:\n");
 }
@@ -202,6 +202,9 @@ TEST_F(BuildOutputsTest, DepfileRefusesAPathItCannotHold) {
 }
 
 TEST_F(BuildOutputsTest, DepfileOrReportNamingAFileOfTheRunsIsAUsageError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: some of its names are symbolic links";
+#else
   const std::string out = work.File("out/");
   fs::create_directory(out);
   fs::create_symlink(scenes.File("chair/chair.3ds"), work.File("to-scene"));
@@ -238,9 +241,13 @@ TEST_F(BuildOutputsTest, DepfileOrReportNamingAFileOfTheRunsIsAUsageError) {
     EXPECT_TRUE(FilesBelow(out).empty());
     EXPECT_EQ(FilesBelow(scenes.path()), scenesBefore);
   }
+#endif
 }
 
 TEST_F(BuildOutputsTest, DepfileAndReportWriteThroughAFifoAndFollowALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: it writes through FIFOs and symbolic links";
+#else
   const std::string out = work.File("out/");
   fs::create_directory(out);
   fs::create_directory(work.File("real"));
@@ -294,6 +301,7 @@ TEST_F(BuildOutputsTest, DepfileAndReportWriteThroughAFifoAndFollowALink) {
     EXPECT_EQ(folder.exitStatus, 1);
     EXPECT_NE(folder.err.find("cannot write the"), std::string::npos) << folder.err;
   }
+#endif
 }
 
 TEST(DepfileWordTest, EscapesAsNinjaAndMakeReadThem) {

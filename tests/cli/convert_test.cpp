@@ -11,6 +11,7 @@
 #include "common/recording_host.h"
 #include "examples/example_scenes.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/system_texts.h"
 
 namespace brix {
 namespace {
@@ -169,7 +170,7 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
        false,
        1,
        {},
-       "brix-convert: 'missing.3ds': No such file or directory\n"},
+       "brix-convert: 'missing.3ds': " + NotFoundText() + "\n"},
   };
 
   for (const Case& c : cases) {
@@ -247,7 +248,7 @@ TEST_F(ConvertTest, MessageBoxesGoToStderrWithTheirLineBreaks) {
   EXPECT_EQ(lost.exitStatus, 1);
   std::string errors;
   for (const char* part : {"body", "head", "arm_l", "arm_r"})
-    errors += "File Error: File: " + out + "/taken/" + part + ".SRF\nError: Is a directory\n";
+    errors += "File Error: File: " + out + "/taken/" + part + ".SRF\nError: " + IsDirectoryText() + "\n";
   EXPECT_EQ(lost.err, errors);
   EXPECT_EQ(lost.out.substr(lost.out.size() - 29), ">>Import or creation FAILED!\n");
 }
@@ -255,7 +256,13 @@ TEST_F(ConvertTest, MessageBoxesGoToStderrWithTheirLineBreaks) {
 TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
   fs::create_directory(scenes.File("adir"));
   // Without a writer: opening it to read must not wait for one.
+#ifdef _WIN32
+  // Windows has no FIFOs: a device stands for a file that is not regular.
+  const std::string pipe = "NUL";
+#else
   ASSERT_EQ(::mkfifo(scenes.File("pipe.txt").c_str(), 0600), 0);
+  const std::string pipe = "pipe.txt";
+#endif
   const std::string kNameRule =
       "cannot be used: a name holds no path separator and no control character, and is not \".\" or \"..\"\n";
   const struct {
@@ -272,11 +279,11 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
       {{"--jobs=many", "figure/figure.3ds"},
        "brix-convert: --jobs: 'many' is not a whole number of at least 1 (see brix-convert --help)\n"},
       {{"--joints", "missing.txt", "figure/figure.3ds"},
-       "brix-convert: cannot read the joint descriptions 'missing.txt': No such file or directory\n"},
+       "brix-convert: cannot read the joint descriptions 'missing.txt': " + NotFoundText() + "\n"},
       {{"--joints", "adir", "--uni", "figure/figure.3ds"},
-       "brix-convert: cannot read the joint descriptions 'adir': Is a directory\n"},
-      {{"--joints", "pipe.txt", "--uni", "figure/figure.3ds"},
-       "brix-convert: cannot read the joint descriptions 'pipe.txt': it is not a regular file\n"},
+       "brix-convert: cannot read the joint descriptions 'adir': " + IsDirectoryText() + "\n"},
+      {{"--joints", pipe, "--uni", "figure/figure.3ds"},
+       "brix-convert: cannot read the joint descriptions '" + pipe + "': it is not a regular file\n"},
       {{"--srf", "-o", "missing/", "figure/figure.3ds"}, "brix-convert: output directory 'missing/' does not exist\n"},
       {{"--muscle", "--output-dir=adir/missing", "face/face.3ds"},
        "brix-convert: output directory 'adir/missing' does not exist\n"},
@@ -344,6 +351,9 @@ TEST_F(ConvertTest, ALogThatCannotBeWrittenFailsTheCommand) {
 }
 
 TEST_F(ConvertTest, AnInputThatCannotBeReadIsToldWhy) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: its inputs are a FIFO and a file without permissions, with POSIX error texts";
+#else
   fs::create_directory(scenes.File("adir"));
   ASSERT_EQ(::mkfifo(scenes.File("pipe.3ds").c_str(), 0600), 0);
   WriteBytes(scenes.File("locked.3ds"), ReadBytes(scenes.File("chair/chair.3ds")));
@@ -354,11 +364,11 @@ TEST_F(ConvertTest, AnInputThatCannotBeReadIsToldWhy) {
     std::string log;
     std::string err;
   } cases[] = {
-      {{"--srf", "missing.3ds"}, "Reading missing.3ds\n", "brix-convert: 'missing.3ds': No such file or directory\n"},
+      {{"--srf", "missing.3ds"}, "Reading missing.3ds\n", "brix-convert: 'missing.3ds': " + NotFoundText() + "\n"},
       {{"--furn", "adir"}, "Reading adir\n", "brix-convert: 'adir' is a directory\n"},
       {{"--bldg", "pipe.3ds"}, "Reading pipe.3ds\n", "brix-convert: 'pipe.3ds' is not a regular file\n"},
-      {{"--srf", ""}, "Reading \n", "brix-convert: '': No such file or directory\n"},
-      {{"--srf", "--", "-"}, "Reading -\n", "brix-convert: '-': No such file or directory\n"},
+      {{"--srf", ""}, "Reading \n", "brix-convert: '': " + NotFoundText() + "\n"},
+      {{"--srf", "--", "-"}, "Reading -\n", "brix-convert: '-': " + NotFoundText() + "\n"},
       {{"--muscle", "adir"},
        "Processing base mesh adir\n",
        "Brix: 'adir' not found or corrupt\nbrix-convert: 'adir' is a directory\n"},
@@ -380,6 +390,7 @@ TEST_F(ConvertTest, AnInputThatCannotBeReadIsToldWhy) {
   // A scene that opens but is no scene is the run's own matter.
   WriteBytes(scenes.File("junk.3ds"), "not a scene");
   EXPECT_EQ(RunConvert({"--srf", "-o", out, "junk.3ds"}, scenes.path()).err.find("brix-convert:"), std::string::npos);
+#endif
 }
 
 // Several inputs: failing and succeeding ones, and two of one base name

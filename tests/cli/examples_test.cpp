@@ -36,7 +36,7 @@ TEST(ExamplesTest, TheReadmesQuickStartConvertsEveryOne) {
 
   // The commands run from the top of a source tree; out/ is made there.
   TempDir top;
-  fs::create_directory_symlink(kSourceDir + "/examples", top.File("examples"));
+  FolderAlsoAt(kSourceDir + "/examples", top.File("examples"));
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
     std::vector<std::string> words = Words(command);
@@ -84,7 +84,7 @@ TEST(ExamplesTest, TheReadmesGltfRunGivesTheFilesOfTheThreeDs) {
       CommandsUnder(ReadBytes(kSourceDir + "/README.md"), "## Scenes from glTF 2.0 and OBJ");
   ASSERT_EQ(commands.size(), 2u);
   TempDir top;
-  fs::create_directory_symlink(kSourceDir + "/examples", top.File("examples"));
+  FolderAlsoAt(kSourceDir + "/examples", top.File("examples"));
   std::vector<std::string> words = Words(commands[0]);
   ASSERT_EQ(words.size(), 3u);
   fs::create_directories(top.File(words[2]));

@@ -2,10 +2,20 @@
 // collects what it did.
 #pragma once
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef far  // old keywords of windows.h, names in the tests
+#undef near
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +32,105 @@ struct ProgramResult {
   std::string out;
   std::string err;
 };
+
+#ifdef _WIN32
+
+inline std::wstring WideText(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+  std::wstring wide(std::size_t(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
+  return wide;
+}
+
+// One argument of a command line as the C runtime splits it again: quoted
+// when it has blanks or quotes, backslashes before a quote doubled.
+inline std::wstring QuotedArgument(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+// The program with args started as a child with CreateProcessW, in the
+// working directory cwd (the caller's when empty), with env added to the
+// caller's environment, stdout and stderr into the files given. The
+// child's process handle, or nullptr.
+inline HANDLE StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outPath,
+                           const std::string& errPath, const std::string& cwd = "",
+                           const std::map<std::string, std::string>& env = {}) {
+  std::wstring commandLine = QuotedArgument(WideText(program));
+  for (const std::string& arg : args) commandLine += L" " + QuotedArgument(WideText(arg));
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  auto openStream = [&](const std::string& path) {
+    return ::CreateFileW(WideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  const HANDLE out = openStream(outPath), err = openStream(errPath);
+  // The caller's environment with env put over it.
+  std::wstring block;
+  if (wchar_t* strings = ::GetEnvironmentStringsW()) {
+    for (const wchar_t* at = strings; *at; at += std::wcslen(at) + 1) {
+      const std::wstring entry = at;
+      bool replaced = false;
+      for (const auto& [name, value] : env)
+        if (_wcsnicmp(entry.c_str(), (WideText(name) + L"=").c_str(), name.size() + 1) == 0) replaced = true;
+      if (!replaced) block += entry + L'\0';
+    }
+    ::FreeEnvironmentStringsW(strings);
+  }
+  for (const auto& [name, value] : env) block += WideText(name) + L"=" + WideText(value) + L'\0';
+  block += L'\0';
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  const std::wstring directory = WideText(cwd);
+  const bool started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+                       ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                        block.data(), cwd.empty() ? nullptr : directory.c_str(), &startup, &process);
+  if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
+  if (err != INVALID_HANDLE_VALUE) ::CloseHandle(err);
+  if (!started) return nullptr;
+  ::CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// The program with args, in the working directory cwd (the caller's when
+// empty), stdout and stderr each into a file of its own; env holds extra
+// variables. stdoutPath replaces the stdout file.
+inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& cwd = "", const std::map<std::string, std::string>& env = {},
+                                const std::string& stdoutPath = "") {
+  TempDir streams;
+  const std::string outPath = stdoutPath.empty() ? streams.File("stdout") : stdoutPath;
+  const std::string errPath = streams.File("stderr");
+  ProgramResult result;
+  if (const HANDLE process = StartProgram(program, args, outPath, errPath, cwd, env)) {
+    DWORD code = 0;
+    if (::WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 && ::GetExitCodeProcess(process, &code))
+      result.exitStatus = int(code);
+    ::CloseHandle(process);
+  }
+  if (stdoutPath.empty()) result.out = ReadBytes(outPath);
+  result.err = ReadBytes(errPath);
+  return result;
+}
+
+#else
 
 // The program with args started as a child, stdout and stderr into the
 // files given; inChild runs in the child first (false: the child exits
@@ -67,11 +176,23 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
   return result;
 }
 
+#endif
+
 // brix-convert with args, as RunProgram.
 inline ProgramResult RunConvert(const std::vector<std::string>& args, const std::string& cwd = "",
                                 const std::map<std::string, std::string>& env = {},
                                 const std::string& stdoutPath = "") {
   return RunProgram(BRIX_CONVERT_PATH, args, cwd, env, stdoutPath);
+}
+
+// The folder from seen at to as well: a symbolic link, or on Windows (where
+// links need a privilege) a copy.
+inline void FolderAlsoAt(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+#else
+  std::filesystem::create_directory_symlink(from, to);
+#endif
 }
 
 // Every file below a directory with its bytes, by relative path.
@@ -80,7 +201,7 @@ inline std::map<std::string, std::string> FilesBelow(const std::string& director
   std::error_code error;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, error))
     if (entry.is_regular_file())
-      files[std::filesystem::relative(entry.path(), directory).string()] = ReadBytes(entry.path().string());
+      files[std::filesystem::relative(entry.path(), directory).generic_string()] = ReadBytes(entry.path().string());
   return files;
 }
 

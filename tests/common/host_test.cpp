@@ -7,11 +7,13 @@
 
 #include "common/recording_host.h"
 #include "common/run_context.h"
+#include "tests/support/platform_skips.h"
 
 namespace brix {
 namespace {
 
 TEST(HostTest, ShowFileErrorShowsTheSystemTextInAnErrorBox) {
+  BRIX_SKIP_ON_WINDOWS("its texts are those of POSIX error codes");
   RecordingHost host;
   ShowFileError(host, ENOENT, "/out/Chair.srf");
   ShowFileError(host, EACCES, "/out/Table.furn");
@@ -41,6 +43,7 @@ TEST(HostTest, ShowFileErrorCutsALongText) {
 }
 
 TEST(HostTest, SystemErrorText) {
+  BRIX_SKIP_ON_WINDOWS("its texts are those of POSIX error codes");
   EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
   EXPECT_EQ(SystemErrorText(123456), "");
 }

@@ -1,7 +1,9 @@
 #include "common/output_file.h"
 
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <csignal>
@@ -12,12 +14,21 @@
 #include "common/run_context.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/system_texts.h"
 
 namespace brix {
 namespace {
 
 using namespace test;
 using Entries = std::vector<std::string>;
+
+// The names in a folder but those of output still being written, which has
+// no name on Linux and a hidden one (".brix-...") on Windows.
+Entries FinishedEntries(const std::string& path) {
+  Entries names = DirectoryEntries(path);
+  std::erase_if(names, [](const std::string& name) { return name.starts_with(".brix-"); });
+  return names;
+}
 
 class OutputFileTest : public ::testing::Test {
 protected:
@@ -70,6 +81,9 @@ TEST_F(OutputFileTest, BinaryValuesAreLittleEndian) {
 }
 
 TEST_F(OutputFileTest, TargetIsReplacedOnlyByCommitAndKeepsItsMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: POSIX permission bits";
+#else
   const std::string path = dir.File("t.txt");
   WriteBytes(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -86,6 +100,7 @@ TEST_F(OutputFileTest, TargetIsReplacedOnlyByCommitAndKeepsItsMode) {
   struct stat info;
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+#endif
 }
 
 TEST_F(OutputFileTest, LongestFileName) {
@@ -116,6 +131,9 @@ TEST_F(OutputFileTest, UncommittedFileLeavesNothingBehind) {
 }
 
 TEST_F(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: it forks; KilledRunTest kills brix-convert.exe there";
+#else
   const std::string path = dir.File("t.bin");
   WriteBytes(path, "old");
   pid_t pid = ::fork();
@@ -133,6 +151,7 @@ TEST_F(OutputFileTest, ProcessKilledWhileWritingLeavesNothingBehind) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(ReadBytes(path), "old");
   EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.bin"});
+#endif
 }
 
 TEST_F(OutputFileTest, FilesSyncedTogetherAreCommittedInPlace) {
@@ -146,22 +165,22 @@ TEST_F(OutputFileTest, FilesSyncedTogetherAreCommittedInPlace) {
     all.push_back(&files[i]);
   }
   SyncTogether(all);
-  EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"b.bin"});
+  EXPECT_EQ(FinishedEntries(dir.path()), Entries{"b.bin"});
   for (OutputFile& file : files) EXPECT_TRUE(file.Commit());
   for (const std::string& name : names) EXPECT_EQ(ReadBytes(dir.File(name)), name);
   EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(OutputFileTest, FileThatCannotBeCreated) {
-  ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir.File("folder")));
   struct Case {
     std::string path;
     std::string error;
   };
   const Case cases[] = {
-      {dir.File("missing/t.txt"), "No such file or directory"},
-      {dir.File("folder"), "Is a directory"},
-      {dir.File("folder/"), "Is a directory"},
+      {dir.File("missing/t.txt"), PathNotFoundText()},
+      {dir.File("folder"), IsDirectoryText()},
+      {dir.File("folder/"), IsDirectoryText()},
   };
   for (const Case& c : cases) {
     host.messages.clear();
@@ -188,6 +207,9 @@ TEST_F(OutputFileTest, FileThatCannotBeCreated) {
 }
 
 TEST_F(OutputFileTest, FailingWriteLeavesTheEarlierFileUntouched) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: it needs a file size limit (RLIMIT_FSIZE)";
+#else
   const std::string path = dir.File("t.bin");
   const std::string earlier(300, 'e');
   WriteBytes(path, earlier);
@@ -214,6 +236,7 @@ TEST_F(OutputFileTest, FailingWriteLeavesTheEarlierFileUntouched) {
     EXPECT_EQ(ReadBytes(path), earlier);
     EXPECT_EQ(DirectoryEntries(dir.path()), Entries{"t.bin"});
   }
+#endif
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ using namespace test;
 
 ProgramResult Inspect(const std::vector<std::string>& args) { return RunProgram(BRIX_INSPECT_PATH, args); }
 
-bool HasRawControl(const std::string& text) {
+// Not used on Windows, whose file names cannot hold control characters.
+[[maybe_unused]] bool HasRawControl(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto u = static_cast<unsigned char>(text[i]);
     if ((u < 0x20 && text[i] != '\n') || u == 0x7F) return true;
@@ -40,6 +41,9 @@ const std::string kUni =
     Crlf("TEMPLATE " + kHostileName + "\n\nPART body\n\tDIM 4.00 4.00 2.00\n\tORIGIN 2.00 0.00 1.00\n\n");
 
 TEST(InspectDisplayRegressionTest, ControlAndBidirectionalCharactersAreEscapedInEveryForm) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: file names cannot hold control characters";
+#else
   TempDir dir;
   const std::string file = dir.File(
       "bell\x07\x1b"
@@ -73,6 +77,7 @@ TEST(InspectDisplayRegressionTest, ControlAndBidirectionalCharactersAreEscapedIn
   EXPECT_NE(two.out.find("== " + dir.File("cut\\x1B.UNI") + "\n"), std::string::npos);
   EXPECT_NE(two.out.find(dir.File("cut\\x1B.UNI") + ": line 1: "), std::string::npos);
   EXPECT_FALSE(HasRawControl(two.out)) << two.out;
+#endif
 }
 
 TEST(InspectDisplayRegressionTest, NumbersBeyondSinglePrecisionAreAProblemInEveryTextFormat) {

@@ -17,6 +17,7 @@
 #include "writers/general_import.h"
 #include "writers/joint_descs.h"
 #include "writers/srf_writer.h"
+#include "tests/support/system_texts.h"
 
 namespace brix {
 namespace {
@@ -103,7 +104,7 @@ std::vector<std::string> Expanded(const std::vector<std::string>& words, const s
 TEST(InspectReadmeTest, TheCommandsOfItsSectionRunAfterTheQuickStart) {
   const std::string readme = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/README.md");
   TempDir top;
-  std::filesystem::create_directory_symlink(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"));
+  FolderAlsoAt(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"));
   for (const std::string& command : CommandsUnder(readme, "## Converting from the command line")) {
     std::vector<std::string> words = Words(command);
     if (words[0] == "mkdir") {
@@ -246,7 +247,7 @@ TEST(InspectCheckTest, BrokenFilesFailWithTheRightLine) {
 
   const ProgramResult missing = RunInspectProgram({"--check", dir.File("missing.SRF")});
   EXPECT_EQ(missing.exitStatus, 1);
-  EXPECT_EQ(missing.out, dir.File("missing.SRF") + ": cannot be opened: No such file or directory\n");
+  EXPECT_EQ(missing.out, dir.File("missing.SRF") + ": cannot be opened: " + NotFoundText() + "\n");
 }
 
 TEST(InspectCommandLineTest, UsageErrorsExitWithTwo) {

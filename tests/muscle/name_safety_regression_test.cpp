@@ -38,7 +38,7 @@ std::string Convert(const std::string& meshName) {
   EXPECT_TRUE(host.messages.empty());
   for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
     if (entry.is_directory()) continue;
-    const std::string path = entry.path().string();
+    const std::string path = entry.path().generic_string();
     EXPECT_TRUE(path == root.File("faces/base.3ds") || path == root.File("faces/smile.3ds") ||
                 path == root.File("a/b/out/face.SRF"))
         << "written beside the SRF file: " << path;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/scene_builder.h"
+#include "tests/support/platform_skips.h"
 
 namespace brix::platform {
 namespace {
@@ -16,6 +17,7 @@ using test::TempDir;
 using test::WriteBytes;
 
 TEST(DirectoriesTest, ListsInByteOrderWithoutHiddenEntriesOrLinkedFolders) {
+  BRIX_SKIP_ON_WINDOWS("symbolic links need a privilege");
   TempDir dir;
   for (const char* name : {"b.txt", "B.txt", "a.txt", ".hidden", "_under"}) WriteBytes(dir.File(name), name);
   std::filesystem::create_directory(dir.File("sub"));

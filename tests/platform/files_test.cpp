@@ -11,6 +11,7 @@
 
 #include "platform/system.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/platform_skips.h"
 
 namespace brix::platform {
 namespace {
@@ -20,6 +21,7 @@ using test::WriteBytes;
 namespace fs = std::filesystem;
 
 TEST(FilesTest, ResolveLinksFollowsTheLastComponentLinkByLink) {
+  BRIX_SKIP_ON_WINDOWS("symbolic links need a privilege");
   TempDir dir;
   fs::create_directory(dir.File("sub"));
   WriteBytes(dir.File("sub/file"), "x");
@@ -52,6 +54,7 @@ TEST(FilesTest, ResolveLinksFollowsTheLastComponentLinkByLink) {
 }
 
 TEST(FilesTest, OpenBeneathFollowsLinksInsideTheFolderAndRefusesLinksOutOfIt) {
+  BRIX_SKIP_ON_WINDOWS("symbolic links need a privilege");
   TempDir dir;
   WriteBytes(dir.File("outside.bin"), "secret");
   fs::create_directory(dir.File("outdir"));
@@ -117,6 +120,7 @@ TEST(FilesTest, OpenBeneathFollowsLinksInsideTheFolderAndRefusesLinksOutOfIt) {
 }
 
 TEST(FilesTest, OpenWithinChecksTheRealPathOfWhatItOpened) {
+  BRIX_SKIP_ON_WINDOWS("symbolic links need a privilege");
   TempDir dir;
   WriteBytes(dir.File("outside.bin"), "secret");
   fs::create_directory(dir.File("real"));

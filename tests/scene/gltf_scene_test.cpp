@@ -13,6 +13,7 @@
 #include "common/recording_host.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
+#include "tests/support/platform_skips.h"
 
 namespace brix {
 namespace {
@@ -534,6 +535,7 @@ TEST_F(GltfSceneTest, BuffersOnlyFromTheScenesFolderAndImagesNamedOnly) {
 }
 
 TEST_F(GltfSceneTest, BufferLinksMayNotLeadOutOfTheScenesFolder) {
+  BRIX_SKIP_ON_WINDOWS("symbolic links need a privilege");
   namespace fs = std::filesystem;
   TempDir outside;
   const std::string triangle(reinterpret_cast<const char*>(kTriangle.data()), 36);

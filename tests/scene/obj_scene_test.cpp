@@ -10,6 +10,7 @@
 #include "common/recording_host.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
+#include "tests/support/platform_skips.h"
 
 namespace brix {
 namespace {
@@ -145,6 +146,7 @@ TEST_F(ObjSceneTest, LibrariesOnlyFromTheScenesFolder) {
 }
 
 TEST_F(ObjSceneTest, LibraryLinksMayNotLeadOutOfTheScenesFolder) {
+  BRIX_SKIP_ON_WINDOWS("symbolic links need a privilege");
   namespace fs = std::filesystem;
   TempDir outside;
   WriteBytes(dir.File("m.mtl"), "newmtl Oak\nKd 1 0 0\n");

@@ -2,10 +2,12 @@
 // fail for real.
 #pragma once
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +29,7 @@ inline std::vector<std::string> DirectoryEntries(const std::string& path) {
   return names;
 }
 
+#ifndef _WIN32
 // Runs body in a child process whose files may not grow past limitBytes
 // (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write past it fails with EFBIG as
 // on a full disk). The body's text result comes back through a pipe; the
@@ -71,5 +74,6 @@ inline std::string RunWithFileSizeLimit(std::uint64_t limitBytes, const std::fun
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<child failed>" + result;
   return result;
 }
+#endif
 
 }  // namespace brix::test

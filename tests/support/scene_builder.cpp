@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -199,29 +200,48 @@ MeshSpec QuadMesh(const std::string& name, std::array<Vector3, 4> points, std::a
   return m;
 }
 
+namespace {
+
+// A path of the system from UTF-8 text (on Windows the narrow form of a
+// path is the ANSI code page, not UTF-8).
+std::filesystem::path SystemPath(const std::string& path) { return std::u8string(path.begin(), path.end()); }
+
+}  // namespace
+
 TempDir::TempDir() {
+#ifdef _WIN32
+  // No mkdtemp: a random name taken when free. "/"-separated, as the tests
+  // write paths.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() / ("brix-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) path_ = candidate.generic_string() + "/";
+  }
+  if (path_.empty()) throw std::runtime_error("no temporary directory");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "brix-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern + "/";
+#endif
 }
 
 TempDir::~TempDir() {
   std::error_code ignored;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::permissions(SystemPath(path_), std::filesystem::perms::owner_all, ignored);
+  std::filesystem::remove_all(SystemPath(path_), ignored);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(SystemPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(SystemPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool FileExists(const std::string& path) { return std::filesystem::exists(SystemPath(path)); }
 
 }  // namespace brix::test

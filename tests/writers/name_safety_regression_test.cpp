@@ -137,7 +137,7 @@ std::vector<Role> Roles() {
 std::map<std::string, std::string> Files(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder))
-    files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    files[entry.path().filename().string()] = ReadBytes(entry.path().generic_string());
   return files;
 }
 
@@ -212,9 +212,9 @@ TEST(NameSafetyRegressionTest, UnsafeSceneNamesChangeNoPathAndNoLineInAnyRun) {
       // The tree holds the two inputs, the two output folders and their
       // files, nothing more.
       for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
-        const std::string path = entry.path().string();
+        const std::string path = entry.path().generic_string();
         if (entry.is_directory()) continue;
-        const std::string folder = entry.path().parent_path().string() + "/";
+        const std::string folder = entry.path().parent_path().generic_string() + "/";
         EXPECT_TRUE(path == input || path == cleanInput || folder == out || folder == cleanOut)
             << "written outside the output directory: " << Shown(path);
       }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The Windows build, from Linux: cross-built with MinGW-w64 (with its tests
+# and packages), its unit and run tests run with ctest under Wine, every
+# example converted as the Linux build in build/ converts it, and the
+# installer installed and used. Run from the top of the source tree after
+# the Linux build (test.sh runs it as a stage of its own). Wine's prefix
+# lives in build-windows/wine; its server is stopped at the end.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+. tools/need-packages.sh
+need_packages wine wine64
+
+[ -x build/brix-convert ] || { echo "check.sh: build/brix-convert is missing: build for Linux first" >&2; exit 2; }
+jobs=${BRIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# Every program of the stage runs in one prefix, the build's test discovery
+# too. No Mono or Gecko: console programs need neither.
+mkdir -p build-windows
+export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true' EXIT
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+
+BRIX_JOBS=$jobs tools/windows-build.sh --tests --package
+(cd build-windows && ctest --output-on-failure -j "$jobs")
+tests/windows/examples_check.sh build build-windows
+tests/windows/installer_check.sh build build-windows
