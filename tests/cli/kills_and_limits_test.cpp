@@ -83,7 +83,7 @@ std::string TinyMeshes(int count) {
 class KilledRunTest : public ::testing::Test {
 protected:
   static constexpr int kMeshes = 2000;
-  static constexpr int kKills = 10;
+  static constexpr int kKills = 10, kMaxKills = 40;
 
   KilledRunTest() { WriteBytes(scene, TinyMeshes(kMeshes)); }
 
@@ -113,22 +113,29 @@ TEST_F(KilledRunTest, NoTemporaryBesideANewTargetAndALeftOneGoesWithTheNextRun) 
   const Clock::duration span = Clock::now() - start;
   ASSERT_EQ(DirectoryEntries(whole).size(), std::size_t(kMeshes));
 
+  // Kill moments at random within the span; a kill that came before the
+  // first file or after the last narrows the span, since a loaded machine
+  // makes one run's timing a poor guide to the next. More kills follow
+  // until one lands while files are being written.
   std::mt19937_64 random{std::random_device{}()};
-  std::uniform_int_distribution<Clock::rep> moment(0, span.count());
-  int killedMidway = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
+  Clock::rep earliest = 0, latest = span.count();
+  int killedMidway = 0, kills = 0;
+  for (; kills < kKills || (killedMidway == 0 && kills < kMaxKills); ++kills) {
     // Into an empty folder: every target is new.
-    const std::string fresh = work.File("fresh" + std::to_string(kill));
+    const std::string fresh = work.File("fresh" + std::to_string(kills));
     ::mkdir(fresh.c_str(), 0755);
-    const int status = Run(fresh, Clock::duration(moment(random)));
+    const Clock::rep at = std::uniform_int_distribution<Clock::rep>(earliest, latest)(random);
+    const int status = Run(fresh, Clock::duration(at));
     const std::size_t written = DirectoryEntries(fresh).size();
     if (WIFSIGNALED(status) && written > 0 && written < std::size_t(kMeshes)) ++killedMidway;
-    EXPECT_EQ(HiddenEntries(fresh), std::vector<std::string>{}) << "kill " << kill << ", " << Described(status);
+    if (written == 0 && at < latest) earliest = at;
+    if (written == std::size_t(kMeshes) && at > earliest) latest = at;
+    EXPECT_EQ(HiddenEntries(fresh), std::vector<std::string>{}) << "kill " << kills << ", " << Described(status);
     // Over the whole run's files: every target is replaced.
-    Run(whole, Clock::duration(moment(random)));
+    Run(whole, Clock::duration(std::uniform_int_distribution<Clock::rep>(earliest, latest)(random)));
   }
   EXPECT_GT(killedMidway, 0) << "no kill landed while files were being written";
-  std::printf("%d of %d kills while writing; %zu temporaries left beside replaced targets\n", killedMidway, kKills,
+  std::printf("%d of %d kills while writing; %zu temporaries left beside replaced targets\n", killedMidway, kills,
               HiddenEntries(whole).size());
 
   // What a kill between naming a replacement and renaming it leaves, and
