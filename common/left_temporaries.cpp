@@ -2,12 +2,44 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 #include "common/path.h"
 #include "platform/directories.h"
 #include "platform/files.h"
 
 namespace brix {
+namespace {
+
+struct HeldTemporaries {
+  std::mutex mutex;
+  std::unordered_set<std::string> paths;
+};
+
+HeldTemporaries& Held() {
+  static HeldTemporaries held;
+  return held;
+}
+
+bool IsHeld(const std::string& path) {
+  HeldTemporaries& held = Held();
+  std::lock_guard<std::mutex> lock(held.mutex);
+  return held.paths.count(path) != 0;
+}
+
+}  // namespace
+
+void HoldTemporary(const std::string& path) {
+  HeldTemporaries& held = Held();
+  std::lock_guard<std::mutex> lock(held.mutex);
+  held.paths.insert(path);
+}
+
+void ReleaseTemporary(const std::string& path) {
+  HeldTemporaries& held = Held();
+  std::lock_guard<std::mutex> lock(held.mutex);
+  held.paths.erase(path);
+}
 
 void LeftTemporaries::RemoveFor(const std::string& path) {
   const PathParts parts = SplitPath(path);
@@ -31,7 +63,9 @@ void LeftTemporaries::RemoveFor(const std::string& path) {
                                           [&](const std::string& name) { return !IsTemporaryNameFor(name, target); });
   // A name that cannot be removed (gone meanwhile, not a file) is left as
   // it is.
-  for (auto name = left; name != candidates.end(); ++name) platform::RemoveFile(directory + *name);
+  // One this process is still writing is no left one.
+  for (auto name = left; name != candidates.end(); ++name)
+    if (!IsHeld(directory + *name)) platform::RemoveFile(directory + *name);
   candidates.erase(left, candidates.end());
 }
 

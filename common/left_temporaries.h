@@ -31,6 +31,13 @@ private:
   std::unordered_map<std::string, std::vector<std::string>> candidates_;
 };
 
+// The named temporaries this process is writing (where the file system
+// gives no unnamed files, each output has one from its start): a sweep
+// never takes them for what a killed run left, whichever target they are
+// for and whenever the directory was listed.
+void HoldTemporary(const std::string& path);
+void ReleaseTemporary(const std::string& path);
+
 // The placer of a run that has none of its own: every file is put in place
 // at once, after what a killed run left for its target was removed.
 class SweepingPlacer final : public FilePlacer {

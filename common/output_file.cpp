@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/bytes.h"
+#include "common/left_temporaries.h"
 #include "common/path.h"
 #include "common/run_context.h"
 #include "platform/system.h"
@@ -91,6 +92,7 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
       openError = file_.CreateNew(tempPath_);
       if (openError != platform::ErrorCode(platform::SystemError::Exists)) break;
     }
+    if (openError == 0) HoldTemporary(tempPath_);
   }
   if (openError != 0) {
     tempPath_.clear();
@@ -189,7 +191,8 @@ int OutputFile::NameTemporaryFile() {
     tempPath_ = TempNameFor(path_);
     error = file_.LinkUnnamed(tempPath_);
   }
-  if (error != 0) tempPath_.clear();
+  if (error == 0) HoldTemporary(tempPath_);
+  else tempPath_.clear();
   return error;
 }
 
@@ -203,7 +206,10 @@ int OutputFile::PutInPlace() {
     if (const int named = NameTemporaryFile(); named != 0) return named;
   }
   const int error = platform::RenameFile(tempPath_, path_);
-  if (error == 0) tempPath_.clear();
+  if (error == 0) {
+    ReleaseTemporary(tempPath_);
+    tempPath_.clear();
+  }
   return error;
 }
 
@@ -240,7 +246,10 @@ Outcome OutputFile::Commit() {
   }
   unnamed_ = false;
   // Still named: the file failed or was dropped by the placer.
-  if (!tempPath_.empty()) platform::RemoveFile(tempPath_);
+  if (!tempPath_.empty()) {
+    platform::RemoveFile(tempPath_);
+    ReleaseTemporary(tempPath_);
+  }
   tempPath_.clear();
   if (error_ != 0) return Error::System(ErrorKind::CannotWrite, path_, error_);
   if (recorder_) recorder_->NoteOutput(path_);
@@ -253,6 +262,7 @@ void OutputFile::Discard() {
   unnamed_ = false;
   if (!tempPath_.empty()) {
     platform::RemoveFile(tempPath_);
+    ReleaseTemporary(tempPath_);
     tempPath_.clear();
   }
   used_ = 0;

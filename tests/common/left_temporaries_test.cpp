@@ -56,5 +56,26 @@ TEST(LeftTemporariesTest, RemovesOnlyTheTargetsOwnTemporaryNames) {
   left.RemoveFor(dir.File("missing/part.SRF"));
 }
 
+// Where the file system gives no unnamed files, every output is written
+// under its temporary name from the start: the listing made at the first
+// file placed sees the others' and each one's own, and must leave them.
+TEST(LeftTemporariesTest, KeepsTheTemporariesThisProcessIsWriting) {
+  TempDir dir;
+  const std::string own = dir.File(".a.SRF.0a1b2c3d4e.tmp"), other = dir.File(".b.SRF.0a1b2c3d4e.tmp");
+  const std::string left = dir.File(".b.SRF.zzzzzzzzzz.tmp");
+  for (const std::string& path : {own, other, left}) WriteBytes(path, "x");
+  HoldTemporary(own);
+  HoldTemporary(other);
+
+  LeftTemporaries sweep;
+  sweep.RemoveFor(dir.File("a.SRF"));
+  sweep.RemoveFor(dir.File("b.SRF"));
+  EXPECT_TRUE(FileExists(own));
+  EXPECT_TRUE(FileExists(other));
+  EXPECT_FALSE(FileExists(left));
+  ReleaseTemporary(own);
+  ReleaseTemporary(other);
+}
+
 }  // namespace
 }  // namespace brix
