@@ -176,7 +176,9 @@ TEST(GltfRoundTripTest, ABuildingComesBackFromItsSidesAndObjects) {
 TEST(GltfRoundTripTest, TheReadmeRoundTripRunsAfterTheQuickStart) {
   const std::string readme = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/README.md");
   TempDir top;
-  std::filesystem::create_directory_symlink(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"));
+  // A copy, not a link: making links needs a privilege on Windows.
+  std::filesystem::copy(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"),
+                        std::filesystem::copy_options::recursive);
   std::vector<std::string> commands = CommandsUnder(readme, "## Converting from the command line");
   const std::vector<std::string> back = CommandsUnder(readme, "## Back to the modeller: brix-inspect --gltf");
   ASSERT_EQ(back.size(), 4u);

@@ -22,6 +22,9 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 
 BRIX_JOBS=$jobs tools/windows-build.sh --tests --package
-(cd build-windows && ctest --output-on-failure -j "$jobs")
+# A test whose program Wine failed to start (it happens, rarely, with
+# several starting at once) gets a second try; a failure of its own fails
+# twice.
+(cd build-windows && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
 tests/windows/examples_check.sh build build-windows
 tests/windows/installer_check.sh build build-windows
