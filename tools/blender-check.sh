@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds every example scene in Blender (headless) from the data the test
-# fixture builder uses, exports it with Blender's own glTF and OBJ
-# exporters, converts the .3ds and both exports with brix-convert and
-# compares what they give (tools/blender/compare_outputs.py). Not part of
-# ./test.sh: Blender is large.
+# fixture builder uses, exports it with Blender's own glTF, OBJ, FBX and
+# Collada exporters, converts the .3ds and every export with brix-convert
+# and compares what they give (tools/blender/compare_outputs.py).
+# Not part of ./test.sh: Blender is large.
 #   tools/blender-check.sh [BUILD_DIR]    (default: build, as ./test.sh makes it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,14 +29,22 @@ mkdir -p "$work"
 (cd "$work/describe" && find . -name '*.json' | sort) | while read -r json; do
   scene="${json#./}"
   scene="${scene%.json}"
-  mkdir -p "$work/gltf/$(dirname "$scene")" "$work/obj/$(dirname "$scene")"
-  blender -b --factory-startup --python tools/blender/build_scene.py -- \
+  mkdir -p "$work/gltf/$(dirname "$scene")" "$work/obj/$(dirname "$scene")" "$work/fbx/$(dirname "$scene")"
+  blender -b --factory-startup --python-exit-code 1 --python tools/blender/build_scene.py -- \
     "$work/describe/$scene.json" "$work/gltf/$scene" >"$work/blender.log" 2>&1 ||
     { cat "$work/blender.log" >&2; exit 1; }
-  # Both exports were written beside each other; the OBJ ones move to obj/.
+  # The exports were written beside each other; each form moves to its folder.
   mv "$work/gltf/$scene.obj" "$work/obj/$scene.obj"
   mv "$work/gltf/$scene.mtl" "$work/obj/$scene.mtl"
+  mv "$work/gltf/$scene.fbx" "$work/fbx/$scene.fbx"
+  if [ -f "$work/gltf/$scene.dae" ]; then
+    mkdir -p "$work/dae/$(dirname "$scene")"
+    mv "$work/gltf/$scene.dae" "$work/dae/$scene.dae"
+  fi
 done
+[ -d "$work/dae" ] || echo "This Blender has no Collada exporter (bpy.app.build_options.collada): Collada is skipped."
 # The joint descriptions go where the runs look for them: beside each form's scenes.
-for form in 3ds gltf obj; do cp "$work/3ds/figure/JointInfo.txt" "$work/$form/JointInfo.txt"; done
+for form in 3ds gltf obj fbx dae; do
+  if [ -d "$work/$form" ]; then cp "$work/3ds/figure/JointInfo.txt" "$work/$form/JointInfo.txt"; fi
+done
 python3 tools/blender/compare_outputs.py "$(cd "$build" && pwd)/brix-convert" "$work"

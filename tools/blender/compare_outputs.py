@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-# Converts every example scene from its .3ds and from Blender's glTF and
-# OBJ exports of it with brix-convert, and compares what the runs write and
-# log. Usage: compare_outputs.py BRIX_CONVERT WORK
+# Converts every example scene from its .3ds and from Blender's glTF, OBJ,
+# FBX and Collada exports of it with brix-convert, and compares what the
+# runs write and log. Usage: compare_outputs.py BRIX_CONVERT WORK
 #   WORK/3ds/    the examples as brix_make_examples writes them
 #   WORK/gltf/   Blender's glTF exports (the same paths, .gltf and .bin)
 #   WORK/obj/    Blender's OBJ exports (the same paths, .obj and .mtl)
+#   WORK/fbx/    Blender's FBX exports (.fbx)
+#   WORK/dae/    Blender's Collada exports (.dae), where Blender made them
 # Prints one line per example and form and the differences found; exits 1
 # when any output differs beyond what the form explains (OBJ has no
-# hierarchy, so the figure's template has no joints from it). Blender's
+# hierarchy, so the figure's template has no joints from it; FBX and Collada
+# come through assimp, which keeps no point order). Blender's
 # glTF exporter lists a node's children by name, so the figure's parts
 # below its body come in name order from it.
 import os
@@ -22,7 +25,7 @@ EXAMPLES = [
     ("house/house", ["--bldg"]),
     ("face/face", ["--muscle"]),
 ]
-EXTENSION = {"3ds": ".3ds", "gltf": ".gltf", "obj": ".obj"}
+EXTENSION = {"3ds": ".3ds", "gltf": ".gltf", "obj": ".obj", "fbx": ".fbx", "dae": ".dae"}
 
 
 def run(brix, work, form, scene, options):
@@ -74,7 +77,8 @@ def same_geometry(got, want):
     return corners(got) == corners(want)
 
 
-def compare_srf(name, got, want):
+def compare_srf(name, got, want, notes, any_order):
+    """Problems found; with any_order, another vertex order of the same triangles is a note."""
     g, w = srf(got), srf(want)
     if len(g[0]) != len(w[0]) or len(g[1]) != len(w[1]):
         return [f"{name}: {len(g[0])} vertices and {len(g[1])} triangles, the .3ds gives {len(w[0])} and {len(w[1])}"]
@@ -86,7 +90,7 @@ def compare_srf(name, got, want):
         if not all(close(a, b) for a, b in zip(g[3], w[3])):
             problems.append(f"{name}: texture coordinates differ")
     elif same_geometry(g, w):
-        problems.append(f"{name}: the same triangles, but the vertices in another order")
+        (notes if any_order else problems).append(f"{name}: the same triangles, but the vertices in another order")
     else:
         problems.append(f"{name}: other geometry")
     if [v[0] for v in g[4]] != [v[0] for v in w[4]]:
@@ -110,7 +114,7 @@ def main():
             print(f"{scene}.3ds: the run failed\n{want[1]}{want[2]}")
             failed = True
             continue
-        for form in ("gltf", "obj"):
+        for form in [f for f in ("gltf", "obj", "fbx", "dae") if os.path.isdir(os.path.join(work, f))]:
             got = run(brix, work, form, scene, options)
             problems, notes = [], []
             if got[0] != want[0]:
@@ -126,7 +130,8 @@ def main():
                 if name not in got[3]:
                     continue
                 if name.endswith(".SRF"):
-                    problems += compare_srf(name, got[3][name], bytes_)
+                    # assimp numbers the vertices in the order the triangles use them.
+                    problems += compare_srf(name, got[3][name], bytes_, notes, form in ("fbx", "dae"))
                 elif got[3][name] != bytes_:
                     if form == "obj" and name.endswith(".UNI") and without_joints(got[3][name]) == without_joints(bytes_):
                         notes.append(f"{name}: no joints (OBJ has no hierarchy), parts the same")
