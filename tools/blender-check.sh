@@ -2,7 +2,9 @@
 # Builds every example scene in Blender (headless) from the data the test
 # fixture builder uses, exports it with Blender's own glTF, OBJ, FBX and
 # Collada exporters, converts the .3ds and every export with brix-convert
-# and compares what they give (tools/blender/compare_outputs.py).
+# and compares what they give (tools/blender/compare_outputs.py). Then the
+# way back: every file the .3ds runs write goes through brix-inspect --gltf
+# and Blender's own glTF importer (tools/blender/compare_round_trip.py).
 # Not part of ./test.sh: Blender is large.
 #   tools/blender-check.sh [BUILD_DIR]    (default: build, as ./test.sh makes it)
 set -euo pipefail
@@ -12,9 +14,10 @@ cd "$(dirname "$0")/.."
 need_packages blender python3-numpy python3
 
 build="${1:-build}"
-if [ ! -x "$build/brix-convert" ] || [ ! -x "$build/tests/cli/brix_make_examples" ]; then
+if [ ! -x "$build/brix-convert" ] || [ ! -x "$build/brix-inspect" ] ||
+   [ ! -x "$build/tests/cli/brix_make_examples" ]; then
   cmake -S . -B "$build" -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
-  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target brix-convert brix_make_examples
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target brix-convert brix-inspect brix_make_examples
 fi
 
 # BRIX_BLENDER_WORK keeps the scenes and exports there for a look.
@@ -47,4 +50,10 @@ done
 for form in 3ds gltf obj fbx dae; do
   if [ -d "$work/$form" ]; then cp "$work/3ds/figure/JointInfo.txt" "$work/$form/JointInfo.txt"; fi
 done
-python3 tools/blender/compare_outputs.py "$(cd "$build" && pwd)/brix-convert" "$work"
+# Debian's python3, whatever python3 comes first in PATH: Blender, started
+# from the scripts, takes its Python library from the python3 in PATH.
+status=0
+/usr/bin/python3 tools/blender/compare_outputs.py "$(cd "$build" && pwd)/brix-convert" "$work" || status=1
+/usr/bin/python3 tools/blender/compare_round_trip.py "$(cd "$build" && pwd)/brix-convert" \
+  "$(cd "$build" && pwd)/brix-inspect" "$work" || status=1
+exit $status
