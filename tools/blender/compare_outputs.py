@@ -10,9 +10,11 @@
 # Prints one line per example and form and the differences found; exits 1
 # when any output differs beyond what the form explains (OBJ has no
 # hierarchy, so the figure's template has no joints from it; FBX and Collada
-# come through assimp, which keeps no point order). Blender's
-# glTF exporter lists a node's children by name, so the figure's parts
-# below its body come in name order from it.
+# come through assimp, which keeps no point order). Blender's glTF exporter
+# lists a node's children by name, so the figure's parts below its body
+# come in name order from it, and its Collada exporter writes the top-level
+# objects in reverse: logs and files that hold the same in another order
+# are a note for these.
 import os
 import struct
 import subprocess
@@ -26,6 +28,12 @@ EXAMPLES = [
     ("face/face", ["--muscle"]),
 ]
 EXTENSION = {"3ds": ".3ds", "gltf": ".gltf", "obj": ".obj", "fbx": ".fbx", "dae": ".dae"}
+# Exporters that write the objects in an order of their own: what their
+# scenes give in another order only is a note.
+EXPORTER_ORDER = {
+    "gltf": "Blender's glTF exporter lists a node's children by name",
+    "dae": "Blender's Collada exporter writes the top-level objects in reverse",
+}
 
 
 def run(brix, work, form, scene, options):
@@ -105,6 +113,26 @@ def without_joints(text):
     return (text if at < 0 else text[:at]).rstrip()
 
 
+def order_free(name, text):
+    """A text file's content in an order of its own: a .Bldg's lines with every
+    corner index turned into its point, any other file's blank-line blocks."""
+    lines = text.decode(errors="replace").replace("\r\n", "\n").split("\n")
+    if name.endswith(".Bldg"):
+        points = [line.split("//")[0].split()[1:] for line in lines if line.strip().startswith("VERTEX")]
+        sections = [[]]  # the lines before the first region, then each region's
+        for line in lines:
+            if line.startswith("REGION"):
+                sections.append([])
+            words = line.strip().split(None, 1)
+            if words and words[0] in ("ESIDE", "ISIDE", "PORTAL"):
+                corners, _, rest = words[1].partition("//")
+                line = words[0] + " " + " ".join(str(points[int(k)]) for k in corners.replace(",", " ").split()) + rest
+            if not line.strip().startswith("VERTEX"):
+                sections[-1].append(line.split("//")[0].rstrip() if line.startswith("REGION") else line)
+        return sorted(sorted(section) for section in sections), sorted(map(tuple, points))
+    return sorted(block.strip("\n") for block in "\n".join(lines).split("\n\n") if block.strip())
+
+
 def main():
     brix, work = sys.argv[1], sys.argv[2]
     failed = False
@@ -119,9 +147,13 @@ def main():
             problems, notes = [], []
             if got[0] != want[0]:
                 problems.append(f"exit status {got[0]}")
+            reordered = []
             if got[1] != want[1]:
-                lines = [f"  {a!r} / {b!r}" for a, b in zip(got[1].splitlines(), want[1].splitlines()) if a != b]
-                problems.append("the log differs:\n" + "\n".join(lines[:8]))
+                if sorted(got[1].splitlines()) == sorted(want[1].splitlines()):
+                    reordered.append("the log")
+                else:
+                    lines = [f"  {a!r} / {b!r}" for a, b in zip(got[1].splitlines(), want[1].splitlines()) if a != b]
+                    problems.append("the log differs:\n" + "\n".join(lines[:8]))
             if got[2] != want[2]:
                 problems.append(f"the messages differ: {got[2]!r} / {want[2]!r}")
             if sorted(got[3]) != sorted(want[3]):
@@ -135,8 +167,16 @@ def main():
                 elif got[3][name] != bytes_:
                     if form == "obj" and name.endswith(".UNI") and without_joints(got[3][name]) == without_joints(bytes_):
                         notes.append(f"{name}: no joints (OBJ has no hierarchy), parts the same")
+                    elif order_free(name, got[3][name]) == order_free(name, bytes_):
+                        reordered.append(name)
                     else:
                         problems.append(f"{name} differs")
+            if reordered:
+                line = f"{', '.join(reordered)}: the same content in another order"
+                if form in EXPORTER_ORDER:
+                    notes.append(f"{line} ({EXPORTER_ORDER[form]})")
+                else:
+                    problems.append(line)
             status = "same" if not problems else "DIFFERENT"
             print(f"{scene}.{form}: {status}" + "".join(f"\n  note: {n}" for n in notes) +
                   "".join(f"\n  {p}" for p in problems))
