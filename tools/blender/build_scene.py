@@ -2,8 +2,9 @@
 # SCENE.json OUT_BASE): builds one example scene from the data Brix's test
 # fixture builder describes (brix_make_examples --describe), in Blender's
 # z-up frame as the .3ds holds it, and exports it with Blender's own glTF
-# and OBJ exporters as OUT_BASE.gltf (with its .bin) and OUT_BASE.obj (with
-# its .mtl), as an author would.
+# OBJ, FBX and Collada exporters as OUT_BASE.gltf (with its .bin),
+# OUT_BASE.obj (with its .mtl), OUT_BASE.fbx and OUT_BASE.dae, as an author
+# would. Collada only where this Blender has it built in.
 import json
 import sys
 
@@ -54,3 +55,18 @@ bpy.ops.export_scene.gltf(filepath=out_base + ".gltf", export_format="GLTF_SEPAR
                           export_lights=False)
 bpy.ops.wm.obj_export(filepath=out_base + ".obj", export_normals=False, export_uv=True, export_materials=True,
                       forward_axis="NEGATIVE_Z", up_axis="Y")
+# The numbers as the author typed them: Blender's metres stored as they are
+# with UnitScaleFactor 100 (Brix does not apply UnitScaleFactor; Blender's
+# default, FBX_SCALE_NONE, stores centimetres instead), and Blender's z up
+# (a y-up export turns every root object by -90 degrees, which the file
+# holds only to about 2.4e-7).
+bpy.ops.export_scene.fbx(filepath=out_base + ".fbx", use_selection=False, apply_unit_scale=True,
+                         apply_scale_options="FBX_SCALE_UNITS", global_scale=1.0, axis_forward="Y", axis_up="Z",
+                         bake_space_transform=False, object_types={"MESH"}, use_mesh_modifiers=False,
+                         mesh_smooth_type="OFF", add_leaf_bones=False, bake_anim=False, path_mode="AUTO")
+if bpy.app.build_options.collada:
+    # Collada keeps Blender's z up in its up_axis.
+    bpy.ops.wm.collada_export(filepath=out_base + ".dae", selected=False, apply_modifiers=False,
+                              export_mesh_type_selection="view", include_children=True, triangulate=False,
+                              use_texture_copies=False, export_global_forward_selection="Y",
+                              export_global_up_selection="Z", apply_global_orientation=False)

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-# Converts every example scene from its .3ds and from Blender's glTF and
-# OBJ exports of it with brix-convert, and compares what the runs write and
-# log. Usage: compare_outputs.py BRIX_CONVERT WORK
+# Converts every example scene from its .3ds and from Blender's glTF, OBJ,
+# FBX and Collada exports of it with brix-convert, and compares what the
+# runs write and log. Usage: compare_outputs.py BRIX_CONVERT WORK
 #   WORK/3ds/    the examples as brix_make_examples writes them
 #   WORK/gltf/   Blender's glTF exports (the same paths, .gltf and .bin)
 #   WORK/obj/    Blender's OBJ exports (the same paths, .obj and .mtl)
+#   WORK/fbx/    Blender's FBX exports (.fbx)
+#   WORK/dae/    Blender's Collada exports (.dae), where Blender made them
 # Prints one line per example and form and the differences found; exits 1
 # when any output differs beyond what the form explains (OBJ has no
-# hierarchy, so the figure's template has no joints from it). Blender's
-# glTF exporter lists a node's children by name, so the figure's parts
-# below its body come in name order from it.
+# hierarchy, so the figure's template has no joints from it; FBX and Collada
+# come through assimp, which keeps no point order). Blender's glTF exporter
+# lists a node's children by name, so the figure's parts below its body
+# come in name order from it, and its Collada exporter writes the top-level
+# objects in reverse: logs and files that hold the same in another order
+# are a note for these.
 import os
 import struct
 import subprocess
@@ -22,7 +27,13 @@ EXAMPLES = [
     ("house/house", ["--bldg"]),
     ("face/face", ["--muscle"]),
 ]
-EXTENSION = {"3ds": ".3ds", "gltf": ".gltf", "obj": ".obj"}
+EXTENSION = {"3ds": ".3ds", "gltf": ".gltf", "obj": ".obj", "fbx": ".fbx", "dae": ".dae"}
+# Exporters that write the objects in an order of their own: what their
+# scenes give in another order only is a note.
+EXPORTER_ORDER = {
+    "gltf": "Blender's glTF exporter lists a node's children by name",
+    "dae": "Blender's Collada exporter writes the top-level objects in reverse",
+}
 
 
 def run(brix, work, form, scene, options):
@@ -74,7 +85,8 @@ def same_geometry(got, want):
     return corners(got) == corners(want)
 
 
-def compare_srf(name, got, want):
+def compare_srf(name, got, want, notes, any_order):
+    """Problems found; with any_order, another vertex order of the same triangles is a note."""
     g, w = srf(got), srf(want)
     if len(g[0]) != len(w[0]) or len(g[1]) != len(w[1]):
         return [f"{name}: {len(g[0])} vertices and {len(g[1])} triangles, the .3ds gives {len(w[0])} and {len(w[1])}"]
@@ -86,7 +98,7 @@ def compare_srf(name, got, want):
         if not all(close(a, b) for a, b in zip(g[3], w[3])):
             problems.append(f"{name}: texture coordinates differ")
     elif same_geometry(g, w):
-        problems.append(f"{name}: the same triangles, but the vertices in another order")
+        (notes if any_order else problems).append(f"{name}: the same triangles, but the vertices in another order")
     else:
         problems.append(f"{name}: other geometry")
     if [v[0] for v in g[4]] != [v[0] for v in w[4]]:
@@ -101,6 +113,26 @@ def without_joints(text):
     return (text if at < 0 else text[:at]).rstrip()
 
 
+def order_free(name, text):
+    """A text file's content in an order of its own: a .Bldg's lines with every
+    corner index turned into its point, any other file's blank-line blocks."""
+    lines = text.decode(errors="replace").replace("\r\n", "\n").split("\n")
+    if name.endswith(".Bldg"):
+        points = [line.split("//")[0].split()[1:] for line in lines if line.strip().startswith("VERTEX")]
+        sections = [[]]  # the lines before the first region, then each region's
+        for line in lines:
+            if line.startswith("REGION"):
+                sections.append([])
+            words = line.strip().split(None, 1)
+            if words and words[0] in ("ESIDE", "ISIDE", "PORTAL"):
+                corners, _, rest = words[1].partition("//")
+                line = words[0] + " " + " ".join(str(points[int(k)]) for k in corners.replace(",", " ").split()) + rest
+            if not line.strip().startswith("VERTEX"):
+                sections[-1].append(line.split("//")[0].rstrip() if line.startswith("REGION") else line)
+        return sorted(sorted(section) for section in sections), sorted(map(tuple, points))
+    return sorted(block.strip("\n") for block in "\n".join(lines).split("\n\n") if block.strip())
+
+
 def main():
     brix, work = sys.argv[1], sys.argv[2]
     failed = False
@@ -110,14 +142,18 @@ def main():
             print(f"{scene}.3ds: the run failed\n{want[1]}{want[2]}")
             failed = True
             continue
-        for form in ("gltf", "obj"):
+        for form in [f for f in ("gltf", "obj", "fbx", "dae") if os.path.isdir(os.path.join(work, f))]:
             got = run(brix, work, form, scene, options)
             problems, notes = [], []
             if got[0] != want[0]:
                 problems.append(f"exit status {got[0]}")
+            reordered = []
             if got[1] != want[1]:
-                lines = [f"  {a!r} / {b!r}" for a, b in zip(got[1].splitlines(), want[1].splitlines()) if a != b]
-                problems.append("the log differs:\n" + "\n".join(lines[:8]))
+                if sorted(got[1].splitlines()) == sorted(want[1].splitlines()):
+                    reordered.append("the log")
+                else:
+                    lines = [f"  {a!r} / {b!r}" for a, b in zip(got[1].splitlines(), want[1].splitlines()) if a != b]
+                    problems.append("the log differs:\n" + "\n".join(lines[:8]))
             if got[2] != want[2]:
                 problems.append(f"the messages differ: {got[2]!r} / {want[2]!r}")
             if sorted(got[3]) != sorted(want[3]):
@@ -126,12 +162,21 @@ def main():
                 if name not in got[3]:
                     continue
                 if name.endswith(".SRF"):
-                    problems += compare_srf(name, got[3][name], bytes_)
+                    # assimp numbers the vertices in the order the triangles use them.
+                    problems += compare_srf(name, got[3][name], bytes_, notes, form in ("fbx", "dae"))
                 elif got[3][name] != bytes_:
                     if form == "obj" and name.endswith(".UNI") and without_joints(got[3][name]) == without_joints(bytes_):
                         notes.append(f"{name}: no joints (OBJ has no hierarchy), parts the same")
+                    elif order_free(name, got[3][name]) == order_free(name, bytes_):
+                        reordered.append(name)
                     else:
                         problems.append(f"{name} differs")
+            if reordered:
+                line = f"{', '.join(reordered)}: the same content in another order"
+                if form in EXPORTER_ORDER:
+                    notes.append(f"{line} ({EXPORTER_ORDER[form]})")
+                else:
+                    problems.append(line)
             status = "same" if not problems else "DIFFERENT"
             print(f"{scene}.{form}: {status}" + "".join(f"\n  note: {n}" for n in notes) +
                   "".join(f"\n  {p}" for p in problems))
