@@ -35,9 +35,12 @@ steps() {
   [ -f "$out/face.SRF" ] || fail "no face.SRF"
   # Ninja's deps log takes the depfile in and removes it: what it read is
   # there, one path a line.
+  # (Read whole first: grep -q would stop at its match, and ninja's next
+  # write would fail the pipe.)
   if [ ! -f out.d ]; then
-    ninja -t deps | grep -qxF "    $scenes/poses" ||
-      fail "the dependencies lack the pose directory '$scenes/poses': $(ninja -t deps)"
+    local deps
+    deps=$(ninja -t deps)
+    grep -qxF "    $scenes/poses" <<<"$deps" || fail "the dependencies lack the pose directory '$scenes/poses': $deps"
   fi
   run "$what" "second build" nothing
   touch "$scenes/poses/frown.3ds"
