@@ -42,11 +42,6 @@ PreviewMesh Placed(const AssetMesh& mesh, const Placement& p) {
   return out;
 }
 
-struct ViewCell {
-  QString caption;
-  View view;
-};
-
 }  // namespace
 
 std::vector<AssembledPart> AssembledParts(const GltfAsset& asset) {
@@ -98,20 +93,7 @@ QImage DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOpt
   QImage sheet = StartSheet(options.size.isEmpty() ? kSrfSheetSize : options.size, options.title, subtitle);
   const std::vector<QRect> cells = CellRects(sheet.size(), 2, 2);
   const QSize place = ViewRect(cells[0]).size();
-  const FitArea area = FitAreaOf(place);
-  ViewCell views[4] = {{QStringLiteral("front (from +z)"), FrontView()},
-                       {QStringLiteral("side (from +x)"), SideView()},
-                       {QStringLiteral("top (from +y)"), TopView()},
-                       {QStringLiteral("three-quarter"), OrbitView(options.yaw, options.pitch)}};
-  float fixedScale = std::numeric_limits<float>::max();
-  for (int i = 0; i < 3; ++i)
-    fixedScale = std::min(fixedScale, FittingScale(views[i].view, bounds, area.width, area.height, kCellMargin));
-  const float zoom = std::clamp(options.zoom, 0.05f, 50.0f);
-  for (int i = 0; i < 4; ++i) {
-    View& view = views[i].view;
-    Centre(view, bounds, area.centreX, area.centreY);
-    view.scale = zoom * (i < 3 ? fixedScale : TurningScale(bounds, area.width, area.height, kCellMargin));
-  }
+  const std::array<ViewCell, 4> views = SurfaceViews(bounds, place, options);
   for (int i = 0; i < 4; ++i) {
     const View& view = views[i].view;
     DepthCanvas canvas(place, kCellBackground);

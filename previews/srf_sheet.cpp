@@ -10,11 +10,6 @@
 namespace brix::preview {
 namespace {
 
-struct ViewCell {
-  QString caption;
-  View view;
-};
-
 // Half the box's diagonal: the axes reach a little beyond the mesh.
 float AxisLength(const Bounds& bounds) {
   if (bounds.empty) return 1;
@@ -37,6 +32,24 @@ QString Subtitle(const PreviewMesh& base, const PreviewVariant* variant) {
 
 }  // namespace
 
+std::array<ViewCell, 4> SurfaceViews(const Bounds& bounds, QSize place, const SheetOptions& options) {
+  const FitArea area = FitAreaOf(place);
+  std::array<ViewCell, 4> views = {{{QStringLiteral("front (from +z)"), FrontView()},
+                                    {QStringLiteral("side (from +x)"), SideView()},
+                                    {QStringLiteral("top (from +y)"), TopView()},
+                                    {QStringLiteral("three-quarter"), OrbitView(options.yaw, options.pitch)}}};
+  float fixedScale = std::numeric_limits<float>::max();
+  for (int i = 0; i < 3; ++i)
+    fixedScale = std::min(fixedScale, FittingScale(views[i].view, bounds, area.width, area.height, kCellMargin));
+  const float zoom = std::clamp(options.zoom, 0.05f, 50.0f);
+  for (int i = 0; i < 4; ++i) {
+    View& view = views[i].view;
+    Centre(view, bounds, area.centreX, area.centreY);
+    view.scale = zoom * (i < 3 ? fixedScale : TurningScale(bounds, area.width, area.height, kCellMargin));
+  }
+  return views;
+}
+
 QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options) {
   const PreviewMesh shown = variant ? Blended(base, variant->positions, variant->blend) : base;
   Bounds bounds;
@@ -47,21 +60,7 @@ QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, cons
       StartSheet(options.size.isEmpty() ? kSrfSheetSize : options.size, options.title, Subtitle(base, variant));
   const std::vector<QRect> cells = CellRects(sheet.size(), 2, 2);
   const QSize place = ViewRect(cells[0]).size();
-  const FitArea area = FitAreaOf(place);
-
-  ViewCell views[4] = {{QStringLiteral("front (from +z)"), FrontView()},
-                       {QStringLiteral("side (from +x)"), SideView()},
-                       {QStringLiteral("top (from +y)"), TopView()},
-                       {QStringLiteral("three-quarter"), OrbitView(options.yaw, options.pitch)}};
-  float fixedScale = std::numeric_limits<float>::max();
-  for (int i = 0; i < 3; ++i)
-    fixedScale = std::min(fixedScale, FittingScale(views[i].view, bounds, area.width, area.height, kCellMargin));
-  const float zoom = std::clamp(options.zoom, 0.05f, 50.0f);
-  for (int i = 0; i < 4; ++i) {
-    View& view = views[i].view;
-    Centre(view, bounds, area.centreX, area.centreY);
-    view.scale = zoom * (i < 3 ? fixedScale : TurningScale(bounds, area.width, area.height, kCellMargin));
-  }
+  const std::array<ViewCell, 4> views = SurfaceViews(bounds, place, options);
 
   const float axisLength = AxisLength(bounds);
   for (int i = 0; i < 4; ++i) {

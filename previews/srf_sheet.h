@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "previews/preview_mesh.h"
@@ -29,5 +30,15 @@ const QColor kBaseOutlineColour(200, 0, 160);
 // fixed views share one scale, the three-quarter view one that fits any
 // turn. Needs a QGuiApplication for the labels.
 QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options);
+
+// The four views of such a sheet (front, side, top, three-quarter) with
+// their captions, each centred on bounds in a view of the size the cells
+// give: the three fixed views at the one scale that fits them all, the
+// turning view at one that fits any turn, both times options.zoom.
+struct ViewCell {
+  QString caption;
+  View view;
+};
+std::array<ViewCell, 4> SurfaceViews(const Bounds& bounds, QSize place, const SheetOptions& options);
 
 }  // namespace brix::preview
