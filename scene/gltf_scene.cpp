@@ -164,52 +164,25 @@ public:
   // Reads accessor index as count x components values. False with a reason.
   bool Read(int index, int components, std::vector<double>& values, std::string& why) {
     values.clear();
-    if (index < 0 || std::size_t(index) >= model_.accessors.size()) {
-      why = "accessor " + FormatInt(index) + " does not exist";
-      return false;
-    }
+    const unsigned char* data = nullptr;
+    std::size_t stride = 0;
+    int size = 0;
+    if (!Check(index, components, why, data, stride, size)) return false;
     const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
-    const std::string self = "accessor " + FormatInt(index);
-    if (tinygltf::GetNumComponentsInType(std::uint32_t(a.type)) != components) {
-      why = self + " has the wrong type";
-      return false;
-    }
-    const int size = ComponentSize(a.componentType);
-    if (size == 0) {
-      why = self + " has an unknown component type";
-      return false;
-    }
-    // Every element takes at least one byte of some file (or of what a
-    // compressed view decodes to), so no accessor counts more elements than
-    // those hold bytes.
-    if (a.count > (IsCompressedView(a.bufferView) ? decodeBudget_ : budget_)) {
-      why = self + " counts more elements than the files hold";
-      return false;
-    }
-    const std::size_t elementSize = std::size_t(size) * std::size_t(components);
     values.assign(a.count * std::size_t(components), 0.0);
-    if (a.bufferView >= 0) {
-      const unsigned char* data = nullptr;
-      std::size_t stride = elementSize;
-      if (!Span(a.bufferView, a.byteOffset, a.count, elementSize, &stride, data)) {
-        why = viewProblem_.empty() ? self + " reaches past its buffer" : viewProblem_;
-        values.clear();
-        return false;
-      }
+    if (data)
       for (std::size_t i = 0; i < a.count; ++i)
         for (int c = 0; c < components; ++c)
           values[i * std::size_t(components) + std::size_t(c)] =
               Component(data + i * stride + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
-    }
     if (a.sparse.isSparse && !ApplySparse(a, components, size, values)) {
-      why = self + " has sparse values that cannot be read";
+      why = "accessor " + FormatInt(index) + " has sparse values that cannot be read";
       values.clear();
       return false;
     }
     return true;
   }
 
-  // Reads an accessor of vertex indexes (or any scalar) as whole numbers.
   // Whether an accessor exists and is sparse: a sparse one is read into
   // values (Read) before its substitutions apply; any other is decoded
   // element by element (ForEach).
@@ -238,41 +211,38 @@ public:
     return true;
   }
 
+  // Reads an accessor of vertex indexes as whole numbers.
   bool ReadIndexes(int index, std::vector<std::uint32_t>& out, std::string& why) {
     if (!IsSparse(index)) {
       const unsigned char* data = nullptr;
       std::size_t stride = 0;
       int size = 0;
-      if (!Check(index, 1, why, data, stride, size)) return false;
+      if (!Check(index, 1, why, data, stride, size) || !HoldsIndexes(index, why)) return false;
       const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
-      if (!IsIndexType(a.componentType)) {
-        why = "accessor " + FormatInt(index) + " holds no vertex indexes";
-        return false;
-      }
       out.resize(a.count);
       for (std::size_t i = 0; i < a.count; ++i)
         out[i] = data ? std::uint32_t(Component(data + i * stride, a.componentType, a.normalized)) : 0;
       return true;
     }
     std::vector<double> values;
-    if (!Read(index, 1, values, why)) return false;
-    const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
-    if (!IsIndexType(a.componentType)) {
-      why = "accessor " + FormatInt(index) + " holds no vertex indexes";
-      return false;
-    }
+    if (!Read(index, 1, values, why) || !HoldsIndexes(index, why)) return false;
     out.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) out[i] = std::uint32_t(values[i]);
     return true;
   }
 
 private:
-  static bool IsIndexType(int type) {
-    return type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
-           type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+  // Whether an accessor that exists holds vertex indexes; false with a reason.
+  bool HoldsIndexes(int index, std::string& why) const {
+    const int type = model_.accessors[std::size_t(index)].componentType;
+    if (type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+        type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+      return true;
+    why = "accessor " + FormatInt(index) + " holds no vertex indexes";
+    return false;
   }
 
-  // What Read checks before it decodes: data and stride of the elements,
+  // What Read and ForEach check before they decode: data and stride of the elements,
   // null without a buffer view; size of a component.
   bool Check(int index, int components, std::string& why, const unsigned char*& data, std::size_t& stride, int& size) {
     data = nullptr;
