@@ -64,17 +64,26 @@ std::string LinkedFolderOf(const std::string& path) {
   return folder == DirectoryOf(path) ? std::string() : folder;
 }
 
+namespace {
+
+// OpenFileBeneath, its failure as the error of a read.
+std::optional<Error> OpenedBeneath(platform::File& file, const std::string& directory, const std::string& relative,
+                                   const std::string& linkedDirectory, platform::FileStatus& status) {
+  const int error = OpenFileBeneath(file, directory, relative, linkedDirectory, status);
+  if (error == 0) return std::nullopt;
+  Error refused = Error::System(ErrorKind::CannotOpen, directory + relative, error);
+  if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) refused.reason = "it leads outside its folder";
+  return refused;
+}
+
+}  // namespace
+
 Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
                                        const std::string& linkedDirectory) {
   const std::string path = directory + relative;
   platform::File file;
   platform::FileStatus status;
-  if (const int error = OpenFileBeneath(file, directory, relative, linkedDirectory, status); error != 0) {
-    Error refused = Error::System(ErrorKind::CannotOpen, path, error);
-    if (error == platform::ErrorCode(platform::SystemError::LeadsOutside))
-      refused.reason = "it leads outside its folder";
-    return refused;
-  }
+  if (std::optional<Error> refused = OpenedBeneath(file, directory, relative, linkedDirectory, status)) return *refused;
   return ReadOpened(file, status, path, maxSize);
 }
 
@@ -83,12 +92,7 @@ Outcome ReadFileBytesBeneath(const std::string& directory, const std::string& re
   const std::string path = directory + relative;
   platform::File file;
   platform::FileStatus status;
-  if (const int error = OpenFileBeneath(file, directory, relative, linkedDirectory, status); error != 0) {
-    Error refused = Error::System(ErrorKind::CannotOpen, path, error);
-    if (error == platform::ErrorCode(platform::SystemError::LeadsOutside))
-      refused.reason = "it leads outside its folder";
-    return refused;
-  }
+  if (std::optional<Error> refused = OpenedBeneath(file, directory, relative, linkedDirectory, status)) return *refused;
   if (std::optional<Error> refused = RefusedOpened(status, path, maxSize)) return *refused;
   out.resize(std::size_t(status.size));
   if (const int error = file.ReadExactly(out.data(), out.size()); error != 0) {
