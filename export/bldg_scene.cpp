@@ -5,7 +5,6 @@
 #include <cmath>
 #include <deque>
 
-
 namespace brix {
 namespace {
 
@@ -125,18 +124,10 @@ GltfAsset BldgScene(const BldgFile& bldg, std::vector<AssetMesh> objects, const 
     asset.materials.push_back(std::move(material));
     return int(asset.materials.size() - 1);
   };
-  const auto addNode = [&](AssetMesh mesh) {
-    AssetNode node;
-    node.name = mesh.name;
-    node.mesh = int(asset.meshes.size());
-    asset.meshes.push_back(std::move(mesh));
-    asset.roots.push_back(int(asset.nodes.size()));
-    asset.nodes.push_back(std::move(node));
-  };
   for (const PlacedSide& placed : SideOrder(bldg)) {
     const std::string name =
         placed.side->kind == kBldgPortal ? "P" + std::to_string(placed.region) : placed.side->meshName;
-    addNode(SideMesh(bldg, *placed.side, name, materialOf(placed.region)));
+    AddTopMesh(asset, SideMesh(bldg, *placed.side, name, materialOf(placed.region)));
   }
   // Objects: the SRF mesh around the position, which is in the corner
   // points' frame.
@@ -149,7 +140,7 @@ GltfAsset BldgScene(const BldgFile& bldg, std::vector<AssetMesh> objects, const 
     const Vector3 at = PointOf(object.position);
     for (Vector3& p : mesh.positions) p = {p.x + at.x, p.y + at.y, p.z + at.z};
     mesh.material = material;
-    addNode(std::move(mesh));
+    AddTopMesh(asset, std::move(mesh));
   };
   for (const BldgObject& object : bldg.objects) addObject(object, "", -1);
   for (const BldgRegion& region : bldg.regions)

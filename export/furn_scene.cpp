@@ -12,8 +12,7 @@ namespace {
 AssetMesh BoxMesh(const std::string& name, const Vector3& lo, const Vector3& hi) {
   AssetMesh mesh;
   mesh.name = name;
-  for (int i = 0; i < 8; ++i)
-    mesh.positions.push_back({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+  for (int i = 0; i < 8; ++i) mesh.positions.push_back({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
   mesh.indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                   2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
   // Corner normals: the unit diagonal out of the box's centre.
@@ -59,24 +58,16 @@ double BoxToExtent(double extent) { return extent < 0.001 ? 1.0 : extent / 100.0
 
 GltfAsset FurnScene(const FurnFile& furn, std::vector<AssetMesh> parts) {
   GltfAsset asset;
-  const auto addNode = [&](AssetMesh mesh) {
-    AssetNode node;
-    node.name = mesh.name;
-    node.mesh = int(asset.meshes.size());
-    asset.meshes.push_back(std::move(mesh));
-    asset.roots.push_back(int(asset.nodes.size()));
-    asset.nodes.push_back(std::move(node));
-  };
   // The box's extent from its SCALE, its midpoint at the origin.
   const double e[3] = {furn.scale.x / double(furn_format::kBoxScale), furn.scale.y / double(furn_format::kBoxScale),
                        furn.scale.z / double(furn_format::kBoxScale)};
-  addNode(BoxMesh("BBOX", {float(-e[0] / 2), float(-e[1] / 2), float(-e[2] / 2)},
-                  {float(e[0] / 2), float(e[1] / 2), float(e[2] / 2)}));
+  AddTopMesh(asset, BoxMesh("BBOX", {float(-e[0] / 2), float(-e[1] / 2), float(-e[2] / 2)},
+                            {float(e[0] / 2), float(e[1] / 2), float(e[2] / 2)}));
   if (furn.seat) {
     // Each member is the midpoint (0) minus a bound.
     const FurnSeat& s = *furn.seat;
-    addNode(SeatMesh(s.sides.empty() ? "SIT" : "SIT_" + s.sides, float(-s.dY), float(-s.dX[1]), float(-s.dZ[0]),
-                     float(-s.dX[0]), float(-s.dZ[2])));
+    AddTopMesh(asset, SeatMesh(s.sides.empty() ? "SIT" : "SIT_" + s.sides, float(-s.dY), float(-s.dX[1]),
+                               float(-s.dZ[0]), float(-s.dX[0]), float(-s.dZ[2])));
   }
   std::map<std::string, int> materials;
   for (std::size_t i = 0; i < furn.parts.size(); ++i) {
@@ -86,13 +77,13 @@ GltfAsset FurnScene(const FurnFile& furn, std::vector<AssetMesh> parts) {
     const double extent[3] = {part.scale.x * e[0], part.scale.y * e[1], part.scale.z * e[2]};
     // POS: -100 dx / Ex, 100 dy / Ey, 100 dz / Ez of the centre's offset d.
     double centre[3] = {0, 0, 0};
-    if (part.pos) centre[0] = -part.pos->x * e[0] / 100, centre[1] = part.pos->y * e[1] / 100,
-                  centre[2] = part.pos->z * e[2] / 100;
+    if (part.pos)
+      centre[0] = -part.pos->x * e[0] / 100, centre[1] = part.pos->y * e[1] / 100, centre[2] = part.pos->z * e[2] / 100;
     for (Vector3& p : mesh.positions)
       p = {float(p.x * BoxToExtent(extent[0]) + centre[0]), float(p.y * BoxToExtent(extent[1]) + centre[1]),
            float(p.z * BoxToExtent(extent[2]) + centre[2])};
     if (part.paint) mesh.material = PaintMaterial(*part.paint, asset, materials);
-    addNode(std::move(mesh));
+    AddTopMesh(asset, std::move(mesh));
   }
   return asset;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/scene.h"
@@ -23,8 +24,8 @@ struct AssetMorphTarget {
 struct AssetMesh {
   std::string name;
   std::vector<Vector3> positions;
-  std::vector<Vector3> normals;      // unit length, one per vertex
-  std::vector<TexCoord> texCoords;   // glTF's convention (v from the top); empty for none
+  std::vector<Vector3> normals;        // unit length, one per vertex
+  std::vector<TexCoord> texCoords;     // glTF's convention (v from the top); empty for none
   std::vector<std::uint32_t> indices;  // three per triangle
   std::vector<AssetMorphTarget> targets;
   int material = -1;  // index into GltfAsset::materials, -1 for none
@@ -33,7 +34,7 @@ struct AssetMesh {
 struct AssetMaterial {
   std::string name;
   std::array<float, 4> colour = {1, 1, 1, 1};  // linear RGBA base colour
-  std::string image;  // the URI of its base colour texture's image; empty for none
+  std::string image;                           // the URI of its base colour texture's image; empty for none
 };
 
 // Values a node carries in its extras: numbers (one or more) and texts.
@@ -58,5 +59,15 @@ struct GltfAsset {
   std::vector<AssetNode> nodes;
   std::vector<int> roots;  // the scene's top nodes
 };
+
+// Adds mesh to asset as a top node of its own, named as the mesh.
+inline void AddTopMesh(GltfAsset& asset, AssetMesh mesh) {
+  AssetNode node;
+  node.name = mesh.name;
+  node.mesh = int(asset.meshes.size());
+  asset.meshes.push_back(std::move(mesh));
+  asset.roots.push_back(int(asset.nodes.size()));
+  asset.nodes.push_back(std::move(node));
+}
 
 }  // namespace brix

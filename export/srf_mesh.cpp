@@ -66,8 +66,8 @@ AssetMesh SrfMesh(const SrfFile& srf, const std::string& name) {
     for (std::uint32_t from : source) {
       const Vector3& to = variant.positions[from];
       const Vector3& base = srf.positions[from];
-      target.displacements.push_back({float(double(to.x) - base.x), float(double(to.y) - base.y),
-                                      float(double(to.z) - base.z)});
+      target.displacements.push_back(
+          {float(double(to.x) - base.x), float(double(to.y) - base.y), float(double(to.z) - base.z)});
     }
     mesh.targets.push_back(std::move(target));
   }
@@ -80,12 +80,7 @@ namespace brix {
 
 GltfAsset SrfScene(const SrfFile& srf, const std::string& name) {
   GltfAsset asset;
-  asset.meshes.push_back(SrfMesh(srf, name));
-  AssetNode node;
-  node.name = name;
-  node.mesh = 0;
-  asset.nodes.push_back(std::move(node));
-  asset.roots.push_back(0);
+  AddTopMesh(asset, SrfMesh(srf, name));
   return asset;
 }
 

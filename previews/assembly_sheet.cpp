@@ -87,9 +87,8 @@ QImage DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOpt
     triangles += part.mesh.triangles.size();
     solid += part.outline ? 0 : 1;
   }
-  const QString subtitle = QStringLiteral("%1 parts, %2 triangles, placed as the engine places them")
-                               .arg(solid)
-                               .arg(triangles);
+  const QString subtitle =
+      QStringLiteral("%1 parts, %2 triangles, placed as the engine places them").arg(solid).arg(triangles);
   QImage sheet = StartSheet(options.size.isEmpty() ? kSrfSheetSize : options.size, options.title, subtitle);
   const std::vector<QRect> cells = CellRects(sheet.size(), 2, 2);
   const QSize place = ViewRect(cells[0]).size();
