@@ -453,17 +453,26 @@ int File::OpenWithin(const std::string& path, const std::string& folder, FileSta
 
 // Directories.
 
+namespace {
+
+// Opens the directory at path for reading its entries; a link in its
+// last component only where followLink says so. 0 or the errno value.
+int OpenDirectory(const std::string& path, bool followLink, DirPtr& dir) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+  if (fd < 0) return errno;
+  dir.reset(::fdopendir(fd));
+  if (dir) return 0;
+  const int error = errno;
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
 int ListDirectory(const std::string& path, bool followLink, std::vector<DirectoryEntry>& entries) {
   entries.clear();
-  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return errno;
-  DirPtr dir(::fdopendir(fd));
-  if (!dir) {
-    const int error = errno;
-    ::close(fd);
-    return error;
-  }
+  DirPtr dir;
+  if (const int error = OpenDirectory(path, followLink, dir); error != 0) return error;
   while (const dirent* entry = ::readdir(dir.get())) {
     if (entry->d_name[0] == '\0' || entry->d_name[0] == '.') continue;
     struct stat info;
@@ -484,14 +493,8 @@ int ListDirectory(const std::string& path, bool followLink, std::vector<Director
 
 int ListAllNames(const std::string& path, std::vector<std::string>& names) {
   names.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  DirPtr dir(::fdopendir(fd));
-  if (!dir) {
-    const int error = errno;
-    ::close(fd);
-    return error;
-  }
+  DirPtr dir;
+  if (const int error = OpenDirectory(path, true, dir); error != 0) return error;
   errno = 0;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
