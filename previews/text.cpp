@@ -174,9 +174,9 @@ Mask Rasterise(const Face& face, const Rect& clip, PointF at, std::string_view t
   if (placed.empty()) return mask;
 
   const int y = static_cast<int>(baseline);
-  mask.left = placed.front().x - kReach;
+  mask.left = placed.front().x - 2 * kReach;  // a glyph may start left of its pen
   mask.top = y - face.line.ascent - 2 * kReach;
-  mask.width = placed.back().x + static_cast<int>(reach) + kReach - mask.left;
+  mask.width = placed.back().x + static_cast<int>(reach) + 2 * kReach - mask.left;
   mask.height = face.line.ascent + face.line.descent + 4 * kReach;
   mask.alpha.assign(std::size_t(mask.width) * std::size_t(mask.height), 0);
   std::vector<unsigned char> bitmap;
