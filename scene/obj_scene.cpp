@@ -86,7 +86,7 @@ std::string GroupName(std::string name) {
 
 // A group of the file that holds a face of three corners or more: a mesh.
 struct Segment {
-  std::size_t begin = 0, end = 0;                // its lines, after its "g" or "o" line
+  std::size_t begin = 0, end = 0;                // its lines, from its first face on
   std::uint32_t positions = 0, texVertices = 0;  // read before it
   int material = -1;                             // of its first face: an index of the materials
 };
@@ -488,9 +488,6 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
           case Event::Object:
             close(event.line);
             open = Segment{};
-            open.begin = event.next;
-            open.positions = std::uint32_t(positions + event.positions);
-            open.texVertices = std::uint32_t(texVertices + event.texVertices);
             openHasFace = false;
             openName = event.kind == Event::Group ? obj::GroupStatementName(line) : obj::ObjectStatementName(line);
             break;
@@ -509,7 +506,14 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
             }
             break;
           case Event::Face:
-            if (!openHasFace) open.material = material;
+            if (!openHasFace) {
+              // The mesh is read from its first face on: the lines before
+              // it add nothing but the vertex counts, known here.
+              open.begin = event.line;
+              open.positions = std::uint32_t(positions + event.positions);
+              open.texVertices = std::uint32_t(texVertices + event.texVertices);
+              open.material = material;
+            }
             openHasFace = true;
             break;
         }
