@@ -91,6 +91,23 @@ struct Segment {
   int material = -1;                             // of its first face: an index of the materials
 };
 
+// Floats that are all written over before any is read: not zero-filled
+// first, so that their pages are made by the workers that fill them.
+class Floats {
+public:
+  void Make(std::size_t count) {
+    values_.reset(new float[count]);
+    count_ = count;
+  }
+  std::size_t size() const { return count_; }
+  float* data() { return values_.get(); }
+  float operator[](std::size_t i) const { return values_[i]; }
+
+private:
+  std::unique_ptr<float[]> values_;
+  std::size_t count_ = 0;
+};
+
 // What the meshes are decoded from once the file is read: its text, every
 // position and texture vertex, and its groups. Never changed after that,
 // so that meshes may be decoded on several threads at once.
@@ -98,8 +115,8 @@ struct ObjSource {
   FileBytes file;                  // the file's bytes, when they are held here
   std::string converted;           // the text converted from UTF-16
   std::string_view text;           // over file, converted or the caller's bytes
-  std::vector<float> positions;    // three per "v"
-  std::vector<float> texVertices;  // two per "vt"
+  Floats positions;                // three per "v"
+  Floats texVertices;              // two per "vt"
   std::vector<Segment> segments;   // one per mesh
   double unitScale = 1.0;
 };
@@ -537,8 +554,8 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
                          (outside ? "' leads outside the scene's folder" : "' cannot be read") +
                          ": its materials are left out\r\n");
 
-    source.positions.resize(3 * positions);
-    source.texVertices.resize(2 * texVertices);
+    source.positions.Make(3 * positions);
+    source.texVertices.Make(2 * texVertices);
     ForEachPart<bool>(
         run, parts,
         [&](std::size_t i) {
