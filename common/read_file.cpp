@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -65,7 +66,15 @@ int ReadWhole(platform::File& file, char* data, std::size_t size, Workers* worke
     }
   };
   const std::size_t helpers = std::min(workers->count(), pieces) - 1;
-  for (std::size_t i = 0; i < helpers; ++i) workers->Submit(readPieces);
+  for (std::size_t i = 0; i < helpers; ++i) {
+    // A task that cannot be queued leaves its pieces to this thread: the
+    // reading never ends before every piece claimed is read.
+    try {
+      workers->Submit(readPieces);
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
   readPieces();
   // Every piece is claimed now; those still being read are read by a
   // running thread.
