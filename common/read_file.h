@@ -14,6 +14,8 @@
 
 namespace brix {
 
+class Workers;
+
 // A whole file's bytes.
 struct FileBytes {
   std::unique_ptr<char[]> data;
@@ -25,8 +27,9 @@ struct FileBytes {
 // Errors: CannotOpen (with the system's code when it could not be opened; a
 // reason for what is no regular file: a folder, with the system's code for
 // "is a directory", or a FIFO, device or socket, with code 0), TooLarge,
-// CannotRead (with the system's code).
-Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize);
+// CannotRead (with the system's code). With workers, a large file is read
+// in pieces on them.
+Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize, Workers* workers = nullptr);
 
 // The same for relative taken from directory (which ends in a separator or
 // is empty), opened so that it cannot lead outside it
@@ -38,12 +41,13 @@ Result<FileBytes> ReadFileBytes(const std::string& path, std::size_t maxSize);
 // system's code for SystemError::LeadsOutside and the reason "it leads
 // outside its folder".
 Result<FileBytes> ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
-                                       const std::string& linkedDirectory = {});
+                                       const std::string& linkedDirectory = {}, Workers* workers = nullptr);
 
 // The same, the bytes read into out (resized to the file's size), for a
 // reader whose library holds a file's bytes in a vector of its own.
 Outcome ReadFileBytesBeneath(const std::string& directory, const std::string& relative, std::size_t maxSize,
-                             const std::string& linkedDirectory, std::vector<unsigned char>& out);
+                             const std::string& linkedDirectory, std::vector<unsigned char>& out,
+                             Workers* workers = nullptr);
 
 // Opens relative from directory as ReadFileBytesBeneath does: 0 or the
 // system's error code.

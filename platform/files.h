@@ -88,6 +88,10 @@ public:
   // error.
   int ReadExactly(void* data, std::size_t size);
 
+  // The same from offset on, leaving the file's position as it is (on
+  // POSIX): several threads may read pieces of one file at once.
+  int ReadExactlyAt(void* data, std::size_t size, std::uint64_t offset);
+
   // Reads what is there, up to size bytes, into data; got is 0 at the end
   // of the file.
   int ReadSome(void* data, std::size_t size, std::size_t& got);

@@ -337,6 +337,19 @@ int File::ReadExactly(void* data, std::size_t size) {
   return 0;
 }
 
+int File::ReadExactlyAt(void* data, std::size_t size, std::uint64_t offset) {
+  char* at = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(native_, at + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno ? errno : EIO;
+    if (n == 0) return EIO;
+    done += std::size_t(n);
+  }
+  return 0;
+}
+
 int File::ReadSome(void* data, std::size_t size, std::size_t& got) {
   got = 0;
   for (;;) {

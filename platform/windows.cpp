@@ -345,6 +345,26 @@ int File::ReadExactly(void* data, std::size_t size) {
   return 0;
 }
 
+int File::ReadExactlyAt(void* data, std::size_t size, std::uint64_t offset) {
+  char* at = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const DWORD want = DWORD(std::min<std::size_t>(size - done, 1u << 30));
+    const std::uint64_t from = offset + done;
+    OVERLAPPED where{};
+    where.Offset = DWORD(from & 0xFFFFFFFFu);
+    where.OffsetHigh = DWORD(from >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(AsHandle(native_), at + done, want, &got, &where)) {
+      const int error = LastError();
+      return error == ERROR_HANDLE_EOF ? ErrorCode(SystemError::InputOutput) : error;
+    }
+    if (got == 0) return ErrorCode(SystemError::InputOutput);
+    done += got;
+  }
+  return 0;
+}
+
 int File::ReadSome(void* data, std::size_t size, std::size_t& got) {
   got = 0;
   DWORD read = 0;

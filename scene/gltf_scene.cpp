@@ -126,7 +126,8 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
   std::string relative;
   if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
   // Read once, straight into the buffer tinygltf keeps.
-  Outcome read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked, *out);
+  Outcome read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked, *out,
+                                      folder.run->workers);
   if (!read) {
     if (LeadsOutside(read.error())) {
       folder.leadsOutside = true;

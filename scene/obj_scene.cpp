@@ -86,9 +86,26 @@ std::string GroupName(std::string name) {
 
 // A group of the file that holds a face of three corners or more: a mesh.
 struct Segment {
-  std::size_t begin = 0, end = 0;                // its lines, after its "g" or "o" line
+  std::size_t begin = 0, end = 0;                // its lines, from its first face on
   std::uint32_t positions = 0, texVertices = 0;  // read before it
   int material = -1;                             // of its first face: an index of the materials
+};
+
+// Floats that are all written over before any is read: not zero-filled
+// first, so that their pages are made by the workers that fill them.
+class Floats {
+public:
+  void Make(std::size_t count) {
+    values_.reset(new float[count]);
+    count_ = count;
+  }
+  std::size_t size() const { return count_; }
+  float* data() { return values_.get(); }
+  float operator[](std::size_t i) const { return values_[i]; }
+
+private:
+  std::unique_ptr<float[]> values_;
+  std::size_t count_ = 0;
 };
 
 // What the meshes are decoded from once the file is read: its text, every
@@ -98,8 +115,8 @@ struct ObjSource {
   FileBytes file;                  // the file's bytes, when they are held here
   std::string converted;           // the text converted from UTF-16
   std::string_view text;           // over file, converted or the caller's bytes
-  std::vector<float> positions;    // three per "v"
-  std::vector<float> texVertices;  // two per "vt"
+  Floats positions;                // three per "v"
+  Floats texVertices;              // two per "vt"
   std::vector<Segment> segments;   // one per mesh
   double unitScale = 1.0;
 };
@@ -488,9 +505,6 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
           case Event::Object:
             close(event.line);
             open = Segment{};
-            open.begin = event.next;
-            open.positions = std::uint32_t(positions + event.positions);
-            open.texVertices = std::uint32_t(texVertices + event.texVertices);
             openHasFace = false;
             openName = event.kind == Event::Group ? obj::GroupStatementName(line) : obj::ObjectStatementName(line);
             break;
@@ -509,7 +523,14 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
             }
             break;
           case Event::Face:
-            if (!openHasFace) open.material = material;
+            if (!openHasFace) {
+              // The mesh is read from its first face on: the lines before
+              // it add nothing but the vertex counts, known here.
+              open.begin = event.line;
+              open.positions = std::uint32_t(positions + event.positions);
+              open.texVertices = std::uint32_t(texVertices + event.texVertices);
+              open.material = material;
+            }
             openHasFace = true;
             break;
         }
@@ -533,8 +554,8 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
                          (outside ? "' leads outside the scene's folder" : "' cannot be read") +
                          ": its materials are left out\r\n");
 
-    source.positions.resize(3 * positions);
-    source.texVertices.resize(2 * texVertices);
+    source.positions.Make(3 * positions);
+    source.texVertices.Make(2 * texVertices);
     ForEachPart<bool>(
         run, parts,
         [&](std::size_t i) {

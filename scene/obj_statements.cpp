@@ -27,6 +27,27 @@ const char* WordEnd(const char* at, const char* end) {
 // The number that text (digits with one "." among them, or a "." alone)
 // stands for.
 double Mantissa(const char* begin, const char* end) {
+  // Most numbers: up to 15 digits, a whole number that a double holds
+  // exactly; divided by the exact power of ten of its fraction's digits it
+  // is the correctly rounded value, as from_chars reads it.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::uint64_t digits = 0;
+  int count = 0, fraction = 0;
+  bool point = false, fast = true;
+  for (const char* at = begin; at < end; ++at) {
+    if (*at == '.') {
+      point = true;
+    } else if (count == 15) {
+      fast = false;
+      break;
+    } else {
+      digits = digits * 10 + std::uint64_t(*at - '0');
+      ++count;
+      fraction += point;
+    }
+  }
+  if (fast) return double(digits) / kPowers[fraction];
   double value = 0.0;
   if (std::from_chars(begin, end, value).ec != std::errc()) value = 0.0;  // "." alone
   return value;
@@ -92,13 +113,17 @@ bool ReadNumber(const char* at, const char* end, double& result) {
 
 namespace detail {
 
-int ReadInt(const char* at, const char* end) {
+int ReadIndex(const char*& next, const char* end) {
+  const char* at = next;
   // Most indexes: up to nine digits, then no digit.
   if (at < end && IsDigit(*at)) {
     int value = 0;
     const char* digits = at;
     for (; at < end && IsDigit(*at) && at - digits < 9; ++at) value = value * 10 + (*at - '0');
-    if (!(at < end && IsDigit(*at))) return value;
+    if (!(at < end && IsDigit(*at))) {
+      next = at;
+      return value;
+    }
     at = digits;
   }
   while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;

@@ -99,7 +99,9 @@ namespace detail {
 inline bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
 // As atoi: blanks of isspace passed over, a sign, digits; a value beyond
 // long clamped to it, then taken modulo 2^32 as the int it is stored in.
-int ReadInt(const char* at, const char* end);
+// next moves past the digits where they are all it read (up to nine
+// digits, no sign or blank before them), else stays where it is.
+int ReadIndex(const char*& next, const char* end);
 // The end of an index: the next "/", " ", "\t" or "\r".
 inline const char* IndexEnd(const char* at, const char* end) {
   while (at < end && *at != '/' && *at != ' ' && *at != '\t' && *at != '\r') ++at;
@@ -121,20 +123,20 @@ bool ReadCorners(const char* at, const char* end, bool faceBlanks, long long pos
     while (at < end && (*at == ' ' || *at == '\t')) ++at;
   while (at < end) {
     long long position = -1, texVertex = -1, normal = -1;
-    if (!FixIndex(ReadInt(at, end), positions, position)) return false;
+    if (!FixIndex(ReadIndex(at, end), positions, position)) return false;
     at = IndexEnd(at, end);
     if (at < end && *at == '/') {
       ++at;
       if (at < end && *at == '/') {
         ++at;
-        if (!FixIndex(ReadInt(at, end), 0, normal)) return false;
+        if (!FixIndex(ReadIndex(at, end), 0, normal)) return false;
         at = IndexEnd(at, end);
       } else {
-        if (!FixIndex(ReadInt(at, end), texVertices, texVertex)) return false;
+        if (!FixIndex(ReadIndex(at, end), texVertices, texVertex)) return false;
         at = IndexEnd(at, end);
         if (at < end && *at == '/') {
           ++at;
-          if (!FixIndex(ReadInt(at, end), 0, normal)) return false;
+          if (!FixIndex(ReadIndex(at, end), 0, normal)) return false;
           at = IndexEnd(at, end);
         }
       }

@@ -408,14 +408,14 @@ Outcome SceneFromFile(const RunContext& run, const std::string& path, Result<Fil
 
 Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene) {
   scene.reset();
-  return SceneFromFile(run, path, ReadFileBytes(path, kMaxFileSize), scene);
+  return SceneFromFile(run, path, ReadFileBytes(path, kMaxFileSize, run.workers), scene);
 }
 
 Outcome OpenSceneBeneath(const RunContext& run, const std::string& directory, const std::string& relative,
                          const std::string& linkedDirectory, ScenePtr& scene) {
   scene.reset();
   return SceneFromFile(run, directory + relative,
-                       ReadFileBytesBeneath(directory, relative, kMaxFileSize, linkedDirectory), scene);
+                       ReadFileBytesBeneath(directory, relative, kMaxFileSize, linkedDirectory, run.workers), scene);
 }
 
 void CloseScene(Scene* scene) { delete scene; }

@@ -1,6 +1,7 @@
 #include "writers/srf_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cmath>
@@ -26,6 +27,28 @@ TexCoord CornerUV(const PolyVertex& v) {
   if (std::fabs(t.v) < 0.001f) t.v = 0.0f;
   return t;
 }
+
+// Little-endian values gathered into a block that goes to the file whole:
+// one call per block rather than one per value. Flush writes the rest.
+class ValueBlock {
+public:
+  explicit ValueBlock(OutputFile& file) : file_(file) {}
+  void U32(std::uint32_t value) {
+    StoreU32LE(bytes_ + used_, value);
+    used_ += fmt::kValueSize;
+    if (used_ == sizeof bytes_) Flush();
+  }
+  void F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
+  void Flush() {
+    file_.Write(bytes_, used_);
+    used_ = 0;
+  }
+
+private:
+  OutputFile& file_;
+  unsigned char bytes_[fmt::kValueSize * 1024];
+  std::size_t used_ = 0;
+};
 
 // The positions as little-endian floats, a block of them at a time.
 void WritePositions(OutputFile& file, const PolyMesh& mesh) {
@@ -90,32 +113,34 @@ Status WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyM
   file.WriteI32(mesh.vertexCount);
   WritePositions(file, mesh);
 
+  ValueBlock block(file);
   for (auto& corner : mesh.cornerUVs) corner.assign(std::size_t(polygons), TexCoord{});
   for (std::int32_t p = 0; p < polygons; ++p) {
     const std::uint16_t* tri = &mesh.indices[3 * std::size_t(p)];
     assert(tri[0] < mesh.vertices.size() && tri[1] < mesh.vertices.size() && tri[2] < mesh.vertices.size());
     mesh.cornerUVs[0][p] = CornerUV(mesh.vertices[tri[0]]);
-    file.WriteU32(tri[0]);
+    block.U32(tri[0]);
     mesh.cornerUVs[1][p] = CornerUV(mesh.vertices[tri[1]]);
-    file.WriteU32(tri[1]);
+    block.U32(tri[1]);
     mesh.cornerUVs[2][p] = CornerUV(mesh.vertices[tri[2]]);
     mesh.cornerUVs[3][p] = mesh.cornerUVs[fmt::kRepeatedCorner][p];
-    file.WriteU32(tri[2]);
-    file.WriteU32(tri[fmt::kRepeatedCorner]);
+    block.U32(tri[2]);
+    block.U32(tri[fmt::kRepeatedCorner]);
   }
 
   for (const PolyVertex& v : mesh.vertices) {
-    file.WriteF32(v.normal.x);
-    file.WriteF32(v.normal.y);
-    file.WriteF32(v.normal.z);
+    block.F32(v.normal.x);
+    block.F32(v.normal.y);
+    block.F32(v.normal.z);
   }
-  for (std::size_t i = 0; i < fmt::kFixedIntegerCount; ++i) file.WriteI32(fmt::kFixedIntegerValue);
+  for (std::size_t i = 0; i < fmt::kFixedIntegerCount; ++i) block.U32(std::uint32_t(fmt::kFixedIntegerValue));
   for (const auto& corner : mesh.cornerUVs) {
     for (const TexCoord& t : corner) {
-      file.WriteF32(t.u);
-      file.WriteF32(t.v);
+      block.F32(t.u);
+      block.F32(t.v);
     }
   }
+  block.Flush();
   file.WriteZeros(fmt::kPolygonZeroBytes * std::size_t(polygons));
   file.WriteZeros(fmt::kClosingZeroBytes);
 

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "common/worker_pool.h"
 #include "tests/support/scene_builder.h"
 
 namespace brix {
@@ -28,6 +30,20 @@ TEST(ReadFileTest, ReadsWholeRegularFilesWithinTheBound) {
     ASSERT_TRUE(read) << c.bytes.size();
     EXPECT_EQ(read->view(), c.bytes);
   }
+}
+
+TEST(ReadFileTest, ALargeFileReadInPiecesOnTheWorkersIsTheFileByteForByte) {
+  TempDir dir;
+  // Pieces of 8 MB and a last one cut short; every byte tells its place.
+  std::string bytes(std::size_t(41) << 20 | 123, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 2654435761u) >> 13);
+  WriteBytes(dir.File("large.bin"), bytes);
+  Result<FileBytes> read = ReadFileBytes(dir.File("large.bin"), bytes.size(), &SharedWorkers());
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->view() == bytes);
+  std::vector<unsigned char> into;
+  ASSERT_TRUE(ReadFileBytesBeneath(dir.path(), "large.bin", bytes.size(), {}, into, &SharedWorkers()));
+  EXPECT_TRUE(std::string_view(reinterpret_cast<const char*>(into.data()), into.size()) == bytes);
 }
 
 TEST(ReadFileTest, ErrorsSayWhatWentWrong) {

@@ -1,5 +1,6 @@
 // ResolveLinks: where the links at the end of a path lead; OpenBeneath:
-// links that stay inside a folder followed, links out of it refused.
+// links that stay inside a folder followed, links out of it refused;
+// ReadExactlyAt: a piece of a file read from where it is asked.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,28 @@ TEST(FilesTest, OpenBeneathFollowsLinksInsideTheFolderAndRefusesLinksOutOfIt) {
     ASSERT_EQ(walk ? file.OpenBeneathByWalk(folder, "subdir/", status) : file.OpenBeneath(folder, "subdir/", status),
               0);
     EXPECT_EQ(status.kind, FileKind::Directory);
+  }
+}
+
+TEST(FilesTest, ReadExactlyAtReadsFromItsOffsetAndFailsPastTheEnd) {
+  TempDir dir;
+  WriteBytes(dir.File("file.bin"), "0123456789");
+  File file;
+  FileStatus status;
+  ASSERT_EQ(file.OpenForReading(dir.File("file.bin"), status), 0);
+  const struct {
+    std::size_t size;
+    std::uint64_t offset;
+    bool read;
+    std::string bytes;
+  } cases[] = {{4, 6, true, "6789"}, {3, 0, true, "012"}, {0, 10, true, ""}, {5, 6, false, ""}, {1, 99, false, ""}};
+  for (const auto& c : cases) {
+    std::string bytes(c.size, '\0');
+    const int error = file.ReadExactlyAt(bytes.data(), bytes.size(), c.offset);
+    EXPECT_EQ(error == 0, c.read) << c.offset;
+    if (c.read) {
+      EXPECT_EQ(bytes, c.bytes) << c.offset;
+    }
   }
 }
 
