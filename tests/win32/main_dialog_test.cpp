@@ -166,5 +166,36 @@ TEST_F(MainDialogTest, AFailedRunLogsItsFailure) {
   EXPECT_EQ(ReadSetting("Selections", "LastImported3DS", nullptr), missing);
 }
 
+// Ends the About box (once it is up) from a timer of the modal loop, and
+// counts the boxes it ended.
+int aboutBoxesClosed = 0;
+void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (HWND about = ::FindWindowW(L"#32770", L"About Brix")) {
+    ::KillTimer(nullptr, timer);
+    ++aboutBoxesClosed;
+    ::SendMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }
+}
+
+TEST_F(MainDialogTest, TheWindowMenuAndF1OpenTheAboutBox) {
+  auto dialog = Start();
+  HMENU menu = ::GetSystemMenu(dialog->window(), FALSE);
+  wchar_t item[64] = {};
+  ASSERT_GT(::GetMenuStringW(menu, win32::kIdmAbout, item, 64, MF_BYCOMMAND), 0);
+  EXPECT_EQ(win32::Utf8(item), "&About Brix...");
+
+  aboutBoxesClosed = 0;
+  ::SetTimer(nullptr, 0, 50, &CloseAboutBox);
+  ::SendMessageW(dialog->window(), WM_SYSCOMMAND, win32::kIdmAbout, 0);
+  EXPECT_EQ(aboutBoxesClosed, 1);
+  // F1 comes to the dialog as WM_HELP.
+  ::SetTimer(nullptr, 0, 50, &CloseAboutBox);
+  HELPINFO help{};
+  help.cbSize = sizeof(help);
+  ::SendMessageW(dialog->window(), WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+  EXPECT_EQ(aboutBoxesClosed, 2);
+  EXPECT_TRUE(::IsWindowEnabled(dialog->window()));
+}
+
 }  // namespace
 }  // namespace brix
