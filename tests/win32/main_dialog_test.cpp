@@ -166,6 +166,39 @@ TEST_F(MainDialogTest, AFailedRunLogsItsFailure) {
   EXPECT_EQ(ReadSetting("Selections", "LastImported3DS", nullptr), missing);
 }
 
+TEST_F(MainDialogTest, WhileARunWorksNoCommandIsTakenAndABoxSeesTheLogSoFar) {
+  const std::string scene = OneBoxScene("chair.3ds");
+  auto dialog = Start();
+  SetText(dialog->Control(kIdInputPath), scene);
+  // A folder that is not there: the file cannot be written.
+  SetText(dialog->Control(kIdOutputDir), work.File("missing\\"));
+  bool sawRun = false;
+  std::string shownBeforeBox;
+  dialog->host().showBox = [&](HWND owner, std::string_view caption, std::string_view text, MessageIcon icon) {
+    boxes.push_back({std::string(caption), std::string(text), icon});
+    EXPECT_EQ(owner, dialog->window());
+    sawRun = dialog->running();
+    shownBeforeBox = TextOf(dialog->Control(kIdLog));
+    // A second "Create!" and the other commands are not taken meanwhile.
+    Click(dialog->Control(kIdCreate));
+    Click(dialog->Control(kIdEditJointInfo));
+    ::SendMessageW(dialog->window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  };
+  Click(dialog->Control(kIdCreate));
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_TRUE(sawRun);
+  EXPECT_EQ(boxes[0].caption, "File Error") << boxes[0].text;
+  EXPECT_EQ(boxes[0].icon, MessageIcon::Error);
+  EXPECT_TRUE(shownBeforeBox.starts_with("Ready\r\nReading " + scene + "\r\n")) << shownBeforeBox;
+  EXPECT_NE(shownBeforeBox.find("Writing SRF '"), std::string::npos) << shownBeforeBox;
+  // One run, one closing line; the window is still there.
+  const std::string log = dialog->logPane().text();
+  EXPECT_EQ(log.find(">>"), log.rfind(">>")) << log;
+  EXPECT_NE(dialog->window(), nullptr);
+  EXPECT_FALSE(dialog->running());
+  EXPECT_FALSE(FileExists(exeDir.File("JointInfo.txt")));
+}
+
 // Ends the About box (once it is up) from a timer of the modal loop, and
 // counts the boxes it ended.
 int aboutBoxesClosed = 0;
