@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 . tools/need-packages.sh
 need_packages cmake g++ make libtinygltf-dev libtinyobjloader-dev libdraco-dev libmeshoptimizer-dev libassimp-dev libcli11-dev nlohmann-json3-dev \
-              libssl-dev qt6-base-dev
+              libssl-dev qt6-base-dev libstb-dev fonts-dejavu-core
 
 cmake -S . -B build -DBRIX_GUI=ON -DBRIX_TESTS=OFF -DBRIX_BENCH=OFF
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)"

@@ -12,6 +12,9 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 # Only the programs: the CMake package of a Windows build is of no use
 # beside it.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};Brix;Runtime;/")
+# The notices of what the programs hold built in (the header-only libraries,
+# stb, and the DejaVu fonts of the preview pictures), beside the programs.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION . RENAME LICENSES.txt COMPONENT Runtime)
 set(CPACK_NSIS_PACKAGE_NAME "Brix ${PROJECT_VERSION}")
 set(CPACK_NSIS_DISPLAY_NAME "Brix ${PROJECT_VERSION}")
 # The default installer is 32-bit: this one is built from NSIS's 64-bit

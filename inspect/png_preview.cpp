@@ -1,9 +1,5 @@
 // brix-inspect --png: the preview sheet of one SRF or .Bldg file, or of the
 // figure or piece a UNI or .Furn assembles.
-#include <QGuiApplication>
-#include <cstdio>
-#include <memory>
-
 #include "common/host.h"
 #include "inspect/inspect_options.h"
 #include "previews/png_file.h"
@@ -11,36 +7,6 @@
 
 namespace brix::inspect {
 namespace {
-
-// Qt's own notes (such as a missing runtime directory) are no business of
-// the command line's output.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) std::fprintf(stderr, "brix-inspect: %s\n", qPrintable(message));
-}
-
-// The sheets' labels need a QGuiApplication; without a display it draws on
-// Qt's offscreen platform, which is all a picture in a file needs.
-class OffscreenApplication {
-public:
-  OffscreenApplication() : previous_(qInstallMessageHandler(QuietQtMessages)) {
-    if (!QGuiApplication::instance()) application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-  }
-  ~OffscreenApplication() {
-    application_.reset();
-    qInstallMessageHandler(previous_);
-  }
-  OffscreenApplication(const OffscreenApplication&) = delete;
-  OffscreenApplication& operator=(const OffscreenApplication&) = delete;
-
-private:
-  int argc_ = 3;
-  char name_[13] = "brix-inspect";
-  char option_[10] = "-platform";
-  char platform_[10] = "offscreen";
-  char* argv_[4] = {name_, option_, platform_, nullptr};
-  QtMessageHandler previous_;
-  std::unique_ptr<QGuiApplication> application_;
-};
 
 // What brix-inspect says of a picture that could not be saved, on one line:
 // the encoder's reason, or "cannot write PATH: REASON".
@@ -81,9 +47,8 @@ int RunPng(const InspectOptions& options, std::ostream& err) {
       return kExitUsage;
     }
   }
-  OffscreenApplication application;
   SheetOptions sheet;
-  sheet.size = QSize(options.width, options.height);
+  sheet.size = {options.width, options.height};
   if (const Outcome saved = SavePng(DrawDocument(document, sheet, variant), options.png); !saved) {
     err << "brix-inspect: " << SaveFailureText(saved.error()) << "\n";
     return kExitMalformed;

@@ -63,7 +63,7 @@ std::vector<AssembledPart> AssembledParts(const GltfAsset& asset) {
     const bool marker = !node.name.empty() && node.name.front() == '_';
     if (node.mesh >= 0 && std::size_t(node.mesh) < asset.meshes.size() && !marker) {
       AssembledPart part;
-      part.name = QString::fromStdString(node.name);
+      part.name = node.name;
       part.mesh = Placed(asset.meshes[std::size_t(node.mesh)], placement);
       part.outline = EqualsNoCase(node.name, "BBOX") || StartsWithNoCase(node.name, "SIT");
       parts.push_back(std::move(part));
@@ -73,13 +73,13 @@ std::vector<AssembledPart> AssembledParts(const GltfAsset& asset) {
   return parts;
 }
 
-QColor PartColour(std::size_t index) {
+Colour PartColour(std::size_t index) {
   // Hues a golden angle apart, so that neighbours differ.
   const int hue = int(std::fmod(double(index) * 137.508, 360.0));
-  return QColor::fromHsv(hue, 110, 235);
+  return FromHsv(hue, 110, 235);
 }
 
-QImage DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOptions& options) {
+Image DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOptions& options) {
   Bounds bounds;
   std::size_t triangles = 0, solid = 0;
   for (const AssembledPart& part : parts) {
@@ -87,11 +87,11 @@ QImage DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOpt
     triangles += part.mesh.triangles.size();
     solid += part.outline ? 0 : 1;
   }
-  const QString subtitle =
-      QStringLiteral("%1 parts, %2 triangles, placed as the engine places them").arg(solid).arg(triangles);
-  QImage sheet = StartSheet(options.size.isEmpty() ? kSrfSheetSize : options.size, options.title, subtitle);
-  const std::vector<QRect> cells = CellRects(sheet.size(), 2, 2);
-  const QSize place = ViewRect(cells[0]).size();
+  const std::string subtitle = std::to_string(solid) + " parts, " + std::to_string(triangles) +
+                               " triangles, placed as the engine places them";
+  Image sheet = StartSheet(options.size.empty() ? kSrfSheetSize : options.size, options.title, subtitle);
+  const std::vector<Rect> cells = CellRects(SizeOf(sheet), 2, 2);
+  const Size place = ViewRect(cells[0]).size();
   const std::array<ViewCell, 4> views = SurfaceViews(bounds, place, options);
   for (int i = 0; i < 4; ++i) {
     const View& view = views[i].view;
@@ -101,12 +101,12 @@ QImage DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOpt
       if (!part.outline) DrawMesh(canvas, view, part.mesh, PartColour(colour++), Sides::Both);
     // Each part's outline over the shading, so that touching parts of like
     // colours still tell apart; the box and the seat as outlines alone.
-    QImage image = canvas.image();
+    Image image = canvas.image();
     for (const AssembledPart& part : parts) {
       DepthCanvas alone(place, kCellBackground);
       DrawMesh(alone, view, part.mesh, kMeshColour, Sides::Both);
-      const bool seat = StartsWithNoCase(part.name.toStdString(), "SIT");
-      DrawOutline(image, alone, !part.outline ? QColor(70, 60, 50) : seat ? kSeatOutlineColour : kBoxOutlineColour);
+      const bool seat = StartsWithNoCase(part.name, "SIT");
+      DrawOutline(image, alone, !part.outline ? Colour{70, 60, 50} : seat ? kSeatOutlineColour : kBoxOutlineColour);
     }
     PlaceView(sheet, cells[static_cast<std::size_t>(i)], views[i].caption, image, view);
   }

@@ -4,19 +4,18 @@
 // from the front, the side, the top and three-quarters.
 #pragma once
 
-#include <QColor>
-#include <QImage>
-#include <QString>
+#include <string>
 #include <vector>
 
 #include "export/gltf_asset.h"
+#include "previews/image.h"
 #include "previews/preview_mesh.h"
 #include "previews/sheet_options.h"
 
 namespace brix::preview {
 
 struct AssembledPart {
-  QString name;
+  std::string name;
   PreviewMesh mesh;      // in the scene's frame, where the engine places it
   bool outline = false;  // drawn as its outline only (the box, the seat)
 };
@@ -27,13 +26,12 @@ struct AssembledPart {
 std::vector<AssembledPart> AssembledParts(const GltfAsset& asset);
 
 // The colour of the part with this index among the drawn ones.
-QColor PartColour(std::size_t index);
-const QColor kBoxOutlineColour(40, 90, 200);
-const QColor kSeatOutlineColour(0, 150, 60);
+Colour PartColour(std::size_t index);
+inline constexpr Colour kBoxOutlineColour{40, 90, 200};
+inline constexpr Colour kSeatOutlineColour{0, 150, 60};
 
 // The four views of the parts on one sheet of options.size pixels (empty:
-// kSrfSheetSize), all views in one frame. Needs a QGuiApplication for the
-// labels.
-QImage DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOptions& options);
+// kSrfSheetSize), all views in one frame.
+Image DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOptions& options);
 
 }  // namespace brix::preview

@@ -1,12 +1,14 @@
 #include "previews/bldg_sheet.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "previews/depth_canvas.h"
+#include "previews/shapes.h"
 #include "previews/sheet_layout.h"
+#include "previews/text.h"
 
 namespace brix::preview {
 namespace {
@@ -51,30 +53,30 @@ PreviewMesh SidesMesh(const BldgRegion& region, std::int32_t kind, const std::ve
   return mesh;
 }
 
-QColor Lighter(QColor colour) {
-  return QColor((colour.red() + 2 * 255) / 3, (colour.green() + 2 * 255) / 3, (colour.blue() + 2 * 255) / 3);
+Colour Lighter(Colour colour) {
+  return {(colour.red + 2 * 255) / 3, (colour.green + 2 * 255) / 3, (colour.blue + 2 * 255) / 3};
 }
 
 // Fills, edges and nothing else of the regions' sides, hidden by depth.
 void DrawSides(DepthCanvas& canvas, const View& view, const BldgFile& bldg, const std::vector<Vector3>& vertices) {
   for (std::size_t r = 0; r < bldg.regions.size(); ++r) {
     const BldgRegion& region = bldg.regions[r];
-    const QColor colour = RegionColour(r);
+    const Colour colour = RegionColour(r);
     DrawMesh(canvas, view, SidesMesh(region, kBldgExterior, vertices), colour, Sides::Both);
     DrawMesh(canvas, view, SidesMesh(region, kBldgInterior, vertices), Lighter(colour), Sides::Both);
     for (const BldgSide& side : region.sides) {
       Corners corners;
       if (side.kind == kBldgPortal || !CornersOf(side, vertices, corners)) continue;
       for (int k = 0; k < 4; ++k)
-        DrawLine(canvas, view, corners.points[k], corners.points[(k + 1) % 4], colour.darker(170));
+        DrawLine(canvas, view, corners.points[k], corners.points[(k + 1) % 4], Darker(colour, 170));
     }
   }
 }
 
 struct Marker {
   Vector3 at;
-  QString name;
-  QColor colour;
+  std::string name;
+  Colour colour;
 };
 
 std::vector<Marker> ObjectMarkers(const BldgFile& bldg) {
@@ -83,106 +85,95 @@ std::vector<Marker> ObjectMarkers(const BldgFile& bldg) {
     markers.push_back({Drawn(object.position), LabelString(object.srfName), kInk});
   for (std::size_t r = 0; r < bldg.regions.size(); ++r)
     for (const BldgObject& object : bldg.regions[r].objects)
-      markers.push_back({Drawn(object.position), LabelString(object.srfName), RegionColour(r).darker(160)});
+      markers.push_back({Drawn(object.position), LabelString(object.srfName), Darker(RegionColour(r), 160)});
   return markers;
 }
 
 // Over a placed view: in the plan the outlines of the sides (walls are
 // seen edge on there), then portals, object origins and their names.
-void DrawOverlay(QImage& sheet, const QRect& place, const View& view, bool plan, const BldgFile& bldg,
+void DrawOverlay(Image& sheet, const Rect& place, const View& view, bool plan, const BldgFile& bldg,
                  const std::vector<Vector3>& vertices, const std::vector<Marker>& markers) {
-  QPainter painter(&sheet);
-  painter.setClipRect(place);
-  painter.translate(place.topLeft());
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  const auto at = [&view](const Vector3& p) {
+  const auto at = [&view, &place](const Vector3& p) {
     const ScreenPoint s = Project(view, p);
-    return QPointF(s.x, s.y);
+    return PointF{s.x + float(place.x), s.y + float(place.y)};
   };
-  painter.setBrush(Qt::NoBrush);
+  const auto outline = [&](const Corners& corners, float width, Colour colour) {
+    const PointF points[4] = {at(corners.points[0]), at(corners.points[1]), at(corners.points[2]),
+                              at(corners.points[3])};
+    StrokePolygon(sheet, place, points, 4, width, colour);
+  };
   for (std::size_t r = 0; plan && r < bldg.regions.size(); ++r)
     for (const BldgSide& side : bldg.regions[r].sides) {
       Corners corners;
       if (side.kind == kBldgPortal || !CornersOf(side, vertices, corners)) continue;
       const bool exterior = side.kind == kBldgExterior;
-      painter.setPen(QPen(exterior ? RegionColour(r) : RegionColour(r).darker(130), exterior ? 4 : 1.5, Qt::SolidLine,
-                          Qt::RoundCap, Qt::RoundJoin));
-      painter.drawPolygon(
-          QPolygonF({at(corners.points[0]), at(corners.points[1]), at(corners.points[2]), at(corners.points[3])}));
+      outline(corners, exterior ? 4.0f : 1.5f, exterior ? RegionColour(r) : Darker(RegionColour(r), 130));
     }
-  painter.setPen(QPen(kPortalColour, 2.5));
   for (const BldgRegion& region : bldg.regions)
     for (const BldgSide& side : region.sides) {
       Corners corners;
       if (side.kind != kBldgPortal || !CornersOf(side, vertices, corners)) continue;
-      painter.drawPolygon(
-          QPolygonF({at(corners.points[0]), at(corners.points[1]), at(corners.points[2]), at(corners.points[3])}));
+      outline(corners, 2.5f, kPortalColour);
     }
-  painter.setFont(LabelFont());
   for (const Marker& marker : markers) {
-    const QPointF p = at(marker.at);
-    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
-    painter.setPen(QPen(marker.colour, 2));
-    painter.drawLine(p + QPointF(-5, 0), p + QPointF(5, 0));
-    painter.drawLine(p + QPointF(0, -5), p + QPointF(0, 5));
-    painter.drawEllipse(p, 3.0, 3.0);
-    DrawLabel(painter, p + QPointF(7, -5), marker.name, marker.colour);
+    const PointF p = at(marker.at);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    StrokeLine(sheet, place, {p.x - 5, p.y}, {p.x + 5, p.y}, 2, marker.colour);
+    StrokeLine(sheet, place, {p.x, p.y - 5}, {p.x, p.y + 5}, 2, marker.colour);
+    StrokeCircle(sheet, place, p, 3, 2, marker.colour);
+    DrawLabel(sheet, place, {p.x + 7, p.y - 5}, marker.name, marker.colour);
   }
 }
 
 // Swatches of the first regions in the lower right corner of the plan.
-void DrawLegend(QImage& sheet, const QRect& place, const BldgFile& bldg) {
+void DrawLegend(Image& sheet, const Rect& place, const BldgFile& bldg) {
   constexpr std::size_t kMaxRows = 8;
   constexpr int kRow = 16;
-  QPainter painter(&sheet);
-  painter.setClipRect(place);
-  painter.setFont(LabelFont());
+  const auto text = [&](int x, int y, const std::string& line) {
+    DrawText(sheet, place, {float(x), float(y)}, line, kInk);
+  };
+  const auto fill = [&](const Rect& swatch, Colour colour) { FillRect(sheet, Intersected(swatch, place), colour); };
   const std::size_t rows = std::min(bldg.regions.size(), kMaxRows) + (bldg.regions.size() > kMaxRows ? 1 : 0) + 1;
   int y = place.bottom() - static_cast<int>(rows) * kRow - 4;
   const int x = place.right() - 150;
   for (std::size_t r = 0; r < bldg.regions.size() && r < kMaxRows; ++r, y += kRow) {
-    painter.fillRect(QRect(x, y + 3, 18, 10), RegionColour(r));
-    painter.fillRect(QRect(x + 9, y + 3, 9, 10), Lighter(RegionColour(r)));
-    painter.setPen(kInk);
-    painter.drawText(QPoint(x + 24, y + 12), QStringLiteral("region %1").arg(bldg.regions[r].number));
+    fill({x, y + 3, 18, 10}, RegionColour(r));
+    fill({x + 9, y + 3, 9, 10}, Lighter(RegionColour(r)));
+    text(x + 24, y + 12, "region " + std::to_string(bldg.regions[r].number));
   }
-  painter.setPen(kInk);
   if (bldg.regions.size() > kMaxRows) {
-    painter.drawText(QPoint(x + 24, y + 12), QStringLiteral("and %1 more").arg(bldg.regions.size() - kMaxRows));
+    text(x + 24, y + 12, "and " + std::to_string(bldg.regions.size() - kMaxRows) + " more");
     y += kRow;
   }
-  painter.setPen(QPen(kPortalColour, 2.5));
-  painter.drawRect(QRect(x, y + 3, 18, 10));
-  painter.setPen(kInk);
-  painter.drawText(QPoint(x + 24, y + 12), QStringLiteral("portal"));
+  const PointF swatch[4] = {{float(x), float(y + 3)}, {float(x + 18), float(y + 3)}, {float(x + 18), float(y + 13)},
+                            {float(x), float(y + 13)}};
+  StrokePolygon(sheet, place, swatch, 4, 2.5f, kPortalColour);
+  text(x + 24, y + 12, "portal");
 }
 
-QString Subtitle(const BldgFile& bldg) {
+std::string Subtitle(const BldgFile& bldg) {
   std::size_t sides = 0, portals = 0, objects = bldg.objects.size();
   for (const BldgRegion& region : bldg.regions) {
     for (const BldgSide& side : region.sides) (side.kind == kBldgPortal ? portals : sides) += 1;
     objects += region.objects.size();
   }
-  QString text = QStringLiteral("BUILDING %1").arg(LabelString(bldg.name));
-  if (bldg.hasSoul) text += QStringLiteral(", SOUL %1").arg(LabelString(bldg.soulClass));
-  text += QStringLiteral("  |  %1 vertices, %2 regions, %3 sides, %4 portals, %5 objects")
-              .arg(bldg.vertices.size())
-              .arg(bldg.regions.size())
-              .arg(sides)
-              .arg(portals)
-              .arg(objects);
+  std::string text = "BUILDING " + LabelString(bldg.name);
+  if (bldg.hasSoul) text += ", SOUL " + LabelString(bldg.soulClass);
+  text += "  |  " + std::to_string(bldg.vertices.size()) + " vertices, " + std::to_string(bldg.regions.size()) +
+          " regions, " + std::to_string(sides) + " sides, " + std::to_string(portals) + " portals, " +
+          std::to_string(objects) + " objects";
   return text;
 }
 
 }  // namespace
 
-QColor RegionColour(std::size_t index) {
-  static const QColor palette[] = {{78, 121, 167}, {242, 142, 43},  {89, 161, 79},  {225, 87, 89},   {118, 183, 178},
+Colour RegionColour(std::size_t index) {
+  static constexpr Colour palette[] = {{78, 121, 167}, {242, 142, 43},  {89, 161, 79},  {225, 87, 89},   {118, 183, 178},
                                    {237, 201, 72}, {176, 122, 161}, {156, 117, 95}, {186, 176, 172}, {255, 157, 167}};
   return palette[index % (sizeof(palette) / sizeof(palette[0]))];
 }
 
-QImage DrawBldgSheet(const BldgFile& bldg, const SheetOptions& options) {
+Image DrawBldgSheet(const BldgFile& bldg, const SheetOptions& options) {
   std::vector<Vector3> vertices;
   vertices.reserve(bldg.vertices.size());
   for (const TextPoint& p : bldg.vertices) vertices.push_back(Drawn(p));
@@ -191,9 +182,9 @@ QImage DrawBldgSheet(const BldgFile& bldg, const SheetOptions& options) {
   Include(bounds, vertices);
   for (const Marker& marker : markers) Include(bounds, marker.at);
 
-  QImage sheet = StartSheet(options.size.isEmpty() ? kBldgSheetSize : options.size, options.title, Subtitle(bldg));
-  const std::vector<QRect> cells = CellRects(sheet.size(), 2, 1);
-  const QSize place = ViewRect(cells[0]).size();
+  Image sheet = StartSheet(options.size.empty() ? kBldgSheetSize : options.size, options.title, Subtitle(bldg));
+  const std::vector<Rect> cells = CellRects(SizeOf(sheet), 2, 1);
+  const Size place = ViewRect(cells[0]).size();
   const FitArea area = FitAreaOf(place);
   const float zoom = std::clamp(options.zoom, 0.05f, 50.0f);
 
@@ -205,9 +196,9 @@ QImage DrawBldgSheet(const BldgFile& bldg, const SheetOptions& options) {
   turned.scale = zoom * TurningScale(bounds, area.width, area.height, kCellMargin);
 
   const struct {
-    QString caption;
+    const char* caption;
     const View& view;
-  } views[2] = {{QStringLiteral("plan (from +y)"), plan}, {QStringLiteral("three-quarter"), turned}};
+  } views[2] = {{"plan (from +y)", plan}, {"three-quarter", turned}};
   for (std::size_t i = 0; i < 2; ++i) {
     DepthCanvas canvas(place, kCellBackground);
     DrawSides(canvas, views[i].view, bldg, vertices);

@@ -3,22 +3,20 @@
 // and object origins marked with their names.
 #pragma once
 
-#include <QColor>
-#include <QImage>
-
+#include "previews/image.h"
 #include "previews/sheet_options.h"
 #include "readers/bldg_reader.h"
 
 namespace brix::preview {
 
-const QColor kPortalColour(255, 120, 0);
+inline constexpr Colour kPortalColour{255, 120, 0};
 
 // The colour of the region at index (in file order) of a building.
-QColor RegionColour(std::size_t index);
+Colour RegionColour(std::size_t index);
 
 // The plan (from +y) and the three-quarter view of bldg on one sheet of
 // options.size pixels (empty: kBldgSheetSize). Sides or portals naming a
-// corner that does not exist are left out. Needs a QGuiApplication.
-QImage DrawBldgSheet(const BldgFile& bldg, const SheetOptions& options);
+// corner that does not exist are left out.
+Image DrawBldgSheet(const BldgFile& bldg, const SheetOptions& options);
 
 }  // namespace brix::preview

@@ -36,32 +36,29 @@ float EdgeFunction(const ScreenPoint& a, const ScreenPoint& b, float x, float y)
   return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
 }
 
-QRgb Shade(QColor colour, float brightness) {
+std::uint32_t Shade(Colour colour, float brightness) {
   const auto channel = [brightness](int value) {
     return std::clamp(static_cast<int>(std::lround(value * brightness)), 0, 255);
   };
-  return qRgb(channel(colour.red()), channel(colour.green()), channel(colour.blue()));
+  return Colour{channel(colour.red), channel(colour.green), channel(colour.blue)}.rgb();
 }
 
 }  // namespace
 
-DepthCanvas::DepthCanvas(QSize size, QColor background)
-    : image_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32),
-      depth_(static_cast<std::size_t>(image_.width()) * static_cast<std::size_t>(image_.height()), kFar) {
-  image_.fill(background);
-}
+DepthCanvas::DepthCanvas(Size size, Colour background)
+    : image_(MakeImage(size, background)), depth_(image_.pixels.size(), kFar) {}
 
 bool DepthCanvas::Covered(int x, int y) const {
   if (x < 0 || y < 0 || x >= width() || y >= height()) return false;
   return depth_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)] < kFar;
 }
 
-void DepthCanvas::Plot(int x, int y, float depth, QRgb rgb) {
+void DepthCanvas::Plot(int x, int y, float depth, std::uint32_t rgb) {
   if (x < 0 || y < 0 || x >= width() || y >= height()) return;
   float& held = depth_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)];
   if (!(depth < held)) return;
   held = depth;
-  reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = rgb;
+  PixelAt(image_, x, y) = rgb;
 }
 
 float Brightness(const Vector3& n, Sides sides) {
@@ -74,7 +71,7 @@ float Brightness(const Vector3& n, Sides sides) {
   return kAmbient + kDiffuse * std::max(0.0f, facing);
 }
 
-void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, QColor colour, Sides sides) {
+void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, Colour colour, Sides sides) {
   const std::size_t count = mesh.positions.size();
   std::vector<ScreenPoint> screen(count);
   std::vector<float> brightness(count);
@@ -120,7 +117,7 @@ void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, QC
   }
 }
 
-void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& from, const Vector3& to, QColor colour,
+void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& from, const Vector3& to, Colour colour,
               bool overDepth) {
   const ScreenPoint a = Project(view, from), b = Project(view, to);
   if (!Finite(a) || !Finite(b)) return;
@@ -145,7 +142,7 @@ void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& from, const 
   const ScreenPoint end{a.x + dx * t1, a.y + dy * t1, a.depth + (b.depth - a.depth) * t1};
   const float span = std::max(std::abs(end.x - start.x), std::abs(end.y - start.y));
   const int steps = std::clamp(static_cast<int>(std::ceil(span)), 1, 2 * (canvas.width() + canvas.height()) + 4);
-  const QRgb rgb = colour.rgb();
+  const std::uint32_t rgb = colour.rgb();
   for (int step = 0; step <= steps; ++step) {
     const float t = static_cast<float>(step) / static_cast<float>(steps);
     const float x = start.x + (end.x - start.x) * t, y = start.y + (end.y - start.y) * t;
@@ -154,11 +151,11 @@ void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& from, const 
   }
 }
 
-void DrawOutline(QImage& image, const DepthCanvas& canvas, QColor colour) {
-  const QRgb rgb = colour.rgb();
-  const int width = std::min(image.width(), canvas.width()), height = std::min(image.height(), canvas.height());
+void DrawOutline(Image& image, const DepthCanvas& canvas, Colour colour) {
+  const std::uint32_t rgb = colour.rgb();
+  const int width = std::min(image.width, canvas.width()), height = std::min(image.height, canvas.height());
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::uint32_t* row = &PixelAt(image, 0, y);
     for (int x = 0; x < width; ++x) {
       if (!canvas.Covered(x, y)) continue;
       if (!canvas.Covered(x - 1, y) || !canvas.Covered(x + 1, y) || !canvas.Covered(x, y - 1) ||

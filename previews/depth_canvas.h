@@ -1,13 +1,12 @@
 // A small software rasteriser: triangles with a depth buffer, shaded by
-// their vertex normals under one light, into a QImage. Plain float arithmetic
+// their vertex normals under one light, into an Image. Plain float arithmetic
 // with no GPU, so a picture comes out the same on every machine.
 #pragma once
 
-#include <QColor>
-#include <QImage>
-#include <QSize>
+#include <cstdint>
 #include <vector>
 
+#include "previews/image.h"
 #include "previews/preview_mesh.h"
 #include "previews/view.h"
 
@@ -16,19 +15,19 @@ namespace brix::preview {
 // A picture with a depth per pixel.
 class DepthCanvas {
 public:
-  DepthCanvas(QSize size, QColor background);
+  DepthCanvas(Size size, Colour background);
 
-  int width() const { return image_.width(); }
-  int height() const { return image_.height(); }
-  QImage& image() { return image_; }
-  const QImage& image() const { return image_; }
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
+  Image& image() { return image_; }
+  const Image& image() const { return image_; }
   // Whether anything was drawn at the pixel.
   bool Covered(int x, int y) const;
   // When depth is nearer than what the pixel holds, keeps it and paints rgb.
-  void Plot(int x, int y, float depth, QRgb rgb);
+  void Plot(int x, int y, float depth, std::uint32_t rgb);
 
 private:
-  QImage image_;
+  Image image_;
   std::vector<float> depth_;
 };
 
@@ -47,16 +46,16 @@ float Brightness(const Vector3& normalInViewAxes, Sides sides);
 // the positions or a point that is no number are left out; so are the last
 // triangles of a mesh whose triangles' boxes together cover more than 2^27
 // pixels (a hostile file's huge overlapping triangles end in bounded time).
-void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, QColor colour,
+void DrawMesh(DepthCanvas& canvas, const View& view, const PreviewMesh& mesh, Colour colour,
               Sides sides = Sides::Front);
 
 // A line of one pixel from a to b, hidden where something nearer covers it
 // (overDepth: drawn over everything).
-void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& a, const Vector3& b, QColor colour,
+void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& a, const Vector3& b, Colour colour,
               bool overDepth = false);
 
 // Paints the outline of what canvas covers onto image (of the same size):
 // every covered pixel next to one that is not.
-void DrawOutline(QImage& image, const DepthCanvas& canvas, QColor colour);
+void DrawOutline(Image& image, const DepthCanvas& canvas, Colour colour);
 
 }  // namespace brix::preview

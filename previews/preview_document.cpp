@@ -1,6 +1,5 @@
 #include "previews/preview_document.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <fstream>
 
@@ -82,9 +81,12 @@ int FindVariant(const PreviewDocument& document, std::string_view name) {
   return -1;
 }
 
-QImage DrawDocument(const PreviewDocument& document, const SheetOptions& options, VariantChoice variant) {
+Image DrawDocument(const PreviewDocument& document, const SheetOptions& options, VariantChoice variant) {
   SheetOptions titled = options;
-  if (titled.title.isEmpty()) titled.title = QFileInfo(QString::fromStdString(document.path)).fileName();
+  if (titled.title.empty()) {
+    const PathParts parts = SplitPath(document.path);
+    titled.title = parts.name + parts.extension;
+  }
   switch (document.kind) {
     case DocumentKind::Surface: {
       if (variant.index < 0 || static_cast<std::size_t>(variant.index) >= document.variants.size())

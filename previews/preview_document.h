@@ -3,12 +3,12 @@
 // its text. Shared by the dialog's preview window and brix-inspect --png.
 #pragma once
 
-#include <QImage>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "previews/assembly_sheet.h"
+#include "previews/image.h"
 #include "previews/preview_mesh.h"
 #include "previews/sheet_options.h"
 #include "readers/bldg_reader.h"
@@ -57,8 +57,8 @@ struct VariantChoice {
 };
 
 // The sheet of a surface or building (titled with the file's name when
-// options give no title); a null image for any other document. A variant
+// options give no title); an empty image for any other document. A variant
 // index that the surface does not have draws the base alone.
-QImage DrawDocument(const PreviewDocument& document, const SheetOptions& options, VariantChoice variant = {});
+Image DrawDocument(const PreviewDocument& document, const SheetOptions& options, VariantChoice variant = {});
 
 }  // namespace brix::preview

@@ -20,24 +20,25 @@ float AxisLength(const Bounds& bounds) {
   return std::isfinite(length) && length > 0 ? length : 1;
 }
 
-QString Subtitle(const PreviewMesh& base, const PreviewVariant* variant) {
-  QString text = QStringLiteral("%1 vertices, %2 triangles").arg(base.positions.size()).arg(base.triangles.size());
+std::string Subtitle(const PreviewMesh& base, const PreviewVariant* variant) {
+  std::string text =
+      std::to_string(base.positions.size()) + " vertices, " + std::to_string(base.triangles.size()) + " triangles";
   if (variant) {
-    text += QStringLiteral("  |  variant \"%1\"").arg(variant->name);
-    if (variant->blend != 1) text += QStringLiteral(" at %1%").arg(std::lround(variant->blend * 100));
-    text += QStringLiteral(" over the base's outline");
+    text += "  |  variant \"" + variant->name + "\"";
+    if (variant->blend != 1) text += " at " + std::to_string(std::lround(variant->blend * 100)) + "%";
+    text += " over the base's outline";
   }
   return text;
 }
 
 }  // namespace
 
-std::array<ViewCell, 4> SurfaceViews(const Bounds& bounds, QSize place, const SheetOptions& options) {
+std::array<ViewCell, 4> SurfaceViews(const Bounds& bounds, Size place, const SheetOptions& options) {
   const FitArea area = FitAreaOf(place);
-  std::array<ViewCell, 4> views = {{{QStringLiteral("front (from +z)"), FrontView()},
-                                    {QStringLiteral("side (from +x)"), SideView()},
-                                    {QStringLiteral("top (from +y)"), TopView()},
-                                    {QStringLiteral("three-quarter"), OrbitView(options.yaw, options.pitch)}}};
+  std::array<ViewCell, 4> views = {{{"front (from +z)", FrontView()},
+                                    {"side (from +x)", SideView()},
+                                    {"top (from +y)", TopView()},
+                                    {"three-quarter", OrbitView(options.yaw, options.pitch)}}};
   float fixedScale = std::numeric_limits<float>::max();
   for (int i = 0; i < 3; ++i)
     fixedScale = std::min(fixedScale, FittingScale(views[i].view, bounds, area.width, area.height, kCellMargin));
@@ -50,16 +51,15 @@ std::array<ViewCell, 4> SurfaceViews(const Bounds& bounds, QSize place, const Sh
   return views;
 }
 
-QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options) {
+Image DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options) {
   const PreviewMesh shown = variant ? Blended(base, variant->positions, variant->blend) : base;
   Bounds bounds;
   Include(bounds, base.positions);
   if (variant && variant->positions.size() == base.positions.size()) Include(bounds, variant->positions);
 
-  QImage sheet =
-      StartSheet(options.size.isEmpty() ? kSrfSheetSize : options.size, options.title, Subtitle(base, variant));
-  const std::vector<QRect> cells = CellRects(sheet.size(), 2, 2);
-  const QSize place = ViewRect(cells[0]).size();
+  Image sheet = StartSheet(options.size.empty() ? kSrfSheetSize : options.size, options.title, Subtitle(base, variant));
+  const std::vector<Rect> cells = CellRects(SizeOf(sheet), 2, 2);
+  const Size place = ViewRect(cells[0]).size();
   const std::array<ViewCell, 4> views = SurfaceViews(bounds, place, options);
 
   const float axisLength = AxisLength(bounds);

@@ -3,12 +3,11 @@
 // its axes; with a variant, the variant drawn over the base's outline.
 #pragma once
 
-#include <QImage>
-#include <QSize>
-#include <QString>
 #include <array>
+#include <string>
 #include <vector>
 
+#include "previews/image.h"
 #include "previews/preview_mesh.h"
 #include "previews/sheet_options.h"
 #include "previews/view.h"
@@ -16,29 +15,29 @@
 namespace brix::preview {
 
 struct PreviewVariant {
-  QString name;
+  std::string name;
   std::vector<Vector3> positions;  // one per base vertex
   float blend = 1;                 // 0: the base's shape, 1: the variant's
 };
 
 // The mesh's colour and that of the base's outline under a variant.
-const QColor kMeshColour(214, 196, 160);
-const QColor kBaseOutlineColour(200, 0, 160);
+inline constexpr Colour kMeshColour{214, 196, 160};
+inline constexpr Colour kBaseOutlineColour{200, 0, 160};
 
 // The four views of base (and variant, when given) on one sheet of
 // options.size pixels (empty: kSrfSheetSize). Every view of the sheet uses the same frame: the
 // fixed views share one scale, the three-quarter view one that fits any
-// turn. Needs a QGuiApplication for the labels.
-QImage DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options);
+// turn.
+Image DrawSrfSheet(const PreviewMesh& base, const PreviewVariant* variant, const SheetOptions& options);
 
 // The four views of such a sheet (front, side, top, three-quarter) with
 // their captions, each centred on bounds in a view of the size the cells
 // give: the three fixed views at the one scale that fits them all, the
 // turning view at one that fits any turn, both times options.zoom.
 struct ViewCell {
-  QString caption;
+  std::string caption;
   View view;
 };
-std::array<ViewCell, 4> SurfaceViews(const Bounds& bounds, QSize place, const SheetOptions& options);
+std::array<ViewCell, 4> SurfaceViews(const Bounds& bounds, Size place, const SheetOptions& options);
 
 }  // namespace brix::preview

@@ -7,15 +7,16 @@
 #                                     built from Debian's sources first)
 #   tools/windows-build.sh --package  and the NSIS installer and the ZIP
 # Installs the Debian packages it needs when run as root. The header-only
-# libraries (CLI11, nlohmann-json, tinygltf, tinyobjloader) serve any target:
-# they are copied into a prefix of the build, so that the cross-build finds
-# them there and nothing else of the build machine.
+# libraries (CLI11, nlohmann-json, tinygltf, tinyobjloader, stb) serve any
+# target: they are copied into a prefix of the build, so that the cross-build
+# finds them there and nothing else of the build machine. The previews' fonts
+# are built in from the build machine's fonts-dejavu-core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . tools/need-packages.sh
 need_packages cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libcli11-dev nlohmann-json3-dev \
-              libtinygltf-dev libtinyobjloader-dev
+              libtinygltf-dev libtinyobjloader-dev libstb-dev fonts-dejavu-core
 
 tests=OFF
 package=0
@@ -38,6 +39,8 @@ toolchain=$PWD/cmake/mingw-w64.cmake
 mkdir -p "$prefix/include" "$prefix/share/cmake"
 cp -rL /usr/include/CLI /usr/include/nlohmann "$prefix/include/"
 cp -L /usr/include/tiny_gltf.h /usr/include/tiny_obj_loader.h "$prefix/include/"
+mkdir -p "$prefix/include/stb"
+cp -L /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_image.h "$prefix/include/stb/"
 cp -rL /usr/share/cmake/CLI11 /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 
 # GoogleTest, once.

@@ -14,6 +14,15 @@ constexpr float kMaxPitch = 89.0f;
 constexpr float kZoomPerNotch = 1.15f;  // one wheel step
 constexpr float kMinZoom = 0.1f, kMaxZoom = 20.0f;
 
+// The previews' pixels (0xFFRRGGBB, row by row) are Format_RGB32's own
+// layout: the picture is copied as it is.
+QImage ToQImage(const preview::Image& image) {
+  if (image.empty()) return {};
+  return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                qsizetype(image.width) * 4, QImage::Format_RGB32)
+      .copy();
+}
+
 }  // namespace
 
 PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent) {
@@ -41,8 +50,8 @@ void PreviewCanvas::Invalidate() {
 const QImage& PreviewCanvas::picture() {
   if (stale_) {
     preview::SheetOptions options = options_;
-    options.size = size();
-    picture_ = document_ ? preview::DrawDocument(*document_, options, variant_) : QImage();
+    options.size = {width(), height()};
+    picture_ = document_ ? ToQImage(preview::DrawDocument(*document_, options, variant_)) : QImage();
     stale_ = false;
   }
   return picture_;

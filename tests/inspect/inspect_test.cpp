@@ -264,18 +264,6 @@ TEST(InspectCommandLineTest, UsageErrorsExitWithTwo) {
   EXPECT_NE(help.out.find("2 for a usage error"), std::string::npos);
 }
 
-#if !BRIX_INSPECT_PICTURES
-TEST(InspectCommandLineTest, PngWithoutPicturesIsAUsageError) {
-  TempDir dir;
-  WriteBytes(dir.File("a.SRF"), "");
-  const ProgramResult result = RunInspectProgram({"--png", dir.File("a.png"), dir.File("a.SRF")});
-  EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "brix-inspect: --png: this brix-inspect was built without pictures (Qt 6 Gui was not found)\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.File("a.png")));
-}
-#endif
-
 TEST(InspectSummaryTest, SurfaceFindings) {
   // Vertex 0 has a zero normal, vertex 1 one of length 2; triangle 1 names a
   // vertex twice; triangle 2 lies on a line; corner UVs: vertex 3's u is 1.5.

@@ -2,11 +2,12 @@
 // examples write, and refuses what it cannot draw.
 #include <gtest/gtest.h>
 
-#include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 #include "examples/example_scenes.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/png_read.h"
 #include "tests/support/scene_builder.h"
 
 namespace brix {
@@ -37,11 +38,11 @@ protected:
 };
 
 // How many different colours a picture holds: a drawn sheet has many.
-int Colours(const QImage& image) {
-  std::vector<QRgb> seen;
-  for (int y = 0; y < image.height(); y += 3)
-    for (int x = 0; x < image.width(); x += 3) {
-      const QRgb rgb = image.pixel(x, y);
+int Colours(const preview::Image& image) {
+  std::vector<std::uint32_t> seen;
+  for (int y = 0; y < image.height; y += 3)
+    for (int x = 0; x < image.width; x += 3) {
+      const std::uint32_t rgb = preview::PixelAt(image, x, y);
       if (std::find(seen.begin(), seen.end(), rgb) == seen.end()) seen.push_back(rgb);
       if (seen.size() > 50) return 50;
     }
@@ -51,15 +52,15 @@ int Colours(const QImage& image) {
 TEST_F(InspectPngTest, DrawsSurfacesAndBuildingsAtTheSizeAsked) {
   const struct {
     std::vector<std::string> args;
-    QSize size;
+    preview::Size size;
   } cases[] = {
-      {{out_.File("chair/2back.SRF")}, QSize(800, 800)},
-      {{"--size", "640x480", out_.File("chair/1seat.SRF")}, QSize(640, 480)},
-      {{out_.File("house/house.Bldg")}, QSize(1100, 600)},
-      {{"--size", "1200X700", out_.File("house/house.Bldg")}, QSize(1200, 700)},
-      {{"--variant", "smile", out_.File("face/face.SRF")}, QSize(800, 800)},
-      {{out_.File("chair/chair.Furn")}, QSize(800, 800)},
-      {{"--size", "900x700", out_.File("figure/figure.UNI")}, QSize(900, 700)},
+      {{out_.File("chair/2back.SRF")}, preview::Size{800, 800}},
+      {{"--size", "640x480", out_.File("chair/1seat.SRF")}, preview::Size{640, 480}},
+      {{out_.File("house/house.Bldg")}, preview::Size{1100, 600}},
+      {{"--size", "1200X700", out_.File("house/house.Bldg")}, preview::Size{1200, 700}},
+      {{"--variant", "smile", out_.File("face/face.SRF")}, preview::Size{800, 800}},
+      {{out_.File("chair/chair.Furn")}, preview::Size{800, 800}},
+      {{"--size", "900x700", out_.File("figure/figure.UNI")}, preview::Size{900, 700}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"--png", pictures_.File("sheet.png")};
@@ -68,8 +69,8 @@ TEST_F(InspectPngTest, DrawsSurfacesAndBuildingsAtTheSizeAsked) {
     EXPECT_EQ(result.exitStatus, 0) << c.args.back() << ": " << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    const QImage picture(QString::fromStdString(pictures_.File("sheet.png")));
-    EXPECT_EQ(picture.size(), c.size) << c.args.back();
+    const preview::Image picture = DecodePng(ReadBytes(pictures_.File("sheet.png")));
+    EXPECT_EQ(preview::SizeOf(picture), c.size) << c.args.back();
     EXPECT_GE(Colours(picture), 20) << c.args.back();
   }
 }

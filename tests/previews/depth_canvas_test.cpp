@@ -15,8 +15,8 @@ using test::Grid;
 using test::Luma;
 using test::MeanLumaOver;
 
-const QColor kBackground(255, 255, 255);
-const QColor kClay(200, 190, 170);
+constexpr Colour kBackground{255, 255, 255};
+constexpr Colour kClay{200, 190, 170};
 
 // A view of the engine's frame with 50 pixels per unit, the origin at the
 // centre of a 200 x 200 picture.
@@ -29,13 +29,13 @@ View Fixed(View view) {
 
 TEST(DepthCanvas, CubeSeenFromTheFrontCoversItsSquare) {
   for (const View& view : {Fixed(FrontView()), Fixed(SideView()), Fixed(TopView())}) {
-    DepthCanvas canvas(QSize(200, 200), kBackground);
+    DepthCanvas canvas(Size{200, 200}, kBackground);
     DrawMesh(canvas, view, Cube(1), kClay);
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 200; ++x) {
         const bool inside = x >= 50 && x < 150 && y >= 50 && y < 150;
         ASSERT_EQ(canvas.Covered(x, y), inside) << "pixel " << x << "," << y;
-        ASSERT_EQ(canvas.image().pixel(x, y) != kBackground.rgb(), inside) << "pixel " << x << "," << y;
+        ASSERT_EQ(PixelAt(canvas.image(), x, y) != kBackground.rgb(), inside) << "pixel " << x << "," << y;
       }
   }
 }
@@ -69,17 +69,17 @@ TEST(DepthCanvas, TriangleFacingTheLightIsBrighterThanOneFacingAway) {
   PreviewMesh facing{{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, {{0, 1, 2}}};
   PreviewMesh away = facing;
   away.normals.assign(3, {0, 0, -1});
-  DepthCanvas lit(QSize(200, 200), kBackground), unlit(QSize(200, 200), kBackground);
+  DepthCanvas lit(Size{200, 200}, kBackground), unlit(Size{200, 200}, kBackground);
   DrawMesh(lit, Fixed(FrontView()), facing, kClay);
   DrawMesh(unlit, Fixed(FrontView()), away, kClay);
-  const int bright = Luma(lit.image().pixel(100, 100)), dark = Luma(unlit.image().pixel(100, 100));
+  const int bright = Luma(PixelAt(lit.image(), 100, 100)), dark = Luma(PixelAt(unlit.image(), 100, 100));
   EXPECT_GT(bright, dark + 100);
   // Lit on both sides, the triangle seen from behind is as bright as seen from the front.
-  DepthCanvas front(QSize(200, 200), kBackground), back(QSize(200, 200), kBackground);
+  DepthCanvas front(Size{200, 200}, kBackground), back(Size{200, 200}, kBackground);
   DrawMesh(front, Fixed(FrontView()), facing, kClay, Sides::Both);
   DrawMesh(back, Fixed(FrontView()), away, kClay, Sides::Both);
-  EXPECT_EQ(front.image().pixel(100, 100), back.image().pixel(100, 100));
-  EXPECT_GT(Luma(back.image().pixel(100, 100)), dark + 100);
+  EXPECT_EQ(PixelAt(front.image(), 100, 100), PixelAt(back.image(), 100, 100));
+  EXPECT_GT(Luma(PixelAt(back.image(), 100, 100)), dark + 100);
 }
 
 TEST(DepthCanvas, ReversedNormalsAreVisiblyDarker) {
@@ -89,7 +89,7 @@ TEST(DepthCanvas, ReversedNormalsAreVisiblyDarker) {
     v.pixelX = v.pixelY = 100;
     return v;
   }();
-  DepthCanvas outward(QSize(200, 200), kBackground), inward(QSize(200, 200), kBackground);
+  DepthCanvas outward(Size{200, 200}, kBackground), inward(Size{200, 200}, kBackground);
   DrawMesh(outward, view, Cube(1), kClay);
   DrawMesh(inward, view, Cube(1, true), kClay);
   const double out = MeanLumaOver(outward.image(), kBackground), in = MeanLumaOver(inward.image(), kBackground);
@@ -103,13 +103,13 @@ TEST(DepthCanvas, VariantMovingOneVertexChangesOnlyPixelsNearIt) {
   PreviewMesh variant = base;
   variant.positions[4 * 9 + 4] = {0.0625f, 0.0625f, 0};
   variant.normals[4 * 9 + 4] = {0.3f, 0, 0.95f};
-  DepthCanvas before(QSize(200, 200), kBackground), after(QSize(200, 200), kBackground);
+  DepthCanvas before(Size{200, 200}, kBackground), after(Size{200, 200}, kBackground);
   DrawMesh(before, Fixed(FrontView()), base, kClay);
   DrawMesh(after, Fixed(FrontView()), variant, kClay);
   int changed = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 200; ++x) {
-      if (before.image().pixel(x, y) == after.image().pixel(x, y)) continue;
+      if (PixelAt(before.image(), x, y) == PixelAt(after.image(), x, y)) continue;
       ++changed;
       // Only the triangles around the vertex: within one cell of it.
       EXPECT_LE(std::abs(x + 0.5 - 100), 12.5) << "pixel " << x << "," << y;
@@ -122,35 +122,34 @@ TEST(DepthCanvas, NearerSurfaceWinsWhateverTheOrder) {
   PreviewMesh nearQuad = Grid(1, 2), farQuad = Grid(1, 2);
   for (Vector3& p : nearQuad.positions) p.z = 0.5f;
   for (Vector3& p : farQuad.positions) p.z = -0.5f;
-  DepthCanvas a(QSize(200, 200), kBackground), b(QSize(200, 200), kBackground);
-  DrawMesh(a, Fixed(FrontView()), nearQuad, QColor(255, 0, 0));
-  DrawMesh(a, Fixed(FrontView()), farQuad, QColor(0, 0, 255));
-  DrawMesh(b, Fixed(FrontView()), farQuad, QColor(0, 0, 255));
-  DrawMesh(b, Fixed(FrontView()), nearQuad, QColor(255, 0, 0));
+  DepthCanvas a(Size{200, 200}, kBackground), b(Size{200, 200}, kBackground);
+  DrawMesh(a, Fixed(FrontView()), nearQuad, Colour{255, 0, 0});
+  DrawMesh(a, Fixed(FrontView()), farQuad, Colour{0, 0, 255});
+  DrawMesh(b, Fixed(FrontView()), farQuad, Colour{0, 0, 255});
+  DrawMesh(b, Fixed(FrontView()), nearQuad, Colour{255, 0, 0});
   EXPECT_EQ(a.image(), b.image());
-  EXPECT_GT(qRed(a.image().pixel(100, 100)), 0);
-  EXPECT_EQ(qBlue(a.image().pixel(100, 100)), 0);
+  EXPECT_GT(RedOf(PixelAt(a.image(), 100, 100)), 0);
+  EXPECT_EQ(BlueOf(PixelAt(a.image(), 100, 100)), 0);
 }
 
 TEST(DepthCanvas, LinesHideBehindSurfacesAndOutlinesFollowTheEdge) {
-  DepthCanvas canvas(QSize(200, 200), kBackground);
+  DepthCanvas canvas(Size{200, 200}, kBackground);
   DrawMesh(canvas, Fixed(FrontView()), Cube(1), kClay);
   // A line behind the cube shows only outside it; one over everything shows throughout.
-  DrawLine(canvas, Fixed(FrontView()), {-1.8f, 0.2f, -2}, {1.8f, 0.2f, -2}, QColor(0, 0, 255));
-  DrawLine(canvas, Fixed(FrontView()), {-1.8f, -0.2f, -2}, {1.8f, -0.2f, -2}, QColor(255, 0, 0), true);
-  EXPECT_EQ(canvas.image().pixel(20, 90), QColor(0, 0, 255).rgb());
-  EXPECT_NE(canvas.image().pixel(100, 90), QColor(0, 0, 255).rgb());
-  EXPECT_EQ(canvas.image().pixel(100, 110), QColor(255, 0, 0).rgb());
+  DrawLine(canvas, Fixed(FrontView()), {-1.8f, 0.2f, -2}, {1.8f, 0.2f, -2}, Colour{0, 0, 255});
+  DrawLine(canvas, Fixed(FrontView()), {-1.8f, -0.2f, -2}, {1.8f, -0.2f, -2}, Colour{255, 0, 0}, true);
+  EXPECT_EQ(PixelAt(canvas.image(), 20, 90), (Colour{0, 0, 255}).rgb());
+  EXPECT_NE(PixelAt(canvas.image(), 100, 90), (Colour{0, 0, 255}).rgb());
+  EXPECT_EQ(PixelAt(canvas.image(), 100, 110), (Colour{255, 0, 0}).rgb());
 
-  QImage outline(200, 200, QImage::Format_RGB32);
-  outline.fill(kBackground);
-  DepthCanvas cube(QSize(200, 200), kBackground);
+  Image outline = MakeImage({200, 200}, kBackground);
+  DepthCanvas cube(Size{200, 200}, kBackground);
   DrawMesh(cube, Fixed(FrontView()), Cube(1), kClay);
-  DrawOutline(outline, cube, QColor(0, 0, 0));
-  EXPECT_EQ(outline.pixel(50, 100), QColor(0, 0, 0).rgb());
-  EXPECT_EQ(outline.pixel(149, 60), QColor(0, 0, 0).rgb());
-  EXPECT_EQ(outline.pixel(100, 100), kBackground.rgb());
-  EXPECT_EQ(outline.pixel(49, 100), kBackground.rgb());
+  DrawOutline(outline, cube, Colour{0, 0, 0});
+  EXPECT_EQ(PixelAt(outline, 50, 100), (Colour{0, 0, 0}).rgb());
+  EXPECT_EQ(PixelAt(outline, 149, 60), (Colour{0, 0, 0}).rgb());
+  EXPECT_EQ(PixelAt(outline, 100, 100), kBackground.rgb());
+  EXPECT_EQ(PixelAt(outline, 49, 100), kBackground.rgb());
 }
 
 TEST(DepthCanvas, BadTrianglesAreLeftOut) {
@@ -161,14 +160,14 @@ TEST(DepthCanvas, BadTrianglesAreLeftOut) {
   const PreviewMesh mixed{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, 0, 0}, {inf, 1, 0}},
                           {},
                           {{0, 1, 7}, {0, 1, 3}, {0, 1, 2}, {0, 1, 4}, {4, 4, 4}, {3, 3, 3}}};
-  DepthCanvas expected(QSize(200, 200), kBackground), canvas(QSize(200, 200), kBackground);
+  DepthCanvas expected(Size{200, 200}, kBackground), canvas(Size{200, 200}, kBackground);
   DrawMesh(expected, Fixed(FrontView()), good, kClay);
   DrawMesh(canvas, Fixed(FrontView()), mixed, kClay);
   ASSERT_TRUE(expected.Covered(110, 90));
   EXPECT_EQ(canvas.image(), expected.image());
   // Nor is a line drawn that has such a point.
-  DrawLine(canvas, Fixed(FrontView()), {nan, 0, 0}, {1, 1, 1}, QColor(0, 0, 0));
-  DrawLine(canvas, Fixed(FrontView()), {0, 0, 0}, {inf, 1, 1}, QColor(0, 0, 0));
+  DrawLine(canvas, Fixed(FrontView()), {nan, 0, 0}, {1, 1, 1}, Colour{0, 0, 0});
+  DrawLine(canvas, Fixed(FrontView()), {0, 0, 0}, {inf, 1, 1}, Colour{0, 0, 0});
   EXPECT_EQ(canvas.image(), expected.image());
 }
 
@@ -176,27 +175,27 @@ TEST(DepthCanvas, HugeTrianglesAndLinesAreClippedToThePicture) {
   // A triangle reaching far past the picture covers the part of it that it
   // holds: the wedge from its edge at x = 100 (y 50 to 150) to the right.
   const PreviewMesh huge{{{0, 1, 0}, {0, -1, 0}, {1e4f, 0, 0}}, {}, {{0, 1, 2}}};
-  DepthCanvas canvas(QSize(200, 200), kBackground);
+  DepthCanvas canvas(Size{200, 200}, kBackground);
   DrawMesh(canvas, Fixed(FrontView()), huge, kClay);
-  for (const QPoint inside : {QPoint(101, 100), QPoint(160, 100), QPoint(199, 55), QPoint(199, 145)})
-    EXPECT_TRUE(canvas.Covered(inside.x(), inside.y())) << inside.x() << "," << inside.y();
-  for (const QPoint outside : {QPoint(98, 100), QPoint(160, 45), QPoint(160, 155), QPoint(0, 0)})
-    EXPECT_FALSE(canvas.Covered(outside.x(), outside.y())) << outside.x() << "," << outside.y();
+  for (const Point inside : {Point{101, 100}, Point{160, 100}, Point{199, 55}, Point{199, 145}})
+    EXPECT_TRUE(canvas.Covered(inside.x, inside.y)) << inside.x << "," << inside.y;
+  for (const Point outside : {Point{98, 100}, Point{160, 45}, Point{160, 155}, Point{0, 0}})
+    EXPECT_FALSE(canvas.Covered(outside.x, outside.y)) << outside.x << "," << outside.y;
 
   // A line from far left to far right crosses the whole picture.
-  DepthCanvas lines(QSize(200, 200), kBackground);
-  DrawLine(lines, Fixed(FrontView()), {-1e4f, -1, 0}, {1e4f, -1, 0}, QColor(0, 0, 0));
-  for (int x = 0; x < 200; ++x) ASSERT_EQ(lines.image().pixel(x, 150), QColor(0, 0, 0).rgb()) << "pixel " << x;
-  EXPECT_EQ(lines.image().pixel(100, 149), kBackground.rgb());
+  DepthCanvas lines(Size{200, 200}, kBackground);
+  DrawLine(lines, Fixed(FrontView()), {-1e4f, -1, 0}, {1e4f, -1, 0}, Colour{0, 0, 0});
+  for (int x = 0; x < 200; ++x) ASSERT_EQ(PixelAt(lines.image(), x, 150), (Colour{0, 0, 0}).rgb()) << "pixel " << x;
+  EXPECT_EQ(PixelAt(lines.image(), 100, 149), kBackground.rgb());
 
   // Past what a float places to the pixel the picture is not exact, but the
   // drawing ends and writes inside the picture only (the sanitizer build
   // checks each conversion to a pixel).
-  DepthCanvas hostile(QSize(64, 64), kBackground);
+  DepthCanvas hostile(Size{64, 64}, kBackground);
   DrawMesh(hostile, Fixed(FrontView()), PreviewMesh{{{1, 0, 0}, {0, 1, 0}, {1e30f, -1e30f, 0}}, {}, {{0, 1, 2}}},
            kClay);
-  DrawLine(hostile, Fixed(FrontView()), {-1e30f, 0, 0}, {1e30f, 0, 0}, QColor(0, 0, 0));
-  EXPECT_EQ(hostile.image().size(), QSize(64, 64));
+  DrawLine(hostile, Fixed(FrontView()), {-1e30f, 0, 0}, {1e30f, 0, 0}, Colour{0, 0, 0});
+  EXPECT_EQ(SizeOf(hostile.image()), (Size{64, 64}));
 }
 
 }  // namespace

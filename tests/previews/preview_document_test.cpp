@@ -56,9 +56,9 @@ TEST(PreviewDocument, SurfaceWithVariantsIsDrawnWithTheOneChosen) {
   EXPECT_EQ(FindVariant(document, "other"), -1);
 
   SheetOptions options;
-  options.size = QSize(400, 400);
-  const QImage base = DrawDocument(document, options);
-  EXPECT_EQ(base.size(), QSize(400, 400));
+  options.size = {400, 400};
+  const Image base = DrawDocument(document, options);
+  EXPECT_EQ(SizeOf(base), (Size{400, 400}));
   EXPECT_NE(DrawDocument(document, options, {0, 1}), base);
   // A variant that is not there draws the base.
   EXPECT_EQ(DrawDocument(document, options, {5, 1}), base);
@@ -73,7 +73,7 @@ TEST(PreviewDocument, BrokenFilesNameTheirProblemsAndTextFilesTheirText) {
   EXPECT_EQ(cut.kind, DocumentKind::Unreadable);
   ASSERT_FALSE(cut.problems.empty());
   EXPECT_NE(cut.problems[0].find(dir.File("cut.SRF")), std::string::npos);
-  EXPECT_TRUE(DrawDocument(cut, SheetOptions{}).isNull());
+  EXPECT_TRUE(DrawDocument(cut, SheetOptions{}).empty());
 
   const PreviewDocument missing = LoadPreviewDocument(dir.File("missing.Bldg"));
   EXPECT_EQ(missing.kind, DocumentKind::Unreadable);
@@ -83,7 +83,7 @@ TEST(PreviewDocument, BrokenFilesNameTheirProblemsAndTextFilesTheirText) {
   const PreviewDocument text = LoadPreviewDocument(dir.File("notes.txt"));
   EXPECT_EQ(text.kind, DocumentKind::Text);
   EXPECT_EQ(text.text, "TEMPLATE figure\r\n");
-  EXPECT_TRUE(DrawDocument(text, SheetOptions{}).isNull());
+  EXPECT_TRUE(DrawDocument(text, SheetOptions{}).empty());
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 // grid facing the front; and the pixel measures the tests read pictures with.
 #pragma once
 
-#include <QColor>
-#include <QImage>
-#include <QRect>
+#include <algorithm>
 #include <cmath>
 
+#include "previews/image.h"
 #include "previews/preview_mesh.h"
 
 namespace brix::preview::test {
@@ -53,28 +52,46 @@ inline PreviewMesh Grid(int cells, float size) {
   return mesh;
 }
 
-inline int Luma(QRgb rgb) { return (qRed(rgb) * 299 + qGreen(rgb) * 587 + qBlue(rgb) * 114) / 1000; }
+inline int Luma(std::uint32_t rgb) { return (RedOf(rgb) * 299 + GreenOf(rgb) * 587 + BlueOf(rgb) * 114) / 1000; }
 
 // The mean brightness of the pixels of image that differ from background.
-inline double MeanLumaOver(const QImage& image, QColor background) {
+inline double MeanLumaOver(const Image& image, Colour background) {
   double sum = 0;
   long count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb rgb = image.pixel(x, y);
-      if (rgb == background.rgb()) continue;
-      sum += Luma(rgb);
-      ++count;
-    }
+  for (const std::uint32_t rgb : image.pixels) {
+    if (rgb == background.rgb()) continue;
+    sum += Luma(rgb);
+    ++count;
+  }
   return count ? sum / static_cast<double>(count) : 0.0;
 }
 
+// The smallest rectangle holding a and b (either may be empty).
+inline Rect United(const Rect& a, const Rect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int left = std::min(a.left(), b.left()), top = std::min(a.top(), b.top());
+  const int right = std::max(a.right(), b.right()), bottom = std::max(a.bottom(), b.bottom());
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Whether inner lies wholly inside outer.
+inline bool Holds(const Rect& outer, const Rect& inner) {
+  return outer.contains(inner.left(), inner.top()) && outer.contains(inner.right(), inner.bottom());
+}
+
+// The rectangle grown by dx and dy on each side (shrunk where negative).
+inline Rect Grown(const Rect& r, int dx, int dy) { return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy}; }
+
+// The middle pixel of a rectangle, rounded down.
+inline Point Centre(const Rect& r) { return {(r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2}; }
+
 // The box around the pixels where a and b differ, inside rect.
-inline QRect DifferenceBox(const QImage& a, const QImage& b, const QRect& rect) {
-  QRect box;
+inline Rect DifferenceBox(const Image& a, const Image& b, const Rect& rect) {
+  Rect box;
   for (int y = rect.top(); y <= rect.bottom(); ++y)
     for (int x = rect.left(); x <= rect.right(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+      if (PixelAt(a, x, y) != PixelAt(b, x, y)) box = United(box, {x, y, 1, 1});
   return box;
 }
 

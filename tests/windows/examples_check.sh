@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The Windows build converts every example scene as the Linux build does:
 # the same files byte for byte, the same log on stdout, the same messages on
-# stderr and the same exit status, brix-convert.exe run under Wine.
+# stderr and the same exit status, brix-convert.exe run under Wine; and
+# brix-inspect.exe draws the same preview pictures of what they wrote, the
+# same PNG bytes as brix-inspect.
 #   tests/windows/examples_check.sh LINUX_BUILD WINDOWS_BUILD
 # Run from the top of the source tree; the paths given to both programs are
 # relative, "/"-separated, as a user would type them on either system.
 set -euo pipefail
 linux=$(cd "$1" && pwd)/brix-convert
 windows=$(cd "$2" && pwd)/brix-convert.exe
+linux_inspect=$(cd "$1" && pwd)/brix-inspect
+windows_inspect=$(cd "$2" && pwd)/brix-inspect.exe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -75,5 +79,32 @@ for entry in "${runs[@]}"; do
     echo "ok: ${name:0:20} ($(find "$work/windows/$name" -type f | wc -l) files)"
   fi
 done
-echo "$(( ${#runs[@]} - failed )) passed, $failed failed"
+
+# name | options | the file drawn, in the output of a run above
+pictures=(
+  "figure-uni||figure/figure.UNI"
+  "chair-back||chair/2back.SRF"
+  "chair-furn|--size 640x480|chair/chair.Furn"
+  "house|--size 1200x700|house/house.Bldg"
+  "face-smile|--variant smile|face/face.SRF"
+  "utf-8|--size 300x200|utf-8/Stühl.Furn"
+)
+for entry in "${pictures[@]}"; do
+  IFS='|' read -r name options file <<<"$entry"
+  for side in linux windows; do
+    program=$linux_inspect
+    [ "$side" = windows ] && program="wine $windows_inspect"
+    # shellcheck disable=SC2086
+    $program --png "$work/$side/$name.png" $options "$work/$side/$file" >"$work/$side/$name.png.out" 2>&1 ||
+      echo "status $?" >>"$work/$side/$name.png.out"
+  done
+  if ! cmp -s "$work/linux/$name.png" "$work/windows/$name.png"; then
+    echo "FAILED: picture $name: the Windows build draws other bytes than the Linux build" >&2
+    cat "$work/linux/$name.png.out" "$work/windows/$name.png.out" >&2
+    failed=$((failed + 1))
+  else
+    echo "ok: picture $name ($(wc -c <"$work/windows/$name.png") bytes)"
+  fi
+done
+echo "$(( ${#runs[@]} + ${#pictures[@]} - failed )) passed, $failed failed"
 [ "$failed" -eq 0 ]
