@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the native dialogs of brix.exe for the documentation, as PNG
 # files in the folder given (default: docs/): brix-windows.png (the main
-# dialog after a run), brix-windows-about.png and
-# brix-windows-joint-info.png. Cross-builds the picture program with the
+# dialog after a run), brix-windows-about.png, brix-windows-joint-info.png
+# and brix-windows-preview.png (the preview window with the figure example). Cross-builds the picture program with the
 # Windows tests (tools/windows-build.sh --tests) and runs it under Wine in a
 # virtual desktop on a display of xvfb-run's, in a Wine prefix of its own
 # (build-windows/wine-screenshots) whose server is stopped at the end.
@@ -31,7 +31,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
   wine build-windows/tests/win32/brix_win32_screenshots.exe "$windows_out"
 
 # The program stores its pictures uncompressed: deflated here.
-python3 - "$out"/brix-windows.png "$out"/brix-windows-about.png "$out"/brix-windows-joint-info.png <<'PY'
+python3 - "$out"/brix-windows.png "$out"/brix-windows-about.png "$out"/brix-windows-joint-info.png \
+  "$out"/brix-windows-preview.png <<'PY'
 import struct, sys, zlib
 for path in sys.argv[1:]:
     data = open(path, "rb").read()

@@ -81,6 +81,7 @@ void CBrixDlg::OnInitDialog() {
 void CBrixDlg::OnDestroy() {
   fileBrowse_.reset();
   folderBrowse_.reset();
+  preview_.reset();
 }
 
 void CBrixDlg::DoDataExchange(DataExchange& exchange) {
@@ -127,12 +128,16 @@ void CBrixDlg::OnCreate() {
   if (std::vector<std::string> written = recorder.outputs(); !written.empty()) {
     lastRunFiles_ = std::move(written);
     ::EnableWindow(Control(kIdPreview), TRUE);
+    if (preview_) preview_->SetFiles(lastRunFiles_);
   }
 }
 
 void CBrixDlg::OnPreview() {
-  // The preview window of Windows is yet to come: the button only says
-  // that the last run wrote files.
+  if (running_ || lastRunFiles_.empty()) return;
+  const bool first = !preview_;
+  if (first) preview_ = std::make_unique<PreviewWindow>();
+  if (!preview_->Show(window())) return;
+  if (first) preview_->SetFiles(lastRunFiles_);
 }
 
 void CBrixDlg::OnEditJointDescriptions() {

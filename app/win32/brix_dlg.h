@@ -1,7 +1,7 @@
 // The main dialog of Windows: the request fields, the live log, the joint
 // descriptions, the two browse edits and the commands "Create!", "Edit
-// Joint Descriptions..." and "Preview...", About on F1 and in the window's
-// menu. It is the dispatch's dialog and the log sink of its host.
+// Joint Descriptions..." and "Preview..." (the modeless preview window),
+// About on F1 and in the window's menu. It is the dispatch's dialog and the log sink of its host.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "app/win32/browse_edit.h"
 #include "app/win32/dialog.h"
 #include "app/win32/log_pane.h"
+#include "app/win32/preview_window.h"
 #include "app/win32/win32_host.h"
 #include "writers/joint_descs.h"
 
@@ -51,6 +52,8 @@ public:
   bool running() const { return running_; }
   // The files of the last run that wrote any, in the order written.
   const std::vector<std::string>& lastRunFiles() const { return lastRunFiles_; }
+  // The preview window, once "Preview..." opened it.
+  PreviewWindow* previewWindow() const { return preview_.get(); }
   // The Joint Info Editor runs through this when set (tests answer it).
   std::function<INT_PTR(CJointInfoDlg&, HWND)> runJointInfoEditor;
 
@@ -78,6 +81,7 @@ private:
   JointDescList jointDescs_;
   bool running_ = false;
   std::vector<std::string> lastRunFiles_;
+  std::unique_ptr<PreviewWindow> preview_;
   Win32Host host_;
 };
 

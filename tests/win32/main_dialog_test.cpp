@@ -199,6 +199,36 @@ TEST_F(MainDialogTest, WhileARunWorksNoCommandIsTakenAndABoxSeesTheLogSoFar) {
   EXPECT_FALSE(FileExists(exeDir.File("JointInfo.txt")));
 }
 
+TEST_F(MainDialogTest, PreviewShowsTheFilesOfTheLastRunAsTheirPictures) {
+  const std::string scene = OneBoxScene("chair.3ds");
+  auto dialog = Start();
+  SetText(dialog->Control(kIdInputPath), scene);
+  SetText(dialog->Control(kIdOutputDir), work.path());
+  Tick(dialog->Control(kIdGenTemplate), true);
+  Click(dialog->Control(kIdCreate));
+  ASSERT_TRUE(Enabled(dialog->Control(kIdPreview)));
+  Click(dialog->Control(kIdPreview));
+  win32::PreviewWindow* preview = dialog->previewWindow();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(preview->window(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(preview->window()));
+  EXPECT_EQ(TextOf(preview->window()), "Brix Preview");
+  EXPECT_EQ(preview->files(), dialog->lastRunFiles());
+  EXPECT_EQ(::SendMessageW(preview->fileList(), LB_GETCOUNT, 0, 0), 2);
+  // The first file is selected and drawn: the surface's sheet.
+  EXPECT_EQ(preview->document().kind, preview::DocumentKind::Surface);
+  EXPECT_FALSE(preview->picture().empty());
+  EXPECT_FALSE(::IsWindowVisible(preview->textView()));
+  // The UNI is drawn assembled.
+  preview->SelectFile(1);
+  EXPECT_EQ(preview->document().kind, preview::DocumentKind::Assembly);
+  EXPECT_FALSE(preview->picture().empty());
+  // The dialog goes on taking commands; a new run updates the list.
+  Click(dialog->Control(kIdCreate));
+  EXPECT_EQ(preview->files(), dialog->lastRunFiles());
+  EXPECT_EQ(preview->document().kind, preview::DocumentKind::Assembly);
+}
+
 // Ends the About box (once it is up) from a timer of the modal loop, and
 // counts the boxes it ended.
 int aboutBoxesClosed = 0;

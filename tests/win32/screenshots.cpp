@@ -1,7 +1,8 @@
 // Pictures of the native dialogs as brix.exe draws them:
 // brix_win32_screenshots <folder>  writes brix-windows.png (the main dialog
-// after a run), brix-windows-about.png and brix-windows-joint-info.png
-// there: the client area of each window, copied from the screen once it is
+// after a run), brix-windows-about.png, brix-windows-joint-info.png and
+// brix-windows-preview.png (the preview window after converting the figure
+// example) there: the client area of each window, copied from the screen once it is
 // painted, as the Linux pictures show the Qt dialogs. Stores settings in the
 // registry key of the prefix it runs in and removes them at the end.
 #include "app/win32/windows_api.h"
@@ -181,6 +182,27 @@ int main(int argc, char** argv) {
         "lft_uprarm, lft_lowarm, LeftElbow, -, +, +, 0, 150, 0, 0, 0, 0\n";
     ok &= editor.CreateModeless(nullptr);
     ok &= Save(editor.window(), folder + "brix-windows-joint-info.png");
+  }
+  {
+    // The preview window with the parts of the figure example.
+    test::TempDir out;
+    win32::CBrixDlg main(exeDir.path());
+    ok &= main.CreateModeless(nullptr);
+    test::SetText(main.Control(kIdInputPath), BRIX_SOURCE_DIR "\\examples\\figure\\figure.3ds");
+    test::SetText(main.Control(kIdOutputDir), out.path());
+    test::Tick(main.Control(kIdGenTemplate), true);
+    main.OnCreate();
+    main.OnPreview();
+    if (win32::PreviewWindow* preview = main.previewWindow(); preview && preview->window()) {
+      RECT frame{0, 0, 1000, 700};
+      ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(preview->window(), GWL_STYLE)), FALSE, 0);
+      ::SetWindowPos(preview->window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+      ok &= Save(preview->window(), folder + "brix-windows-preview.png");
+    } else {
+      std::fprintf(stderr, "no preview window\n");
+      ok = false;
+    }
   }
   return ok ? 0 : 1;
 }
