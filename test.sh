@@ -14,7 +14,7 @@ need_packages cmake g++ make ninja-build libtinygltf-dev libtinyobjloader-dev li
               libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libssl-dev qt6-base-dev bazel-bootstrap \
               clang libclang-rt-14-dev help2man man-db bash-completion appstream desktop-file-utils \
               nginx dpkg-dev nodejs g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis googletest \
-              libstb-dev fonts-dejavu-core
+              libstb-dev fonts-dejavu-core xvfb xauth
 # The tests check glTF files with the Khronos validator, an npm package run
 # with Node.js. Debian ships npm apart from nodejs; other builds of Node.js
 # bring it along.

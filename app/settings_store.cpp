@@ -73,11 +73,6 @@ std::string ReadSetting(std::string_view section, std::string_view key, const ch
   return FindSetting(ParseSettingsText(text), key).value_or(fallback);
 }
 
-bool ReadFlagSetting(std::string_view section, std::string_view key, const char* defaultValue) {
-  const std::string value = ReadSetting(section, key, defaultValue);
-  return !value.empty() && value.front() == '1';
-}
-
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
   const std::string path = StorePath(section);
   if (path.empty()) return false;

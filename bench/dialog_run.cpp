@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/qt/brix_dlg.h"
-#include "app/qt/control_ids.h"
+#include "app/dialogs/control_ids.h"
 #include "common/host.h"
 
 namespace {

@@ -1,6 +1,7 @@
 # The Windows packages of a cross-build (cpack -G "NSIS;ZIP" in the build
 # folder, or tools/windows-build.sh --package): a 64-bit NSIS installer and
-# a ZIP of the same files, brix-convert.exe and brix-inspect.exe in bin/.
+# a ZIP of the same files, brix.exe (the dialog), brix-convert.exe and
+# brix-inspect.exe in bin/. The installer puts brix.exe on the start menu.
 set(CPACK_PACKAGE_NAME Brix)
 set(CPACK_PACKAGE_VENDOR Tarvel)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Brix: 3D scenes into the asset files of the Tarvel engine")
@@ -24,5 +25,11 @@ set(CPACK_NSIS_DEFINES "Unicode true\nTarget amd64-unicode")
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetRegView 64")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "SetRegView 64")
 set(CPACK_NSIS_MODIFY_PATH OFF)
+if(TARGET brix)
+  set(CPACK_PACKAGE_EXECUTABLES brix "Brix")
+  set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\brix.exe")
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/brix.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/packaging/brix.ico)
+endif()
 set(CPACK_GENERATOR "NSIS;ZIP")
 include(CPack)

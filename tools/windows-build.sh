@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds brix-convert.exe and brix-inspect.exe for 64-bit Windows with
-# MinGW-w64 into build-windows/ (or $BRIX_WINDOWS_BUILD), from the top of the
-# source tree:
-#   tools/windows-build.sh            the two programs
+# Cross-builds brix.exe (the native dialog), brix-convert.exe and
+# brix-inspect.exe for 64-bit Windows with MinGW-w64 into build-windows/ (or
+# $BRIX_WINDOWS_BUILD), from the top of the source tree:
+#   tools/windows-build.sh            the three programs
 #   tools/windows-build.sh --tests    and the unit and run tests (GoogleTest
 #                                     built from Debian's sources first)
 #   tools/windows-build.sh --package  and the NSIS installer and the ZIP
@@ -51,10 +51,11 @@ if [ "$tests" = ON ] && [ ! -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ]; th
   cmake --install "$build/googletest" >/dev/null
 fi
 
-# No dialog, benchmarks or fuzz targets; no compressed glTF (Draco and
+# The dialog is the native one (BRIX_GUI on Windows); no benchmarks or fuzz
+# targets; no compressed glTF (Draco and
 # meshoptimizer have no MinGW packages) and no assimp backend.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRIX_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=Release -DBRIX_WERROR=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF -DBRIX_FUZZ=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DBRIX_WERROR=ON -DBRIX_GUI=ON -DBRIX_BENCH=OFF -DBRIX_FUZZ=OFF \
   -DBRIX_ASSIMP=OFF -DBRIX_GLTF_COMPRESSION=OFF -DBRIX_TESTS="$tests" >/dev/null
 cmake --build "$build" -j "$jobs"
 if [ "$package" = 1 ]; then

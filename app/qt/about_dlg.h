@@ -1,11 +1,10 @@
 // The About box: the program's icon, name, version and maker.
 #pragma once
 
+#include "app/dialogs/templates.h"
 #include "app/qt/dialog.h"
 
 namespace brix::gui {
-
-const DialogTemplate& AboutDlgTemplate();
 
 class CAboutDlg : public Dialog {
   Q_OBJECT

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/templates.h"
 #include "app/dispatch.h"
 #include "app/qt/dialog.h"
 #include "app/qt/log_pane.h"
@@ -22,8 +23,6 @@ namespace brix::gui {
 
 class BrowseEdit;
 class PreviewWindow;
-
-const DialogTemplate& BrixDlgTemplate();
 
 class CBrixDlg : public Dialog, public DispatchDialog {
   Q_OBJECT

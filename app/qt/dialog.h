@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "app/qt/dialog_template.h"
+#include "app/dialogs/dialog_template.h"
 #include "app/qt/dialog_units.h"
 
 class QPushButton;

@@ -5,29 +5,13 @@
 #include <QFileInfo>
 #include <QShowEvent>
 
-#include "app/qt/control_ids.h"
+#include "app/dialogs/control_ids.h"
 #include "app/qt/joint_info_text.h"
 #include "common/host.h"
 #include "common/output_file.h"
 #include "common/run_context.h"
 
 namespace brix::gui {
-
-const DialogTemplate& JointInfoDlgTemplate() {
-  static const DialogTemplate dialogTemplate{
-      "Joint Info Editor",
-      387,
-      196,
-      {
-          {kIdOk, ControlKind::DefaultPushButton, "OK", 135, 175, 50, 14, kStyleTabStop},
-          {kIdCancel, ControlKind::PushButton, "Cancel", 201, 175, 50, 14, kStyleTabStop},
-          {kNoId, ControlKind::Label, "Example: chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90",
-           7, 7, 240, 8, kStyleNone},
-          {kIdJointInfoText, ControlKind::MultiLineEdit, "", 7, 19, 373, 151,
-           kStyleWantReturn | kStyleAutoHScroll | kStyleAutoVScroll | kStyleBorder | kStyleTabStop},
-      }};
-  return dialogTemplate;
-}
 
 CJointInfoDlg::CJointInfoDlg(QWidget* parent) : Dialog(JointInfoDlgTemplate(), parent) {}
 

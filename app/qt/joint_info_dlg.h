@@ -6,13 +6,12 @@
 #include <QString>
 #include <string>
 
+#include "app/dialogs/templates.h"
 #include "app/qt/dialog.h"
 #include "common/host.h"
 #include "writers/joint_descs.h"
 
 namespace brix::gui {
-
-const DialogTemplate& JointInfoDlgTemplate();
 
 class CJointInfoDlg : public Dialog {
   Q_OBJECT

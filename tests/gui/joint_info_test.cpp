@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "app/qt/brix_dlg.h"
-#include "app/qt/control_ids.h"
+#include "app/dialogs/control_ids.h"
 #include "app/qt/joint_info_dlg.h"
 #include "app/qt/joint_info_path.h"
 #include "app/qt/joint_info_text.h"

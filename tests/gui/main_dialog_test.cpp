@@ -21,7 +21,7 @@
 #include "app/qt/about_dlg.h"
 #include "app/qt/brix_dlg.h"
 #include "app/qt/browse_edit.h"
-#include "app/qt/control_ids.h"
+#include "app/dialogs/control_ids.h"
 #include "app/settings_store.h"
 #include "scene/assimp_scene.h"
 #include "tests/gui/gui_test_support.h"

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/qt/brix_dlg.h"
-#include "app/qt/control_ids.h"
+#include "app/dialogs/control_ids.h"
 #include "app/qt/preview_canvas.h"
 #include "app/qt/preview_window.h"
 #include "tests/gui/gui_test_support.h"

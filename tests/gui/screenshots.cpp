@@ -14,7 +14,7 @@
 #include "app/dispatch.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/brix_dlg.h"
-#include "app/qt/control_ids.h"
+#include "app/dialogs/control_ids.h"
 #include "app/qt/joint_info_dlg.h"
 #include "app/qt/preview_window.h"
 #include "tests/gui/gui_test_support.h"

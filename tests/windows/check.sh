@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build, from Linux: cross-built with MinGW-w64 (with its tests
-# and packages), its unit and run tests run with ctest under Wine, every
+# and packages), its unit, run and dialog tests run with ctest under Wine
+# (on a display of Xvfb's, for the dialogs of brix.exe), every
 # example converted as the Linux build in build/ converts it, and the
 # installer installed and used. Run from the top of the source tree after
 # the Linux build (test.sh runs it as a stage of its own). Wine's prefix
@@ -9,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 . tools/need-packages.sh
-need_packages wine wine64
+need_packages wine wine64 xvfb xauth
 
 [ -x build/brix-convert ] || { echo "check.sh: build/brix-convert is missing: build for Linux first" >&2; exit 2; }
 jobs=${BRIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -25,6 +26,10 @@ BRIX_JOBS=$jobs tools/windows-build.sh --tests --package
 # A test whose program Wine failed to start (it happens, rarely, with
 # several starting at once) gets a second try; a failure of its own fails
 # twice.
-(cd build-windows && ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
+# xvfb-run stops its Xvfb when ctest ends; the Wine server that talked to it
+# goes too.
+(cd build-windows && xvfb-run -a -s "-screen 0 1024x768x24" \
+   ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
+wineserver -k 2>/dev/null || true
 tests/windows/examples_check.sh build build-windows
 tests/windows/installer_check.sh build build-windows

@@ -1,6 +1,7 @@
 // Dialog templates as data: every control of a dialog with its id, kind,
 // text, place and size in dialog units and its styles, listed in creation
-// order, which is also the tab order.
+// order, which is also the tab order. Both front ends build their dialogs
+// from these: Qt widgets on Linux, an in-memory DLGTEMPLATEEX on Windows.
 #pragma once
 
 #include <vector>
