@@ -6,7 +6,7 @@
 #include <QShowEvent>
 
 #include "app/dialogs/control_ids.h"
-#include "app/qt/joint_info_text.h"
+#include "app/dialogs/joint_info_text.h"
 #include "common/host.h"
 #include "common/output_file.h"
 #include "common/run_context.h"
@@ -49,17 +49,17 @@ void EditJointDescriptions(Host& host, QWidget* parent, const std::string& path,
     ShowReadError(host, file, path);
     return;
   }
-  JointInfoText contents = DecodeJointInfo(bytes);
+  JointInfoText contents = DecodeJointInfo(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 
   CJointInfoDlg dialog(parent);
-  dialog.text = contents.text;
+  dialog.text = QString::fromStdString(contents.text);
   if (dialog.exec() != QDialog::Accepted) return;
 
-  contents.text = dialog.text;
+  contents.text = dialog.text.toStdString();
   file.close();
   // Saved whole and atomically: a failed write keeps the earlier file.
   const RunContext save(host);
-  ShowFileFailure(save, WriteWholeFile(save, path, EncodeJointInfo(contents).toStdString(), FileMode::Text));
+  ShowFileFailure(save, WriteWholeFile(save, path, EncodeJointInfo(contents), FileMode::Text));
   (void)LoadJointDescs(list, path);  // a failed save was shown above
 }
 

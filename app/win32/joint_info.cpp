@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/dialogs/control_ids.h"
+#include "app/dialogs/joint_info_text.h"
 #include "app/dialogs/templates.h"
 #include "app/win32/win32_text.h"
 #include "common/output_file.h"
@@ -52,13 +53,6 @@ std::string UserDataDir() {
   return folder;
 }
 
-bool IsUtf8(std::string_view bytes) {
-  for (wchar_t unit : Wide(bytes)) {
-    if (unit >= 0xDC80 && unit <= 0xDCFF) return false;
-  }
-  return true;
-}
-
 void ShowReadError(Host& host, DWORD error, const std::string& path) {
   host.ShowMessage("File Error", "File: " + path + "\nError: " + SystemErrorText(static_cast<int>(error)),
                    MessageIcon::Error);
@@ -87,43 +81,6 @@ std::string JointInfoPathFor(const std::string& executableDir, const std::string
 }
 
 std::string JointInfoPath(const std::string& executableDir) { return JointInfoPathFor(executableDir, UserDataDir()); }
-
-JointInfoText DecodeJointInfo(std::string_view fileBytes) {
-  if (fileBytes.starts_with("\xEF\xBB\xBF")) fileBytes.remove_prefix(3);
-  std::string bytes;
-  bytes.reserve(fileBytes.size());
-  for (std::size_t i = 0; i < fileBytes.size(); ++i) {
-    if (fileBytes[i] == '\r' && i + 1 < fileBytes.size() && fileBytes[i + 1] == '\n') continue;
-    bytes += fileBytes[i];
-  }
-  JointInfoText result;
-  if (IsUtf8(bytes)) {
-    result.text = std::move(bytes);
-    return result;
-  }
-  result.latin1 = true;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      result.text += c;
-    } else {
-      result.text += static_cast<char>(0xC0 | (byte >> 6));
-      result.text += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return result;
-}
-
-std::string EncodeJointInfo(const JointInfoText& text) {
-  if (!text.latin1) return text.text;
-  // Characters beyond Latin-1 become "?".
-  std::string bytes;
-  for (wchar_t unit : Wide(text.text)) {
-    if (unit >= 0xD800 && unit <= 0xDBFF) continue;  // the second half gives the "?"
-    bytes += unit <= 0xFF ? static_cast<char>(unit) : '?';
-  }
-  return bytes;
-}
 
 CJointInfoDlg::CJointInfoDlg() : Dialog(gui::JointInfoDlgTemplate()) {
   BindCommand(IDOK, [this] {
@@ -161,7 +118,7 @@ void EditJointDescriptions(Host& host, HWND owner, const std::string& path, Join
     if (got == 0) break;
     bytes.append(buffer, got);
   }
-  JointInfoText contents = DecodeJointInfo(bytes);
+  gui::JointInfoText contents = gui::DecodeJointInfo(bytes);
 
   CJointInfoDlg dialog;
   dialog.text = contents.text;
@@ -171,7 +128,7 @@ void EditJointDescriptions(Host& host, HWND owner, const std::string& path, Join
   file.Close();
   // Saved whole and atomically: a failed write keeps the earlier file.
   const RunContext save(host);
-  ShowFileFailure(save, WriteWholeFile(save, path, EncodeJointInfo(contents), FileMode::Text));
+  ShowFileFailure(save, WriteWholeFile(save, path, gui::EncodeJointInfo(contents), FileMode::Text));
   (void)LoadJointDescs(list, path);  // a failed save was shown above
 }
 

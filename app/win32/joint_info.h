@@ -24,17 +24,6 @@ std::string JointInfoPath(const std::string& executableDir);
 // The folder of the running executable.
 std::string ExecutableDir();
 
-// JointInfo.txt as the editor shows it: each CR LF read as one line break
-// ("\n"), a file that is not UTF-8 taken byte for byte as Latin-1 (and
-// written back so), a leading UTF-8 byte-order mark dropped.
-struct JointInfoText {
-  std::string text;  // UTF-8
-  bool latin1 = false;
-};
-JointInfoText DecodeJointInfo(std::string_view fileBytes);
-// The editor's text in the file's encoding, line breaks still "\n".
-std::string EncodeJointInfo(const JointInfoText& text);
-
 class CJointInfoDlg : public Dialog {
 public:
   CJointInfoDlg();

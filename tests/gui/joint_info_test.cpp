@@ -12,7 +12,7 @@
 #include "app/dialogs/control_ids.h"
 #include "app/qt/joint_info_dlg.h"
 #include "app/qt/joint_info_path.h"
-#include "app/qt/joint_info_text.h"
+#include "app/dialogs/joint_info_text.h"
 #include "tests/gui/gui_test_support.h"
 
 namespace brix::gui::test {
@@ -143,15 +143,43 @@ private Q_SLOTS:
     // Each CR LF is one line break; a lone LF is one too and is saved as CR
     // LF, as every text file of the program.
     JointInfoText text = DecodeJointInfo("a\r\nb\nc\r\r\n");
-    QCOMPARE(text.text, QStringLiteral("a\nb\nc\r\n"));
+    QCOMPARE(text.text, std::string("a\nb\nc\r\n"));
     QVERIFY(!text.latin1);
-    QCOMPARE(EncodeJointInfo(text), QByteArray("a\nb\nc\r\n"));
+    QCOMPARE(EncodeJointInfo(text), std::string("a\nb\nc\r\n"));
     TempDir dir;
     std::string path = dir.File("JointInfo.txt");
     WriteBytes(path, "a\nb\r\n");
     JointDescList list;
     RunEditor(nullptr, path, list, std::nullopt, true);
     QCOMPARE(ReadBytes(path), std::string("a\r\nb\r\n"));
+  }
+
+  void encodingsAreReadAndKept() {
+    // UTF-8 is shown as it is, without a leading byte-order mark; anything
+    // that is not well-formed UTF-8 (a lone Latin-1 byte, an overlong form,
+    // an encoded surrogate, a cut sequence) is Latin-1, byte for byte, and
+    // saved so again.
+    struct Case {
+      std::string bytes;
+      std::string shown;
+      bool latin1;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBFK\xC3\xBC" "che", "K\xC3\xBC" "che", false},
+        {"\xF0\x9F\x99\x82", "\xF0\x9F\x99\x82", false},
+        {"h\xFC" "fte", "h\xC3\xBC" "fte", true},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF", true},
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80", true},
+        {"a\xE2\x82", "a\xC3\xA2\xC2\x82", true},
+    };
+    for (const Case& c : cases) {
+      JointInfoText text = DecodeJointInfo(c.bytes);
+      QCOMPARE(text.text, c.shown);
+      QCOMPARE(text.latin1, c.latin1);
+      if (c.latin1) QCOMPARE(EncodeJointInfo(text), c.bytes);
+    }
+    // Typed into a Latin-1 file, a character beyond Latin-1 is saved as "?".
+    QCOMPARE(EncodeJointInfo({"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x99\x82", true}), std::string("\xE9??"));
   }
 
   void aFileThatCannotBeOpenedEndsTheCommandQuietly() {

@@ -121,15 +121,15 @@ TEST(JointInfoTest, SavingUnchangedKeepsTheBytes) {
 TEST(JointInfoTest, LineEndsAreTranslatedBothWays) {
   // Each CR LF is one line break; a lone LF is one too and is saved as CR
   // LF, as every text file of the program.
-  win32::JointInfoText text = win32::DecodeJointInfo("a\r\nb\nc\r\r\n");
+  gui::JointInfoText text = gui::DecodeJointInfo("a\r\nb\nc\r\r\n");
   EXPECT_EQ(text.text, "a\nb\nc\r\n");
   EXPECT_FALSE(text.latin1);
-  EXPECT_EQ(win32::EncodeJointInfo(text), "a\nb\nc\r\n");
+  EXPECT_EQ(gui::EncodeJointInfo(text), "a\nb\nc\r\n");
   // Latin-1 is shown as its characters and saved as Latin-1 again.
-  text = win32::DecodeJointInfo("h\xfc" "fte");
+  text = gui::DecodeJointInfo("h\xfc" "fte");
   EXPECT_TRUE(text.latin1);
   EXPECT_EQ(text.text, "h\xc3\xbc" "fte");
-  EXPECT_EQ(win32::EncodeJointInfo(text), "h\xfc" "fte");
+  EXPECT_EQ(gui::EncodeJointInfo(text), "h\xfc" "fte");
 }
 
 TEST(JointInfoTest, ItLivesBesideTheProgramOrInTheUsersApplicationData) {
