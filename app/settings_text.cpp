@@ -1,38 +1,13 @@
 #include "app/settings_text.h"
 
+#include "common/display_text.h"
+
 namespace brix {
 namespace {
 
 constexpr const char* kFormatComment =
     "# Brix settings: one KEY=VALUE per line; \\\\, \\n, \\r, \\t and \\xHH stand for a backslash,"
     " a line feed, a carriage return, a tab and the byte HH.";
-
-// The length of the valid UTF-8 sequence at text[i], or 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() - i < length) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  return length;
-}
 
 void AppendHexEscape(std::string& out, unsigned char byte) {
   static const char digits[] = "0123456789ABCDEF";
@@ -57,7 +32,8 @@ std::string Escape(std::string_view text, bool isKey) {
     } else if (byte < 0x20 || byte == 0x7F || (isKey && (c == '=' || (i == 0 && c == '#')))) {
       AppendHexEscape(out, byte);
     } else if (byte >= 0x80) {
-      const std::size_t length = Utf8SequenceLength(text, i);
+      std::uint32_t codePoint = 0;
+      const std::size_t length = Utf8SequenceAt(text, i, codePoint);
       if (length == 0) {
         AppendHexEscape(out, byte);
       } else {

@@ -24,6 +24,9 @@ std::string DisplayText(std::string_view text);
 // point; 0 when the bytes there are no valid UTF-8 sequence.
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at, std::uint32_t& codePoint);
 
+// Appends the UTF-8 of a code point (at most U+10FFFF, no surrogate).
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
+
 // True for the code points DisplayText shows as "\uHHHH": the C1 controls
 // and the bidirectional formatting characters.
 constexpr bool IsHiddenFormatting(std::uint32_t codePoint) {

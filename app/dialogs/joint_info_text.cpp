@@ -1,38 +1,14 @@
 #include "app/dialogs/joint_info_text.h"
 
+#include "common/display_text.h"
+
 namespace brix::gui {
 namespace {
 
-// The length of the well-formed UTF-8 sequence at text[i] (no overlong
-// forms, no surrogates, nothing past U+10FFFF), or 0.
-std::size_t SequenceLength(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned lead = byte(i);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < length) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  return length;
-}
-
 bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = SequenceLength(text, i);
+    std::uint32_t codePoint = 0;
+    const std::size_t length = Utf8SequenceAt(text, i, codePoint);
     if (length == 0) return false;
     i += length;
   }
@@ -74,15 +50,9 @@ std::string EncodeJointInfo(const JointInfoText& text) {
   bytes.reserve(text.text.size());
   const std::string_view source = text.text;
   for (std::size_t i = 0; i < source.size();) {
-    const std::size_t length = SequenceLength(source, i);
-    const auto lead = static_cast<unsigned char>(source[i]);
-    if (length == 1) {
-      bytes += source[i];
-    } else if (length == 2 && lead <= 0xC3) {
-      bytes += static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(source[i + 1]) & 0x3F));
-    } else {
-      bytes += '?';
-    }
+    std::uint32_t codePoint = 0;
+    const std::size_t length = Utf8SequenceAt(source, i, codePoint);
+    bytes += length != 0 && codePoint <= 0xFF ? static_cast<char>(codePoint) : '?';
     i += length == 0 ? 1 : length;
   }
   return bytes;

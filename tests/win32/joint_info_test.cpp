@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/dialogs/control_ids.h"
+#include "app/dialogs/joint_info_text.h"
 #include "app/win32/brix_dlg.h"
 #include "app/win32/joint_info.h"
 #include "common/host.h"
