@@ -27,33 +27,25 @@ LogPane::LogPane(QPlainTextEdit* edit) : edit_(edit) {
   edit_->document()->setUndoRedoEnabled(false);
 }
 
-void LogPane::ReadIntoField() {
-  // Grown only: dropping what was appended since leaves what is shown.
-  if (fieldGrewOnly_) field_.resize(shown_.size());
-  else field_ = shown_;
-  fieldGrewOnly_ = true;
-}
-
 void LogPane::ShowField() {
-  const bool grown = fieldGrewOnly_ ? field_.size() >= shown_.size()
-                                    : field_.size() >= shown_.size() && field_.compare(0, shown_.size(), shown_) == 0;
-  if (!grown) {
-    edit_->setPlainText(Displayed(field_));
-    shown_ = field_;
-    inEdit_ = shown_.size();
-  } else if (field_.size() > shown_.size()) {
-    shown_.append(std::string_view(field_).substr(shown_.size()));
-    if (!inRun_) UpdateEdit();
+  switch (log_.ShowField()) {
+    case LogField::Change::None: break;
+    case LogField::Change::Grew:
+      if (!inRun_) UpdateEdit();
+      break;
+    case LogField::Change::Replaced:
+      edit_->setPlainText(Displayed(log_.text()));
+      inEdit_ = log_.text().size();
+      break;
   }
-  fieldGrewOnly_ = true;
 }
 
 void LogPane::UpdateEdit() {
-  if (inEdit_ == shown_.size()) return;
+  if (inEdit_ == log_.text().size()) return;
   QTextCursor end(edit_->document());
   end.movePosition(QTextCursor::End);
-  end.insertText(Displayed(std::string_view(shown_).substr(inEdit_)));
-  inEdit_ = shown_.size();
+  end.insertText(Displayed(std::string_view(log_.text()).substr(inEdit_)));
+  inEdit_ = log_.text().size();
 }
 
 void LogPane::ScrollAndPaint() {
@@ -86,11 +78,11 @@ void LogPane::BeginRun() {
 
 void LogPane::EndRun() {
   inRun_ = false;
-  if (scrollOwed_ || inEdit_ != shown_.size()) ScrollAndPaint();
+  if (scrollOwed_ || inEdit_ != log_.text().size()) ScrollAndPaint();
 }
 
 void LogPane::CatchUp() {
-  if (scrollOwed_ || inEdit_ != shown_.size()) ScrollAndPaint();
+  if (scrollOwed_ || inEdit_ != log_.text().size()) ScrollAndPaint();
 }
 
 }  // namespace brix::gui

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/dialogs/log_field.h"
+
 class QPlainTextEdit;
 
 namespace brix::gui {
@@ -22,21 +24,18 @@ public:
 
   // The log field, handed out for any change: the next exchange compares
   // it with what the pane shows.
-  std::string& field() {
-    fieldGrewOnly_ = false;
-    return field_;
-  }
+  std::string& field() { return log_.field(); }
   // Appends to the field; the next exchange knows that nothing else changed.
-  void AppendToField(std::string_view text) { field_.append(text); }
+  void AppendToField(std::string_view text) { log_.Append(text); }
 
   // The field takes the text the pane shows.
-  void ReadIntoField();
+  void ReadIntoField() { log_.ReadIntoField(); }
   // The pane shows the field. Left untouched when it is already shown; a
   // field that only grew is appended to.
   void ShowField();
 
   // The text the pane shows, byte for byte as it was given.
-  const std::string& text() const { return shown_; }
+  const std::string& text() const { return log_.text(); }
   // Scrolls to the last line and paints the pane at once, also while the
   // program is busy and not handling events. In a run, painting takes at
   // most a twentieth of the run's time after its first moments: a scroll that
@@ -59,12 +58,8 @@ private:
   void ScrollAndPaint();
 
   QPlainTextEdit* edit_;
-  std::string shown_;
-  std::string field_;
-  // True while field_ is shown_ followed by what AppendToField added since
-  // the last exchange.
-  bool fieldGrewOnly_ = true;
-  // How many bytes of shown_ the edit holds.
+  LogField log_;
+  // How many bytes of the shown text the edit holds.
   std::size_t inEdit_ = 0;
   bool inRun_ = false;
   bool scrollOwed_ = false;

@@ -15,27 +15,19 @@ void LogPane::Attach(HWND edit) {
   ::SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
 }
 
-void LogPane::ReadIntoField() {
-  // Grown only: dropping what was appended since leaves what is shown.
-  if (fieldGrewOnly_) field_.resize(shown_.size());
-  else field_ = shown_;
-  fieldGrewOnly_ = true;
-}
-
 void LogPane::ShowField() {
-  const bool grown = fieldGrewOnly_ ? field_.size() >= shown_.size()
-                                    : field_.size() >= shown_.size() && field_.compare(0, shown_.size(), shown_) == 0;
-  if (!grown) {
-    ::SetWindowTextW(edit_, Wide(field_).c_str());
-    shown_ = field_;
-  } else if (field_.size() > shown_.size()) {
-    const std::wstring added = Wide(std::string_view(field_).substr(shown_.size()));
-    const int end = ::GetWindowTextLengthW(edit_);
-    ::SendMessageW(edit_, EM_SETSEL, end, end);
-    ::SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
-    shown_.append(std::string_view(field_).substr(shown_.size()));
+  switch (log_.ShowField()) {
+    case gui::LogField::Change::None: break;
+    case gui::LogField::Change::Grew: {
+      const std::wstring added = Wide(std::string_view(log_.text()).substr(inEdit_));
+      const int end = ::GetWindowTextLengthW(edit_);
+      ::SendMessageW(edit_, EM_SETSEL, end, end);
+      ::SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+      break;
+    }
+    case gui::LogField::Change::Replaced: ::SetWindowTextW(edit_, Wide(log_.text()).c_str()); break;
   }
-  fieldGrewOnly_ = true;
+  inEdit_ = log_.text().size();
 }
 
 void LogPane::ScrollToEnd() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/dialogs/log_field.h"
+
 namespace brix::win32 {
 
 class LogPane {
@@ -22,20 +24,17 @@ public:
 
   // The log field, handed out for any change: the next exchange compares
   // it with what the pane shows.
-  std::string& field() {
-    fieldGrewOnly_ = false;
-    return field_;
-  }
+  std::string& field() { return log_.field(); }
   // Appends to the field; the next exchange knows that nothing else changed.
-  void AppendToField(std::string_view text) { field_.append(text); }
+  void AppendToField(std::string_view text) { log_.Append(text); }
 
   // The field takes the text the pane shows.
-  void ReadIntoField();
+  void ReadIntoField() { log_.ReadIntoField(); }
   // The pane shows the field, untouched when already shown; a field that
   // only grew is appended to.
   void ShowField();
   // The text the pane shows, byte for byte as it was given.
-  const std::string& text() const { return shown_; }
+  const std::string& text() const { return log_.text(); }
 
   // Scrolls to the last line; in a run, paints it when the last paint is a
   // while ago.
@@ -53,9 +52,8 @@ private:
   void Paint();
 
   HWND edit_ = nullptr;
-  std::string shown_;
-  std::string field_;
-  bool fieldGrewOnly_ = true;
+  gui::LogField log_;
+  std::size_t inEdit_ = 0;  // bytes of the shown text the edit holds
   bool inRun_ = false;
   std::chrono::steady_clock::time_point lastPaint_{};
 };
