@@ -171,8 +171,9 @@ bool ReadAttribute(const draco::Mesh& mesh, const tinygltf::Value& map, const st
 
 bool HasDraco(const tinygltf::Primitive& primitive) { return Extension(primitive) != nullptr; }
 
-bool DecodeDracoPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                          const std::string& texCoordName, std::size_t budget, DracoPrimitive& out, std::string& why) {
+bool DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& buffers,
+                          const tinygltf::Primitive& primitive, const std::string& texCoordName, std::size_t budget,
+                          DracoPrimitive& out, std::string& why) {
   out = DracoPrimitive{};
   const tinygltf::Value* e = Extension(primitive);
   if (!e || !e->Has("bufferView") || !e->Get("bufferView").IsNumber() || !e->Has("attributes") ||
@@ -186,11 +187,11 @@ bool DecodeDracoPrimitive(const tinygltf::Model& model, const tinygltf::Primitiv
     return false;
   }
   const tinygltf::BufferView& view = model.bufferViews[std::size_t(viewNumber)];
-  if (view.buffer < 0 || std::size_t(view.buffer) >= model.buffers.size()) {
+  if (view.buffer < 0 || std::size_t(view.buffer) >= buffers.size()) {
     why = "its Draco buffer view reaches past its buffer";
     return false;
   }
-  const std::vector<unsigned char>& buffer = model.buffers[std::size_t(view.buffer)].data;
+  const std::span<const unsigned char> buffer = buffers[std::size_t(view.buffer)];
   if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) {
     why = "its Draco buffer view reaches past its buffer";
     return false;

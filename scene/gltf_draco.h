@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/gltf_buffers.h"
 #include "scene/tinygltf.h"
 
 namespace brix {
@@ -20,11 +21,13 @@ struct DracoPrimitive {
 
 bool HasDraco(const tinygltf::Primitive& primitive);
 
-// Decodes the primitive's Draco stream, with texture coordinates from the
+// Decodes the primitive's Draco stream (read from buffers, the bytes of the
+// model's buffers), with texture coordinates from the
 // attribute texCoordName when not empty. The counts the stream declares are
 // read before it is decoded and must be those of the primitive's accessors,
 // and what they decode to must fit into budget bytes. False with a reason.
-bool DecodeDracoPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                          const std::string& texCoordName, std::size_t budget, DracoPrimitive& out, std::string& why);
+bool DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& buffers,
+                          const tinygltf::Primitive& primitive, const std::string& texCoordName, std::size_t budget,
+                          DracoPrimitive& out, std::string& why);
 
 }  // namespace brix

@@ -43,8 +43,8 @@ std::string Text(const tinygltf::Value& object, const char* key, const char* def
 
 bool IsMeshoptView(const tinygltf::BufferView& view) { return Extension(view.extensions) != nullptr; }
 
-bool DecodeMeshoptView(const tinygltf::Model& model, int index, std::size_t& budget, std::vector<unsigned char>& out,
-                       std::string& why) {
+bool DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index, std::size_t& budget,
+                       std::vector<unsigned char>& out, std::string& why) {
   const std::string self = "buffer view " + FormatInt(index);
   out.clear();
   if (index < 0 || std::size_t(index) >= model.bufferViews.size()) {
@@ -59,14 +59,13 @@ bool DecodeMeshoptView(const tinygltf::Model& model, int index, std::size_t& bud
   }
   constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
   std::size_t buffer = 0, offset = 0, length = 0, stride = 0, count = 0;
-  if (!Whole(*e, "buffer", kAny, model.buffers.size() ? model.buffers.size() - 1 : 0, buffer) ||
-      buffer >= model.buffers.size() || !Whole(*e, "byteOffset", 0, kAny, offset) ||
-      !Whole(*e, "byteLength", kAny, kAny - 1, length) || !Whole(*e, "byteStride", kAny, 256, stride) ||
-      !Whole(*e, "count", kAny, kAny - 1, count)) {
+  if (!Whole(*e, "buffer", kAny, buffers.size() ? buffers.size() - 1 : 0, buffer) || buffer >= buffers.size() ||
+      !Whole(*e, "byteOffset", 0, kAny, offset) || !Whole(*e, "byteLength", kAny, kAny - 1, length) ||
+      !Whole(*e, "byteStride", kAny, 256, stride) || !Whole(*e, "count", kAny, kAny - 1, count)) {
     why = self + " has a meshopt stream that is not described";
     return false;
   }
-  const std::vector<unsigned char>& data = model.buffers[buffer].data;
+  const std::span<const unsigned char> data = buffers[buffer];
   if (offset > data.size() || length > data.size() - offset) {
     why = self + " has a meshopt stream that reaches past its buffer";
     return false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "common/bytes.h"
@@ -17,6 +18,7 @@
 #include "common/read_file.h"
 #include "common/run_record.h"
 #include "common/display_text.h"
+#include "scene/gltf_buffers.h"
 #include "scene/gltf_counts.h"
 #include "scene/gltf_document.h"
 #include "scene/gltf_draco.h"
@@ -93,6 +95,7 @@ struct SceneFolder {
   std::string problem;              // the first refusal, for the message
   bool leadsOutside = false;        // a file was refused for leading outside the folder
   const RunContext* run = nullptr;  // notes every file read
+  bool readNone = false;            // every buffer is held by Brix: tinygltf reads no file
 };
 
 // The part of a path that tinygltf formed from the folder and a URI, or
@@ -124,7 +127,7 @@ std::string ExpandFilePath(const std::string& path, void*) { return path; }
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
   auto& folder = *static_cast<SceneFolder*>(user);
   std::string relative;
-  if (!RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
+  if (folder.readNone || !RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
   // Read once, straight into the buffer tinygltf keeps.
   Outcome read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked, *out,
                                       folder.run->workers);
@@ -156,8 +159,8 @@ bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int,
 // meshopt are decoded when first read, within the decoding budget.
 class AccessorReader {
 public:
-  AccessorReader(const tinygltf::Model& model, std::size_t byteBudget)
-      : model_(model), budget_(byteBudget), decodeBudget_(byteBudget * kMaxExpansion) {}
+  AccessorReader(const tinygltf::Model& model, const GltfBufferBytes& buffers, std::size_t byteBudget)
+      : model_(model), buffers_(buffers), budget_(byteBudget), decodeBudget_(byteBudget * kMaxExpansion) {}
 
   // What compressed streams may still decode to, in bytes.
   std::size_t& DecodeBudget() { return decodeBudget_; }
@@ -326,13 +329,13 @@ private:
       auto found = decoded_.find(viewIndex);
       if (found == decoded_.end()) {
         std::vector<unsigned char> bytes;
-        if (!DecodeMeshoptView(model_, viewIndex, decodeBudget_, bytes, viewProblem_)) return nullptr;
+        if (!DecodeMeshoptView(model_, buffers_, viewIndex, decodeBudget_, bytes, viewProblem_)) return nullptr;
         found = decoded_.emplace(viewIndex, std::move(bytes)).first;
       }
       return found->second.data();
     }
-    if (view.buffer < 0 || std::size_t(view.buffer) >= model_.buffers.size()) return nullptr;
-    const std::vector<unsigned char>& buffer = model_.buffers[std::size_t(view.buffer)].data;
+    if (view.buffer < 0 || std::size_t(view.buffer) >= buffers_.size()) return nullptr;
+    const std::span<const unsigned char> buffer = buffers_[std::size_t(view.buffer)];
     if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) return nullptr;
     return buffer.data() + view.byteOffset;
   }
@@ -391,6 +394,7 @@ private:
   }
 
   const tinygltf::Model& model_;
+  const GltfBufferBytes& buffers_;
   std::size_t budget_;
   std::size_t decodeBudget_;
   std::map<int, std::vector<unsigned char>> decoded_;  // meshopt views by index
@@ -410,9 +414,10 @@ std::string MaterialName(const tinygltf::Model& model, int index) {
 
 // One mesh instance: the mesh of a node, in world space; with a skin
 // (skin not negative), its skinned primitives in the skin's bind pose.
-std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const Matrix& world, int skin,
-                       const gltf::NodeGlobals& globals, double unitScale, std::size_t byteBudget, SourceMesh& out) {
-  AccessorReader reader(model, byteBudget);
+std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers, const tinygltf::Mesh& mesh,
+                       const Matrix& world, int skin, const gltf::NodeGlobals& globals, double unitScale,
+                       std::size_t byteBudget, SourceMesh& out) {
+  AccessorReader reader(model, buffers, byteBudget);
   for (const tinygltf::Primitive& primitive : mesh.primitives)
     if (HoldsTriangles(primitive.mode)) {
       out.materialName = MaterialName(model, primitive.material);
@@ -479,7 +484,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh,
     if (compressed) {
       const tinygltf::Value& map = primitive->extensions.at("KHR_draco_mesh_compression").Get("attributes");
       const std::string dracoUvs = anyTexCoords && map.IsObject() && map.Has(uvName) ? uvName : std::string();
-      if (!DecodeDracoPrimitive(model, *primitive, dracoUvs, reader.DecodeBudget(), draco, why)) return why;
+      if (!DecodeDracoPrimitive(model, buffers, *primitive, dracoUvs, reader.DecodeBudget(), draco, why)) return why;
       positions = std::move(draco.positions);
       uvs = std::move(draco.texCoords);
     }
@@ -638,6 +643,10 @@ struct GltfMeshes {
     int skin;  // -1 for none
   };
   tinygltf::Model model;
+  FileBytes file;                // the scene file's bytes, while a buffer lies in them
+  std::string rewritten;         // the same for a rewritten .glb
+  std::vector<FileBytes> files;  // by buffer: the buffer files Brix read
+  GltfBufferBytes buffers;       // by buffer: its bytes, wherever they are held
   std::vector<Placed> placed;  // by mesh index of the scene
   gltf::NodeGlobals globals;   // of every node, when a placed mesh has a skin
   double unitScale = 1;
@@ -769,9 +778,52 @@ std::string BufferProblem(const std::string& err, const tinygltf::Model& model, 
   return {};
 }
 
-OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
-                    DecodedScene& scene, std::string& why) {
+// Reads the planned buffer files (same folder, bound and refusals as
+// tinygltf's reads through the callbacks) into files, by buffer. False when
+// one cannot be read or holds other than its byteLength: tinygltf then
+// reads the scene and says why.
+bool ReadBufferFiles(const GltfBufferPlan& plan, const SceneFolder& folder, std::vector<FileBytes>& files) {
+  files.clear();
+  files.resize(plan.buffers.size());
+  std::size_t budget = folder.budget;
+  for (std::size_t i = 0; i < plan.buffers.size(); ++i) {
+    const GltfBufferPlan::Held& buffer = plan.buffers[i];
+    if (buffer.source != GltfBufferPlan::Source::File) continue;
+    Result<FileBytes> read =
+        ReadFileBytesBeneath(folder.directory, buffer.file, budget, folder.linked, folder.run->workers);
+    if (!read || read.value().size != buffer.length) {
+      files.clear();
+      return false;
+    }
+    files[i] = std::move(read).value();
+    budget -= files[i].size;
+  }
+  return true;
+}
+
+bool LoadWithTinygltf(std::string_view bytes, bool binary, SceneFolder& folder, tinygltf::Model& model,
+                      std::string& err, std::string& warn) {
+  tinygltf::FsCallbacks fs{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &folder};
+  try {
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks(fs);
+    loader.SetImageLoader(&KeepImageName, nullptr);
+    return binary
+               ? loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             static_cast<unsigned int>(bytes.size()), folder.directory)
+               : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                            folder.directory);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+OpenResult ReadGltf(const RunContext& run, const std::string& path, FileBytes file, bool binary, DecodedScene& scene,
+                    std::string& why) {
   scene = DecodedScene{};
+  auto meshes = std::make_shared<GltfMeshes>();
+  meshes->file = std::move(file);
+  std::string_view bytes = meshes->file.view();
   const std::size_t fileSize = bytes.size();
   why = StartProblem(bytes, binary);
   if (!why.empty()) return OpenResult::ReadFailed;
@@ -792,8 +844,7 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
     why = "it does not fit into memory";
   }
   if (!why.empty()) return OpenResult::ReadFailed;
-  std::string rewritten;
-  if (RewriteCompressedGltf(bytes, binary, rewritten)) bytes = rewritten;
+  if (RewriteCompressedGltf(bytes, binary, meshes->rewritten)) bytes = meshes->rewritten;
   if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
     why = "it is too large";
     return OpenResult::ReadFailed;
@@ -802,22 +853,26 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
   folder.directory = DirectoryOf(path);
   folder.linked = LinkedFolderOf(path);
   folder.run = &run;
-  tinygltf::FsCallbacks fs{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &folder};
   tinygltf::Model model;
   std::string err, warn;
-  bool loaded = false;
-  try {
-    tinygltf::TinyGLTF loader;
-    loader.SetFsCallbacks(fs);
-    loader.SetImageLoader(&KeepImageName, nullptr);
-    loaded =
-        binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                             static_cast<unsigned int>(bytes.size()), folder.directory)
-               : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()),
-                                            folder.directory);
-  } catch (const std::exception&) {
-    loaded = false;
+  // Buffers held by Brix when it can vouch for them; else, or when tinygltf
+  // refuses the document so planned, tinygltf reads the file as it stands
+  // and says why it cannot.
+  GltfBufferPlan plan;
+  bool held = PlanGltfBuffers(bytes, binary, plan) && ReadBufferFiles(plan, folder, meshes->files);
+  if (held) {
+    SceneFolder none = folder;
+    none.readNone = true;
+    held =
+        LoadWithTinygltf(plan.document, binary, none, model, err, warn) && model.buffers.size() == plan.buffers.size();
+    if (!held) {
+      model = tinygltf::Model{};
+      err.clear();
+      warn.clear();
+      meshes->files.clear();
+    }
   }
+  const bool loaded = held || LoadWithTinygltf(bytes, binary, folder, model, err, warn);
   if (!loaded) {
     why = folder.problem;
     if (why.empty()) why = BufferProblem(err, model, outline, folder.leadsOutside);
@@ -825,10 +880,20 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
     return OpenResult::ReadFailed;
   }
 
-  auto meshes = std::make_shared<GltfMeshes>();
   meshes->unitScale = run.scene.unitScale;
   meshes->byteBudget = fileSize;
-  for (const tinygltf::Buffer& buffer : model.buffers) meshes->byteBudget += buffer.data.size();
+  bool inPlace = false;
+  if (held) {
+    for (std::size_t i = 0; i < plan.buffers.size(); ++i) {
+      const GltfBufferPlan::Held& buffer = plan.buffers[i];
+      if (buffer.source == GltfBufferPlan::Source::File) RecordInput(run, folder.directory + buffer.file);
+      inPlace = inPlace || buffer.source == GltfBufferPlan::Source::Binary;
+    }
+  }
+  if (!inPlace) {
+    meshes->file = FileBytes{};
+    std::string().swap(meshes->rewritten);
+  }
   try {
     DecodeMaterials(model, scene);
     if (!DecodeNodes(run, model, scene, meshes->placed, why)) {
@@ -844,13 +909,24 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
     return OpenResult::ReadFailed;
   }
   meshes->model = std::move(model);
+  for (std::size_t i = 0; i < meshes->model.buffers.size(); ++i) {
+    std::span<const unsigned char> data(meshes->model.buffers[i].data);
+    const GltfBufferPlan::Source source = held ? plan.buffers[i].source : GltfBufferPlan::Source::Tinygltf;
+    if (source == GltfBufferPlan::Source::Binary)
+      data = {reinterpret_cast<const unsigned char*>(bytes.data()) + plan.buffers[i].offset, plan.buffers[i].length};
+    else if (source == GltfBufferPlan::Source::File)
+      data = {reinterpret_cast<const unsigned char*>(meshes->files[i].data.get()), meshes->files[i].size};
+    meshes->buffers.push_back(data);
+    meshes->byteBudget += data.size();
+  }
   // Each mesh is decoded when it is fetched: at most one mesh's arrays per
   // fetch, however often the nodes place a mesh.
   scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> std::string {
     const GltfMeshes::Placed& placed = meshes->placed.at(index);
     try {
-      std::string problem = DecodeMesh(meshes->model, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
-                                       placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, mesh);
+      std::string problem =
+          DecodeMesh(meshes->model, meshes->buffers, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
+                     placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, mesh);
       if (!problem.empty()) mesh.vertices.clear();
       return problem;
     } catch (const std::bad_alloc&) {
@@ -862,11 +938,20 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, std::string_
 
 }  // namespace
 
-Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, bool binary,
                       DecodedScene& scene) {
   std::string why;
-  if (ReadGltf(run, path, bytes, binary, scene, why) == OpenResult::Ok) return {};
+  if (ReadGltf(run, path, std::move(file), binary, scene, why) == OpenResult::Ok) return {};
   return Error::At(ErrorKind::Malformed, path, why);
+}
+
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
+                      DecodedScene& scene) {
+  FileBytes file;
+  file.data.reset(new char[bytes.size()]);
+  file.size = bytes.size();
+  std::copy(bytes.begin(), bytes.end(), file.data.get());
+  return ReadGltfScene(run, path, std::move(file), binary, scene);
 }
 
 }  // namespace brix

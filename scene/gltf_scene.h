@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/read_file.h"
 #include "common/run_context.h"
 #include "scene/decoded_scene.h"
 #include "scene/scene.h"
@@ -26,6 +27,10 @@ namespace brix {
 // lines are left out with a log line. A scene that cannot be read (empty,
 // another glTF version, an extension it requires that Brix does not read,
 // its JSON or a buffer unsound) is a Malformed error saying why.
+// The file's bytes are kept while a .glb's buffer lies in them.
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, bool binary, DecodedScene& scene);
+
+// The same for bytes held elsewhere, taken as a copy.
 Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
                       DecodedScene& scene);
 

@@ -393,7 +393,7 @@ Outcome SceneFromFile(const RunContext& run, const std::string& path, Result<Fil
         format == SceneFormat::Obj ? ReadObjScene(run, path, std::move(opened->file), *decoded)
         : format == SceneFormat::Fbx || format == SceneFormat::Collada
             ? ReadAssimpScene(run, path, opened->bytes, format, *decoded)
-            : ReadGltfScene(run, path, opened->bytes, format == SceneFormat::GltfBinary, *decoded);
+            : ReadGltfScene(run, path, std::move(opened->file), format == SceneFormat::GltfBinary, *decoded);
     if (!result) return result;
     opened->file = FileBytes{};
     opened->bytes = {};

@@ -470,6 +470,42 @@ TEST_F(GltfSceneTest, MoreTrianglesThanFourPerVertexAreMalformedBeforeTheyAreRea
   EXPECT_EQ(Problem(1), "it has 262141 triangles, more than 262140");
 }
 
+// Buffers are read in their order, and the first that fails is named,
+// whether Brix or tinygltf would read it.
+TEST_F(GltfSceneTest, TheFirstBufferThatFailsIsNamed) {
+  const std::string triangle(reinterpret_cast<const char*>(kTriangle.data()), 36);
+  WriteBytes(dir.File("tri.bin"), triangle);
+  WriteBytes(dir.File("short.bin"), triangle.substr(0, 20));
+  const std::string bad = "data:application/octet-stream;base64,!!";
+  auto document = [](const std::string& first, const std::string& second) {
+    return json{{"asset", {{"version", "2.0"}}},
+                {"buffers", {{{"uri", first}, {"byteLength", 36}}, {{"uri", second}, {"byteLength", 36}}}},
+                {"bufferViews", {{{"buffer", 1}, {"byteLength", 36}}}},
+                {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}}},
+                {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}},
+                {"nodes", {{{"mesh", 0}}}},
+                {"scenes", {{{"nodes", {0}}}}}}
+        .dump();
+  };
+  struct Case {
+    std::string first, second, why;
+  } cases[] = {
+      {"tri.bin", "tri.bin", ""},
+      {"tri.bin", "short.bin", "buffer 1 'short.bin' does not hold the bytes its byteLength says"},
+      {"short.bin", "missing.bin", "buffer 0 'short.bin' does not hold the bytes its byteLength says"},
+      {bad, "missing.bin", "buffer 0's data URI cannot be decoded"},
+      {"tri.bin", bad, "buffer 1's data URI cannot be decoded"},
+      {"missing.bin", bad, "buffer 0 'missing.bin' is missing or cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + " " + c.second);
+    EXPECT_EQ(Read(document(c.first, c.second)), c.why.empty() ? OpenResult::Ok : OpenResult::ReadFailed);
+    EXPECT_EQ(why, c.why);
+  }
+  ASSERT_EQ(Read(document("tri.bin", "tri.bin")), OpenResult::Ok) << why;
+  EXPECT_EQ(Mesh(0).vertices.size(), 3u);
+}
+
 TEST_F(GltfSceneTest, BuffersOnlyFromTheScenesFolderAndImagesNamedOnly) {
   TempDir outside;
   WriteBytes(dir.File("tri.bin"), std::string(reinterpret_cast<const char*>(kTriangle.data()), 36));
