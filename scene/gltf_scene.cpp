@@ -750,6 +750,11 @@ std::string StartProblem(std::string_view bytes, bool binary) {
       return "it is a glTF binary of version " + FormatInt(version) + ", which Brix does not read: save it as glTF 2.0";
     if (bytes.substr(16, 4) != "JSON") return "its first chunk is no JSON chunk";
     if (LoadU32LE(bytes.data() + 12) > bytes.size() - 20) return "its JSON chunk reaches past the file's end";
+    // So must a binary chunk after it (tinygltf would read up to 8 bytes
+    // beyond the file's end for one that does not).
+    const std::size_t jsonEnd = 20 + std::size_t(LoadU32LE(bytes.data() + 12));
+    if (bytes.size() - jsonEnd >= 8 && LoadU32LE(bytes.data() + jsonEnd) > bytes.size() - jsonEnd - 8)
+      return "its binary chunk reaches past the file's end";
     return {};
   }
   std::string_view text = bytes;

@@ -296,6 +296,11 @@ TEST_F(SceneTest, AFileThatHoldsNoSceneFailsWithOneLineSayingWhy) {
       {"broken.obj", std::string("\xFF\xFEv\0\x00\xD8 \0", 8), "its UTF-16 text has a broken character at byte 4"},
       {"old.gltf", "{\"asset\":{\"version\":\"1.0\"},\"meshes\":{\"box\":{\"primitives\":[]}}}",
        "it is glTF 1.0, which Brix does not read: save it as glTF 2.0"},
+      // The binary chunk claims 12 bytes where 4 are left.
+      {"overrun.glb",
+       std::string("glTF\x02\0\0\0\x3C\0\0\0\x1C\0\0\0JSON", 20) + "{\"asset\":{\"version\":\"2.0\"}} " +
+           std::string("\x0C\0\0\0BIN\0\0\0\0\0", 12),
+       "its binary chunk reaches past the file's end"},
       {"old.glb", std::string("glTF\x01\0\0\0", 8) + std::string(12, '\0'),
        "it is a glTF 1.0 binary, which Brix does not read: save it as glTF 2.0"},
       {"object.gltf", gltf2 + "\"meshes\":[{\"primitives\":{}}]," + triangle, "meshes[0].primitives is no array"},
