@@ -1,5 +1,5 @@
 // How a preview sheet is drawn: its size, the turn of its three-quarter
-// view, its zoom and its title.
+// view, its zoom and its title; and how the preview windows change them.
 #pragma once
 
 #include <string>
@@ -19,5 +19,13 @@ struct SheetOptions {
   float zoom = 1;  // 1: the drawing fills its views
   std::string title;  // the title strip's first line (UTF-8), such as the file's name
 };
+
+// The turning view after a drag of the mouse by (dx, dy) pixels: the
+// drawing follows the mouse, dragging right turns it to the right, dragging
+// down tips its top towards the viewer (never past the vertical).
+void TurnByDrag(SheetOptions& options, int dx, int dy);
+// The zoom after turning a mouse wheel by notches (positive: nearer), kept
+// between a tenth and twenty times.
+void ZoomByWheel(SheetOptions& options, float notches);
 
 }  // namespace brix::preview

@@ -3,16 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
-#include <algorithm>
-#include <cmath>
 
 namespace brix::gui {
 namespace {
-
-constexpr float kDegreesPerPixel = 0.5f;
-constexpr float kMaxPitch = 89.0f;
-constexpr float kZoomPerNotch = 1.15f;  // one wheel step
-constexpr float kMinZoom = 0.1f, kMaxZoom = 20.0f;
 
 // The previews' pixels (0xFFRRGGBB, row by row) are Format_RGB32's own
 // layout: the picture is copied as it is.
@@ -81,10 +74,7 @@ void PreviewCanvas::mouseMoveEvent(QMouseEvent* event) {
   const QPoint moved = at - lastDrag_;
   lastDrag_ = at;
   if (moved.isNull()) return;
-  // The drawing follows the mouse: dragging right turns it to the right,
-  // dragging down tips its top towards the viewer.
-  options_.yaw = std::fmod(options_.yaw - static_cast<float>(moved.x()) * kDegreesPerPixel, 360.0f);
-  options_.pitch = std::clamp(options_.pitch + static_cast<float>(moved.y()) * kDegreesPerPixel, -kMaxPitch, kMaxPitch);
+  preview::TurnByDrag(options_, moved.x(), moved.y());
   Invalidate();
 }
 
@@ -96,8 +86,7 @@ void PreviewCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void PreviewCanvas::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (delta == 0) return QWidget::wheelEvent(event);
-  const float steps = static_cast<float>(delta) / 120.0f;
-  options_.zoom = std::clamp(options_.zoom * std::pow(kZoomPerNotch, steps), kMinZoom, kMaxZoom);
+  preview::ZoomByWheel(options_, static_cast<float>(delta) / 120.0f);
   Invalidate();
   event->accept();
 }

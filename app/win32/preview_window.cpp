@@ -18,8 +18,6 @@ constexpr int kBlendSteps = 100;
 constexpr int kIdFiles = 1, kIdVariants = 2, kIdBlend = 3, kIdText = 4;
 constexpr int kSide = 200;  // the width of the side column, pixels
 constexpr int kGap = 8;
-constexpr float kDegreesPerPixel = 0.5f;
-constexpr float kMaxPitch = 89.0f;
 
 std::string ProblemsText(const preview::PreviewDocument& document) {
   std::string text = "This file cannot be shown:\r\n";
@@ -256,10 +254,7 @@ LRESULT PreviewWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       if (dragging_) {
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        // The drawing follows the mouse, as in the Linux window.
-        options_.yaw = std::fmod(options_.yaw - static_cast<float>(at.x - lastDrag_.x) * kDegreesPerPixel, 360.0f);
-        options_.pitch =
-            std::clamp(options_.pitch + static_cast<float>(at.y - lastDrag_.y) * kDegreesPerPixel, -kMaxPitch, kMaxPitch);
+        preview::TurnByDrag(options_, at.x - lastDrag_.x, at.y - lastDrag_.y);
         lastDrag_ = at;
         Redraw();
       }
@@ -267,6 +262,12 @@ LRESULT PreviewWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       dragging_ = false;
       ::ReleaseCapture();
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (drawn_) {
+        preview::ZoomByWheel(options_, static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA);
+        Redraw();
+      }
       return 0;
     case WM_CLOSE:
       // Closing hides the window; "Preview..." shows it again.

@@ -223,6 +223,15 @@ TEST_F(MainDialogTest, PreviewShowsTheFilesOfTheLastRunAsTheirPictures) {
   preview->SelectFile(1);
   EXPECT_EQ(preview->document().kind, preview::DocumentKind::Assembly);
   EXPECT_FALSE(preview->picture().empty());
+  // Dragging turns the drawing and the wheel zooms it, as on Linux.
+  const preview::Image assembled = preview->picture();
+  ::SendMessageW(preview->window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 300));
+  ::SendMessageW(preview->window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(440, 310));
+  ::SendMessageW(preview->window(), WM_LBUTTONUP, 0, MAKELPARAM(440, 310));
+  const preview::Image turned = preview->picture();
+  EXPECT_NE(turned, assembled);
+  ::SendMessageW(preview->window(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(400, 300));
+  EXPECT_NE(preview->picture(), turned);
   // The dialog goes on taking commands; a new run updates the list.
   Click(dialog->Control(kIdCreate));
   EXPECT_EQ(preview->files(), dialog->lastRunFiles());
