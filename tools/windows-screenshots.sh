@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Pictures of the native dialogs of brix.exe for the documentation, as PNG
 # files in the folder given (default: docs/): brix-windows.png (the main
-# dialog after a run), brix-windows-about.png, brix-windows-joint-info.png
-# and brix-windows-preview.png (the preview window with the figure example). Cross-builds the picture program with the
-# Windows tests (tools/windows-build.sh --tests) and runs it under Wine in a
-# virtual desktop on a display of xvfb-run's, in a Wine prefix of its own
-# (build-windows/wine-screenshots) whose server is stopped at the end.
+# dialog after a run), brix-windows-about.png, brix-windows-joint-info.png,
+# brix-windows-preview.png (the preview window with the figure example) and
+# brix-windows-preview-assembled.png (its UNI assembled). Cross-builds the
+# picture program with the Windows tests (tools/windows-build.sh --tests)
+# and runs it under Wine in a virtual desktop on a display of xvfb-run's, in
+# a Wine prefix of its own (build-windows/wine-screenshots) whose server is
+# stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +34,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 
 # The program stores its pictures uncompressed: deflated here.
 python3 - "$out"/brix-windows.png "$out"/brix-windows-about.png "$out"/brix-windows-joint-info.png \
-  "$out"/brix-windows-preview.png <<'PY'
+  "$out"/brix-windows-preview.png "$out"/brix-windows-preview-assembled.png <<'PY'
 import struct, sys, zlib
 for path in sys.argv[1:]:
     data = open(path, "rb").read()

@@ -15,7 +15,8 @@ namespace {
 
 constexpr const wchar_t* kClassName = L"BrixPreviewWindow";
 constexpr int kBlendSteps = 100;
-constexpr int kIdFiles = 1, kIdVariants = 2, kIdBlend = 3, kIdText = 4;
+constexpr int kIdFiles = 1, kIdVariants = 2, kIdBlend = 3, kIdText = 4, kIdTabs = 5;
+constexpr int kTabsHeight = 24;  // the strip of an assembly's two tabs, pixels
 constexpr int kSide = 200;  // the width of the side column, pixels
 constexpr int kGap = 8;
 
@@ -51,7 +52,7 @@ bool RegisterClassOnce() {
     windowClass.lpszClassName = kClassName;
     windowClass.hIcon = BrixIcon(::GetSystemMetrics(SM_CXICON));
     windowClass.hIconSm = BrixIcon(::GetSystemMetrics(SM_CXSMICON));
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&controls);
     return ::RegisterClassExW(&windowClass) != 0;
   }();
@@ -96,6 +97,15 @@ bool PreviewWindow::Show(HWND owner) {
     textView_ = child(L"EDIT", L"", ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL |
                                         WS_HSCROLL, kIdText, WS_EX_CLIENTEDGE);
     ::SendMessageW(textView_, EM_SETLIMITTEXT, 0, 0);
+    // An assembled UNI or .Furn: its picture and its text.
+    tabs_ = child(WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPSIBLINGS, kIdTabs);
+    for (const wchar_t* name : {L"Assembled", L"Text"}) {
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = const_cast<wchar_t*>(name);
+      ::SendMessageW(tabs_, TCM_INSERTITEMW, ::SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0),
+                     reinterpret_cast<LPARAM>(&item));
+    }
     Layout();
     OnFileSelected(-1);
   }
@@ -107,8 +117,9 @@ bool PreviewWindow::Show(HWND owner) {
 RECT PreviewWindow::CanvasRect() const {
   RECT client{};
   ::GetClientRect(window_, &client);
-  return {kSide + 2 * kGap, kGap, std::max<LONG>(client.right - kGap, kSide + 2 * kGap + 1),
-          std::max<LONG>(client.bottom - kGap, kGap + 1)};
+  const LONG top = assembled_ ? kGap + kTabsHeight : kGap;
+  return {kSide + 2 * kGap, top, std::max<LONG>(client.right - kGap, kSide + 2 * kGap + 1),
+          std::max<LONG>(client.bottom - kGap, top + 1)};
 }
 
 void PreviewWindow::Layout() {
@@ -126,6 +137,7 @@ void PreviewWindow::Layout() {
   ::MoveWindow(blendLabel_, kGap, height - 2 * line - kGap - 8, kSide, line, TRUE);
   ::MoveWindow(blend_, kGap, height - line - kGap - 8, kSide, line + 8, TRUE);
   const RECT canvas = CanvasRect();
+  ::MoveWindow(tabs_, canvas.left, kGap, canvas.right - canvas.left, kTabsHeight, TRUE);
   ::MoveWindow(textView_, canvas.left, canvas.top, canvas.right - canvas.left, canvas.bottom - canvas.top, TRUE);
 }
 
@@ -156,13 +168,16 @@ void PreviewWindow::OnFileSelected(int row) {
     document_ = preview::PreviewDocument{};
   }
   using preview::DocumentKind;
+  assembled_ = row >= 0 && document_.kind == DocumentKind::Assembly;
   drawn_ = row >= 0 && (document_.kind == DocumentKind::Surface || document_.kind == DocumentKind::Building ||
-                        document_.kind == DocumentKind::Assembly);
-  if (!drawn_) {
+                        assembled_);
+  if (!drawn_ || assembled_) {
     ::SetWindowTextW(textView_, ForEdit(document_.kind == DocumentKind::Unreadable ? ProblemsText(document_)
                                                                                      : document_.text)
                                     .c_str());
   }
+  ::SendMessageW(tabs_, TCM_SETCURSEL, 0, 0);
+  ::ShowWindow(tabs_, assembled_ ? SW_SHOW : SW_HIDE);
   ::ShowWindow(textView_, !drawn_ && row >= 0 ? SW_SHOW : SW_HIDE);
 
   const bool hasVariants = !document_.variants.empty() && document_.kind == DocumentKind::Surface;
@@ -186,6 +201,14 @@ void PreviewWindow::OnVariantChanged() {
   variant_.index = row - 1;
   variant_.blend = static_cast<float>(::SendMessageW(blend_, TBM_GETPOS, 0, 0)) / static_cast<float>(kBlendSteps);
   ::EnableWindow(blend_, variant_.index >= 0);
+  Redraw();
+}
+
+void PreviewWindow::OnTabChanged() {
+  if (!assembled_) return;
+  const bool text = ::SendMessageW(tabs_, TCM_GETCURSEL, 0, 0) == 1;
+  drawn_ = !text;
+  ::ShowWindow(textView_, text ? SW_SHOW : SW_HIDE);
   Redraw();
 }
 
@@ -219,6 +242,11 @@ LRESULT PreviewWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       } else if (HIWORD(wParam) == LBN_SELCHANGE && LOWORD(wParam) == kIdVariants) {
         OnVariantChanged();
       }
+      return 0;
+    case WM_NOTIFY:
+      if (reinterpret_cast<const NMHDR*>(lParam)->hwndFrom == tabs_ &&
+          reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(TCN_SELCHANGE))
+        OnTabChanged();
       return 0;
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lParam) == blend_) OnVariantChanged();

@@ -40,6 +40,8 @@ public:
   HWND variantList() const { return variantList_; }
   HWND blend() const { return blend_; }
   HWND textView() const { return textView_; }
+  // Shown for an assembled UNI or .Furn: its picture (0) and its text (1).
+  HWND assemblyTabs() const { return tabs_; }
 
 private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -47,6 +49,7 @@ private:
   void Layout();
   void OnFileSelected(int row);
   void OnVariantChanged();
+  void OnTabChanged();
   void Redraw();
   RECT CanvasRect() const;
 
@@ -58,13 +61,15 @@ private:
   HWND blendLabel_ = nullptr;
   HWND blend_ = nullptr;
   HWND textView_ = nullptr;
+  HWND tabs_ = nullptr;
   HFONT font_ = nullptr;
   std::vector<std::string> files_;
   preview::PreviewDocument document_;
   preview::SheetOptions options_;
   preview::VariantChoice variant_;
   preview::Image picture_;
-  bool drawn_ = false;
+  bool drawn_ = false;      // a picture is shown (not a text)
+  bool assembled_ = false;  // an assembly: the tabs choose its picture or its text
   bool dragging_ = false;
   POINT lastDrag_{};
 };

@@ -11,6 +11,8 @@
 #include "app/dialogs/control_ids.h"
 #include "app/settings_store.h"
 #include "app/win32/brix_dlg.h"
+// After the Windows headers brix_dlg.h brings.
+#include <commctrl.h>
 #include "common/host.h"
 #include "tests/app/scoped_settings.h"
 #include "tests/support/scene_builder.h"
@@ -222,6 +224,20 @@ TEST_F(MainDialogTest, PreviewShowsTheFilesOfTheLastRunAsTheirPictures) {
   // The UNI is drawn assembled.
   preview->SelectFile(1);
   EXPECT_EQ(preview->document().kind, preview::DocumentKind::Assembly);
+  EXPECT_FALSE(preview->picture().empty());
+  // Its tabs show the assembly's picture or its text.
+  EXPECT_TRUE(::IsWindowVisible(preview->assemblyTabs()));
+  const auto chooseTab = [&](int tab) {
+    ::SendMessageW(preview->assemblyTabs(), TCM_SETCURSEL, tab, 0);
+    NMHDR change{preview->assemblyTabs(), 5, static_cast<UINT>(TCN_SELCHANGE)};
+    ::SendMessageW(preview->window(), WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&change));
+  };
+  chooseTab(1);
+  EXPECT_TRUE(::IsWindowVisible(preview->textView()));
+  EXPECT_TRUE(preview->picture().empty());
+  EXPECT_FALSE(TextOf(preview->textView()).empty());
+  chooseTab(0);
+  EXPECT_FALSE(::IsWindowVisible(preview->textView()));
   EXPECT_FALSE(preview->picture().empty());
   // Dragging turns the drawing and the wheel zooms it, as on Linux.
   const preview::Image assembled = preview->picture();

@@ -1,8 +1,8 @@
 // Pictures of the native dialogs as brix.exe draws them:
 // brix_win32_screenshots <folder>  writes brix-windows.png (the main dialog
-// after a run), brix-windows-about.png, brix-windows-joint-info.png and
+// after a run), brix-windows-about.png, brix-windows-joint-info.png,
 // brix-windows-preview.png (the preview window after converting the figure
-// example) there: the client area of each window, copied from the screen once it is
+// example) and brix-windows-preview-assembled.png (its UNI assembled) there: the client area of each window, copied from the screen once it is
 // painted, as the Linux pictures show the Qt dialogs. Stores settings in the
 // registry key of the prefix it runs in and removes them at the end.
 #include "app/win32/windows_api.h"
@@ -199,6 +199,9 @@ int main(int argc, char** argv) {
       ::SetWindowPos(preview->window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER);
       ok &= Save(preview->window(), folder + "brix-windows-preview.png");
+      // The figure's UNI, assembled, under its two tabs.
+      preview->SelectFile(static_cast<int>(preview->files().size()) - 1);
+      ok &= Save(preview->window(), folder + "brix-windows-preview-assembled.png");
     } else {
       std::fprintf(stderr, "no preview window\n");
       ok = false;
