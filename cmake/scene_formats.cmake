@@ -1,0 +1,35 @@
+# Reads the table of scene formats (scene/scene_formats.inc) for the texts
+# that are made at configure time. Sets, for the formats this build reads
+# (a row's build option, if it names one, is ON), in the table's order:
+#   BRIX_SCENE_FORMATS              the ids: ThreeDs;Gltf;...
+#   BRIX_SCENE_FORMAT_<id>_NAME, _FILTER_NAME, _LONG_NAME
+#   BRIX_SCENE_FORMAT_<id>_EXTENSIONS   a list: .gltf;.glb
+#   BRIX_SCENE_EXTENSIONS           every extension without its dot: 3ds;gltf;glb;...
+# and BRIX_SCENE_FORMATS_ALL for every row, read or not.
+set(BRIX_SCENE_FORMATS_DEF ${CMAKE_CURRENT_LIST_DIR}/../scene/scene_formats.inc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BRIX_SCENE_FORMATS_DEF})
+file(STRINGS ${BRIX_SCENE_FORMATS_DEF} brix_rows REGEX "^BRIX_SCENE_FORMAT\\(")
+set(BRIX_SCENE_FORMATS)
+set(BRIX_SCENE_FORMATS_ALL)
+set(BRIX_SCENE_EXTENSIONS)
+foreach(row IN LISTS brix_rows)
+  if(NOT row MATCHES "^BRIX_SCENE_FORMAT\\(([A-Za-z0-9_]+), \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\"")
+    message(FATAL_ERROR "scene/scene_formats.inc: a row CMake cannot read: ${row}")
+  endif()
+  set(id ${CMAKE_MATCH_1})
+  list(APPEND BRIX_SCENE_FORMATS_ALL ${id})
+  set(BRIX_SCENE_FORMAT_${id}_NAME "${CMAKE_MATCH_2}")
+  set(BRIX_SCENE_FORMAT_${id}_FILTER_NAME "${CMAKE_MATCH_3}")
+  set(BRIX_SCENE_FORMAT_${id}_LONG_NAME "${CMAKE_MATCH_4}")
+  string(REPLACE " " ";" extensions "${CMAKE_MATCH_5}")
+  set(BRIX_SCENE_FORMAT_${id}_EXTENSIONS ${extensions})
+  set(needs "${CMAKE_MATCH_6}")
+  if("${needs}" STREQUAL "" OR "${${needs}}")
+    list(APPEND BRIX_SCENE_FORMATS ${id})
+    foreach(extension IN LISTS extensions)
+      string(SUBSTRING ${extension} 1 -1 bare)
+      list(APPEND BRIX_SCENE_EXTENSIONS ${bare})
+    endforeach()
+  endif()
+endforeach()
+unset(brix_rows)
