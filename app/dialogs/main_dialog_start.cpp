@@ -2,7 +2,7 @@
 
 #include "app/settings_store.h"
 #include "common/path.h"
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 
 namespace brix::gui {
 namespace {

@@ -23,7 +23,7 @@
 #include "app/qt/browse_edit.h"
 #include "app/dialogs/control_ids.h"
 #include "app/settings_store.h"
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 #include "tests/gui/gui_test_support.h"
 
 namespace brix::gui::test {

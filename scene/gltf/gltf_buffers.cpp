@@ -1,4 +1,4 @@
-#include "scene/gltf_buffers.h"
+#include "scene/gltf/gltf_buffers.h"
 
 #include <nlohmann/json.hpp>
 

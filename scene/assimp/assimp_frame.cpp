@@ -1,4 +1,4 @@
-#include "scene/assimp_frame.h"
+#include "scene/assimp/assimp_frame.h"
 
 #include <assimp/scene.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/gltf_buffers.h"
-#include "scene/tinygltf.h"
+#include "scene/gltf/gltf_buffers.h"
+#include "scene/gltf/tinygltf.h"
 
 namespace brix {
 

@@ -2,9 +2,9 @@
 // meshoptimizer): a scene that requires them is refused by its
 // extensionsRequired, and one that only uses them is read from its
 // uncompressed data.
-#include "scene/gltf_draco.h"
-#include "scene/gltf_extensions.h"
-#include "scene/gltf_meshopt.h"
+#include "scene/gltf/gltf_draco.h"
+#include "scene/gltf/gltf_extensions.h"
+#include "scene/gltf/gltf_meshopt.h"
 
 namespace brix {
 

@@ -1,4 +1,4 @@
-#include "scene/gltf_texture_transform.h"
+#include "scene/gltf/gltf_texture_transform.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "scene/obj_scene.h"
+#include "scene/obj/obj_scene.h"
 
 #include <tiny_obj_loader.h>
 
@@ -22,9 +22,9 @@
 #include "common/ordered_work.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
-#include "scene/obj_lines.h"
-#include "scene/obj_counts.h"
-#include "scene/obj_statements.h"
+#include "scene/obj/obj_lines.h"
+#include "scene/obj/obj_counts.h"
+#include "scene/obj/obj_statements.h"
 #include "scene/text_encoding.h"
 
 namespace brix {

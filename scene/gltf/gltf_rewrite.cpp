@@ -1,4 +1,4 @@
-#include "scene/gltf_rewrite.h"
+#include "scene/gltf/gltf_rewrite.h"
 
 #include <cstdint>
 #include <limits>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/gltf_matrix.h"
-#include "scene/tinygltf.h"
+#include "scene/gltf/gltf_matrix.h"
+#include "scene/gltf/tinygltf.h"
 
 namespace brix::gltf {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "scene/tinygltf.h"
+#include "scene/gltf/tinygltf.h"
 
 namespace brix {
 

@@ -1,4 +1,4 @@
-#include "scene/gltf_meshopt.h"
+#include "scene/gltf/gltf_meshopt.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "scene/obj_statements.h"
+#include "scene/obj/obj_statements.h"
 
 #include <charconv>
 #include <climits>

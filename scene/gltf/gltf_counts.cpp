@@ -1,4 +1,4 @@
-#include "scene/gltf_counts.h"
+#include "scene/gltf/gltf_counts.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // glTF primitive topologies turned into triangle corners.
-#include "scene/gltf_topology.h"
+#include "scene/gltf/gltf_topology.h"
 
-#include "scene/tinygltf.h"
+#include "scene/gltf/tinygltf.h"
 
 namespace brix::gltf {
 

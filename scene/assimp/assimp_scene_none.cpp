@@ -1,6 +1,6 @@
 // FBX and Collada in a build without assimp (BRIX_ASSIMP=OFF): such files
 // are known by their content and refused with a reason that says so.
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 
 namespace brix {
 

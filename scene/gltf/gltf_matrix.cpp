@@ -1,5 +1,5 @@
 // glTF node and skin matrices.
-#include "scene/gltf_matrix.h"
+#include "scene/gltf/gltf_matrix.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "scene/gltf_extensions.h"
+#include "scene/gltf/gltf_extensions.h"
 
 namespace brix {
 

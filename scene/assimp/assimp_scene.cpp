@@ -1,4 +1,4 @@
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/IOStream.hpp>
@@ -19,9 +19,9 @@
 
 #include "common/display_text.h"
 #include "common/number_format.h"
-#include "scene/assimp_frame.h"
-#include "scene/collada_checks.h"
-#include "scene/fbx_counts.h"
+#include "scene/assimp/assimp_frame.h"
+#include "scene/assimp/collada_checks.h"
+#include "scene/assimp/fbx_counts.h"
 #include "scene/local_files.h"
 #include "scene/mesh_names.h"
 

@@ -1,6 +1,6 @@
 // A build with the decoders of compressed glTF (gltf_draco.cpp and
 // gltf_meshopt.cpp).
-#include "scene/gltf_extensions.h"
+#include "scene/gltf/gltf_extensions.h"
 
 namespace brix {
 

@@ -1,4 +1,4 @@
-#include "scene/collada_checks.h"
+#include "scene/assimp/collada_checks.h"
 
 #include <algorithm>
 #include <cstdint>

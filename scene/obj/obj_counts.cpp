@@ -1,9 +1,9 @@
-#include "scene/obj_counts.h"
+#include "scene/obj/obj_counts.h"
 
 #include <algorithm>
 
 #include "scene/count_budget.h"
-#include "scene/obj_lines.h"
+#include "scene/obj/obj_lines.h"
 
 namespace brix {
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/chunk_reader.h"
+#include "scene/3ds/chunk_reader.h"
 
 #include <cstring>
 

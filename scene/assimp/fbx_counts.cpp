@@ -1,4 +1,4 @@
-#include "scene/fbx_counts.h"
+#include "scene/assimp/fbx_counts.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,4 +4,4 @@
 #include <fstream>
 
 #define TINYGLTF_IMPLEMENTATION
-#include "scene/tinygltf.h"
+#include "scene/gltf/tinygltf.h"

@@ -1,5 +1,5 @@
 // Bind-pose placement of skinned glTF primitives.
-#include "scene/gltf_skin.h"
+#include "scene/gltf/gltf_skin.h"
 
 #include <cmath>
 #include <cstdint>

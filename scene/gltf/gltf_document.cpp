@@ -1,4 +1,4 @@
-#include "scene/gltf_document.h"
+#include "scene/gltf/gltf_document.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +8,7 @@
 
 #include "common/display_text.h"
 #include "common/number_format.h"
-#include "scene/gltf_extensions.h"
+#include "scene/gltf/gltf_extensions.h"
 
 namespace brix {
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/gltf_draco.h"
+#include "scene/gltf/gltf_draco.h"
 
 #include <algorithm>
 #include <array>
