@@ -68,6 +68,12 @@ CLI::Validator AtLeastOne() {
       "");
 }
 
+// A text that is not empty.
+CLI::Validator NotEmpty() {
+  return CLI::Validator([](const std::string& text) -> std::string { return text.empty() ? "it is empty" : ""; },
+                        "");
+}
+
 // A finite number above 0.
 CLI::Validator PositiveFactor() {
   return CLI::Validator(
@@ -83,7 +89,7 @@ CLI::Validator PositiveFactor() {
 // next argument for it. Given as "--prefix" "" it is the empty text meant.
 std::vector<std::string> WithEmptyValuesApart(int argc, const char* const* argv) {
   static const std::string_view kValueOptions[] = {"--joints", "--output-dir", "--prefix", "--soul",
-                                                   "--jobs",   "--depfile",    "--report", "--unit-scale"};
+                                                   "--jobs",   "--depfile",    "--depfile-target", "--report", "--unit-scale"};
   std::vector<std::string> args;
   bool optionsEnd = false;
   for (int i = 0; i < argc; ++i) {
@@ -151,11 +157,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->capture_default_str();
   CLI::Option* list = app.add_flag("--list-outputs", o.listOutputs,
                                    "Print the files the run would write, one a line, and write nothing");
-  app.add_option("--depfile", o.depfilePath,
-                 "After the runs, write a Makefile-syntax dependency file: written files as targets, "
-                 "files and directories read as prerequisites")
-      ->type_name("FILE")
-      ->excludes(list);
+  CLI::Option* depfile =
+      app.add_option("--depfile", o.depfilePath,
+                     "After the runs, write a Makefile-syntax dependency file: written files as targets, "
+                     "files and directories read as prerequisites")
+          ->type_name("FILE")
+          ->excludes(list);
+  app.add_option("--depfile-target", o.depfileTargets,
+                 "With --depfile: NAME is the depfile's target in place of the files written, as a "
+                 "compiler's -MT (a stamp file of a Make rule); may be given more than once")
+      ->type_name("NAME")
+      ->needs(depfile)
+      ->check(NotEmpty())
+      ->allow_extra_args(false);
   app.add_option("--report", o.reportPath,
                  "After the runs, write a JSON account of each input's run: log, message boxes, files "
                  "written with size and SHA-256")

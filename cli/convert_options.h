@@ -25,6 +25,8 @@ struct ConvertOptions {
   // For build systems.
   bool listOutputs = false;                // --list-outputs: print the files the run would write
   std::optional<std::string> depfilePath;  // --depfile
+  // --depfile-target: the depfile's targets in place of the files written
+  std::vector<std::string> depfileTargets;
   std::optional<std::string> reportPath;   // --report
 };
 
