@@ -4,6 +4,7 @@
 
 #include "app/settings_store.h"
 #include "common/display_text.h"
+#include "common/error_text.h"
 #include "common/left_temporaries.h"
 #include "common/path.h"
 #include "muscle/muscle_run.h"
@@ -71,7 +72,7 @@ Status DispatchRun(const RunContext& run, const ConversionRequest& request, cons
   // What unwinding freed is normally enough for the closing lines; where it
   // is not, the run ends without them rather than taking the process along.
   try {
-    if (outOfMemory) AppendLog(context, "Out of memory: the run is stopped\r\n");
+    if (outOfMemory) AppendLog(context, std::string(kOutOfMemoryText) + "\r\n");
     AppendLog(context, Failed(status) ? ">>Import or creation FAILED!\r\n" : ">>Import & creation successful\r\n");
   } catch (const std::bad_alloc&) {
   }

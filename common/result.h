@@ -19,6 +19,7 @@ enum class ErrorKind {
   Malformed,    // its content breaks its format
   TooLarge,     // it, or a count in it, is above what is accepted
   Refused,      // sound, but not something Brix may use (a name, a kind of file)
+  OutOfMemory,  // memory ran out while it was read or written: the run stops
 };
 
 // Where in the file the error is.
@@ -53,6 +54,10 @@ struct Error {
     error.reason = std::move(reason);
     return error;
   }
+  // Content that breaks its format, found where the file is not known: the
+  // caller that knows it sets Error::file (InFile).
+  static Error Malformed(std::string reason) { return At(ErrorKind::Malformed, {}, std::move(reason)); }
+  static Error OutOfMemory(std::string file = {}) { return At(ErrorKind::OutOfMemory, std::move(file), {}); }
 };
 
 // A value of T or an Error. Result<void> carries no value.
@@ -97,5 +102,12 @@ private:
 };
 
 using Outcome = Result<void>;
+
+// The result with the file of its error set to file, where it names none.
+template <typename T>
+Result<T> InFile(Result<T> result, const std::string& file) {
+  if (!result && result.error().file.empty()) result.error().file = file;
+  return result;
+}
 
 }  // namespace brix

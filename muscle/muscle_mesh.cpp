@@ -79,6 +79,7 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
     return E_ACCESSDENIED;
   }
+  LogSceneNotes(run, *scene);
   if (CountMeshes(*scene) > 1)
     ShowMuscleMessage(run, "More than one mesh in BASE.3DS - ignoring...", MessageIcon::Warning);
 

@@ -23,7 +23,7 @@ long double TotalCost(const CountedCost* items, std::size_t size) {
   return cost;
 }
 
-std::string CountProblem(const CountedCost* items, std::size_t size, long double budget) {
+Outcome CheckCounts(const CountedCost* items, std::size_t size, long double budget) {
   if (size == 0 || TotalCost(items, size) <= budget) return {};
   std::size_t largest = 0;
   for (std::size_t i = 1; i < size; ++i)
@@ -31,8 +31,9 @@ std::string CountProblem(const CountedCost* items, std::size_t size, long double
   const CountedCost& item = items[largest];
   const std::uint64_t alone = item.unitBytes ? std::uint64_t(budget / item.unitBytes) : 0;
   const std::string held = "it holds " + Num(item.count) + " " + item.what;
-  if (item.count > alone) return held + ", more than the " + Num(alone) + " Brix reads from a file of its size";
-  return held + " and more objects besides, more than Brix reads from a file of its size";
+  if (item.count > alone)
+    return Error::Malformed(held + ", more than the " + Num(alone) + " Brix reads from a file of its size");
+  return Error::Malformed(held + " and more objects besides, more than Brix reads from a file of its size");
 }
 
 }  // namespace brix

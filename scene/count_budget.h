@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/result.h"
+
 namespace brix {
 
 // The bytes reading an input of inputBytes bytes may spend on its objects.
@@ -26,9 +28,9 @@ struct CountedCost {
 
 long double TotalCost(const CountedCost* items, std::size_t size);
 
-// Empty when items cost no more than budget, else the reason naming the
-// kind that costs most: "it holds N materials, more than the M Brix reads
-// from a file of its size".
-std::string CountProblem(const CountedCost* items, std::size_t size, long double budget);
+// Fails when items cost more than budget, with a Malformed error (without a
+// file) whose reason names the kind that costs most: "it holds N
+// materials, more than the M Brix reads from a file of its size".
+Outcome CheckCounts(const CountedCost* items, std::size_t size, long double budget);
 
 }  // namespace brix

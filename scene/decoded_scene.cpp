@@ -12,21 +12,22 @@ const SourceMaterial* FindDecodedMaterial(const DecodedScene& scene, std::string
   return nullptr;
 }
 
-std::string NameProblem(SourceMesh& mesh) {
+Outcome CheckSceneNames(SourceMesh& mesh) {
   if (mesh.name.size() > kMaxSceneNameLength) {
     mesh.name = mesh.name.substr(0, kMaxSceneNameLength) + "...";
-    return "its name is longer than 63 characters";
+    return Error::Malformed("its name is longer than 63 characters");
   }
-  if (mesh.materialName.size() > kMaxSceneNameLength) return "a material group cannot be read";
+  if (mesh.materialName.size() > kMaxSceneNameLength) return Error::Malformed("a material group cannot be read");
   return {};
 }
 
-std::string VertexCountProblem(std::size_t count) {
-  return "it has " + FormatCount(count) + " vertices, more than 65535";
+Error VertexCountError(std::size_t count) {
+  return Error::Malformed("it has " + FormatCount(count) + " vertices, more than 65535");
 }
 
-std::string TriangleCountProblem(std::size_t count) {
-  return "it has " + FormatCount(count) + " triangles, more than " + FormatInt(std::int64_t(kMaxMeshTriangles));
+Error TriangleCountError(std::size_t count) {
+  return Error::Malformed("it has " + FormatCount(count) + " triangles, more than " +
+                          FormatInt(std::int64_t(kMaxMeshTriangles)));
 }
 
 float ColourComponent(double value) {
@@ -39,10 +40,10 @@ float ColourComponent(double value) {
   return float(value);
 }
 
-std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners) {
+Outcome FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners) {
   const std::size_t count = mesh.vertices.size();
-  if (count > kMaxMeshVertices) return VertexCountProblem(count);
-  if (corners.size() / 3 > kMaxMeshTriangles) return TriangleCountProblem(corners.size() / 3);
+  if (count > kMaxMeshVertices) return VertexCountError(count);
+  if (corners.size() / 3 > kMaxMeshTriangles) return TriangleCountError(corners.size() / 3);
   mesh.faces.clear();
   mesh.faces.reserve(corners.size() / 3);
   for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
@@ -50,19 +51,20 @@ std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corne
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t index = corners[i + k];
       if (index >= count)
-        return "face " + FormatCount(i / 3) + " uses vertex " + FormatCount(index) + " of " + FormatCount(count);
+        return Error::Malformed("face " + FormatCount(i / 3) + " uses vertex " + FormatCount(index) + " of " +
+                                FormatCount(count));
       face.indices[k] = std::uint16_t(index);
     }
     mesh.faces.push_back(face);
   }
-  return NonFinitePointProblem(mesh);
+  return CheckFinitePoints(mesh);
 }
 
-std::string NonFinitePointProblem(const SourceMesh& mesh) {
+Outcome CheckFinitePoints(const SourceMesh& mesh) {
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3& p = mesh.vertices[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-      return "point " + FormatCount(i) + " has a coordinate that is not a finite number";
+      return Error::Malformed("point " + FormatCount(i) + " has a coordinate that is not a finite number");
   }
   return {};
 }

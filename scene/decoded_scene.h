@@ -10,15 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
 #include "scene/scene.h"
+#include "scene/scene_note.h"
 
 namespace brix {
 
 struct DecodedMesh {
   SourceMesh mesh;
-  // Why the mesh cannot be used; empty for a sound mesh. GetMesh logs it
-  // naming the mesh and fails.
-  std::string malformed;
+  // Why the mesh cannot be used, as an error; GetMesh returns it naming the
+  // mesh.
+  Outcome usable;
 };
 
 // Where a node of the hierarchy stands, by index: the mesh it places and
@@ -37,40 +39,44 @@ struct DecodedScene {
   // names the meshes are given (scene/mesh_names.h) reach the hierarchy;
   // empty otherwise.
   std::vector<NodeLink> nodeLinks;
+  // What the reader left out or changed, in the order it did.
+  std::vector<SceneNote> notes;
   // Set by a reader that decodes a mesh only when it is fetched (glTF, where
   // any number of nodes may place one mesh, so that decoding them all at
-  // once is bounded by nothing): fills a copy of meshes[index] and returns
-  // its problem, or empty. Safe to call from several threads at once.
-  std::function<std::string(std::size_t index, SourceMesh& mesh)> decodeMesh;
+  // once is bounded by nothing): fills a copy of meshes[index], or gives
+  // why it cannot be used. Safe to call from several threads at once.
+  std::function<Outcome(std::size_t index, SourceMesh& mesh)> decodeMesh;
 };
 
 // The first material of that name, or nullptr.
 const SourceMaterial* FindDecodedMaterial(const DecodedScene& scene, std::string_view name);
 
-// The problem of a mesh named longer than the 3DS reader takes ("its name is
+// The errors below are Malformed ones without a file: GetMesh names the
+// file and the mesh.
+
+// Fails for a mesh named longer than the 3DS reader takes ("its name is
 // longer than 63 characters", the name then cut as that reader logs it), or
-// of a material name that long; empty when both fit.
-std::string NameProblem(SourceMesh& mesh);
+// for a material name that long.
+Outcome CheckSceneNames(SourceMesh& mesh);
 
 // Fills mesh.faces from three corners per triangle, after checking the mesh
 // against what a 3DS scene can hold, in the 3DS reader's terms: more
 // vertices than a 16-bit count holds, more than kMaxMeshTriangles
 // triangles, a corner naming a vertex the mesh lacks, a point that is no
-// finite number. Returns the first problem found,
-// or empty for a sound mesh.
-std::string FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners);
+// finite number. Fails with the first problem found.
+Outcome FinishMesh(SourceMesh& mesh, const std::vector<std::uint32_t>& corners);
 
-// "point N has a coordinate that is not a finite number" for the first
-// such point; empty when every point is finite. A point with an infinite or
-// NaN coordinate has no place in any file the engine reads: such a mesh is
-// malformed, whatever its format.
-std::string NonFinitePointProblem(const SourceMesh& mesh);
+// Fails with "point N has a coordinate that is not a finite number" for the
+// first such point. A point with an infinite or NaN coordinate has no place
+// in any file the engine reads: such a mesh is malformed, whatever its
+// format.
+Outcome CheckFinitePoints(const SourceMesh& mesh);
 
-// "it has N vertices, more than 65535" for a count above kMaxMeshVertices.
-std::string VertexCountProblem(std::size_t count);
+// "it has N vertices, more than 65535", for a count above kMaxMeshVertices.
+Error VertexCountError(std::size_t count);
 
-// "it has N triangles, more than ..." for a count above kMaxMeshTriangles.
-std::string TriangleCountProblem(std::size_t count);
+// "it has N triangles, more than ...", for a count above kMaxMeshTriangles.
+Error TriangleCountError(std::size_t count);
 
 // A colour component within 0 to 1 (0 for NaN); one within the rounding of
 // six decimals of an 8-bit level k / 255 is that level, as a .3ds holds it.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "common/ascii.h"
-#include "common/display_text.h"
 #include "common/number_format.h"
 #include "common/path.h"
 
@@ -87,7 +86,7 @@ std::vector<std::string> UniqueMeshNames(const std::vector<std::string>& names, 
   return result;
 }
 
-void NameDecodedMeshes(const RunContext& run, std::string_view scenePath, DecodedScene& scene) {
+void NameDecodedMeshes(std::string_view scenePath, DecodedScene& scene) {
   std::vector<std::string> names;
   names.reserve(scene.meshes.size());
   for (const DecodedMesh& decoded : scene.meshes) names.push_back(decoded.mesh.name);
@@ -96,7 +95,7 @@ void NameDecodedMeshes(const RunContext& run, std::string_view scenePath, Decode
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (!IsMarker(given[i])) meshNames.Take(given[i]);
     if (given[i] == names[i]) continue;
-    AppendLog(run, "Mesh '" + DisplayText(names[i]) + "' is named '" + DisplayText(given[i]) + "'\r\n");
+    scene.notes.push_back({SceneNote::Kind::MeshRenamed, names[i], given[i], 0});
     scene.meshes[i].mesh.name = given[i];
   }
 

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/run_context.h"
 #include "scene/decoded_scene.h"
 
 namespace brix {
@@ -29,11 +28,11 @@ namespace brix {
 std::vector<std::string> UniqueMeshNames(const std::vector<std::string>& names, std::string_view sceneName);
 
 // Gives the meshes of a decoded scene the names of UniqueMeshNames, from the
-// base name of scenePath, logging "Mesh 'OLD' is named 'NEW'\r\n" for each
-// mesh renamed; then names each node of the hierarchy after the mesh it
+// base name of scenePath, adding a MeshRenamed note for each mesh renamed;
+// then names each node of the hierarchy after the mesh it
 // places, a node that places none after itself (suffixed, without a log
 // line, where a mesh has its name), and each node's parent as that parent is
 // now named.
-void NameDecodedMeshes(const RunContext& run, std::string_view scenePath, DecodedScene& scene);
+void NameDecodedMeshes(std::string_view scenePath, DecodedScene& scene);
 
 }  // namespace brix

@@ -432,9 +432,15 @@ Outcome GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
     if (index < 0 || std::size_t(index) >= scene.decoded->meshes.size()) return {};
     const DecodedMesh& entry = scene.decoded->meshes[std::size_t(index)];
     SourceMeshPtr result(new SourceMesh(entry.mesh));
-    std::string problem = entry.malformed;
-    if (problem.empty() && scene.decoded->decodeMesh) problem = scene.decoded->decodeMesh(std::size_t(index), *result);
-    if (!problem.empty()) return MeshError(scene, result->name, std::move(problem));
+    Outcome usable = entry.usable;
+    if (usable && scene.decoded->decodeMesh) usable = scene.decoded->decodeMesh(std::size_t(index), *result);
+    if (!usable) {
+      Error error = std::move(usable.error());
+      error.file = scene.path;
+      error.place = ErrorPlace::Mesh;
+      error.name = result->name;
+      return error;
+    }
     mesh = std::move(result);
     return {};
   }
@@ -447,8 +453,8 @@ Outcome GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh) {
     for (Vector3& p : result->vertices)
       p = {float(double(p.x) * scene.unitScale), float(double(p.y) * scene.unitScale),
            float(double(p.z) * scene.unitScale)};
-  if (std::string problem = NonFinitePointProblem(*result); !problem.empty())
-    return MeshError(scene, entry.name, std::move(problem));
+  if (Outcome finite = CheckFinitePoints(*result); !finite)
+    return MeshError(scene, entry.name, std::move(finite.error().reason));
   mesh = std::move(result);
   return {};
 }
@@ -470,6 +476,11 @@ Outcome GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr
   if (!DecodeMaterial(scene, *found, *result)) return unreadable();
   material = std::move(result);
   return {};
+}
+
+const std::vector<SceneNote>& SceneNotes(const Scene& scene) {
+  static const std::vector<SceneNote> none;
+  return scene.decoded ? scene.decoded->notes : none;
 }
 
 std::vector<ObjectNode> ListObjectNodes(const Scene& scene) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/run_context.h"
+#include "scene/scene_note.h"
 #include "scene/vector3.h"
 
 namespace brix {
@@ -75,8 +76,8 @@ using SourceMeshPtr = std::unique_ptr<SourceMesh, MeshReleaser>;
 using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
 
 // Opens and reads the file, with the run's scene options; notes it and the
-// files beside it that were read to the run's recorder, and logs the parts
-// of the scene a reader leaves out. In a file read as 3DS, a first chunk
+// files beside it that were read to the run's recorder, and keeps what the
+// reader left out or changed (SceneNotes). In a file read as 3DS, a first chunk
 // that is no 3DS scene, project or material library gives an empty scene.
 // Errors: the file's (cannot be opened, too large, cannot be read), or
 // Malformed with the reason the scene cannot be read (none for a .3ds,
@@ -106,5 +107,9 @@ Outcome GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh);
 Outcome GetMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material);
 
 std::vector<ObjectNode> ListObjectNodes(const Scene& scene);
+
+// What the reader left out of the scene or changed in it, in order; none
+// for a .3ds.
+const std::vector<SceneNote>& SceneNotes(const Scene& scene);
 
 }  // namespace brix

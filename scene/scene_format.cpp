@@ -55,10 +55,9 @@ bool StartsWithObjStatement(std::string_view bytes) {
 bool IsUtf16Obj(std::string_view bytes) {
   const TextEncoding encoding = EncodingByBom(bytes);
   if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) return false;
-  std::string text, why;
   const std::size_t head = std::min<std::size_t>(bytes.size() - 2, 4096) & ~std::size_t(1);
   // A character cut by the 4 KiB bound only ends the decoded start early.
-  Utf16ToUtf8(bytes.substr(2, head), encoding == TextEncoding::Utf16BE, text, why);
+  const std::string text = Utf16ToUtf8Start(bytes.substr(2, head), encoding == TextEncoding::Utf16BE);
   return LooksLikeText(text) && StartsWithObjStatement(text);
 }
 
@@ -83,9 +82,8 @@ bool IsCollada(std::string_view bytes) {
   std::string_view head = bytes.substr(0, 4096);
   const TextEncoding encoding = EncodingByBom(bytes);
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    std::string why;
     const std::size_t size = std::min<std::size_t>(bytes.size() - 2, 8192) & ~std::size_t(1);
-    Utf16ToUtf8(bytes.substr(2, size), encoding == TextEncoding::Utf16BE, decoded, why);
+    decoded = Utf16ToUtf8Start(bytes.substr(2, size), encoding == TextEncoding::Utf16BE);
     head = decoded;
   }
   return StartsWithAfterBlanks(head, "<") && LooksLikeText(head) && head.find("<COLLADA") != std::string_view::npos;

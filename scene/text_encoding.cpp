@@ -28,12 +28,13 @@ std::size_t BomLength(TextEncoding encoding) {
   return 0;
 }
 
-bool Utf16ToUtf8(std::string_view units, bool bigEndian, std::string& out, std::string& why) {
+namespace {
+
+// The conversion of Utf16ToUtf8 into out, which holds the text before the
+// first problem where it fails.
+Outcome ConvertUtf16(std::string_view units, bool bigEndian, std::string& out) {
   out.clear();
-  if (units.size() % 2 != 0) {
-    why = "its UTF-16 text ends in half a character";
-    return false;
-  }
+  if (units.size() % 2 != 0) return Error::Malformed("its UTF-16 text ends in half a character");
   out.reserve(units.size() / 2);
   auto unit = [&](std::size_t at) {
     const auto hi = static_cast<unsigned char>(units[at + (bigEndian ? 0 : 1)]);
@@ -44,16 +45,28 @@ bool Utf16ToUtf8(std::string_view units, bool bigEndian, std::string& out, std::
     std::uint32_t c = unit(at);
     if (c >= 0xD800 && c <= 0xDFFF) {
       const std::uint32_t low = at + 2 < units.size() ? unit(at + 2) : 0;
-      if (c > 0xDBFF || low < 0xDC00 || low > 0xDFFF) {
-        why = "its UTF-16 text has a broken character at byte " + FormatInt(std::int64_t(at + 2));
-        return false;
-      }
+      if (c > 0xDBFF || low < 0xDC00 || low > 0xDFFF)
+        return Error::Malformed("its UTF-16 text has a broken character at byte " + FormatInt(std::int64_t(at + 2)));
       c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
       at += 2;
     }
     AppendUtf8(out, c);
   }
-  return true;
+  return {};
+}
+
+}  // namespace
+
+Result<std::string> Utf16ToUtf8(std::string_view units, bool bigEndian) {
+  std::string out;
+  if (Outcome converted = ConvertUtf16(units, bigEndian, out); !converted) return std::move(converted.error());
+  return out;
+}
+
+std::string Utf16ToUtf8Start(std::string_view units, bool bigEndian) {
+  std::string out;
+  (void)ConvertUtf16(units, bigEndian, out);
+  return out;
 }
 
 std::size_t FirstControlByte(std::string_view bytes) {

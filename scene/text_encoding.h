@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace brix {
 
 enum class TextEncoding {
@@ -23,12 +25,15 @@ TextEncoding EncodingByBom(std::string_view bytes);
 // The length of the byte order mark of an encoding (0 for Plain).
 std::size_t BomLength(TextEncoding encoding);
 
-// UTF-16 text (without its mark) as UTF-8, in out; at most 3 bytes per
-// 2-byte unit, so never more than 1.5 times the input. False, with the
-// reason in why, for an odd byte count or a surrogate without its pair
-// (its offset counted from the file's start, the 2-byte mark included);
-// out then holds the text before it.
-bool Utf16ToUtf8(std::string_view units, bool bigEndian, std::string& out, std::string& why);
+// UTF-16 text (without its mark) as UTF-8; at most 3 bytes per 2-byte
+// unit, so never more than 1.5 times the input. A Malformed error (without
+// a file) for an odd byte count or a surrogate without its pair (its offset
+// counted from the file's start, the 2-byte mark included).
+Result<std::string> Utf16ToUtf8(std::string_view units, bool bigEndian);
+
+// The same as far as the text is sound: the UTF-8 of the text before the
+// problem Utf16ToUtf8 would fail with (nothing for an odd byte count).
+std::string Utf16ToUtf8Start(std::string_view units, bool bigEndian);
 
 // The offset of the first byte below 0x20 that is no tab, line feed,
 // vertical tab, form feed or carriage return, or npos when there is none.

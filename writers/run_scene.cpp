@@ -1,6 +1,7 @@
 #include "writers/run_scene.h"
 
 #include "common/display_text.h"
+#include "common/error_text.h"
 #include "common/number_format.h"
 
 namespace brix {
@@ -9,19 +10,41 @@ Status OpenRunScene(const RunContext& run, const std::string& inputPath, ScenePt
   meshCount = 0;
   AppendLog(run, "Reading " + DisplayText(inputPath) + "\r\n");
   if (Outcome opened = OpenScene(run, inputPath, scene); !opened) return ReportSceneError(run, opened.error());
+  LogSceneNotes(run, *scene);
   meshCount = CountMeshes(*scene);
   AppendLog(run, "Contains " + FormatInt(meshCount) + " meshes\r\n");
   return S_OK;
 }
 
+std::string SceneNoteText(const SceneNote& note) {
+  const std::string name = DisplayText(note.name);
+  switch (note.kind) {
+    case SceneNote::Kind::PrimitiveLeftOut:
+      return "Mesh '" + name + "': primitive " + FormatCount(note.index) + " holds no triangle list and is left out";
+    case SceneNote::Kind::PointsAndLinesLeftOut: return "Mesh '" + name + "': its points and lines are left out";
+    case SceneNote::Kind::LibraryUnreadable:
+      return "Material library '" + name + "' cannot be read: its materials are left out";
+    case SceneNote::Kind::LibraryOutside:
+      return "Material library '" + name + "' leads outside the scene's folder: its materials are left out";
+    case SceneNote::Kind::MeshRenamed: return "Mesh '" + name + "' is named '" + DisplayText(note.given) + "'";
+  }
+  return {};
+}
+
+void LogSceneNotes(const RunContext& run, const Scene& scene) {
+  for (const SceneNote& note : SceneNotes(scene)) AppendLog(run, SceneNoteText(note) + "\r\n");
+}
+
 Status ReportSceneError(const RunContext& run, const Error& error) {
-  if (error.kind == ErrorKind::Malformed && !error.reason.empty())
-    AppendLog(run, "The scene cannot be read: " + error.reason + "\r\n");
+  if (error.kind == ErrorKind::OutOfMemory) AppendLog(run, ErrorText(error) + "\r\n");
+  else if (error.kind == ErrorKind::Malformed && !error.reason.empty())
+    AppendLog(run, "The scene cannot be read: " + ErrorText(error) + "\r\n");
   return StatusOf(error);
 }
 
 Status ReportMeshError(const RunContext& run, const Error& error) {
-  AppendLog(run, "Mesh '" + DisplayText(error.name) + "' is malformed: " + error.reason + "\r\n");
+  if (error.kind == ErrorKind::OutOfMemory) AppendLog(run, ErrorText(error) + "\r\n");
+  else AppendLog(run, "Mesh '" + DisplayText(error.name) + "' is malformed: " + ErrorText(error) + "\r\n");
   return E_FAIL;
 }
 

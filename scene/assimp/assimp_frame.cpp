@@ -70,7 +70,7 @@ bool MetaInt(const aiMetadata& metadata, const char* key, std::int64_t& value) {
 
 }  // namespace
 
-std::string SceneFrame(const aiMetadata* metadata, Matrix4& frame) {
+Outcome SceneFrame(const aiMetadata* metadata, Matrix4& frame) {
   frame = kIdentity4;
   if (!metadata) return {};
   // The file's axis and sign of each canonical direction: right (x), up
@@ -88,11 +88,13 @@ std::string SceneFrame(const aiMetadata* metadata, Matrix4& frame) {
   }
   if (!any) return {};
   for (int k = 0; k < 3; ++k) {
-    if (axis[k] < 0 || axis[k] > 2) return "its axis settings name axis " + FormatInt(axis[k]) + ", not 0, 1 or 2";
-    if (sign[k] != 1 && sign[k] != -1) return "its axis settings give a sign of " + FormatInt(sign[k]);
+    if (axis[k] < 0 || axis[k] > 2)
+      return Error::Malformed("its axis settings name axis " + FormatInt(axis[k]) + ", not 0, 1 or 2");
+    if (sign[k] != 1 && sign[k] != -1)
+      return Error::Malformed("its axis settings give a sign of " + FormatInt(sign[k]));
   }
   if (axis[0] == axis[1] || axis[1] == axis[2] || axis[0] == axis[2])
-    return "its axis settings do not name three different axes";
+    return Error::Malformed("its axis settings do not name three different axes");
   Matrix4 turn{};
   turn[3][3] = 1;
   for (int k = 0; k < 3; ++k) turn[k][std::size_t(axis[k])] = double(sign[k]);

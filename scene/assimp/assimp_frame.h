@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "common/result.h"
+
 struct aiMetadata;
 
 namespace brix {
@@ -35,8 +37,8 @@ double Determinant3(const Matrix4& m);
 Matrix4 ToZUp(const Matrix4& m);
 
 // The turn from the axes an FBX file's metadata declares to y up (the
-// identity without them, and for every other format); empty, or why the
+// identity without them, and for every other format); fails saying why the
 // axes cannot be used (not three different axes, a sign other than 1 or -1).
-std::string SceneFrame(const aiMetadata* metadata, Matrix4& frame);
+Outcome SceneFrame(const aiMetadata* metadata, Matrix4& frame);
 
 }  // namespace brix

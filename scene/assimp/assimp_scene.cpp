@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/display_text.h"
 #include "common/number_format.h"
 #include "scene/assimp/assimp_frame.h"
 #include "scene/assimp/collada_checks.h"
@@ -134,23 +133,22 @@ struct AssimpMeshes {
 
 // One node's meshes merged into one, in world space. Every count is checked
 // before anything is built and every index against its mesh.
-std::string DecodeNodeMesh(const aiScene& scene, const AssimpMeshes::Placed& placed, double unitScale,
-                           SourceMesh& out) {
+Outcome DecodeNodeMesh(const aiScene& scene, const AssimpMeshes::Placed& placed, double unitScale, SourceMesh& out) {
   const aiNode& node = *placed.node;
   std::size_t triangles = 0;
   bool anyTexCoords = false;
   for (unsigned k = 0; k < node.mNumMeshes; ++k) {
     if (node.mMeshes[k] >= scene.mNumMeshes || !scene.mMeshes[node.mMeshes[k]])
-      return "mesh " + Num(node.mMeshes[k]) + " does not exist";
+      return Error::Malformed("mesh " + Num(node.mMeshes[k]) + " does not exist");
     const aiMesh& mesh = *scene.mMeshes[node.mMeshes[k]];
     if (k == 0) out.materialName = MaterialName(scene, mesh.mMaterialIndex);
-    if (!mesh.mVertices && mesh.mNumVertices > 0) return "a mesh has no positions";
+    if (!mesh.mVertices && mesh.mNumVertices > 0) return Error::Malformed("a mesh has no positions");
     for (unsigned f = 0; f < mesh.mNumFaces; ++f)
       if (mesh.mFaces[f].mNumIndices == 3) ++triangles;
-    if (triangles > kMaxMeshTriangles) return TriangleCountProblem(triangles);
+    if (triangles > kMaxMeshTriangles) return TriangleCountError(triangles);
     anyTexCoords = anyTexCoords || mesh.mTextureCoords[0] != nullptr;
   }
-  if (std::string problem = NameProblem(out); !problem.empty()) return problem;
+  if (Outcome names = CheckSceneNames(out); !names) return names;
 
   // A vertex is a distinct position and texture coordinate of the node's
   // meshes (which share the node's space), by their bits, -0 taken as 0.
@@ -185,13 +183,14 @@ std::string DecodeNodeMesh(const aiScene& scene, const AssimpMeshes::Placed& pla
       for (unsigned c = 0; c < 3; ++c) {
         const unsigned index = face.mIndices[c];
         if (index >= mesh.mNumVertices)
-          return "face " + Num(corners.size() / 3) + " uses vertex " + Num(index) + " of " + Num(mesh.mNumVertices);
+          return Error::Malformed("face " + Num(corners.size() / 3) + " uses vertex " + Num(index) + " of " +
+                                  Num(mesh.mNumVertices));
         const aiVector3D& p = mesh.mVertices[index];
         const TexCoord uv = texCoords ? TexCoord{texCoords[index].x, texCoords[index].y} : TexCoord{};
         const Key key{{bitsOf(p.x), bitsOf(p.y), bitsOf(p.z), bitsOf(uv.u), bitsOf(uv.v)}};
         auto [at, added] = numbers.emplace(key, std::uint32_t(local.size()));
         if (added) {
-          if (local.size() == kMaxMeshVertices) return VertexCountProblem(local.size() + 1);
+          if (local.size() == kMaxMeshVertices) return VertexCountError(local.size() + 1);
           local.push_back(p);
           if (anyTexCoords) uvs.push_back(uv);
         }
@@ -224,7 +223,7 @@ bool IsCameraOrLight(const aiScene& scene, const aiString& name) {
 // Lists the nodes depth first: a node that is named or carries meshes is an
 // object node under the nearest such node above it; helper nodes, cameras,
 // lights and a root without meshes are none, their transforms passed on.
-void DecodeNodes(const RunContext& run, const aiScene& scene, const Matrix4& frame, DecodedScene& out,
+void DecodeNodes(const aiScene& scene, const Matrix4& frame, DecodedScene& out,
                  std::vector<AssimpMeshes::Placed>& placed) {
   struct Visit {
     const aiNode* node;
@@ -253,7 +252,7 @@ void DecodeNodes(const RunContext& run, const aiScene& scene, const Matrix4& fra
       for (unsigned k = 0; k < node.mNumMeshes; ++k) {
         const aiMesh* mesh = node.mMeshes[k] < scene.mNumMeshes ? scene.mMeshes[node.mMeshes[k]] : nullptr;
         if (mesh && (mesh->mPrimitiveTypes & (aiPrimitiveType_POINT | aiPrimitiveType_LINE))) {
-          AppendLog(run, "Mesh '" + DisplayText(name) + "': its points and lines are left out\r\n");
+          out.notes.push_back({SceneNote::Kind::PointsAndLinesLeftOut, name, {}, 0});
           break;
         }
       }
@@ -271,13 +270,13 @@ void DecodeNodes(const RunContext& run, const aiScene& scene, const Matrix4& fra
       out.nodes[i].parentName = out.nodes[out.nodeLinks[i].parent].name;
 }
 
-std::string Import(std::string_view bytes, SceneFormat format, AssimpMeshes& meshes) {
-  if (bytes.empty()) return "it is empty";
+Outcome Import(std::string_view bytes, SceneFormat format, AssimpMeshes& meshes) {
+  if (bytes.empty()) return Error::Malformed("it is empty");
   if (bytes.size() > kMaxAssimpFileBytes)
-    return "it is larger than the " + Num(kMaxAssimpFileBytes >> 20) + " MiB Brix reads of an FBX or Collada file";
-  if (std::string problem = format == SceneFormat::Collada ? ColladaCheckProblem(bytes) : FbxCountProblem(bytes);
-      !problem.empty())
-    return problem;
+    return Error::Malformed("it is larger than the " + Num(kMaxAssimpFileBytes >> 20) +
+                            " MiB Brix reads of an FBX or Collada file");
+  if (Outcome checked = format == SceneFormat::Collada ? CheckColladaText(bytes) : CheckFbxCounts(bytes); !checked)
+    return checked;
   Assimp::Importer& importer = meshes.importer;
   importer.SetIOHandler(new NoFilesIO);
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
@@ -288,8 +287,8 @@ std::string Import(std::string_view bytes, SceneFormat format, AssimpMeshes& mes
   const char* hint = format == SceneFormat::Collada ? "dae" : "fbx";
   meshes.scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(),
                                              aiProcess_Triangulate | aiProcess_ValidateDataStructure, hint);
-  if (!meshes.scene) return AssimpReason(importer.GetErrorString());
-  if (!meshes.scene->mRootNode) return "it holds no scene";
+  if (!meshes.scene) return Error::Malformed(AssimpReason(importer.GetErrorString()));
+  if (!meshes.scene->mRootNode) return Error::Malformed("it holds no scene");
   return {};
 }
 
@@ -302,33 +301,33 @@ Outcome ReadAssimpScene(const RunContext& run, const std::string& path, std::str
   scene = DecodedScene{};
   auto meshes = std::make_shared<AssimpMeshes>();
   meshes->unitScale = run.scene.unitScale;
-  std::string why;
+  Outcome read;
   try {
-    why = Import(bytes, format, *meshes);
+    read = Import(bytes, format, *meshes);
     Matrix4 frame = kIdentity4;
-    if (why.empty()) why = SceneFrame(meshes->scene->mMetaData, frame);
-    if (why.empty()) {
+    if (read) read = SceneFrame(meshes->scene->mMetaData, frame);
+    if (read) {
       DecodeMaterials(*meshes->scene, scene);
-      DecodeNodes(run, *meshes->scene, frame, scene, meshes->placed);
-      NameDecodedMeshes(run, path, scene);
+      DecodeNodes(*meshes->scene, frame, scene, meshes->placed);
+      NameDecodedMeshes(path, scene);
     }
   } catch (const std::bad_alloc&) {
-    why = "it does not fit into memory";
+    read = Error::OutOfMemory();
   } catch (const std::exception& e) {
-    why = AssimpReason(e.what());
+    read = Error::Malformed(AssimpReason(e.what()));
   }
-  if (!why.empty()) {
+  if (!read) {
     scene = DecodedScene{};
-    return Error::At(ErrorKind::Malformed, path, why);
+    return InFile(std::move(read), path);
   }
   // Each mesh is built when it is fetched: one node's arrays at a time.
-  scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> std::string {
+  scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> Outcome {
     try {
-      std::string problem = DecodeNodeMesh(*meshes->scene, meshes->placed.at(index), meshes->unitScale, mesh);
-      if (!problem.empty()) mesh.vertices.clear();
-      return problem;
+      Outcome decoded = DecodeNodeMesh(*meshes->scene, meshes->placed.at(index), meshes->unitScale, mesh);
+      if (!decoded) mesh.vertices.clear();
+      return decoded;
     } catch (const std::bad_alloc&) {
-      return "it does not fit into memory";
+      return Error::OutOfMemory();
     }
   };
   return {};

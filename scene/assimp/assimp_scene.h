@@ -32,7 +32,9 @@ bool AssimpScenesRead();
 // Nothing but the scene file is read: texture files are named, never
 // opened, embedded textures never written. A scene that cannot be read is
 // a Malformed error with assimp's reason, or Brix's where a bound refuses
-// it; in a build without assimp, every such file is refused saying so.
+// it (OutOfMemory where memory runs out); in a build without assimp, every
+// such file is refused saying so. A node whose meshes hold points or lines
+// is noted (scene.notes): they are left out.
 Outcome ReadAssimpScene(const RunContext& run, const std::string& path, std::string_view bytes, SceneFormat format,
                         DecodedScene& scene);
 

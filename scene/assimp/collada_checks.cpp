@@ -39,11 +39,11 @@ std::string_view Attribute(std::string_view body, std::string_view name) {
   return {};
 }
 
-std::string ListProblem(std::string_view text, std::size_t contentAt, std::size_t tagAt, std::string_view list) {
+Outcome CheckList(std::string_view text, std::size_t contentAt, std::size_t tagAt, std::string_view list) {
   for (std::size_t i = contentAt; i < text.size() && text[i] != '<'; ++i)
     if (!(text[i] >= '0' && text[i] <= '9') && !IsBlank(text[i]))
-      return "its <" + std::string(list) + "> list at byte " + FormatCount(tagAt) +
-             " holds a character that is no digit";
+      return Error::Malformed("its <" + std::string(list) + "> list at byte " + FormatCount(tagAt) +
+                              " holds a character that is no digit");
   return {};
 }
 
@@ -54,7 +54,7 @@ struct Node {
 
 }  // namespace
 
-std::string ColladaCheckProblem(std::string_view text) {
+Outcome CheckColladaText(std::string_view text) {
   std::vector<Node> nodes;
   std::unordered_map<std::string_view, std::size_t> byId;
   std::vector<std::size_t> roots, open;
@@ -84,7 +84,7 @@ std::string ColladaCheckProblem(std::string_view text) {
     tag.empty = close > at && text[close - 1] == '/';
     if (tag.name == "p" || tag.name == "vcount" || tag.name == "v" || tag.name == "h") {
       if (!tag.empty)
-        if (std::string problem = ListProblem(text, close + 1, at, tag.name); !problem.empty()) return problem;
+        if (Outcome list = CheckList(text, close + 1, at, tag.name); !list) return list;
     } else if (tag.name == "visual_scene") {
       inScene = !tag.empty;
     } else if (tag.name == "/visual_scene") {
@@ -134,7 +134,7 @@ std::string ColladaCheckProblem(std::string_view text) {
       }
       const std::size_t next = pending.back();
       pending.pop_back();
-      if (state[next] == 1) return "its nodes instance themselves";
+      if (state[next] == 1) return Error::Malformed("its nodes instance themselves");
       if (state[next] == 0) {
         state[next] = 1;
         stack.push_back({next, targets(next)});
@@ -144,8 +144,8 @@ std::string ColladaCheckProblem(std::string_view text) {
   std::uint64_t total = 0;
   for (std::size_t r : roots) total = std::min(limit + 1, total + size[r]);
   if (total > limit)
-    return "its node instances expand to more than the " + FormatCount(limit) +
-           " nodes Brix reads from a file of its size";
+    return Error::Malformed("its node instances expand to more than the " + FormatCount(limit) +
+                            " nodes Brix reads from a file of its size");
   return {};
 }
 

@@ -5,14 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace brix {
 
-// Empty, or why the file is refused: an index list (<p>, <vcount>, <v>,
+// Fails saying why the file is refused: an index list (<p>, <vcount>, <v>,
 // <h>) holding a character that is no digit, which assimp's parser would
 // answer by adding the same index without end; node instances
 // (<instance_node>, nested nodes) that expand to more nodes than the
 // reading budget of the file's size pays for (assimp copies each instanced
 // node tree), or that instance themselves.
-std::string ColladaCheckProblem(std::string_view text);
+Outcome CheckColladaText(std::string_view text);
 
 }  // namespace brix

@@ -14,7 +14,7 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "*N" followed by "{": each element takes at least a digit and a comma.
-std::string AsciiProblem(std::string_view text) {
+Outcome CheckAsciiArrays(std::string_view text) {
   for (std::size_t at = text.find('*'); at != std::string_view::npos; at = text.find('*', at + 1)) {
     std::size_t end = at + 1;
     std::uint64_t count = 0;
@@ -25,15 +25,16 @@ std::string AsciiProblem(std::string_view text) {
     while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
     if (end >= text.size() || text[end] != '{') continue;
     if (count > text.size() / 2 + 1)
-      return "an array counts " + std::string(text.substr(at + 1, std::min<std::size_t>(digitsEnd - at - 1, 20))) +
-             " elements, more than the file holds";
+      return Error::Malformed("an array counts " +
+                              std::string(text.substr(at + 1, std::min<std::size_t>(digitsEnd - at - 1, 20))) +
+                              " elements, more than the file holds");
   }
   return {};
 }
 
 // Walks the node records of a binary FBX (7.5 and later: 64-bit offsets),
 // adding up the bytes of every array property.
-std::string BinaryProblem(std::string_view bytes) {
+Outcome CheckBinaryArrays(std::string_view bytes) {
   constexpr std::size_t kHeader = 27;
   if (bytes.size() < kHeader) return {};  // assimp refuses it on its own
   const std::uint32_t version = LoadU32LE(bytes.data() + 23);
@@ -46,7 +47,7 @@ std::string BinaryProblem(std::string_view bytes) {
     const std::uint64_t low = LoadU32LE(bytes.data() + at);
     return wide ? low | std::uint64_t(LoadU32LE(bytes.data() + at + 4)) << 32 : low;
   };
-  const std::string broken = "a node record of the binary FBX runs past its end";
+  const Error broken = Error::Malformed("a node record of the binary FBX runs past its end");
   // The end of each open node; records follow one another up to it.
   std::vector<std::uint64_t> ends{bytes.size()};
   std::size_t at = kHeader;
@@ -55,7 +56,7 @@ std::string BinaryProblem(std::string_view bytes) {
       ends.pop_back();
       continue;
     }
-    if (at + recordHead > ends.back()) return ends.size() == 1 ? std::string() : broken;  // the footer
+    if (at + recordHead > ends.back()) return ends.size() == 1 ? Outcome() : Outcome(broken);  // the footer
     const std::uint64_t end = load(at), properties = load(at + word), listLength = load(at + 2 * word);
     const std::size_t nameLength = static_cast<unsigned char>(bytes[at + 3 * word]);
     if (end == 0) {  // the null record closing a list of records; the footer follows the top one
@@ -94,12 +95,12 @@ std::string BinaryProblem(std::string_view bytes) {
           const std::size_t element = type == 'b' || type == 'c' ? 1 : (type == 'f' || type == 'i') ? 4 : 8;
           arrayBytes += static_cast<long double>(count) * element;
           if (arrayBytes > budget)
-            return "its arrays hold " + FormatCount(std::uint64_t(arrayBytes)) +
-                   " bytes, more than Brix reads from a file of its size";
+            return Error::Malformed("its arrays hold " + FormatCount(std::uint64_t(arrayBytes)) +
+                                    " bytes, more than Brix reads from a file of its size");
           size = 12 + std::size_t(stored);
           break;
         }
-        default: return "a node record of the binary FBX holds a property of unknown type";
+        default: return Error::Malformed("a node record of the binary FBX holds a property of unknown type");
       }
       if (size > listEnd - p) return broken;
       p += size;
@@ -113,9 +114,9 @@ std::string BinaryProblem(std::string_view bytes) {
 
 }  // namespace
 
-std::string FbxCountProblem(std::string_view bytes) {
-  if (bytes.substr(0, 18) == "Kaydara FBX Binary") return BinaryProblem(bytes);
-  return AsciiProblem(bytes);
+Outcome CheckFbxCounts(std::string_view bytes) {
+  if (bytes.substr(0, 18) == "Kaydara FBX Binary") return CheckBinaryArrays(bytes);
+  return CheckAsciiArrays(bytes);
 }
 
 }  // namespace brix

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace brix {
 
-// Empty, or why the file's arrays are refused: an ASCII array counting more
+// Fails saying why the file's arrays are refused: an ASCII array counting more
 // elements than the file has bytes for, a binary array whose elements
 // (inflated, all arrays together) would cost more than the reading budget
 // of the file's size (scene/count_budget.h), or a binary node record that
 // runs past its parent or the file.
-std::string FbxCountProblem(std::string_view bytes);
+Outcome CheckFbxCounts(std::string_view bytes);
 
 }  // namespace brix

@@ -167,7 +167,7 @@ private:
 
 }  // namespace
 
-std::string GltfCountProblem(std::string_view json, std::size_t inputBytes) {
+Outcome CheckGltfCounts(std::string_view json, std::size_t inputBytes) {
   Counter counter;
   try {
     Json::sax_parse(json.begin(), json.end(), &counter);
@@ -177,7 +177,7 @@ std::string GltfCountProblem(std::string_view json, std::size_t inputBytes) {
   CountedCost items[kKindCount];
   for (int kind = 0; kind < kKindCount; ++kind)
     items[kind] = {kCosts[kind].what, counter.counts[kind], kCosts[kind].bytes};
-  return CountProblem(items, kKindCount, ReadingBudget(inputBytes));
+  return CheckCounts(items, kKindCount, ReadingBudget(inputBytes));
 }
 
 }  // namespace brix

@@ -11,11 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace brix {
 
-// Empty when what json holds can be read within the memory allowed for an
-// input of inputBytes bytes, else the reason it cannot be read. Malformed
-// JSON is counted as far as it goes and left to the document's checks.
-std::string GltfCountProblem(std::string_view json, std::size_t inputBytes);
+// Fails, saying why (CheckCounts), unless what json holds can be read within
+// the memory allowed for an input of inputBytes bytes. Malformed JSON is
+// counted as far as it goes and left to the document's checks.
+Outcome CheckGltfCounts(std::string_view json, std::size_t inputBytes);
 
 }  // namespace brix

@@ -38,8 +38,8 @@ struct Path {
   }
 };
 
-std::string NotGltf2(std::string_view version) {
-  return "it is glTF " + DisplayText(version) + ", which Brix does not read: save it as glTF 2.0";
+Error NotGltf2(std::string_view version) {
+  return Error::Malformed("it is glTF " + DisplayText(version) + ", which Brix does not read: save it as glTF 2.0");
 }
 
 // Walks the document, keeping the first problem.
@@ -47,7 +47,8 @@ class Checker {
 public:
   explicit Checker(const Json& root) : root_(root) {}
 
-  const std::string& problem() const { return problem_; }
+  // Fails with the first problem found.
+  const Outcome& checked() const { return checked_; }
 
   std::size_t Count(const char* collection) const {
     const auto it = root_.find(collection);
@@ -72,7 +73,7 @@ public:
     const Json* array = Array(object, member, at);
     if (!array) return;
     const Path path = at.Member(member);
-    for (std::size_t i = 0; i < array->size() && problem_.empty(); ++i) {
+    for (std::size_t i = 0; i < array->size() && checked_; ++i) {
       if (!(*array)[i].is_object()) Fail(path.Element(i), "is no object");
       else visit((*array)[i], path.Element(i));
     }
@@ -103,7 +104,7 @@ public:
     const Json* array = Array(object, member, at);
     if (!array) return;
     const Path path = at.Member(member);
-    for (std::size_t i = 0; i < array->size() && problem_.empty(); ++i)
+    for (std::size_t i = 0; i < array->size() && checked_; ++i)
       IndexValue((*array)[i], path.Element(i), kind, collection);
   }
 
@@ -117,7 +118,7 @@ public:
 
   // what follows the path: " is ..." or ": ...".
   void Fail(const Path& at, const std::string& what) {
-    if (problem_.empty()) problem_ = at.Text() + (what.front() == ':' ? "" : " ") + what;
+    if (checked_) checked_ = Error::Malformed(at.Text() + (what.front() == ':' ? "" : " ") + what);
   }
 
 private:
@@ -133,13 +134,13 @@ private:
   }
 
   const Json& root_;
-  std::string problem_;
+  Outcome checked_;
 };
 
-// The version of asset.version, or why it cannot be read. A document
-// without one as text whose collections are JSON objects (keyed by id) is
-// glTF 1.0.
-std::string VersionProblem(const Json& root) {
+// Fails where asset.version is no glTF 2 version, or cannot be read. A
+// document without one as text whose collections are JSON objects (keyed
+// by id) is glTF 1.0.
+Outcome CheckVersion(const Json& root) {
   const auto asset = root.find("asset");
   const Json* version = nullptr;
   if (asset != root.end() && asset->is_object()) {
@@ -155,30 +156,30 @@ std::string VersionProblem(const Json& root) {
     }
   }
   if (!version) {
-    if (asset == root.end()) return "asset is missing";
-    if (!asset->is_object()) return "asset is no object";
-    return "asset.version is missing";
+    if (asset == root.end()) return Error::Malformed("asset is missing");
+    if (!asset->is_object()) return Error::Malformed("asset is no object");
+    return Error::Malformed("asset.version is missing");
   }
-  if (!version->is_string()) return "asset.version is no text";
+  if (!version->is_string()) return Error::Malformed("asset.version is no text");
   const std::string& text = version->get_ref<const std::string&>();
   std::size_t digits = 0;
   while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
   if (digits == 0 || digits == text.size() || text[digits] != '.')
-    return "asset.version '" + DisplayText(text) + "' is no glTF version";
+    return Error::Malformed("asset.version '" + DisplayText(text) + "' is no glTF version");
   if (text.substr(0, digits) != "2") return NotGltf2(text);
   return {};
 }
 
-std::string ExtensionProblem(const Json& root) {
+Outcome CheckExtensions(const Json& root) {
   const auto required = root.find("extensionsRequired");
   if (required == root.end()) return {};
-  if (!required->is_array()) return "extensionsRequired is no array";
+  if (!required->is_array()) return Error::Malformed("extensionsRequired is no array");
   for (std::size_t i = 0; i < required->size(); ++i) {
     const Json& name = (*required)[i];
-    if (!name.is_string()) return "extensionsRequired[" + Num(i) + "] is no text";
+    if (!name.is_string()) return Error::Malformed("extensionsRequired[" + Num(i) + "] is no text");
     if (!IsReadGltfExtension(name.get_ref<const std::string&>()))
-      return "it needs the glTF extension '" + DisplayText(name.get_ref<const std::string&>()) +
-             "', which Brix does not read";
+      return Error::Malformed("it needs the glTF extension '" + DisplayText(name.get_ref<const std::string&>()) +
+                              "', which Brix does not read");
   }
   return {};
 }
@@ -251,23 +252,23 @@ void CheckStructure(Checker& c, const Json& root, GltfOutline& outline) {
 
 }  // namespace
 
-std::string CheckGltfDocument(std::string_view json, GltfOutline& outline) {
+Outcome CheckGltfDocument(std::string_view json, GltfOutline& outline) {
   outline = GltfOutline{};
   Json root;
   try {
     root = Json::parse(json.begin(), json.end());
   } catch (const Json::parse_error& e) {
-    return "its JSON is malformed at byte " + Num(e.byte);
+    return Error::Malformed("its JSON is malformed at byte " + Num(e.byte));
   } catch (const Json::out_of_range&) {
     // The parser throws this for a number beyond the range of a double.
-    return "its JSON holds a number too large for a double";
+    return Error::Malformed("its JSON holds a number too large for a double");
   }
-  if (!root.is_object()) return "its JSON holds no object";
-  if (std::string problem = VersionProblem(root); !problem.empty()) return problem;
-  if (std::string problem = ExtensionProblem(root); !problem.empty()) return problem;
+  if (!root.is_object()) return Error::Malformed("its JSON holds no object");
+  if (Outcome version = CheckVersion(root); !version) return version;
+  if (Outcome extensions = CheckExtensions(root); !extensions) return extensions;
   Checker checker(root);
   CheckStructure(checker, root, outline);
-  return checker.problem();
+  return checker.checked();
 }
 
 }  // namespace brix

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+
 namespace brix {
 
 // What the reader needs of the document when tinygltf fails on it.
@@ -16,9 +18,9 @@ struct GltfOutline {
   std::vector<std::string> bufferUris;  // by buffer; empty for none
 };
 
-// Empty when the document is sound as far as the reader relies on it, else
-// the reason it cannot be read. json is the .gltf file or the JSON chunk of
+// Fails, saying why the document cannot be read, unless it is sound as far
+// as the reader relies on it. json is the .gltf file or the JSON chunk of
 // a .glb.
-std::string CheckGltfDocument(std::string_view json, GltfOutline& outline);
+Outcome CheckGltfDocument(std::string_view json, GltfOutline& outline);
 
 }  // namespace brix

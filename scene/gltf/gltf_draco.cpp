@@ -171,30 +171,26 @@ bool ReadAttribute(const draco::Mesh& mesh, const tinygltf::Value& map, const st
 
 bool HasDraco(const tinygltf::Primitive& primitive) { return Extension(primitive) != nullptr; }
 
-bool DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& buffers,
-                          const tinygltf::Primitive& primitive, const std::string& texCoordName, std::size_t budget,
-                          DracoPrimitive& out, std::string& why) {
+Outcome DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& buffers,
+                             const tinygltf::Primitive& primitive, const std::string& texCoordName, std::size_t budget,
+                             DracoPrimitive& out) {
   out = DracoPrimitive{};
   const tinygltf::Value* e = Extension(primitive);
   if (!e || !e->Has("bufferView") || !e->Get("bufferView").IsNumber() || !e->Has("attributes") ||
       !e->Get("attributes").IsObject()) {
-    why = "its Draco compression is not described";
-    return false;
+    return Error::Malformed("its Draco compression is not described");
   }
   const double viewNumber = e->Get("bufferView").GetNumberAsDouble();
   if (!(viewNumber >= 0) || viewNumber >= double(model.bufferViews.size())) {
-    why = "its Draco buffer view does not exist";
-    return false;
+    return Error::Malformed("its Draco buffer view does not exist");
   }
   const tinygltf::BufferView& view = model.bufferViews[std::size_t(viewNumber)];
   if (view.buffer < 0 || std::size_t(view.buffer) >= buffers.size()) {
-    why = "its Draco buffer view reaches past its buffer";
-    return false;
+    return Error::Malformed("its Draco buffer view reaches past its buffer");
   }
   const std::span<const unsigned char> buffer = buffers[std::size_t(view.buffer)];
   if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) {
-    why = "its Draco buffer view reaches past its buffer";
-    return false;
+    return Error::Malformed("its Draco buffer view reaches past its buffer");
   }
   const unsigned char* data = buffer.data() + view.byteOffset;
 
@@ -204,24 +200,20 @@ bool DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& b
   auto position = primitive.attributes.find("POSITION");
   if (position == primitive.attributes.end() || !AccessorCount(model, position->second, vertices) ||
       !AccessorCount(model, primitive.indices, corners) || corners % 3 != 0) {
-    why = "its Draco compression has no position or index accessor";
-    return false;
+    return Error::Malformed("its Draco compression has no position or index accessor");
   }
   const std::size_t uvComponents = texCoordName.empty() ? 0 : 2;
   // Positions and texture coordinates as doubles, indexes as 32 bits.
   const std::size_t perVertex = (3 + uvComponents) * sizeof(double);
   if (vertices > budget / perVertex || corners > (budget - vertices * perVertex) / sizeof(std::uint32_t)) {
-    why = "its Draco stream decodes to more than the scene's files allow";
-    return false;
+    return Error::Malformed("its Draco stream decodes to more than the scene's files allow");
   }
   StreamCounts counts;
   if (!PeekCounts(data, view.byteLength, counts)) {
-    why = "its Draco stream is no mesh that can be decoded";
-    return false;
+    return Error::Malformed("its Draco stream is no mesh that can be decoded");
   }
   if (std::size_t(counts.faces) * 3 != corners || (counts.pointsKnown && counts.points != vertices)) {
-    why = "its Draco stream does not hold the accessors' counts";
-    return false;
+    return Error::Malformed("its Draco stream does not hold the accessors' counts");
   }
 
   draco::DecoderBuffer stream;
@@ -229,34 +221,29 @@ bool DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& b
   draco::Decoder decoder;
   auto decoded = decoder.DecodeMeshFromBuffer(&stream);
   if (!decoded.ok() || !decoded.value()) {
-    why = "its Draco stream cannot be decoded";
-    return false;
+    return Error::Malformed("its Draco stream cannot be decoded");
   }
   const draco::Mesh& mesh = *decoded.value();
   if (mesh.num_points() != vertices || std::size_t(mesh.num_faces()) * 3 != corners) {
-    why = "its Draco stream does not hold the accessors' counts";
-    return false;
+    return Error::Malformed("its Draco stream does not hold the accessors' counts");
   }
   const tinygltf::Value& map = e->Get("attributes");
   if (!ReadAttribute(mesh, map, "POSITION", 3, out.positions)) {
-    why = "its Draco stream has no positions";
-    return false;
+    return Error::Malformed("its Draco stream has no positions");
   }
   if (uvComponents && !ReadAttribute(mesh, map, texCoordName, 2, out.texCoords)) {
-    why = "its Draco stream has no texture coordinates " + texCoordName;
-    return false;
+    return Error::Malformed("its Draco stream has no texture coordinates " + texCoordName);
   }
   out.indexes.reserve(corners);
   for (draco::FaceIndex f(0); f < mesh.num_faces(); ++f)
     for (const draco::PointIndex& k : mesh.face(f)) {
       if (k.value() >= vertices) {
-        why = "its Draco stream uses vertex " + FormatInt(std::int64_t(k.value())) + " of " +
-              FormatInt(std::int64_t(vertices));
-        return false;
+        return Error::Malformed("its Draco stream uses vertex " + FormatInt(std::int64_t(k.value())) + " of " +
+                                FormatInt(std::int64_t(vertices)));
       }
       out.indexes.push_back(k.value());
     }
-  return true;
+  return {};
 }
 
 }  // namespace brix

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "scene/gltf/gltf_buffers.h"
 #include "scene/gltf/tinygltf.h"
 
@@ -25,9 +26,10 @@ bool HasDraco(const tinygltf::Primitive& primitive);
 // model's buffers), with texture coordinates from the
 // attribute texCoordName when not empty. The counts the stream declares are
 // read before it is decoded and must be those of the primitive's accessors,
-// and what they decode to must fit into budget bytes. False with a reason.
-bool DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& buffers,
-                          const tinygltf::Primitive& primitive, const std::string& texCoordName, std::size_t budget,
-                          DracoPrimitive& out, std::string& why);
+// and what they decode to must fit into budget bytes. Fails saying why
+// (Malformed, without a file).
+Outcome DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& buffers,
+                             const tinygltf::Primitive& primitive, const std::string& texCoordName, std::size_t budget,
+                             DracoPrimitive& out);
 
 }  // namespace brix

@@ -43,32 +43,28 @@ std::string Text(const tinygltf::Value& object, const char* key, const char* def
 
 bool IsMeshoptView(const tinygltf::BufferView& view) { return Extension(view.extensions) != nullptr; }
 
-bool DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index, std::size_t& budget,
-                       std::vector<unsigned char>& out, std::string& why) {
+Outcome DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index, std::size_t& budget,
+                          std::vector<unsigned char>& out) {
   const std::string self = "buffer view " + FormatInt(index);
   out.clear();
   if (index < 0 || std::size_t(index) >= model.bufferViews.size()) {
-    why = self + " does not exist";
-    return false;
+    return Error::Malformed(self + " does not exist");
   }
   const tinygltf::BufferView& view = model.bufferViews[std::size_t(index)];
   const tinygltf::Value* e = Extension(view.extensions);
   if (!e) {
-    why = self + " is not compressed";
-    return false;
+    return Error::Malformed(self + " is not compressed");
   }
   constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
   std::size_t buffer = 0, offset = 0, length = 0, stride = 0, count = 0;
   if (!Whole(*e, "buffer", kAny, buffers.size() ? buffers.size() - 1 : 0, buffer) || buffer >= buffers.size() ||
       !Whole(*e, "byteOffset", 0, kAny, offset) || !Whole(*e, "byteLength", kAny, kAny - 1, length) ||
       !Whole(*e, "byteStride", kAny, 256, stride) || !Whole(*e, "count", kAny, kAny - 1, count)) {
-    why = self + " has a meshopt stream that is not described";
-    return false;
+    return Error::Malformed(self + " has a meshopt stream that is not described");
   }
   const std::span<const unsigned char> data = buffers[buffer];
   if (offset > data.size() || length > data.size() - offset) {
-    why = self + " has a meshopt stream that reaches past its buffer";
-    return false;
+    return Error::Malformed(self + " has a meshopt stream that reaches past its buffer");
   }
   const std::string mode = Text(*e, "mode", "");
   const std::string filter = Text(*e, "filter", "NONE");
@@ -81,18 +77,15 @@ bool DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buff
     sound = (stride == 2 || stride == 4) && filter == "NONE" && (mode == "INDICES" || count % 3 == 0);
   }
   if (!sound) {
-    why = self + " has a meshopt mode, filter or stride that cannot be decoded";
-    return false;
+    return Error::Malformed(self + " has a meshopt mode, filter or stride that cannot be decoded");
   }
   // The decoded size is known before anything is decoded.
   if (count > view.byteLength / stride) {
-    why = self + " decodes to more bytes than the view holds";
-    return false;
+    return Error::Malformed(self + " decodes to more bytes than the view holds");
   }
   const std::size_t size = count * stride;
   if (size > budget) {
-    why = self + " decodes to more bytes than the scene's files allow";
-    return false;
+    return Error::Malformed(self + " decodes to more bytes than the scene's files allow");
   }
   budget -= size;
   out.assign(view.byteLength, 0);
@@ -110,10 +103,9 @@ bool DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buff
   }
   if (result != 0) {
     out.clear();
-    why = self + " has a meshopt stream that cannot be decoded";
-    return false;
+    return Error::Malformed(self + " has a meshopt stream that cannot be decoded");
   }
-  return true;
+  return {};
 }
 
 }  // namespace brix

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "scene/gltf/gltf_buffers.h"
 #include "scene/gltf/tinygltf.h"
 
@@ -19,8 +20,9 @@ bool IsMeshoptView(const tinygltf::BufferView& view);
 // the model's buffers) into out (the view's byteLength
 // bytes). The decoded size (its count times its stride, as the extension
 // declares them) is taken from budget before anything is decoded: a view
-// that needs more than is left is refused. False with a reason.
-bool DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index, std::size_t& budget,
-                       std::vector<unsigned char>& out, std::string& why);
+// that needs more than is left is refused. Fails saying why (Malformed,
+// without a file).
+Outcome DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index, std::size_t& budget,
+                          std::vector<unsigned char>& out);
 
 }  // namespace brix

@@ -8,11 +8,11 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
 #include "common/read_file.h"
@@ -92,7 +92,7 @@ struct SceneFolder {
   std::string directory;  // ends in a separator, or is empty
   std::string linked;     // where the scene file's own links lead, when elsewhere
   std::size_t budget = kMaxSceneFiles;
-  std::string problem;              // the first refusal, for the message
+  Outcome refused;                  // fails with the first refusal, for the message
   bool leadsOutside = false;        // a file was refused for leading outside the folder
   const RunContext* run = nullptr;  // notes every file read
   bool readNone = false;            // every buffer is held by Brix: tinygltf reads no file
@@ -111,7 +111,8 @@ bool FileExists(const std::string& path, void* user) {
   std::string relative;
   if (!RelativePart(folder, path, relative)) return false;
   if (!IsLocalFileName(relative)) {
-    if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is not in the scene's folder";
+    if (folder.refused)
+      folder.refused = Error::Malformed("'" + DisplayText(relative) + "' is not in the scene's folder");
     return false;
   }
   // Opened as it will be read: a link out of the folder is no file here.
@@ -135,7 +136,7 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
     if (LeadsOutside(read.error())) {
       folder.leadsOutside = true;
     } else if (read.error().kind == ErrorKind::TooLarge) {
-      if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is too large";
+      if (folder.refused) folder.refused = Error::Malformed("'" + DisplayText(relative) + "' is too large");
     } else if (err) {
       *err = "cannot be read";
     }
@@ -165,13 +166,13 @@ public:
   // What compressed streams may still decode to, in bytes.
   std::size_t& DecodeBudget() { return decodeBudget_; }
 
-  // Reads accessor index as count x components values. False with a reason.
-  bool Read(int index, int components, std::vector<double>& values, std::string& why) {
+  // Reads accessor index as count x components values. Fails saying why.
+  Outcome Read(int index, int components, std::vector<double>& values) {
     values.clear();
     const unsigned char* data = nullptr;
     std::size_t stride = 0;
     int size = 0;
-    if (!Check(index, components, why, data, stride, size)) return false;
+    if (Outcome checked = Check(index, components, data, stride, size); !checked) return checked;
     const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
     values.assign(a.count * std::size_t(components), 0.0);
     if (data)
@@ -180,11 +181,10 @@ public:
           values[i * std::size_t(components) + std::size_t(c)] =
               Component(data + i * stride + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
     if (a.sparse.isSparse && !ApplySparse(a, components, size, values)) {
-      why = "accessor " + FormatInt(index) + " has sparse values that cannot be read";
       values.clear();
-      return false;
+      return Error::Malformed("accessor " + FormatInt(index) + " has sparse values that cannot be read");
     }
-    return true;
+    return {};
   }
 
   // Whether an accessor exists and is sparse: a sparse one is read into
@@ -199,11 +199,11 @@ public:
   // visit(element) with each element's components, decoded straight from
   // its buffer (zeros without a buffer view).
   template <typename Visit>
-  bool ForEach(int index, int components, std::string& why, Visit visit) {
+  Outcome ForEach(int index, int components, Visit visit) {
     const unsigned char* data = nullptr;
     std::size_t stride = 0;
     int size = 0;
-    if (!Check(index, components, why, data, stride, size)) return false;
+    if (Outcome checked = Check(index, components, data, stride, size); !checked) return checked;
     const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
     double element[4] = {0, 0, 0, 0};
     for (std::size_t i = 0; i < a.count; ++i) {
@@ -212,70 +212,65 @@ public:
           element[c] = Component(data + i * stride + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
       visit(static_cast<const double*>(element));
     }
-    return true;
+    return {};
   }
 
   // Reads an accessor of vertex indexes as whole numbers.
-  bool ReadIndexes(int index, std::vector<std::uint32_t>& out, std::string& why) {
+  Outcome ReadIndexes(int index, std::vector<std::uint32_t>& out) {
     if (!IsSparse(index)) {
       const unsigned char* data = nullptr;
       std::size_t stride = 0;
       int size = 0;
-      if (!Check(index, 1, why, data, stride, size) || !HoldsIndexes(index, why)) return false;
+      if (Outcome checked = Check(index, 1, data, stride, size); !checked) return checked;
+      if (Outcome holds = HoldsIndexes(index); !holds) return holds;
       const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
       out.resize(a.count);
       for (std::size_t i = 0; i < a.count; ++i)
         out[i] = data ? std::uint32_t(Component(data + i * stride, a.componentType, a.normalized)) : 0;
-      return true;
+      return {};
     }
     std::vector<double> values;
-    if (!Read(index, 1, values, why) || !HoldsIndexes(index, why)) return false;
+    if (Outcome read = Read(index, 1, values); !read) return read;
+    if (Outcome holds = HoldsIndexes(index); !holds) return holds;
     out.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) out[i] = std::uint32_t(values[i]);
-    return true;
+    return {};
   }
 
 private:
-  // Whether an accessor that exists holds vertex indexes; false with a reason.
-  bool HoldsIndexes(int index, std::string& why) const {
+  // Fails unless an accessor that exists holds vertex indexes.
+  Outcome HoldsIndexes(int index) const {
     const int type = model_.accessors[std::size_t(index)].componentType;
     if (type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
         type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
-      return true;
-    why = "accessor " + FormatInt(index) + " holds no vertex indexes";
-    return false;
+      return {};
+    return Error::Malformed("accessor " + FormatInt(index) + " holds no vertex indexes");
   }
 
   // What Read and ForEach check before they decode: data and stride of the elements,
   // null without a buffer view; size of a component.
-  bool Check(int index, int components, std::string& why, const unsigned char*& data, std::size_t& stride, int& size) {
+  Outcome Check(int index, int components, const unsigned char*& data, std::size_t& stride, int& size) {
     data = nullptr;
     if (index < 0 || std::size_t(index) >= model_.accessors.size()) {
-      why = "accessor " + FormatInt(index) + " does not exist";
-      return false;
+      return Error::Malformed("accessor " + FormatInt(index) + " does not exist");
     }
     const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
     const std::string self = "accessor " + FormatInt(index);
     if (tinygltf::GetNumComponentsInType(std::uint32_t(a.type)) != components) {
-      why = self + " has the wrong type";
-      return false;
+      return Error::Malformed(self + " has the wrong type");
     }
     size = ComponentSize(a.componentType);
     if (size == 0) {
-      why = self + " has an unknown component type";
-      return false;
+      return Error::Malformed(self + " has an unknown component type");
     }
     if (a.count > (IsCompressedView(a.bufferView) ? decodeBudget_ : budget_)) {
-      why = self + " counts more elements than the files hold";
-      return false;
+      return Error::Malformed(self + " counts more elements than the files hold");
     }
     const std::size_t elementSize = std::size_t(size) * std::size_t(components);
     stride = elementSize;
-    if (a.bufferView >= 0 && !Span(a.bufferView, a.byteOffset, a.count, elementSize, &stride, data)) {
-      why = viewProblem_.empty() ? self + " reaches past its buffer" : viewProblem_;
-      return false;
-    }
-    return true;
+    if (a.bufferView >= 0 && !Span(a.bufferView, a.byteOffset, a.count, elementSize, &stride, data))
+      return viewDecoded_ ? Outcome(Error::Malformed(self + " reaches past its buffer")) : viewDecoded_;
+    return {};
   }
 
   static int ComponentSize(int type) {
@@ -322,14 +317,17 @@ private:
   }
 
   // The bytes of a view: those of its buffer, or what its meshopt stream
-  // decodes to (the reason in viewProblem_ when it cannot be decoded).
+  // decodes to (why it cannot be decoded in viewDecoded_).
   const unsigned char* ViewBytes(int viewIndex) {
     const tinygltf::BufferView& view = model_.bufferViews[std::size_t(viewIndex)];
     if (IsMeshoptView(view)) {
       auto found = decoded_.find(viewIndex);
       if (found == decoded_.end()) {
         std::vector<unsigned char> bytes;
-        if (!DecodeMeshoptView(model_, buffers_, viewIndex, decodeBudget_, bytes, viewProblem_)) return nullptr;
+        if (Outcome decoded = DecodeMeshoptView(model_, buffers_, viewIndex, decodeBudget_, bytes); !decoded) {
+          viewDecoded_ = std::move(decoded);
+          return nullptr;
+        }
         found = decoded_.emplace(viewIndex, std::move(bytes)).first;
       }
       return found->second.data();
@@ -398,7 +396,7 @@ private:
   std::size_t budget_;
   std::size_t decodeBudget_;
   std::map<int, std::vector<unsigned char>> decoded_;  // meshopt views by index
-  std::string viewProblem_;
+  Outcome viewDecoded_;                                // the last meshopt view that could not be decoded
 };
 
 // The attribute of the texture coordinates Brix reads: set 0, unless the
@@ -414,34 +412,34 @@ std::string MaterialName(const tinygltf::Model& model, int index) {
 
 // One mesh instance: the mesh of a node, in world space; with a skin
 // (skin not negative), its skinned primitives in the skin's bind pose.
-std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers, const tinygltf::Mesh& mesh,
-                       const Matrix& world, int skin, const gltf::NodeGlobals& globals, double unitScale,
-                       std::size_t byteBudget, SourceMesh& out) {
+Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers, const tinygltf::Mesh& mesh,
+                   const Matrix& world, int skin, const gltf::NodeGlobals& globals, double unitScale,
+                   std::size_t byteBudget, SourceMesh& out) {
   AccessorReader reader(model, buffers, byteBudget);
   for (const tinygltf::Primitive& primitive : mesh.primitives)
     if (HoldsTriangles(primitive.mode)) {
       out.materialName = MaterialName(model, primitive.material);
       break;
     }
-  if (std::string problem = NameProblem(out); !problem.empty()) return problem;
+  if (Outcome names = CheckSceneNames(out); !names) return names;
   std::size_t total = 0, triangles = 0;
   bool anyTexCoords = false;
   std::vector<const tinygltf::Primitive*> used;
   for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
     const tinygltf::Primitive& primitive = mesh.primitives[p];
-    if (!HoldsTriangles(primitive.mode)) continue;  // logged at opening
+    if (!HoldsTriangles(primitive.mode)) continue;  // noted at opening
     auto position = primitive.attributes.find("POSITION");
-    if (position == primitive.attributes.end()) return "primitive " + Num(p) + " has no positions";
+    if (position == primitive.attributes.end()) return Error::Malformed("primitive " + Num(p) + " has no positions");
     if (position->second < 0 || std::size_t(position->second) >= model.accessors.size())
-      return "accessor " + FormatInt(position->second) + " does not exist";
+      return Error::Malformed("accessor " + FormatInt(position->second) + " does not exist");
     const std::size_t count = model.accessors[std::size_t(position->second)].count;
     total += count;
-    if (total > kMaxMeshVertices) return VertexCountProblem(total);
+    if (total > kMaxMeshVertices) return VertexCountError(total);
     // Counted before any index is read, so that no mesh reads more.
     if (primitive.indices >= 0 && std::size_t(primitive.indices) < model.accessors.size())
       triangles += gltf::TriangleCount(primitive.mode, model.accessors[std::size_t(primitive.indices)].count);
     else if (primitive.indices < 0) triangles += gltf::TriangleCount(primitive.mode, count);
-    if (triangles > kMaxMeshTriangles) return TriangleCountProblem(triangles);
+    if (triangles > kMaxMeshTriangles) return TriangleCountError(triangles);
     anyTexCoords = anyTexCoords || primitive.attributes.count(TexCoordName(model, primitive)) > 0;
     used.push_back(&primitive);
   }
@@ -464,14 +462,12 @@ std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buff
 
   const bool mirrored = Determinant3(world) < 0;
   std::vector<std::uint32_t> corners;
-  std::string why;
-  const gltf::ReadAccessor read = [&reader](int index, int components, std::vector<double>& values,
-                                            std::string& problem) {
-    return reader.Read(index, components, values, problem);
+  const gltf::ReadAccessor read = [&reader](int index, int components, std::vector<double>& values) {
+    return reader.Read(index, components, values);
   };
   std::vector<Matrix> joints, bindPose;
   if (skin >= 0)
-    if (std::string problem = gltf::JointMatrices(model, skin, globals, read, joints); !problem.empty()) return problem;
+    if (Outcome matrices = gltf::JointMatrices(model, skin, globals, read, joints); !matrices) return matrices;
   for (const tinygltf::Primitive* primitive : used) {
     const std::uint32_t base = std::uint32_t(out.vertices.size());
     const TexCoordTransform transform = BaseColourTransform(model, primitive->material);
@@ -484,7 +480,9 @@ std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buff
     if (compressed) {
       const tinygltf::Value& map = primitive->extensions.at("KHR_draco_mesh_compression").Get("attributes");
       const std::string dracoUvs = anyTexCoords && map.IsObject() && map.Has(uvName) ? uvName : std::string();
-      if (!DecodeDracoPrimitive(model, buffers, *primitive, dracoUvs, reader.DecodeBudget(), draco, why)) return why;
+      if (Outcome decoded = DecodeDracoPrimitive(model, buffers, *primitive, dracoUvs, reader.DecodeBudget(), draco);
+          !decoded)
+        return decoded;
       positions = std::move(draco.positions);
       uvs = std::move(draco.texCoords);
     }
@@ -493,17 +491,18 @@ std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buff
     // Positions are decoded straight into the mesh, where no sparse
     // accessor, skin or morph target needs them all first.
     const bool direct = !compressed && !skinned && targetCount == 0 && !reader.IsSparse(positionIndex);
-    if (!compressed && !direct && !reader.Read(positionIndex, 3, positions, why)) return why;
+    if (!compressed && !direct)
+      if (Outcome got = reader.Read(positionIndex, 3, positions); !got) return got;
     if (direct) {
       out.vertices.reserve(out.vertices.size() + model.accessors[std::size_t(positionIndex)].count);
-      const bool decoded = reader.ForEach(positionIndex, 3, why, [&](const double* p) {
+      Outcome decoded = reader.ForEach(positionIndex, 3, [&](const double* p) {
         const double x = p[0], y = p[1], z = p[2];
         const double wx = Transformed(world, 0, x, y, z) * unitScale;
         const double wy = Transformed(world, 1, x, y, z) * unitScale;
         const double wz = Transformed(world, 2, x, y, z) * unitScale;
         out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});  // y up to z up
       });
-      if (!decoded) return why;
+      if (!decoded) return decoded;
     }
     const std::size_t count = direct ? out.vertices.size() - base : positions.size() / 3;
     // Each target's offsets (zero where it has no positions), as many as
@@ -517,15 +516,14 @@ std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buff
       }
       if (moved->second >= 0 && std::size_t(moved->second) < model.accessors.size() &&
           model.accessors[std::size_t(moved->second)].count != count)
-        return "morph target " + Num(t) + " does not have one position per vertex";
-      if (!reader.Read(moved->second, 3, offsets[t], why)) return why;
+        return Error::Malformed("morph target " + Num(t) + " does not have one position per vertex");
+      if (Outcome got = reader.Read(moved->second, 3, offsets[t]); !got) return got;
     }
     // Each vertex of a skinned primitive has a matrix of its own.
     bindPose.clear();
     if (skinned)
-      if (std::string problem = gltf::BindPoseMatrices(model, *primitive, joints, count, base, read, bindPose);
-          !problem.empty())
-        return problem;
+      if (Outcome matrices = gltf::BindPoseMatrices(model, *primitive, joints, count, base, read, bindPose); !matrices)
+        return matrices;
     for (std::size_t i = 0; i < (direct ? 0 : count); ++i) {
       const Matrix& place = bindPose.empty() ? world : bindPose[i];
       const double x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
@@ -548,18 +546,18 @@ std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buff
         // Compared before anything is read, so that no count reads more.
         if (uv->second >= 0 && std::size_t(uv->second) < model.accessors.size() &&
             model.accessors[std::size_t(uv->second)].count != count)
-          return "primitive texture coordinates are not one per vertex";
+          return Error::Malformed("primitive texture coordinates are not one per vertex");
         if (!reader.IsSparse(uv->second)) {
           out.texCoords.reserve(out.texCoords.size() + count);
-          const bool decoded = reader.ForEach(uv->second, 2, why, [&](const double* t) {
+          Outcome decoded = reader.ForEach(uv->second, 2, [&](const double* t) {
             double u = t[0], v = t[1];
             if (transform.any) Apply(transform, u, v);
             out.texCoords.push_back({float(u), float(1.0 - v)});
           });
-          if (!decoded) return why;
+          if (!decoded) return decoded;
           uvsDecoded = true;
-        } else if (!reader.Read(uv->second, 2, uvs, why)) {
-          return why;
+        } else if (Outcome got = reader.Read(uv->second, 2, uvs); !got) {
+          return got;
         }
       }
       if (!uvsDecoded) {
@@ -574,7 +572,7 @@ std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buff
     if (compressed) {
       indexes = std::move(draco.indexes);
     } else if (primitive->indices >= 0) {
-      if (!reader.ReadIndexes(primitive->indices, indexes, why)) return why;
+      if (Outcome got = reader.ReadIndexes(primitive->indices, indexes); !got) return got;
     } else {
       for (std::size_t i = 0; i < count; ++i) indexes.push_back(std::uint32_t(i));
     }
@@ -592,8 +590,8 @@ std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buff
       const std::uint32_t a = listed[i], b = listed[i + (flip ? 2 : 1)], c = listed[i + (flip ? 1 : 2)];
       for (std::uint32_t k : {a, b, c}) {
         if (k >= count)
-          return "face " + Num(corners.size() / 3) + " uses vertex " + FormatInt(std::int64_t(base) + k) + " of " +
-                 Num(total);
+          return Error::Malformed("face " + Num(corners.size() / 3) + " uses vertex " +
+                                  FormatInt(std::int64_t(base) + k) + " of " + Num(total));
         corners.push_back(base + k);
       }
     }
@@ -653,14 +651,12 @@ struct GltfMeshes {
   std::size_t byteBudget = 0;
 };
 
-bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedScene& scene,
-                 std::vector<GltfMeshes::Placed>& placed, std::string& why) {
+Outcome DecodeNodes(const tinygltf::Model& model, DecodedScene& scene, std::vector<GltfMeshes::Placed>& placed) {
   std::vector<int> roots;
   if (!model.scenes.empty()) {
     const std::size_t chosen = model.defaultScene >= 0 ? std::size_t(model.defaultScene) : 0;
     if (chosen >= model.scenes.size()) {
-      why = "its default scene does not exist";
-      return false;
+      return Error::Malformed("its default scene does not exist");
     }
     roots = model.scenes[chosen].nodes;
   } else {
@@ -686,12 +682,10 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
     Visit visit = std::move(stack.back());
     stack.pop_back();
     if (visit.node < 0 || std::size_t(visit.node) >= model.nodes.size()) {
-      why = "node " + FormatInt(visit.node) + " does not exist";
-      return false;
+      return Error::Malformed("node " + FormatInt(visit.node) + " does not exist");
     }
     if (seen[std::size_t(visit.node)]) {
-      why = "node " + FormatInt(visit.node) + " is reached twice";
-      return false;
+      return Error::Malformed("node " + FormatInt(visit.node) + " is reached twice");
     }
     seen[std::size_t(visit.node)] = true;
     const tinygltf::Node& node = model.nodes[std::size_t(visit.node)];
@@ -699,8 +693,7 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
     const tinygltf::Mesh* mesh = nullptr;
     if (node.mesh >= 0) {
       if (std::size_t(node.mesh) >= model.meshes.size()) {
-        why = "mesh " + FormatInt(node.mesh) + " does not exist";
-        return false;
+        return Error::Malformed("mesh " + FormatInt(node.mesh) + " does not exist");
       }
       mesh = &model.meshes[std::size_t(node.mesh)];
     }
@@ -715,8 +708,7 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
     if (mesh) {
       for (std::size_t p = 0; p < mesh->primitives.size(); ++p)
         if (!HoldsTriangles(mesh->primitives[p].mode))
-          AppendLog(run, "Mesh '" + DisplayText(name) + "': primitive " + Num(p) +
-                             " holds no triangle list and is left out\r\n");
+          scene.notes.push_back({SceneNote::Kind::PrimitiveLeftOut, name, {}, p});
       DecodedMesh decoded;
       decoded.mesh.name = name;
       scene.meshes.push_back(std::move(decoded));
@@ -727,60 +719,59 @@ bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedSce
     for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)
       stack.push_back({*c, world, childParent, childParentNode});
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
 namespace {
 
-// Ok, or ReadFailed with the reason in why.
-enum class OpenResult { Ok, ReadFailed };
-
-// Why the file is no glTF of the form it was taken for, as its first bytes
-// tell; empty when they are sound.
-std::string StartProblem(std::string_view bytes, bool binary) {
-  if (bytes.empty()) return "it is empty";
+// Fails where the file is no glTF of the form it was taken for, as its
+// first bytes tell.
+Outcome CheckStart(std::string_view bytes, bool binary) {
+  if (bytes.empty()) return Error::Malformed("it is empty");
   if (binary) {
-    if (bytes.substr(0, 4) != "glTF") return "it is no glTF binary (it does not start with \"glTF\")";
-    if (bytes.size() < 20) return "it is too short for a glTF binary";
+    if (bytes.substr(0, 4) != "glTF") return Error::Malformed("it is no glTF binary (it does not start with \"glTF\")");
+    if (bytes.size() < 20) return Error::Malformed("it is too short for a glTF binary");
     const std::uint32_t version = LoadU32LE(bytes.data() + 4);
-    if (version == 1) return "it is a glTF 1.0 binary, which Brix does not read: save it as glTF 2.0";
+    if (version == 1) return Error::Malformed("it is a glTF 1.0 binary, which Brix does not read: save it as glTF 2.0");
     if (version != 2)
-      return "it is a glTF binary of version " + FormatInt(version) + ", which Brix does not read: save it as glTF 2.0";
-    if (bytes.substr(16, 4) != "JSON") return "its first chunk is no JSON chunk";
-    if (LoadU32LE(bytes.data() + 12) > bytes.size() - 20) return "its JSON chunk reaches past the file's end";
+      return Error::Malformed("it is a glTF binary of version " + FormatInt(version) +
+                              ", which Brix does not read: save it as glTF 2.0");
+    if (bytes.substr(16, 4) != "JSON") return Error::Malformed("its first chunk is no JSON chunk");
+    if (LoadU32LE(bytes.data() + 12) > bytes.size() - 20)
+      return Error::Malformed("its JSON chunk reaches past the file's end");
     // So must a binary chunk after it (tinygltf would read up to 8 bytes
     // beyond the file's end for one that does not).
     const std::size_t jsonEnd = 20 + std::size_t(LoadU32LE(bytes.data() + 12));
     if (bytes.size() - jsonEnd >= 8 && LoadU32LE(bytes.data() + jsonEnd) > bytes.size() - jsonEnd - 8)
-      return "its binary chunk reaches past the file's end";
+      return Error::Malformed("its binary chunk reaches past the file's end");
     return {};
   }
   std::string_view text = bytes;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return "it is empty";
-  if (text[first] != '{') return "it is no glTF JSON (it does not start with \"{\")";
+  if (first == std::string_view::npos) return Error::Malformed("it is empty");
+  if (text[first] != '{') return Error::Malformed("it is no glTF JSON (it does not start with \"{\")");
   return {};
 }
 
-// Why tinygltf failed, when a buffer's file or data did: model holds the
-// buffers read before the one that failed.
-std::string BufferProblem(const std::string& err, const tinygltf::Model& model, const GltfOutline& outline,
-                          bool leadsOutside) {
+// Why tinygltf failed, when a buffer's file or data did (none when it
+// cannot tell): model holds the buffers read before the one that failed.
+std::optional<Error> BufferError(const std::string& err, const tinygltf::Model& model, const GltfOutline& outline,
+                                 bool leadsOutside) {
   const std::size_t index = model.buffers.size();
-  if (index >= outline.bufferUris.size()) return {};
+  if (index >= outline.bufferUris.size()) return std::nullopt;
   const std::string buffer = "buffer " + Num(index) + " '" + DisplayText(outline.bufferUris[index]) + "'";
   // Buffers are loaded before images: the refused file is this buffer's.
-  if (leadsOutside) return buffer + " leads outside the scene's folder";
+  if (leadsOutside) return Error::Malformed(buffer + " leads outside the scene's folder");
   if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos)
-    return buffer + " is missing or cannot be read";
+    return Error::Malformed(buffer + " is missing or cannot be read");
   if (err.find("File is empty") != std::string::npos || err.find("File size mismatch") != std::string::npos)
-    return buffer + " does not hold the bytes its byteLength says";
+    return Error::Malformed(buffer + " does not hold the bytes its byteLength says");
   if (err.find("Failed to decode 'uri'") != std::string::npos)
-    return "buffer " + Num(index) + "'s data URI cannot be decoded";
-  return {};
+    return Error::Malformed("buffer " + Num(index) + "'s data URI cannot be decoded");
+  return std::nullopt;
 }
 
 // Reads the planned buffer files (same folder, bound and refusals as
@@ -823,37 +814,27 @@ bool LoadWithTinygltf(std::string_view bytes, bool binary, SceneFolder& folder, 
   }
 }
 
-OpenResult ReadGltf(const RunContext& run, const std::string& path, FileBytes file, bool binary, DecodedScene& scene,
-                    std::string& why) {
+// Fails saying why the scene cannot be read (without the file).
+Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file, bool binary, DecodedScene& scene) {
   scene = DecodedScene{};
   auto meshes = std::make_shared<GltfMeshes>();
   meshes->file = std::move(file);
   std::string_view bytes = meshes->file.view();
   const std::size_t fileSize = bytes.size();
-  why = StartProblem(bytes, binary);
-  if (!why.empty()) return OpenResult::ReadFailed;
+  if (Outcome start = CheckStart(bytes, binary); !start) return start;
   const std::string_view json = binary ? GlbJson(bytes) : bytes;
-  if (!JsonDepthWithin(json, kMaxJsonDepth)) {
-    why = "its JSON is nested deeper than " + FormatInt(kMaxJsonDepth) + " levels";
-    return OpenResult::ReadFailed;
-  }
-  if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
-    why = "it is too large";
-    return OpenResult::ReadFailed;
-  }
+  if (!JsonDepthWithin(json, kMaxJsonDepth))
+    return Error::Malformed("its JSON is nested deeper than " + FormatInt(kMaxJsonDepth) + " levels");
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) return Error::Malformed("it is too large");
   GltfOutline outline;
   try {
-    why = GltfCountProblem(json, fileSize);
-    if (why.empty()) why = CheckGltfDocument(json, outline);
+    if (Outcome counts = CheckGltfCounts(json, fileSize); !counts) return counts;
+    if (Outcome document = CheckGltfDocument(json, outline); !document) return document;
   } catch (const std::bad_alloc&) {
-    why = "it does not fit into memory";
+    return Error::OutOfMemory();
   }
-  if (!why.empty()) return OpenResult::ReadFailed;
   if (RewriteCompressedGltf(bytes, binary, meshes->rewritten)) bytes = meshes->rewritten;
-  if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
-    why = "it is too large";
-    return OpenResult::ReadFailed;
-  }
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) return Error::Malformed("it is too large");
   SceneFolder folder;
   folder.directory = DirectoryOf(path);
   folder.linked = LinkedFolderOf(path);
@@ -879,10 +860,9 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, FileBytes fi
   }
   const bool loaded = held || LoadWithTinygltf(bytes, binary, folder, model, err, warn);
   if (!loaded) {
-    why = folder.problem;
-    if (why.empty()) why = BufferProblem(err, model, outline, folder.leadsOutside);
-    if (why.empty()) why = binary ? "it is no readable glTF binary" : "it is no readable glTF file";
-    return OpenResult::ReadFailed;
+    if (!folder.refused) return folder.refused;
+    if (std::optional<Error> buffer = BufferError(err, model, outline, folder.leadsOutside)) return *buffer;
+    return Error::Malformed(binary ? "it is no readable glTF binary" : "it is no readable glTF file");
   }
 
   meshes->unitScale = run.scene.unitScale;
@@ -901,17 +881,16 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, FileBytes fi
   }
   try {
     DecodeMaterials(model, scene);
-    if (!DecodeNodes(run, model, scene, meshes->placed, why)) {
+    if (Outcome nodes = DecodeNodes(model, scene, meshes->placed); !nodes) {
       scene = DecodedScene{};
-      return OpenResult::ReadFailed;
+      return nodes;
     }
     if (std::any_of(meshes->placed.begin(), meshes->placed.end(), [](const auto& p) { return p.skin >= 0; }))
       meshes->globals = gltf::GlobalTransforms(model);
-    NameDecodedMeshes(run, path, scene);
+    NameDecodedMeshes(path, scene);
   } catch (const std::bad_alloc&) {
     scene = DecodedScene{};
-    why = "it does not fit into memory";
-    return OpenResult::ReadFailed;
+    return Error::OutOfMemory();
   }
   meshes->model = std::move(model);
   for (std::size_t i = 0; i < meshes->model.buffers.size(); ++i) {
@@ -926,28 +905,26 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, FileBytes fi
   }
   // Each mesh is decoded when it is fetched: at most one mesh's arrays per
   // fetch, however often the nodes place a mesh.
-  scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> std::string {
+  scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> Outcome {
     const GltfMeshes::Placed& placed = meshes->placed.at(index);
     try {
-      std::string problem =
+      Outcome decoded =
           DecodeMesh(meshes->model, meshes->buffers, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
                      placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, mesh);
-      if (!problem.empty()) mesh.vertices.clear();
-      return problem;
+      if (!decoded) mesh.vertices.clear();
+      return decoded;
     } catch (const std::bad_alloc&) {
-      return "it does not fit into memory";
+      return Error::OutOfMemory();
     }
   };
-  return OpenResult::Ok;
+  return {};
 }
 
 }  // namespace
 
 Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, bool binary,
                       DecodedScene& scene) {
-  std::string why;
-  if (ReadGltf(run, path, std::move(file), binary, scene, why) == OpenResult::Ok) return {};
-  return Error::At(ErrorKind::Malformed, path, why);
+  return InFile(ReadGltf(run, path, std::move(file), binary, scene), path);
 }
 
 Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,

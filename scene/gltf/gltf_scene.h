@@ -24,9 +24,10 @@ namespace brix {
 // elsewhere gives only its file name as the texture map. A skinned mesh (a
 // node with a skin) is placed in the skin's bind pose instead, its node's
 // transform ignored. Triangle lists, strips and fans are read; points and
-// lines are left out with a log line. A scene that cannot be read (empty,
-// another glTF version, an extension it requires that Brix does not read,
-// its JSON or a buffer unsound) is a Malformed error saying why.
+// lines are left out with a note (scene.notes). A scene that cannot be read
+// (empty, another glTF version, an extension it requires that Brix does not
+// read, its JSON or a buffer unsound) is a Malformed error saying why, one
+// that does not fit into memory an OutOfMemory error.
 // The file's bytes are kept while a .glb's buffer lies in them.
 Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, bool binary, DecodedScene& scene);
 

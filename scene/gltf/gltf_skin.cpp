@@ -12,17 +12,19 @@ namespace {
 std::string Num(std::size_t n) { return FormatCount(n); }
 
 // The accessor of a joints or weights set, checked before it is read.
-std::string InfluenceProblem(const tinygltf::Model& model, int index, bool weights, std::size_t vertexCount) {
+Outcome CheckInfluences(const tinygltf::Model& model, int index, bool weights, std::size_t vertexCount) {
   if (index < 0 || std::size_t(index) >= model.accessors.size())
-    return "accessor " + FormatInt(index) + " does not exist";
+    return Error::Malformed("accessor " + FormatInt(index) + " does not exist");
   const tinygltf::Accessor& a = model.accessors[std::size_t(index)];
   const bool small = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
                      a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
   if (weights ? !(a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || (small && a.normalized))
               : !(small && !a.normalized))
-    return "accessor " + FormatInt(index) + (weights ? " holds no joint weights" : " holds no joint indexes");
+    return Error::Malformed("accessor " + FormatInt(index) +
+                            (weights ? " holds no joint weights" : " holds no joint indexes"));
   if (a.count != vertexCount)
-    return weights ? "primitive joint weights are not one per vertex" : "primitive joints are not one per vertex";
+    return Error::Malformed(weights ? "primitive joint weights are not one per vertex"
+                                    : "primitive joints are not one per vertex");
   return {};
 }
 
@@ -71,26 +73,26 @@ NodeGlobals GlobalTransforms(const tinygltf::Model& model) {
   return globals;
 }
 
-std::string JointMatrices(const tinygltf::Model& model, int skinIndex, const NodeGlobals& globals,
-                          const ReadAccessor& read, std::vector<Matrix>& out) {
+Outcome JointMatrices(const tinygltf::Model& model, int skinIndex, const NodeGlobals& globals, const ReadAccessor& read,
+                      std::vector<Matrix>& out) {
   out.clear();
   if (skinIndex < 0 || std::size_t(skinIndex) >= model.skins.size())
-    return "skin " + FormatInt(skinIndex) + " does not exist";
+    return Error::Malformed("skin " + FormatInt(skinIndex) + " does not exist");
   const tinygltf::Skin& skin = model.skins[std::size_t(skinIndex)];
   const std::string self = "skin " + FormatInt(skinIndex);
   std::vector<double> inverseBind;
   if (skin.inverseBindMatrices >= 0) {
-    std::string why;
-    if (!read(skin.inverseBindMatrices, 16, inverseBind, why)) return why;
-    if (inverseBind.size() / 16 < skin.joints.size()) return self + " has fewer inverse bind matrices than joints";
+    if (Outcome matrices = read(skin.inverseBindMatrices, 16, inverseBind); !matrices) return matrices;
+    if (inverseBind.size() / 16 < skin.joints.size())
+      return Error::Malformed(self + " has fewer inverse bind matrices than joints");
   }
   out.reserve(skin.joints.size());
   for (std::size_t j = 0; j < skin.joints.size(); ++j) {
     const int node = skin.joints[j];
     if (node < 0 || std::size_t(node) >= globals.matrices.size())
-      return self + " names node " + FormatInt(node) + ", which does not exist";
+      return Error::Malformed(self + " names node " + FormatInt(node) + ", which does not exist");
     if (!globals.known[std::size_t(node)])
-      return self + " names node " + FormatInt(node) + ", which is its own ancestor";
+      return Error::Malformed(self + " names node " + FormatInt(node) + ", which is its own ancestor");
     Matrix bind = kIdentity;
     if (!inverseBind.empty())
       std::copy(inverseBind.begin() + std::ptrdiff_t(16 * j), inverseBind.begin() + std::ptrdiff_t(16 * j + 16),
@@ -104,30 +106,32 @@ bool IsSkinned(const tinygltf::Primitive& primitive) {
   return primitive.attributes.count("JOINTS_0") > 0 && primitive.attributes.count("WEIGHTS_0") > 0;
 }
 
-std::string BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                             const std::vector<Matrix>& joints, std::size_t vertexCount, std::size_t firstVertex,
-                             const ReadAccessor& read, std::vector<Matrix>& out) {
+Outcome BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                         const std::vector<Matrix>& joints, std::size_t vertexCount, std::size_t firstVertex,
+                         const ReadAccessor& read, std::vector<Matrix>& out) {
   out.assign(vertexCount, Matrix{});
   std::vector<double> sums(vertexCount, 0.0);
   std::vector<double> indexes, weights;
-  std::string why;
   for (int set = 0;; ++set) {
     auto j = primitive.attributes.find("JOINTS_" + FormatInt(set));
     auto w = primitive.attributes.find("WEIGHTS_" + FormatInt(set));
     if (j == primitive.attributes.end() || w == primitive.attributes.end()) break;
-    if (set == kMaxInfluenceSets) return "primitive has more than " + FormatInt(kMaxInfluenceSets) + " sets of joints";
+    if (set == kMaxInfluenceSets)
+      return Error::Malformed("primitive has more than " + FormatInt(kMaxInfluenceSets) + " sets of joints");
     // Checked before anything is read, so that no count reads more.
-    if (std::string problem = InfluenceProblem(model, j->second, false, vertexCount); !problem.empty()) return problem;
-    if (std::string problem = InfluenceProblem(model, w->second, true, vertexCount); !problem.empty()) return problem;
-    if (!read(j->second, 4, indexes, why) || !read(w->second, 4, weights, why)) return why;
+    if (Outcome checked = CheckInfluences(model, j->second, false, vertexCount); !checked) return checked;
+    if (Outcome checked = CheckInfluences(model, w->second, true, vertexCount); !checked) return checked;
+    if (Outcome readJoints = read(j->second, 4, indexes); !readJoints) return readJoints;
+    if (Outcome readWeights = read(w->second, 4, weights); !readWeights) return readWeights;
     for (std::size_t v = 0; v < vertexCount; ++v)
       for (std::size_t k = 0; k < 4; ++k) {
         const double joint = indexes[4 * v + k], weight = weights[4 * v + k];
         if (!(joint < double(joints.size())))
-          return "vertex " + Num(firstVertex + v) + " uses joint " + FormatInt(std::int64_t(joint)) + " of " +
-                 Num(joints.size());
+          return Error::Malformed("vertex " + Num(firstVertex + v) + " uses joint " + FormatInt(std::int64_t(joint)) +
+                                  " of " + Num(joints.size()));
         if (!(weight >= 0) || !std::isfinite(weight))
-          return "vertex " + Num(firstVertex + v) + " has a joint weight that is negative or no number";
+          return Error::Malformed("vertex " + Num(firstVertex + v) +
+                                  " has a joint weight that is negative or no number");
         // A weight of 0 adds nothing, not even a NaN of 0 times infinity.
         if (weight == 0) continue;
         const Matrix& m = joints[std::size_t(joint)];
@@ -136,7 +140,7 @@ std::string BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primi
       }
   }
   for (std::size_t v = 0; v < vertexCount; ++v) {
-    if (!(sums[v] > 0)) return "vertex " + Num(firstVertex + v) + " has no joint weight";
+    if (!(sums[v] > 0)) return Error::Malformed("vertex " + Num(firstVertex + v) + " has no joint weight");
     // Weights that sum to 1 within rounding, or not at all, count by their
     // share: a sum of exactly 1 leaves the matrix as it is.
     if (sums[v] != 1)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "scene/gltf/gltf_matrix.h"
 #include "scene/gltf/tinygltf.h"
 
@@ -27,14 +28,14 @@ struct NodeGlobals {
 };
 NodeGlobals GlobalTransforms(const tinygltf::Model& model);
 
-// Reads an accessor as count x components values; false with a reason.
-using ReadAccessor = std::function<bool(int accessor, int components, std::vector<double>& values, std::string& why)>;
+// Reads an accessor as count x components values; fails saying why.
+using ReadAccessor = std::function<Outcome(int accessor, int components, std::vector<double>& values)>;
 
 // One matrix per joint of skin skinIndex: the joint's global transform
 // times its inverse bind matrix (the identity when the skin has none).
-// Returns the problem, or empty.
-std::string JointMatrices(const tinygltf::Model& model, int skinIndex, const NodeGlobals& globals,
-                          const ReadAccessor& read, std::vector<Matrix>& out);
+// Fails with the problem found (Malformed, without a file).
+Outcome JointMatrices(const tinygltf::Model& model, int skinIndex, const NodeGlobals& globals, const ReadAccessor& read,
+                      std::vector<Matrix>& out);
 
 // True when the primitive carries joints and weights (JOINTS_0, WEIGHTS_0).
 bool IsSkinned(const tinygltf::Primitive& primitive);
@@ -44,9 +45,9 @@ bool IsSkinned(const tinygltf::Primitive& primitive);
 // vertex) added, the weights scaled to sum to 1. Joints are unsigned bytes
 // or shorts, each below the joint count; weights floats, or normalised
 // unsigned bytes or shorts, none negative, and not all 0. firstVertex
-// numbers the vertices in a problem, which is returned (or empty).
-std::string BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                             const std::vector<Matrix>& joints, std::size_t vertexCount, std::size_t firstVertex,
-                             const ReadAccessor& read, std::vector<Matrix>& out);
+// numbers the vertices in a problem, which it fails with.
+Outcome BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                         const std::vector<Matrix>& joints, std::size_t vertexCount, std::size_t firstVertex,
+                         const ReadAccessor& read, std::vector<Matrix>& out);
 
 }  // namespace brix::gltf

@@ -12,18 +12,16 @@ bool ReadsCompressedGltf() { return false; }
 
 bool HasDraco(const tinygltf::Primitive&) { return false; }
 
-bool DecodeDracoPrimitive(const tinygltf::Model&, const GltfBufferBytes&, const tinygltf::Primitive&,
-                          const std::string&, std::size_t, DracoPrimitive&, std::string& why) {
-  why = "Draco compression is not read by this build";
-  return false;
+Outcome DecodeDracoPrimitive(const tinygltf::Model&, const GltfBufferBytes&, const tinygltf::Primitive&,
+                             const std::string&, std::size_t, DracoPrimitive&) {
+  return Error::Malformed("Draco compression is not read by this build");
 }
 
 bool IsMeshoptView(const tinygltf::BufferView&) { return false; }
 
-bool DecodeMeshoptView(const tinygltf::Model&, const GltfBufferBytes&, int, std::size_t&, std::vector<unsigned char>&,
-                       std::string& why) {
-  why = "meshopt compression is not read by this build";
-  return false;
+Outcome DecodeMeshoptView(const tinygltf::Model&, const GltfBufferBytes&, int, std::size_t&,
+                          std::vector<unsigned char>&) {
+  return Error::Malformed("meshopt compression is not read by this build");
 }
 
 }  // namespace brix

@@ -104,13 +104,13 @@ void AddObjStatementCounts(ObjStatementCounts& whole, const ObjStatementCounts& 
   whole.tail = part.tail;
 }
 
-std::string ObjMemoryBudget::TakeScene(std::string_view text, std::size_t inputBytes) {
+Outcome ObjMemoryBudget::TakeScene(std::string_view text, std::size_t inputBytes) {
   ObjStatementCounts whole;
   AddObjStatementCounts(whole, CountObjStatements(text));
   return TakeScene(whole, inputBytes);
 }
 
-std::string ObjMemoryBudget::TakeScene(const ObjStatementCounts& counts, std::size_t inputBytes) {
+Outcome ObjMemoryBudget::TakeScene(const ObjStatementCounts& counts, std::size_t inputBytes) {
   // The group open at the end ends with the text.
   ObjStatementCounts whole = counts;
   EndRun(whole, whole.grouped ? whole.tail : whole.head);
@@ -128,18 +128,18 @@ std::string ObjMemoryBudget::TakeScene(const ObjStatementCounts& counts, std::si
   };
   const std::size_t size = sizeof items / sizeof items[0];
   left_ = ReadingBudget(inputBytes);
-  std::string problem = CountProblem(items, size, left_);
+  Outcome fits = CheckCounts(items, size, left_);
   left_ -= TotalCost(items, size);
-  return problem;
+  return fits;
 }
 
-std::string ObjMemoryBudget::TakeLibrary(std::string_view bytes) {
+Outcome ObjMemoryBudget::TakeLibrary(std::string_view bytes) {
   std::uint64_t materials = 0;
   EachStatement(bytes, [&](std::string_view word, std::string_view) { materials += word == "newmtl"; });
   materials_ += materials;
   left_ += ReadingBudget(bytes.size()) - ReadingBudget(0);
   const CountedCost item{"materials in its material libraries", materials_, kMaterialBytes};
-  return CountProblem(&item, 1, std::max(left_, 0.0L));
+  return CheckCounts(&item, 1, std::max(left_, 0.0L));
 }
 
 }  // namespace brix

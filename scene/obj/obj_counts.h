@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace brix {
 
 // The statements of OBJ text counted, so that parts of a text can be counted
@@ -37,14 +39,15 @@ void AddObjStatementCounts(ObjStatementCounts& whole, const ObjStatementCounts& 
 // The memory left for one OBJ scene's reading.
 class ObjMemoryBudget {
 public:
-  // Empty when the OBJ text, read from a file of inputBytes bytes, fits in
-  // the budget of its size, else the reason it cannot be read.
-  std::string TakeScene(std::string_view text, std::size_t inputBytes);
+  // Fails, saying why it cannot be read (CheckCounts), when the OBJ text,
+  // read from a file of inputBytes bytes, does not fit in the budget of its
+  // size.
+  Outcome TakeScene(std::string_view text, std::size_t inputBytes);
   // The same for the counts of the whole text, added up from its parts.
-  std::string TakeScene(const ObjStatementCounts& counts, std::size_t inputBytes);
+  Outcome TakeScene(const ObjStatementCounts& counts, std::size_t inputBytes);
   // The same for a material library the scene names, with the materials of
   // the libraries taken before it: each library's bytes add to the budget.
-  std::string TakeLibrary(std::string_view bytes);
+  Outcome TakeLibrary(std::string_view bytes);
 
 private:
   long double left_ = 0;

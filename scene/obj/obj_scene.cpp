@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/host.h"
 #include "common/number_format.h"
 #include "common/path.h"
 #include "common/read_file.h"
@@ -45,7 +44,8 @@ public:
   bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                   std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
     if (!IsLocalFileName(name)) {
-      if (refused_.empty()) refused_ = "material library '" + DisplayText(name) + "' is not in the scene's folder";
+      if (refused_)
+        refused_ = Error::Malformed("material library '" + DisplayText(name) + "' is not in the scene's folder");
       return false;
     }
     Result<FileBytes> read = ReadFileBytesBeneath(directory_, name, budget_, linked_);
@@ -56,8 +56,8 @@ public:
     const FileBytes& bytes = read.value();
     budget_ -= bytes.size;
     RecordInput(run_, directory_ + name);
-    if (std::string why = memory_->TakeLibrary(bytes.view()); !why.empty()) {
-      if (refused_.empty()) refused_ = why;
+    if (Outcome fits = memory_->TakeLibrary(bytes.view()); !fits) {
+      if (refused_) refused_ = std::move(fits);
       return false;
     }
     std::istringstream stream{std::string(bytes.view())};
@@ -65,7 +65,8 @@ public:
     return true;
   }
 
-  const std::string& refused() const { return refused_; }
+  // Fails with the first library refused, which makes the scene unreadable.
+  const Outcome& refused() const { return refused_; }
   // Each library that could not be read, and whether it leads outside the folder.
   const std::vector<std::pair<std::string, bool>>& unreadable() const { return unreadable_; }
 
@@ -75,7 +76,7 @@ private:
   std::string linked_;  // where the scene file's own links lead, when elsewhere
   ObjMemoryBudget* memory_;
   std::size_t budget_ = kMaxLibraryBytes;
-  std::string refused_;
+  Outcome refused_;
   std::vector<std::pair<std::string, bool>> unreadable_;
 };
 
@@ -158,19 +159,20 @@ bool ReadGroupFaces(const ObjSource& source, const Segment& segment, GroupFaces&
 }
 
 // The geometry of one group's mesh, whose names are set.
-std::string DecodeGroup(const ObjSource& source, const Segment& segment, SourceMesh& out) {
+Outcome DecodeGroup(const ObjSource& source, const Segment& segment, SourceMesh& out) {
   GroupFaces faces;
-  if (!ReadGroupFaces(source, segment, faces)) return "a face cannot be read";
+  if (!ReadGroupFaces(source, segment, faces)) return Error::Malformed("a face cannot be read");
   for (std::uint32_t n : faces.sizes)
-    if (n > 255) return "a face has more than 255 corners";
+    if (n > 255) return Error::Malformed("a face has more than 255 corners");
   const std::size_t positions = source.positions.size() / 3, texVerts = source.texVertices.size() / 2;
   const std::vector<Key>& keys = faces.keys;
   bool anyTexture = false;
   for (const Key& key : keys) {
     if (key.first < 0 || std::size_t(key.first) >= positions)
-      return "a face uses vertex " + FormatInt(std::int64_t(key.first) + 1) + " of " + Num(positions);
+      return Error::Malformed("a face uses vertex " + FormatInt(std::int64_t(key.first) + 1) + " of " + Num(positions));
     if (key.second >= 0 && std::size_t(key.second) >= texVerts)
-      return "a face uses texture vertex " + FormatInt(std::int64_t(key.second) + 1) + " of " + Num(texVerts);
+      return Error::Malformed("a face uses texture vertex " + FormatInt(std::int64_t(key.second) + 1) + " of " +
+                              Num(texVerts));
     anyTexture = anyTexture || key.second >= 0;
   }
   const double unitScale = source.unitScale;
@@ -222,7 +224,7 @@ std::string DecodeGroup(const ObjSource& source, const Segment& segment, SourceM
       std::size_t count = 0;
       for (std::size_t i = 0; i < span; ++i)
         if (texOf[i] != kUnused) rank[i] = std::uint32_t(count++);
-      if (count > kMaxMeshVertices) return VertexCountProblem(count);
+      if (count > kMaxMeshVertices) return VertexCountError(count);
       out.vertices.reserve(count);
       if (anyTexture) out.texCoords.reserve(count);
       for (std::size_t i = 0; i < span; ++i)
@@ -235,7 +237,7 @@ std::string DecodeGroup(const ObjSource& source, const Segment& segment, SourceM
   std::vector<Key> vertices = keys;
   std::sort(vertices.begin(), vertices.end());
   vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
-  if (vertices.size() > kMaxMeshVertices) return VertexCountProblem(vertices.size());
+  if (vertices.size() > kMaxMeshVertices) return VertexCountError(vertices.size());
   out.vertices.reserve(vertices.size());
   if (anyTexture) out.texCoords.reserve(vertices.size());
   for (const Key& key : vertices) addVertex(key);
@@ -334,9 +336,9 @@ bool IsObjStatement(std::string_view word) {
   return false;
 }
 
-// Why text holds no OBJ scene: nothing, nothing but comments, or no
-// statement of the format; empty when some line is one.
-std::string StatementProblem(std::string_view text) {
+// Fails where text holds no OBJ scene: nothing, nothing but comments, or no
+// statement of the format.
+Outcome CheckStatements(std::string_view text) {
   bool comments = false, statement = false, other = false;
   ForEachObjLine(text, [&](std::string_view word, std::string_view) {
     if (word.front() == '#') {
@@ -347,39 +349,35 @@ std::string StatementProblem(std::string_view text) {
     return false;
   });
   if (statement) return {};
-  if (other) return "it holds no OBJ statement";
-  return comments ? "it holds nothing but comments" : "it is empty";
+  return Error::Malformed(other      ? "it holds no OBJ statement"
+                          : comments ? "it holds nothing but comments"
+                                     : "it is empty");
 }
 
 // The file's bytes as the UTF-8 text that is parsed: a UTF-8 mark left
-// out, UTF-16 with its mark converted into converted. False with the reason
+// out, UTF-16 with its mark converted into converted. Fails saying why
 // when they are no OBJ text.
-bool ObjText(const RunContext& run, std::string_view bytes, std::string& converted, std::string_view& text,
-             ObjStatementCounts& counts, std::string& why) {
-  if (bytes.empty()) {
-    why = "it is empty";
-    return false;
-  }
+Outcome ObjText(const RunContext& run, std::string_view bytes, std::string& converted, std::string_view& text,
+                ObjStatementCounts& counts) {
+  if (bytes.empty()) return Error::Malformed("it is empty");
   const TextEncoding encoding = EncodingByBom(bytes);
   text = bytes.substr(BomLength(encoding));
-  if (encoding == TextEncoding::Utf32LE || encoding == TextEncoding::Utf32BE) {
-    why = "it is UTF-32 text, which Brix does not read: save it as UTF-8";
-    return false;
-  }
+  if (encoding == TextEncoding::Utf32LE || encoding == TextEncoding::Utf32BE)
+    return Error::Malformed("it is UTF-32 text, which Brix does not read: save it as UTF-8");
   const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
   if (utf16) {
-    if (!Utf16ToUtf8(text, encoding == TextEncoding::Utf16BE, converted, why)) return false;
+    Result<std::string> utf8 = Utf16ToUtf8(text, encoding == TextEncoding::Utf16BE);
+    if (!utf8) return std::move(utf8.error());
+    converted = std::move(utf8).value();
     text = converted;
   }
   if (const std::size_t control = SurveyText(run, text, counts); control != std::string_view::npos) {
     if (!utf16 && text[control] == '\0' && text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
-      why = "it looks like UTF-16 text without a byte order mark: save it as UTF-8";
-    else if (utf16) why = "its text holds a control character";
-    else why = "it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character";
-    return false;
+      return Error::Malformed("it looks like UTF-16 text without a byte order mark: save it as UTF-8");
+    if (utf16) return Error::Malformed("its text holds a control character");
+    return Error::Malformed("it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character");
   }
-  why = StatementProblem(text);
-  return why.empty();
+  return CheckStatements(text);
 }
 
 }  // namespace
@@ -450,13 +448,11 @@ void ReadPartVertices(ObjSource& source, std::size_t begin, std::size_t end, std
   });
 }
 
-// Ok, or ReadFailed with the reason in why.
-enum class OpenResult { Ok, ReadFailed };
-
 // Reads the file's text and groups into source and the scene's materials
 // and mesh names into scene, the meshes' geometry left to DecodeGroup.
-OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_view bytes, ObjSource& source,
-                   DecodedScene& scene, std::string& why) {
+// Fails saying why the scene cannot be read.
+Outcome ReadObj(const RunContext& run, const std::string& path, std::string_view bytes, ObjSource& source,
+                DecodedScene& scene) {
   scene = DecodedScene{};
   const std::string directory = DirectoryOf(path);
   ObjMemoryBudget memory;
@@ -467,11 +463,10 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
   std::set<std::string> librariesRead;
   try {
     ObjStatementCounts counts;
-    if (!ObjText(run, bytes, source.converted, source.text, counts, why)) return OpenResult::ReadFailed;
+    if (Outcome read = ObjText(run, bytes, source.converted, source.text, counts); !read) return read;
     const std::string_view text = source.text;
     const auto parts = Parts(text);
-    why = memory.TakeScene(counts, bytes.size());
-    if (!why.empty()) return OpenResult::ReadFailed;
+    if (Outcome fits = memory.TakeScene(counts, bytes.size()); !fits) return fits;
 
     std::vector<PartScan> scans(parts.size());
     ForEachPart<PartScan>(
@@ -539,20 +534,13 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
       texVertices += scans[i].texVertices;
       unreadable = scans[i].unreadable;
     }
-    if (unreadable) {
-      why = "it is no readable OBJ file";
-      return OpenResult::ReadFailed;
-    }
+    if (unreadable) return Error::Malformed("it is no readable OBJ file");
     close(text.size());
     scans = std::vector<PartScan>();
-    if (!libraries.refused().empty()) {
-      why = libraries.refused();
-      return OpenResult::ReadFailed;
-    }
+    if (!libraries.refused()) return libraries.refused();
     for (const auto& [name, outside] : libraries.unreadable())
-      AppendLog(run, "Material library '" + DisplayText(name) +
-                         (outside ? "' leads outside the scene's folder" : "' cannot be read") +
-                         ": its materials are left out\r\n");
+      scene.notes.push_back(
+          {outside ? SceneNote::Kind::LibraryOutside : SceneNote::Kind::LibraryUnreadable, name, {}, 0});
 
     source.positions.Make(3 * positions);
     source.texVertices.Make(2 * texVertices);
@@ -576,36 +564,32 @@ OpenResult ReadObj(const RunContext& run, const std::string& path, std::string_v
       decoded.mesh.name = std::move(names[i]);
       const int id = source.segments[i].material;
       if (id >= 0 && std::size_t(id) < materials.size()) decoded.mesh.materialName = materials[std::size_t(id)].name;
-      decoded.malformed = NameProblem(decoded.mesh);
+      decoded.usable = CheckSceneNames(decoded.mesh);
       scene.meshes.push_back(std::move(decoded));
     }
-    NameDecodedMeshes(run, path, scene);
+    NameDecodedMeshes(path, scene);
   } catch (const std::exception&) {
     scene = DecodedScene{};
-    why = "it does not fit into memory";
-    return OpenResult::ReadFailed;
+    return Error::OutOfMemory();
   }
-  return OpenResult::Ok;
+  return {};
 }
-
-Outcome Failed(const std::string& path, const std::string& why) { return Error::At(ErrorKind::Malformed, path, why); }
 
 }  // namespace
 
 Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene) {
   ObjSource source;
-  std::string why;
-  if (ReadObj(run, path, bytes, source, scene, why) != OpenResult::Ok) return Failed(path, why);
+  if (Outcome read = ReadObj(run, path, bytes, source, scene); !read) return InFile(std::move(read), path);
   try {
     for (std::size_t i = 0; i < scene.meshes.size(); ++i) {
       DecodedMesh& decoded = scene.meshes[i];
-      if (!decoded.malformed.empty()) continue;
-      decoded.malformed = DecodeGroup(source, source.segments[i], decoded.mesh);
-      if (!decoded.malformed.empty()) decoded.mesh.vertices.clear();
+      if (!decoded.usable) continue;
+      decoded.usable = DecodeGroup(source, source.segments[i], decoded.mesh);
+      if (!decoded.usable) decoded.mesh.vertices.clear();
     }
   } catch (const std::exception&) {
     scene = DecodedScene{};
-    return Failed(path, "it does not fit into memory");
+    return Error::OutOfMemory(path);
   }
   return {};
 }
@@ -613,16 +597,16 @@ Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string
 Outcome ReadObjScene(const RunContext& run, const std::string& path, FileBytes bytes, DecodedScene& scene) {
   auto source = std::make_shared<ObjSource>();
   source->file = std::move(bytes);
-  std::string why;
-  if (ReadObj(run, path, source->file.view(), *source, scene, why) != OpenResult::Ok) return Failed(path, why);
+  if (Outcome read = ReadObj(run, path, source->file.view(), *source, scene); !read)
+    return InFile(std::move(read), path);
   std::shared_ptr<const ObjSource> shared = std::move(source);
-  scene.decodeMesh = [shared](std::size_t index, SourceMesh& mesh) -> std::string {
+  scene.decodeMesh = [shared](std::size_t index, SourceMesh& mesh) -> Outcome {
     try {
-      std::string problem = DecodeGroup(*shared, shared->segments[index], mesh);
-      if (!problem.empty()) mesh.vertices.clear();
-      return problem;
+      Outcome decoded = DecodeGroup(*shared, shared->segments[index], mesh);
+      if (!decoded) mesh.vertices.clear();
+      return decoded;
     } catch (const std::bad_alloc&) {
-      return "it does not fit into memory";
+      return Error::OutOfMemory();
     }
   };
   return {};

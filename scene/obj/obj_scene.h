@@ -22,11 +22,12 @@ namespace brix {
 // to z up as (x, y, z) -> (x, 0 - z, y) (a zero stays a zero without
 // sign); texture coordinates as stored, since OBJ and 3DS both put v = 0
 // at the bottom. Material libraries may only be
-// named below the scene's folder; one that cannot be read is logged and
-// its materials are left out. The text is UTF-8 (a byte order mark left
+// named below the scene's folder; one that cannot be read is noted
+// (scene.notes) and its materials are left out. The text is UTF-8 (a byte order mark left
 // out) or UTF-16 with its byte order mark, converted to UTF-8. A scene
 // that cannot be read (empty, nothing but comments, no OBJ statement, no
-// text, UTF-32) is a Malformed error saying why.
+// text, UTF-32) is a Malformed error saying why, one that does not fit into
+// memory an OutOfMemory error.
 // The meshes' geometry is decoded here, into scene.meshes.
 Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene);
 

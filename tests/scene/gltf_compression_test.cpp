@@ -101,7 +101,7 @@ protected:
     EXPECT_LT(i, scene.meshes.size());
     if (i >= scene.meshes.size()) return "no mesh";
     mesh = scene.meshes[i].mesh;
-    return scene.decodeMesh ? scene.decodeMesh(i, mesh) : std::string();
+    return scene.decodeMesh ? ReasonOf(scene.decodeMesh(i, mesh)) : std::string();
   }
 
   TempDir dir;

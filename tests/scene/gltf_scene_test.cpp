@@ -100,8 +100,8 @@ protected:
     EXPECT_LT(i, scene.meshes.size());
     if (i >= scene.meshes.size()) return {};
     SourceMesh mesh = scene.meshes[i].mesh;
-    problem = scene.meshes[i].malformed;
-    if (problem.empty() && scene.decodeMesh) problem = scene.decodeMesh(i, mesh);
+    problem = ReasonOf(scene.meshes[i].usable);
+    if (problem.empty() && scene.decodeMesh) problem = ReasonOf(scene.decodeMesh(i, mesh));
     return mesh;
   }
   SourceMesh Mesh(std::size_t i) {
@@ -207,7 +207,7 @@ TEST_F(GltfSceneTest, PrimitivesMergeAndPointsAndLinesAreLeftOut) {
   const int mesh =
       d.Mesh("Parts", {lines, Triangles(second, d.Indexes({0, 1, 2, 2, 1, 3}), 1), Triangles(first, -1, 0)});
   ASSERT_EQ(Read(d.Text({d.Node({{"mesh", mesh}})})), OpenResult::Ok) << why;
-  EXPECT_EQ(host.log, "Mesh 'Parts': primitive 0 holds no triangle list and is left out\r\n");
+  EXPECT_EQ(NotesLog(scene.notes), "Mesh 'Parts': primitive 0 holds no triangle list and is left out\r\n");
   const SourceMesh& m = Mesh(0);
   EXPECT_EQ(m.materialName, "Blue");
   ASSERT_EQ(m.vertices.size(), 7u);
@@ -250,7 +250,7 @@ TEST_F(GltfSceneTest, StripsAndFansBecomeTrianglesAsGltfDefinesThem) {
     roots.push_back(d.Node(node));
   }
   ASSERT_EQ(Read(d.Text(roots)), OpenResult::Ok) << why;
-  EXPECT_EQ(host.log, "");
+  EXPECT_EQ(NotesLog(scene.notes), "");
   ASSERT_EQ(scene.meshes.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const SourceMesh m = Mesh(i);

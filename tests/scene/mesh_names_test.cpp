@@ -9,6 +9,7 @@
 #include "common/recording_host.h"
 #include "scene/gltf/gltf_scene.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/scene_calls.h"
 
 namespace brix {
 namespace {
@@ -83,7 +84,8 @@ TEST(NameDecodedMeshesTest, TheHierarchyTakesTheGivenNames) {
                                                                      {"body.1", ""},
                                                                      {"arm", "body.1"},
                                                                      {"body", ""}}));
-  EXPECT_EQ(host.log, "Mesh 'a/b' is named 'a_b'\r\nMesh 'a/b' is named 'a_b.1'\r\nMesh 'leg' is named 'leg.1'\r\n");
+  EXPECT_EQ(test::NotesLog(scene.notes),
+            "Mesh 'a/b' is named 'a_b'\r\nMesh 'a/b' is named 'a_b.1'\r\nMesh 'leg' is named 'leg.1'\r\n");
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(ObjCountsTest, PartsMeetingAtAnyLineAddUpToTheWhole) {
       SCOPED_TRACE(std::to_string(first) + ", " + std::to_string(second));
       ExpectSameCounts(added, whole);
       ObjMemoryBudget a, b;
-      EXPECT_EQ(a.TakeScene(added, text.size()), b.TakeScene(text, text.size()));
+      const auto reason = [](const Outcome& taken) { return taken ? std::string() : taken.error().reason; };
+      EXPECT_EQ(reason(a.TakeScene(added, text.size())), reason(b.TakeScene(text, text.size())));
     }
 }
 

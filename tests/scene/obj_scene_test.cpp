@@ -26,7 +26,7 @@ protected:
   }
   const SourceMesh& Mesh(std::size_t i) {
     EXPECT_LT(i, scene.meshes.size());
-    EXPECT_EQ(scene.meshes[i].malformed, "");
+    EXPECT_EQ(ReasonOf(scene.meshes[i].usable), "");
     return scene.meshes[i].mesh;
   }
 
@@ -50,7 +50,7 @@ TEST_F(ObjSceneTest, GroupsInFileOrderWithTheirNamesAndNoHierarchy) {
   EXPECT_EQ(Mesh(1).name, "Alpha");
   EXPECT_EQ(Mesh(2).name, "scene");  // unnamed: the scene file's base name
   EXPECT_EQ(Mesh(3).name, "Last one");
-  EXPECT_EQ(host.log, "Mesh '' is named 'scene'\r\n");
+  EXPECT_EQ(NotesLog(scene.notes), "Mesh '' is named 'scene'\r\n");
   EXPECT_TRUE(scene.nodes.empty());
   // Only the positions a group uses are its vertices, in file order; y up
   // becomes z up.
@@ -128,7 +128,7 @@ TEST_F(ObjSceneTest, MaterialsFromTheLibraryAndTheFirstMaterialOfAGroup) {
 
 TEST_F(ObjSceneTest, AMissingLibraryIsLoggedAndItsMaterialsLeftOut) {
   ASSERT_EQ(Read("mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\no A\nusemtl Oak\nf 1 2 3\n"), OpenResult::Ok);
-  EXPECT_EQ(host.log, "Material library 'gone.mtl' cannot be read: its materials are left out\r\n");
+  EXPECT_EQ(NotesLog(scene.notes), "Material library 'gone.mtl' cannot be read: its materials are left out\r\n");
   EXPECT_EQ(Mesh(0).materialName, "");
   EXPECT_TRUE(scene.materials.empty());
 }
@@ -177,11 +177,10 @@ TEST_F(ObjSceneTest, LibraryLinksMayNotLeadOutOfTheScenesFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.library);
-    host.log.clear();
     ASSERT_EQ(Read("mtllib " + c.library + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\no A\nusemtl Oak\nf 1 2 3\n"), OpenResult::Ok)
         << why;
     EXPECT_EQ(scene.materials.size(), c.materials);
-    EXPECT_EQ(host.log, c.log);
+    EXPECT_EQ(NotesLog(scene.notes), c.log);
   }
 }
 
@@ -196,20 +195,20 @@ TEST_F(ObjSceneTest, GroupsBeyondWhatA3dsHoldsAreMalformed) {
                  "o Huge\nf 1 2 3\nv 1e39 0 0\nf 1 2 -1\n"),
             OpenResult::Ok);
   ASSERT_EQ(scene.meshes.size(), 5u);
-  EXPECT_EQ(scene.meshes[0].malformed, "a face uses vertex 5 of 4");
-  EXPECT_EQ(scene.meshes[1].malformed, "a face uses texture vertex 2 of 1");
-  EXPECT_EQ(scene.meshes[2].malformed, "a face uses vertex 0 of 4");
-  EXPECT_EQ(scene.meshes[3].malformed, "its name is longer than 63 characters");
+  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "a face uses vertex 5 of 4");
+  EXPECT_EQ(ReasonOf(scene.meshes[1].usable), "a face uses texture vertex 2 of 1");
+  EXPECT_EQ(ReasonOf(scene.meshes[2].usable), "a face uses vertex 0 of 4");
+  EXPECT_EQ(ReasonOf(scene.meshes[3].usable), "its name is longer than 63 characters");
   EXPECT_EQ(scene.meshes[3].mesh.name, std::string(63, 'n') + "...");
-  EXPECT_EQ(scene.meshes[4].malformed, "point 3 has a coordinate that is not a finite number");
+  EXPECT_EQ(ReasonOf(scene.meshes[4].usable), "point 3 has a coordinate that is not a finite number");
 
   ASSERT_EQ(Read("v 0 0 0\no Past\nf 1 1 2\n"), OpenResult::Ok);
-  EXPECT_EQ(scene.meshes[0].malformed, "a face uses vertex 2 of 1");
+  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "a face uses vertex 2 of 1");
 
   std::string many = "o Many\n";
   for (int i = 0; i < 65536 / 4 + 1; ++i) many += "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf -4 -3 -2 -1\n";
   ASSERT_EQ(Read(many), OpenResult::Ok);
-  EXPECT_EQ(scene.meshes[0].malformed, "it has 65540 vertices, more than 65535");
+  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "it has 65540 vertices, more than 65535");
 }
 
 TEST_F(ObjSceneTest, StatementsWithoutFacesAreAnEmptyScene) {

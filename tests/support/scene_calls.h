@@ -1,11 +1,13 @@
 // The scene operations as the runs see them, for tests: each outcome in
 // three or four words, with its error logged to the run as the runs log it
-// ("The scene cannot be read: ...", "Mesh '...' is malformed: ..."), so that
-// a test sees what a user would.
+// ("The scene cannot be read: ...", "Mesh '...' is malformed: ...") and the
+// notes of a scene opened logged as the runs log them, so that a test sees
+// what a user would.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/run_context.h"
 #include "scene/scene.h"
@@ -18,10 +20,23 @@ enum class FetchResult { Ok, None, Failed };
 
 inline OpenResult OpenAsRun(const RunContext& run, const std::string& path, ScenePtr& scene) {
   const Outcome opened = OpenScene(run, path, scene);
-  if (opened) return OpenResult::Ok;
+  if (opened) {
+    LogSceneNotes(run, *scene);
+    return OpenResult::Ok;
+  }
   ReportSceneError(run, opened.error());
   return opened.error().kind == ErrorKind::CannotOpen ? OpenResult::OpenFailed : OpenResult::ReadFailed;
 }
+
+// The notes of a decoded scene as the runs log them.
+inline std::string NotesLog(const std::vector<SceneNote>& notes) {
+  std::string log;
+  for (const SceneNote& note : notes) log += SceneNoteText(note) + "\r\n";
+  return log;
+}
+
+// The reason of a failed outcome; empty for success.
+inline std::string ReasonOf(const Outcome& outcome) { return outcome ? std::string() : outcome.error().reason; }
 
 // A reader's outcome, its reason (empty on success) in why.
 inline OpenResult WithReason(const Outcome& read, std::string& why) {

@@ -1,0 +1,14 @@
+#include "common/error_text.h"
+
+#include "common/host.h"
+
+namespace brix {
+
+std::string ErrorText(const Error& error) {
+  if (error.kind == ErrorKind::OutOfMemory) return std::string(kOutOfMemoryText);
+  if (error.systemCode != 0)
+    if (std::string text = SystemErrorText(error.systemCode); !text.empty()) return text;
+  return error.reason;
+}
+
+}  // namespace brix

@@ -1,0 +1,20 @@
+// The one place an Error becomes the text users read, so that the same
+// failure reads the same in the log, in a message box and on stderr.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace brix {
+
+// What users read when memory runs out, wherever it does.
+inline constexpr std::string_view kOutOfMemoryText = "Out of memory: the run is stopped";
+
+// What went wrong, one line without its end: kOutOfMemoryText for memory
+// running out; the system's text for an error with a system code (the
+// reason where the system has no text); else the reason.
+std::string ErrorText(const Error& error);
+
+}  // namespace brix

@@ -1,0 +1,24 @@
+// What a reader left out of a scene or changed in it while it read it:
+// returned with the scene, for the run to tell the user.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace brix {
+
+struct SceneNote {
+  enum class Kind {
+    PrimitiveLeftOut,       // glTF: primitive `index` of mesh `name` holds no triangle list
+    PointsAndLinesLeftOut,  // FBX, Collada: mesh `name` has points or lines
+    LibraryUnreadable,      // OBJ: material library `name` cannot be read
+    LibraryOutside,         // OBJ: material library `name` leads outside the scene's folder
+    MeshRenamed,            // mesh `name` is given the name `given` (scene/mesh_names.h)
+  };
+  Kind kind = Kind::MeshRenamed;
+  std::string name;
+  std::string given;
+  std::size_t index = 0;
+};
+
+}  // namespace brix
