@@ -193,7 +193,7 @@ std::map<std::string, std::vector<Seed>> ReaderSeeds() {
     variant->nextVariant = std::move(mesh.nextVariant);
     mesh.nextVariant = std::move(variant);
   }
-  WriteSrf(run, dir.File("variants.SRF"), mesh);
+  ShowFileFailure(run, WriteSrf(run, dir.File("variants.SRF"), mesh));
 
   std::map<std::string, std::vector<Seed>> seeds;
   for (const auto& entry : fs::directory_iterator(dir.path())) {

@@ -80,7 +80,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
         return true;
       });
 
-  return WriteSrf(run, srfPath, *base);
+  return ShowFileFailure(run, WriteSrf(run, srfPath, *base));
 }
 
 }  // namespace brix

@@ -57,8 +57,8 @@ void WriteRegion(OutputFile& file, std::uint16_t number, const Region& region) {
 
 }  // namespace
 
-Status WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName,
-                 const std::string& soulClass, const Building& building) {
+Outcome WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName,
+                  const std::string& soulClass, const Building& building) {
   FiniteCheck finite;
   for (const Vector3& p : building.pool.points) finite(p, "");
   for (const PolyMeshPtr& object : building.objects) finite(object->origin, object->name);
@@ -66,17 +66,17 @@ Status WriteBldg(const RunContext& run, const std::string& path, const std::stri
     for (const PolyMeshPtr& object : entry.second.objects) finite(object->origin, object->name);
   if (finite.failed) {
     LogNotFinite(run, finite.meshName, path);
-    return E_FAIL;
+    return NotWritten(path);
   }
 
   // The lines that are not empty: BUILDING, SOUL, one per corner point and
   // per object, and per region its REGION line and one per side.
   std::size_t lines = 2 + building.pool.points.size() + building.objects.size();
   for (const auto& entry : building.regions) lines += 1 + entry.second.sides.size() + entry.second.objects.size();
-  if (!WithinFileLimits(run, path, 0, lines)) return E_FAIL;
+  if (!WithinFileLimits(run, path, 0, lines)) return NotWritten(path);
 
   OutputFile file;
-  if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return ShowFileFailure(run, opened);
+  if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return opened;
 
   file.Write(std::string(fmt::kBuilding) + " " + objectName + "\n");
   file.Write("\n" + Tabbed(fmt::kSoul, soulClass) + "\n");
@@ -91,7 +91,7 @@ Status WriteBldg(const RunContext& run, const std::string& path, const std::stri
   for (const PolyMeshPtr& object : building.objects) WriteObject(file, *object);
   AppendLog(run, "Writing " + FormatCount(building.regions.size()) + " region(s)\r\n");
   for (const auto& [number, region] : building.regions) WriteRegion(file, number, region);
-  return ShowFileFailure(run, file.Commit());
+  return file.Commit();
 }
 
 }  // namespace brix

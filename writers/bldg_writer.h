@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/run_context.h"
-#include "common/status.h"
 #include "scene/poly_mesh.h"
 #include "writers/region_table.h"
 #include "writers/vertex_pool.h"
@@ -22,9 +21,11 @@ struct Building {
 };
 
 // Writes the file through a temporary file, logging "Writing %d vertices" and
-// "Writing %d region(s)". S_OK; E_ACCESSDENIED when it cannot be created;
-// E_FAIL when writing failed (shown either way).
-Status WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName,
-                 const std::string& soulClass, const Building& building);
+// "Writing %d region(s)". Fails with the file's error when it cannot be
+// created or writing failed, which the caller shows (ShowFileFailure); with
+// NotWritten (writers/file_limits_check.h), after a log line and with no
+// file, when a value is not finite or the file is beyond the limits.
+Outcome WriteBldg(const RunContext& run, const std::string& path, const std::string& objectName,
+                  const std::string& soulClass, const Building& building);
 
 }  // namespace brix

@@ -56,7 +56,7 @@ struct ObjectWork {
   bool lost = false;  // its name was refused
   bool buildingWide = false;
   PolyMeshPtr mesh;
-  PendingSrf srf;
+  ItemSrf srf;
 };
 
 ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const std::string& prefix,
@@ -91,7 +91,7 @@ ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const 
   // The position is written in the frame of the corner points, (x, z, y).
   mesh->origin.z = -mesh->origin.z;
   mesh->srfName = prefix + ownName;
-  work.srf = WritePendingSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
+  work.srf = WriteItemSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
   ReleaseArrays(*mesh);
   work.mesh = std::move(mesh);
   return work;
@@ -102,7 +102,7 @@ void AddObject(const RunContext& run, BuildingRun& state, const std::string& mes
   if (!work.mesh) return;
   if (!state.objectFiles.insert(work.mesh->srfName).second)
     LogReplacedObjectFile(run, meshName, work.mesh->srfName.substr(state.prefix.size()));
-  if (Failed(CommitPendingSrf(run, work.srf))) state.lost = E_FAIL;
+  if (Failed(CommitItemSrf(run, work.srf))) state.lost = E_FAIL;
   if (work.buildingWide) state.building.objects.push_back(std::move(work.mesh));
   else GetRegion(state.building.regions, meshName).objects.push_back(std::move(work.mesh));
 }
@@ -163,7 +163,7 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
         }
         return work;
       },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.object.srf.file.get(); }),
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.object.srf.pending.file.get(); }),
       [&](std::size_t, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.kind == 'S') AddSide(run, state, *work.side);
@@ -178,7 +178,7 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
 
   const std::string path = outputDir + objectName + ".Bldg";
   AppendLog(run, "Creating '" + DisplayText(path) + "'\r\n");
-  const Status status = WriteBldg(run, path, objectName, soulClass, state.building);
+  const Status status = ShowFileFailure(run, WriteBldg(run, path, objectName, soulClass, state.building));
   if (Failed(status)) return status;
   return state.lost;
 }

@@ -31,4 +31,6 @@ bool WithinFileLimits(const RunContext& run, std::string_view path, std::uint64_
   return false;
 }
 
+Error NotWritten(std::string_view path) { return Error::At(ErrorKind::Refused, std::string(path), {}); }
+
 }  // namespace brix

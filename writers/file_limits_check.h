@@ -20,4 +20,9 @@ std::size_t CountTextLines(std::string_view text);
 // bytes, more than M") and returns false.
 bool WithinFileLimits(const RunContext& run, std::string_view path, std::uint64_t bytes, std::size_t lines);
 
+// What a writer fails with when it writes no file for a reason it has
+// logged (a file beyond the limits, a value that is not finite): a Refused
+// error without a system code, so that no file error box is shown for it.
+Error NotWritten(std::string_view path);
+
 }  // namespace brix

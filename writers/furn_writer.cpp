@@ -146,26 +146,27 @@ std::string FurnText(const RunContext& run, const FurnContents& contents, const 
   return out;
 }
 
-Status WriteFurn(const RunContext& run, const std::string& path, const FurnContents& contents, const Scene& scene) {
+Outcome WriteFurn(const RunContext& run, const std::string& path, const FurnContents& contents, const Scene& scene) {
   OutputFile file;
-  if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return ShowFileFailure(run, opened);
+  if (Outcome opened = file.Open(run, path, FileMode::Text); !opened) return opened;
   bool refused = false;
   FiniteCheck check;
   const std::string text = FurnText(run, contents, scene, &refused, &check);
   if (check.failed) {
     file.Discard();
     LogNotFinite(run, check.meshName, path);
-    return E_FAIL;
+    return NotWritten(path);
   }
   // Each line end is stored as CR LF.
   const std::size_t lineEnds = std::size_t(std::count(text.begin(), text.end(), '\n'));
   if (!WithinFileLimits(run, path, text.size() + lineEnds, CountTextLines(text))) {
     file.Discard();
-    return E_FAIL;
+    return NotWritten(path);
   }
   file.Write(text);
-  const Status status = ShowFileFailure(run, file.Commit());
-  return Failed(status) || !refused ? status : E_FAIL;
+  Outcome committed = file.Commit();
+  if (!committed || !refused) return committed;
+  return Error::At(ErrorKind::Refused, path, "a texture map name was refused");
 }
 
 }  // namespace brix

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/run_context.h"
-#include "common/status.h"
 #include "scene/poly_mesh.h"
 #include "scene/scene.h"
 #include "writers/finite_values.h"
@@ -34,10 +33,12 @@ bool IsFlatBox(const PolyMesh& box);
 std::string FurnText(const RunContext& run, const FurnContents& contents, const Scene& scene, bool* refused = nullptr,
                      FiniteCheck* check = nullptr);
 
-// Writes the text to path through a temporary file. S_OK; E_ACCESSDENIED when
-// the file cannot be created; E_FAIL when writing it failed (shown either way)
-// or when a texture map name was refused (the file is written without it);
-// E_FAIL with a log line and no file when a value is not finite.
-Status WriteFurn(const RunContext& run, const std::string& path, const FurnContents& contents, const Scene& scene);
+// Writes the text to path through a temporary file. Fails with the file's
+// error when it cannot be created or writing it failed, which the caller
+// shows (ShowFileFailure); with a Refused error when a texture map name was
+// refused (the file is written without it); with NotWritten
+// (writers/file_limits_check.h), after a log line and with no file, when a
+// value is not finite or the file is beyond the limits.
+Outcome WriteFurn(const RunContext& run, const std::string& path, const FurnContents& contents, const Scene& scene);
 
 }  // namespace brix

@@ -53,7 +53,7 @@ struct MeshWork {
   bool nameRefused = false;
   FurnitureRole role = FurnitureRole::None;
   PolyMeshPtr mesh;
-  PendingSrf srf;  // a part's SRF file to commit
+  ItemSrf srf;  // a part's SRF file to commit
 };
 
 MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index, const std::string& prefix,
@@ -78,7 +78,7 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
     case FurnitureRole::Part:
       NormalizeToBox(*mesh);
       mesh->srfName = prefix + mesh->name;
-      work.srf = WritePendingSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
+      work.srf = WriteItemSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
       break;
     case FurnitureRole::Box: ComputeBounds(*mesh); break;
     case FurnitureRole::Sit:
@@ -117,7 +117,7 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
   WorkInOrder<MeshWork>(
       run, slots.size(), OpenFilesWindow(run, kMeshWindow),
       [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, *scene, i, prefix, outputDir); },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.file.get(); }),
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.pending.file.get(); }),
       [&](std::size_t i, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.nameRefused) lost = E_FAIL;
@@ -127,7 +127,7 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
         slot.mesh = std::move(work.mesh);
         if (work.role == FurnitureRole::Part && !partNames.insert(slot.mesh->name).second)
           LogReplacedFile(run, slot.mesh->name);
-        if (work.role == FurnitureRole::Part && Failed(CommitPendingSrf(run, work.srf))) lost = E_FAIL;
+        if (work.role == FurnitureRole::Part && Failed(CommitItemSrf(run, work.srf))) lost = E_FAIL;
         if (work.role == FurnitureRole::Box) TakeSingle(run, slots, boxIndex, int(i), "Box");
         if (work.role == FurnitureRole::Sit) TakeSingle(run, slots, sitIndex, int(i), "Sit");
         return true;
@@ -156,7 +156,7 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
     return E_FAIL;
   }
 
-  const Status status = WriteFurn(run, outputDir + objectName + ".Furn", contents, *scene);
+  const Status status = ShowFileFailure(run, WriteFurn(run, outputDir + objectName + ".Furn", contents, *scene));
   if (Failed(status)) return status;
   return lost;
 }

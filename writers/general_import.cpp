@@ -68,7 +68,7 @@ struct MeshWork {
   bool nameRefused = false;
   PolyMeshPtr part;
   std::optional<std::pair<std::string, Vector3>> marker;
-  PendingSrf srf;  // when genSrf
+  ItemSrf srf;  // when genSrf
 };
 
 MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index, const std::string& srfPrefix,
@@ -92,7 +92,7 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
   }
   source.reset();
   NormalizeToBox(*part);
-  if (genSrf) work.srf = WritePendingSrf(run, srfPrefix + part->name + ".SRF", *part);
+  if (genSrf) work.srf = WriteItemSrf(run, srfPrefix + part->name + ".SRF", *part);
   ReleaseArrays(*part);
   work.part = std::move(part);
   return work;
@@ -108,7 +108,7 @@ bool ConvertParts(const RunContext& run, const Scene& scene, const std::optional
   WorkInOrder<MeshWork>(
       run, parts.slots.size(), OpenFilesWindow(run, kMeshWindow),
       [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, scene, i, srfPrefix, genSrf); },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.file.get(); }),
+      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.pending.file.get(); }),
       [&](std::size_t i, MeshWork& work) {
         if (work.fetchFailed) return fetched = false;
         if (work.marker) parts.markers.push_back(std::move(*work.marker));
@@ -119,7 +119,7 @@ bool ConvertParts(const RunContext& run, const Scene& scene, const std::optional
         PolyMesh*& named = parts.byName[placed.name];
         if (named && genSrf) LogReplacedFile(run, placed.name);
         named = &placed;
-        if (genSrf) status.Set(CommitPendingSrf(run, work.srf));
+        if (genSrf) status.Set(CommitItemSrf(run, work.srf));
         return true;
       });
   return fetched;
@@ -178,8 +178,8 @@ Status RunGeneralImport(const RunContext& run, const std::string& inputPath,
   std::vector<const PolyMesh*> placed;
   for (const PolyMeshPtr& part : parts.slots)
     if (part) placed.push_back(part.get());
-  status.Set(
-      WriteTemplate(run, outputDir + baseName + ".UNI", baseName, placed, CollectJoints(*scene, parts, jointDescs)));
+  status.Set(ShowFileFailure(run, WriteTemplate(run, outputDir + baseName + ".UNI", baseName, placed,
+                                                CollectJoints(*scene, parts, jointDescs))));
   return status.Result();
 }
 

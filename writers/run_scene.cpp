@@ -42,6 +42,17 @@ Status ReportSceneError(const RunContext& run, const Error& error) {
   return StatusOf(error);
 }
 
+ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& mesh) {
+  ItemSrf srf;
+  srf.pending = WritePendingSrf(item, path, mesh);
+  srf.written = ShowFileFailure(item, srf.pending.written);
+  return srf;
+}
+
+Status CommitItemSrf(const RunContext& run, ItemSrf& srf) {
+  return Failed(srf.written) ? srf.written : ShowFileFailure(run, CommitPendingSrf(srf.pending));
+}
+
 Status ReportMeshError(const RunContext& run, const Error& error) {
   if (error.kind == ErrorKind::OutOfMemory) AppendLog(run, ErrorText(error) + "\r\n");
   else AppendLog(run, "Mesh '" + DisplayText(error.name) + "' is malformed: " + ErrorText(error) + "\r\n");

@@ -1,5 +1,5 @@
-// The opening steps that the runs share, and how a scene's errors reach
-// the run's log.
+// The steps that the runs share: opening the scene, and how the errors of
+// its reading and of the files written reach the user.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "common/run_context.h"
 #include "common/status.h"
 #include "scene/scene.h"
+#include "writers/srf_writer.h"
 
 namespace brix {
 
@@ -36,5 +37,17 @@ Status ReportSceneError(const RunContext& run, const Error& error);
 // A mesh that could not be fetched: logs "Mesh '%s' is malformed: %s\r\n"
 // with its name and why, or the out-of-memory text. E_FAIL.
 Status ReportMeshError(const RunContext& run, const Error& error);
+
+// An SRF file that an item of a run wrote up to its commit: the failure of
+// its writing is shown by the item at once (ShowFileFailure), as WriteSrf's
+// caller shows it; the commit is shown when the run takes the item.
+struct ItemSrf {
+  PendingSrf pending;
+  Status written = S_OK;  // what showing the failure of its writing gave
+};
+ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& mesh);
+// The status of its writing where that failed, else that of its commit,
+// shown.
+Status CommitItemSrf(const RunContext& run, ItemSrf& srf);
 
 }  // namespace brix

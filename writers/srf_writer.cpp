@@ -87,11 +87,11 @@ const PolyMesh* NotFinite(const PolyMesh& mesh) {
 
 }  // namespace
 
-Status WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyMesh& mesh, OutputFile& file) {
+Outcome WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyMesh& mesh, OutputFile& file) {
   AppendLog(run, "Writing SRF '" + DisplayText(path) + "'\r\n");
   if (const PolyMesh* bad = NotFinite(mesh)) {
     LogNotFinite(run, bad->name, path);
-    return E_FAIL;
+    return NotWritten(path);
   }
   // What the reader reads back: the file's size and its variant count.
   std::uint64_t bytes = fmt::BaseSize(mesh.vertices.size(), std::uint64_t(std::max(mesh.indexCount / 3, 0)));
@@ -101,10 +101,10 @@ Status WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyM
   if (variants > fmt::kMaxVariants) {
     AppendLog(run, "'" + DisplayText(path) + "' is not written: it would have " + FormatCount(variants) +
                        " variants, more than " + FormatCount(fmt::kMaxVariants) + "\r\n");
-    return E_FAIL;
+    return NotWritten(path);
   }
-  if (!WithinFileLimits(run, path, bytes, 0)) return E_FAIL;
-  if (Outcome opened = file.Open(run, path, FileMode::Binary); !opened) return ShowFileFailure(run, opened);
+  if (!WithinFileLimits(run, path, bytes, 0)) return NotWritten(path);
+  if (Outcome opened = file.Open(run, path, FileMode::Binary); !opened) return opened;
 
   const std::int32_t polygons = mesh.indexCount / 3;
   assert(mesh.vertexCount >= 0 && std::size_t(mesh.vertexCount) == mesh.vertices.size());
@@ -163,13 +163,13 @@ Status WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyM
     ReleasePolyMesh(written);
   }
   file.Finish();
-  return S_OK;
+  return {};
 }
 
-Status WriteSrf(const RunContext& run, const std::string& path, PolyMesh& mesh) {
+Outcome WriteSrf(const RunContext& run, const std::string& path, PolyMesh& mesh) {
   OutputFile file;
-  const Status status = WriteSrfUncommitted(run, path, mesh, file);
-  return Failed(status) ? status : ShowFileFailure(run, file.Commit());
+  if (Outcome written = WriteSrfUncommitted(run, path, mesh, file); !written) return written;
+  return file.Commit();
 }
 
 PendingSrf WritePendingSrf(const RunContext& run, const std::string& path, PolyMesh& mesh) {
@@ -179,8 +179,6 @@ PendingSrf WritePendingSrf(const RunContext& run, const std::string& path, PolyM
   return srf;
 }
 
-Status CommitPendingSrf(const RunContext& run, PendingSrf& srf) {
-  return Failed(srf.written) ? srf.written : ShowFileFailure(run, srf.file->Commit());
-}
+Outcome CommitPendingSrf(PendingSrf& srf) { return srf.written ? srf.file->Commit() : srf.written; }
 
 }  // namespace brix

@@ -71,18 +71,18 @@ std::string FormatTemplate(std::string_view baseName, const std::vector<const Po
   return text;
 }
 
-Status WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName,
-                     const std::vector<const PolyMesh*>& parts, const std::vector<TemplateJoint>& joints) {
+Outcome WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName,
+                      const std::vector<const PolyMesh*>& parts, const std::vector<TemplateJoint>& joints) {
   FiniteCheck check;
   const std::string text = FormatTemplate(baseName, parts, joints, &check);
   if (check.failed) {
     LogNotFinite(run, check.meshName, path);
-    return E_FAIL;
+    return NotWritten(path);
   }
   // Each line end is stored as CR LF.
   const std::size_t lineEnds = std::size_t(std::count(text.begin(), text.end(), '\n'));
-  if (!WithinFileLimits(run, path, text.size() + lineEnds, CountTextLines(text))) return E_FAIL;
-  return ShowFileFailure(run, WriteWholeFile(run, path, text, FileMode::Text));
+  if (!WithinFileLimits(run, path, text.size() + lineEnds, CountTextLines(text))) return NotWritten(path);
+  return WriteWholeFile(run, path, text, FileMode::Text);
 }
 
 }  // namespace brix

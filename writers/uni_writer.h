@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/run_context.h"
-#include "common/status.h"
 #include "scene/poly_mesh.h"
 #include "writers/finite_values.h"
 #include "writers/joint_descs.h"
@@ -27,12 +26,13 @@ struct TemplateJoint {
 std::string FormatTemplate(std::string_view baseName, const std::vector<const PolyMesh*>& parts,
                            const std::vector<TemplateJoint>& joints, FiniteCheck* check = nullptr);
 
-// Writes FormatTemplate's text to path as a text file. S_OK; E_FAIL with a
-// log line and no file when a value is not finite in single precision (parts
-// wider than the float range); E_ACCESSDENIED
-// when the file cannot be created, E_FAIL when a write failed (both shown
-// with ShowFileError, the earlier file of that name left as it was).
-Status WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName,
-                     const std::vector<const PolyMesh*>& parts, const std::vector<TemplateJoint>& joints);
+// Writes FormatTemplate's text to path as a text file. Fails with
+// NotWritten (writers/file_limits_check.h), after a log line and with no
+// file, when a value is not finite in single precision (parts wider than
+// the float range) or the file is beyond the limits; with the file's error
+// when it cannot be created or a write failed (the earlier file of that
+// name left as it was), which the caller shows (ShowFileFailure).
+Outcome WriteTemplate(const RunContext& run, const std::string& path, std::string_view baseName,
+                      const std::vector<const PolyMesh*>& parts, const std::vector<TemplateJoint>& joints);
 
 }  // namespace brix

@@ -178,7 +178,7 @@ std::string TriangleSrf(const TempDir& dir) {
   smile->vertices[2].position.y = 60;
   smile->vertexCount = 3;
   mesh.nextVariant = std::move(smile);
-  EXPECT_EQ(WriteSrf(run, dir.File("good.SRF"), mesh), S_OK);
+  EXPECT_TRUE(WriteSrf(run, dir.File("good.SRF"), mesh));
   return ReadBytes(dir.File("good.SRF"));
 }
 
@@ -284,7 +284,7 @@ TEST(InspectSummaryTest, SurfaceFindings) {
   variant->vertices[2].position.z = 3;
   variant->vertexCount = 4;
   mesh.nextVariant = std::move(variant);
-  ASSERT_EQ(WriteSrf(run, dir.File("m.SRF"), mesh), S_OK);
+  ASSERT_TRUE(WriteSrf(run, dir.File("m.SRF"), mesh));
 
   inspect::InspectOptions options;
   options.files = {dir.File("m.SRF")};

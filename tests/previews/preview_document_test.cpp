@@ -27,7 +27,7 @@ void WriteTriangle(const std::string& path) {
   mesh.nextVariant = std::move(variant);
   RecordingHost host;
   RunContext run(host);
-  ASSERT_EQ(WriteSrf(run, path, mesh), S_OK);
+  ASSERT_TRUE(WriteSrf(run, path, mesh));
 }
 
 TEST(PreviewDocument, KindFollowsTheExtensionInAnyCase) {

@@ -57,7 +57,7 @@ protected:
   // Writes the mesh with the writer and returns the file's bytes.
   std::string Written(PolyMesh& mesh) {
     const std::string path = dir.File("m.SRF");
-    EXPECT_EQ(WriteSrf(run, path, mesh), S_OK);
+    EXPECT_TRUE(WriteSrf(run, path, mesh));
     return ReadBytes(path);
   }
 

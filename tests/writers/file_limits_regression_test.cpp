@@ -30,7 +30,7 @@ Status WriteParts(const RunContext& run, const std::string& path, std::size_t pa
     meshes[i].boundsMax = {1, 1, 1};
     pointers.push_back(&meshes[i]);
   }
-  return WriteTemplate(run, path, "t", pointers, {});
+  return ShowFileFailure(run, WriteTemplate(run, path, "t", pointers, {}));
 }
 
 // A surface of one vertex with variants variants.
@@ -46,7 +46,7 @@ Status WriteVariants(const RunContext& run, const std::string& path, std::size_t
     (*next)->vertexCount = 1;
     next = &(*next)->nextVariant;
   }
-  return WriteSrf(run, path, mesh);
+  return ShowFileFailure(run, WriteSrf(run, path, mesh));
 }
 
 bool ReadsBack(const std::string& path) {

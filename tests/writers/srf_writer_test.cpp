@@ -75,7 +75,7 @@ TEST_F(SrfWriterTest, QuadWithTextureCoordinates) {
             Vertex({50, 0, -50}, {0, 0, 1}, {-0.0004f, 0.5f}), Vertex({-50, 0, -50}, {0, -1, 0}, {0.0f, 0.0f})},
            {0, 1, 2, 2, 3, 0});
   const std::string path = dir.File("quad.SRF");
-  ASSERT_EQ(WriteSrf(run, path, *mesh), S_OK);
+  ASSERT_TRUE(WriteSrf(run, path, *mesh));
 
   const std::string expected = Words({2, 4}) +                                            // P, V
                                Words({kMinusFifty, kZero, kFifty, kFifty, kZero, kFifty,  // positions
@@ -108,7 +108,7 @@ TEST_F(SrfWriterTest, MeshWithoutTriangles) {
   PolyMeshPtr mesh = Mesh({Vertex({1, 2, -1}, {0, 0, 1})}, {});
   mesh->cornerUVs[0] = {{5, 5}};  // replaced
   const std::string path = dir.File("point.SRF");
-  ASSERT_EQ(WriteSrf(run, path, *mesh), S_OK);
+  ASSERT_TRUE(WriteSrf(run, path, *mesh));
   const std::string expected = Words({0, 1, kOne, kTwo, kMinusOne, kZero, kZero, kOne, 100, 100, 100}) + Zeros(32);
   ASSERT_EQ(expected.size(), 52u + 24 * 1);
   EXPECT_EQ(ReadBytes(path), expected);
@@ -120,7 +120,7 @@ TEST_F(SrfWriterTest, TwoVariantsInChainOrder) {
       Mesh({Vertex({0, 0, 0}, {0, 1, 0}), Vertex({1, 0, 0}, {0, 1, 0}), Vertex({0, 0, -1}, {0, 1, 0})}, {0, 1, 2});
   Chain(*mesh, {{"smile", {{0, 0.5f, 0}, {1, 0.5f, 0}, {0, 0.5f, -1}}}, {"", {{2, 0, 0}, {1, 0, 0}, {0, 0, 2}}}});
   const std::string path = dir.File("face.SRF");
-  ASSERT_EQ(WriteSrf(run, path, *mesh), S_OK);
+  ASSERT_TRUE(WriteSrf(run, path, *mesh));
 
   const std::string base = Words({1, 3}) + Words({kZero, kZero, kZero, kOne, kZero, kZero, kZero, kZero, kMinusOne}) +
                            Words({0, 1, 2, 2}) + Words({kZero, kOne, kZero, kZero, kOne, kZero, kZero, kOne, kZero}) +
@@ -139,7 +139,7 @@ TEST_F(SrfWriterTest, FileThatCannotBeCreatedLeavesTheMeshUntouched) {
       Mesh({Vertex({0, 0, 0}, {0, 1, 0}), Vertex({1, 0, 0}, {0, 1, 0}), Vertex({0, 0, -1}, {0, 1, 0})}, {0, 1, 2});
   Chain(*mesh, {{"a", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, {"b", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}});
   const std::string path = dir.File("missing/x.SRF");
-  EXPECT_EQ(WriteSrf(run, path, *mesh), E_ACCESSDENIED);
+  EXPECT_EQ(ShowFileFailure(run, WriteSrf(run, path, *mesh)), E_ACCESSDENIED);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].caption, "File Error");
   EXPECT_EQ(host.messages[0].text, "File: " + path + "\nError: No such file or directory");
@@ -172,7 +172,7 @@ TEST_F(SrfWriterTest, FailingWriteKeepsTheEarlierFileAndTheUnwrittenVariants) {
           Mesh({Vertex({0, 0, 0}, {0, 1, 0}), Vertex({1, 0, 0}, {0, 1, 0}), Vertex({0, 0, -1}, {0, 1, 0})}, {0, 1, 2});
       std::vector<Vector3> positions(3, Vector3{1, 1, 1});
       Chain(*mesh, {{"a", positions}, {"b", positions}, {"c", positions}});
-      Status status = WriteSrf(innerRun, path, *mesh);
+      Status status = ShowFileFailure(innerRun, WriteSrf(innerRun, path, *mesh));
       std::string text =
           (status == E_FAIL ? "E_FAIL" : std::to_string(status)) + "|" + ChainNames(*mesh) + "|" + childHost.log;
       for (const RecordedMessage& m : childHost.messages) text += "|" + m.caption + "|" + m.text;
