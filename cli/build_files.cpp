@@ -6,6 +6,7 @@
 #include "cli/depfile.h"
 #include "cli/run_report.h"
 #include "common/display_text.h"
+#include "common/error_text.h"
 #include "common/output_file.h"
 #include "common/path.h"
 #include "common/recording_host.h"
@@ -163,7 +164,7 @@ bool WriteDepfile(const ConvertOptions& options, const std::vector<InputRun>& ru
       options.depfileTargets.empty() ? AllWritten(runs) : options.depfileTargets, AllRead(options, runs));
   if (!text) {
     std::fprintf(err, "brix-convert: cannot write the depfile '%s': %s: '%s'\n", options.depfilePath->c_str(),
-                 text.error().reason.c_str(), text.error().name.c_str());
+                 ErrorText(text.error()).c_str(), text.error().name.c_str());
     return false;
   }
   return WriteFileTold("depfile", *options.depfilePath, *text, err);

@@ -1,6 +1,6 @@
 #include "cli/joints_file.h"
 
-#include "common/host.h"
+#include "common/error_text.h"
 
 namespace brix::cli {
 
@@ -11,8 +11,7 @@ Result<JointDescList> LoadJointsFile(const std::string& path) {
 }
 
 std::string JointsFileFailureText(const Error& error) {
-  return "cannot read the joint descriptions '" + error.file +
-         "': " + (error.systemCode != 0 ? SystemErrorText(error.systemCode) : error.reason);
+  return "cannot read the joint descriptions '" + error.file + "': " + ErrorText(error);
 }
 
 }  // namespace brix::cli

@@ -8,6 +8,7 @@
 #include "cli/joints_file.h"
 #include "cli/ordered_output.h"
 #include "cli/output_directory.h"
+#include "common/error_text.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   // build system at build time).
   if (!options.listOutputs) {
     if (const Outcome checked = CheckOutputDirectory(options.request.outputDir); !checked) {
-      std::cerr << "brix-convert: " << checked.error().reason << "\n";
+      std::cerr << "brix-convert: " << ErrorText(checked.error()) << "\n";
       return kExitUsage;
     }
   }

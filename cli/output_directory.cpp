@@ -8,12 +8,9 @@ namespace brix::cli {
 Outcome CheckOutputDirectory(const std::string& directory) {
   if (directory.empty()) return {};
   platform::FileStatus status;
-  if (const int error = platform::StatusOf(directory, status); error != 0) {
-    Error missing =
-        Error::At(ErrorKind::CannotOpen, directory, "output directory '" + DisplayText(directory) + "' does not exist");
-    missing.systemCode = error;
-    return missing;
-  }
+  if (platform::StatusOf(directory, status) != 0)
+    return Error::At(ErrorKind::CannotOpen, directory,
+                     "output directory '" + DisplayText(directory) + "' does not exist");
   if (status.kind != platform::FileKind::Directory)
     return Error::At(ErrorKind::Refused, directory,
                      "output directory '" + DisplayText(directory) + "' is not a directory");

@@ -6,8 +6,7 @@ namespace brix {
 
 std::string ErrorText(const Error& error) {
   if (error.kind == ErrorKind::OutOfMemory) return std::string(kOutOfMemoryText);
-  if (error.systemCode != 0)
-    if (std::string text = SystemErrorText(error.systemCode); !text.empty()) return text;
+  if (error.systemCode != 0) return SystemErrorText(error.systemCode);
   return error.reason;
 }
 

@@ -13,8 +13,8 @@ namespace brix {
 inline constexpr std::string_view kOutOfMemoryText = "Out of memory: the run is stopped";
 
 // What went wrong, one line without its end: kOutOfMemoryText for memory
-// running out; the system's text for an error with a system code (the
-// reason where the system has no text); else the reason.
+// running out; the system's text for an error with a system code; else the
+// reason. Callers put the file or the part concerned around it.
 std::string ErrorText(const Error& error);
 
 }  // namespace brix

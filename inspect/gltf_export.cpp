@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/display_text.h"
-#include "common/host.h"
+#include "common/error_text.h"
 #include "export/engine_scene.h"
 #include "export/gltf_file.h"
 #include "inspect/file_report.h"
@@ -36,7 +36,7 @@ int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err)
   if (const Outcome written = WriteGltfFile(std::move(asset), options.gltf, form); !written) {
     const Error& error = written.error();
     err << "brix-inspect: cannot write " << DisplayText(error.file);
-    if (error.systemCode != 0) err << ": " << SystemErrorText(error.systemCode);
+    if (error.systemCode != 0) err << ": " << ErrorText(error);
     err << "\n";
     return kExitMalformed;
   }

@@ -1,6 +1,6 @@
 // brix-inspect --png: the preview sheet of one SRF or .Bldg file, or of the
 // figure or piece a UNI or .Furn assembles.
-#include "common/host.h"
+#include "common/error_text.h"
 #include "inspect/inspect_options.h"
 #include "previews/png_file.h"
 #include "previews/preview_document.h"
@@ -13,7 +13,7 @@ namespace {
 std::string SaveFailureText(const Error& error) {
   if (!error.reason.empty()) return error.reason;
   std::string text = "cannot write " + error.file;
-  if (error.systemCode != 0) text += ": " + SystemErrorText(error.systemCode);
+  if (error.systemCode != 0) text += ": " + ErrorText(error);
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   return text;
