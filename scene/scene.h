@@ -82,7 +82,7 @@ using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
 // Errors: the file's (cannot be opened, too large, cannot be read), or
 // Malformed with the reason the scene cannot be read (none for a .3ds,
 // whose chunk structure is all it can say; a file of none of the formats
-// says so).
+// says so), or OutOfMemory where the reader ran out of memory.
 Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene);
 
 // The same for the file relative below directory (ends in a separator),
@@ -97,7 +97,8 @@ int CountMeshes(const Scene& scene);
 // The mesh at a 0-based index of the file order; an index outside the count
 // gives no mesh and no error. A mesh whose data is malformed (counts past
 // their chunk, face indexes not below the vertex count, a point with an
-// infinite or NaN coordinate) gives a Malformed error at the mesh, naming
+// infinite or NaN coordinate) gives a Malformed error (OutOfMemory where
+// decoding it ran out of memory) at the mesh, naming
 // it (Error::name) and saying why.
 Outcome GetMesh(const Scene& scene, int index, SourceMeshPtr& mesh);
 

@@ -152,6 +152,17 @@ TEST_F(AssimpSceneTest, ANodesMeshesSplitByMaterialAreOneMesh) {
   EXPECT_EQ(host.log, "");
 }
 
+TEST_F(AssimpSceneTest, LinesBesideTheTrianglesAreLeftOutWithANote) {
+  std::string dae = Triangle().BuildAs(SceneForm::Collada, "t").front().bytes;
+  dae = Replaced(dae, "</triangles>",
+                 "</triangles><lines count=\"1\"><input semantic=\"VERTEX\" source=\"#geometry0-vertices\" "
+                 "offset=\"0\"/><p>0 1</p></lines>");
+  ASSERT_NE(dae.find("<lines"), std::string::npos);
+  const SourceMesh mesh = OnlyMesh(dae, "l.dae");
+  EXPECT_EQ(mesh.faces.size(), 1u);
+  EXPECT_EQ(host.log, "Mesh 'Tri': its points and lines are left out\r\n");
+}
+
 // A binary FBX 7.4 of one node "V" holding one array property of type 'd'
 // that counts count elements and stores none.
 std::string BinaryFbxArray(std::uint32_t count) {
