@@ -75,6 +75,10 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
     return kLeadsOutsideTree;
   }
   if (!opened) {
+    if (opened.error().kind == ErrorKind::OutOfMemory) {
+      ReportSceneError(run, opened.error());
+      return kRanOutOfMemory;
+    }
     if (opened.error().kind != ErrorKind::CannotOpen) return ReportSceneError(run, opened.error());
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
     return E_ACCESSDENIED;
@@ -84,7 +88,10 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
     ShowMuscleMessage(run, "More than one mesh in BASE.3DS - ignoring...", MessageIcon::Warning);
 
   SourceMeshPtr source;
-  if (Outcome fetched = GetMesh(*scene, 0, source); !fetched) return ReportMeshError(run, fetched.error());
+  if (Outcome fetched = GetMesh(*scene, 0, source); !fetched) {
+    const Status reported = ReportMeshError(run, fetched.error());
+    return fetched.error().kind == ErrorKind::OutOfMemory ? kRanOutOfMemory : reported;
+  }
   // No mesh, or one without vertices, gives nothing to work on: as unreadable.
   PolyMeshPtr converted = ConvertMesh(run, source.get());
   std::vector<SourceMorphTarget> targets;

@@ -31,7 +31,9 @@ enum class MuscleMeshKind { Base, Variant };
 // shows "More than one mesh in BASE.3DS - ignoring..." and uses the first.
 // With a tree, the file is opened so that it cannot lead outside it (as
 // OpenSceneBeneath does): one that does shows "'%s' leads outside the base
-// mesh's folder - skipping" and gives kLeadsOutsideTree.
+// mesh's folder - skipping" and gives kLeadsOutsideTree. Memory running out
+// while the scene or its mesh is read is logged with the out-of-memory text
+// (common/error_text.h) and gives kRanOutOfMemory: the run stops.
 struct MuscleTree {
   std::string folder;  // a folder path that the path starts with, empty for the current one
   std::string linked;  // where the base's own links lead, when elsewhere (LinkedFolderOf)
@@ -41,5 +43,7 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
 
 // A file refused for leading outside Muscle Mode's tree (its box is shown).
 inline constexpr Status kLeadsOutsideTree = static_cast<Status>(0x80070011u);
+// A file whose reading ran out of memory (the log says so).
+inline constexpr Status kRanOutOfMemory = static_cast<Status>(0x8007000Eu);
 
 }  // namespace brix

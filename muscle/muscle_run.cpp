@@ -38,6 +38,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
   BoxTransform box;
   PolyMeshPtr base;
   Status status = LoadMuscleMesh(run, basePath, box, MuscleMeshKind::Base, base);
+  if (status == kRanOutOfMemory) return E_FAIL;
   if (Failed(status)) return status;
 
   // The pose files are read and moved into the base's box in parallel and
@@ -50,6 +51,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
     Status status = E_FAIL;
     PolyMeshPtr mesh;
   };
+  bool outOfMemory = false;
   WorkInOrder<Pose>(
       run, poses.size(), kPoseWindow,
       [&](const RunContext& item, std::size_t i) {
@@ -65,6 +67,10 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
       [&](std::size_t i, Pose& pose) {
         const std::string& path = poses[i]->path;
         if (pose.status == kLeadsOutsideTree) return true;  // its box is shown
+        if (pose.status == kRanOutOfMemory) {               // logged: the run stops
+          outOfMemory = true;
+          return false;
+        }
         if (Failed(pose.status)) {
           ShowMuscleMessage(run, "'" + DisplayText(path) + "' corrupt - skipping", MessageIcon::Warning);
           return true;
@@ -79,6 +85,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
         base->nextVariant = std::move(variant);
         return true;
       });
+  if (outOfMemory) return E_FAIL;
 
   return ShowFileFailure(run, WriteSrf(run, srfPath, *base));
 }

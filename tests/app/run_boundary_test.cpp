@@ -4,11 +4,13 @@
 // clear what a killed run left for their targets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
 
 #include "app/dispatch.h"
 #include "common/output_file.h"
 #include "common/recording_host.h"
+#include "tests/support/memory_bound.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
 
@@ -55,6 +57,39 @@ TEST(RunBoundaryTest, OutOfMemoryFailsTheRunAndALeftTemporaryGoesWithItsTarget) 
     EXPECT_EQ(host.log, c.log) << c.name;
     EXPECT_EQ(DirectoryEntries(dir.path()), c.left) << c.name;
     EXPECT_EQ(ReadBytes(dir.File("a.SRF")), c.runsOut ? "old" : "new") << c.name;
+  }
+}
+
+// Wherever memory runs out, reading the file (32 MB, under 2 MB) or the OBJ
+// reader laying out its positions (48 MB, under 36 MB), the run ends with
+// the same two lines and writes nothing.
+TEST(RunBoundaryTest, MemoryRunningOutAnywhereReadsTheSame) {
+#ifdef BRIX_UNDER_ASAN
+  GTEST_SKIP() << "the sanitizer's shadow memory rules out an address space limit";
+#endif
+  TempDir dir;
+  WriteBytes(dir.File("big.obj"), ObjOfManyPositions(std::size_t(4) << 20, "Big"));
+  const std::string closing = "Out of memory: the run is stopped\r\n>>Import or creation FAILED!\r\n";
+  for (std::size_t megabytes : {2, 36}) {
+    if (!MemoryLimitBinds(megabytes << 20)) GTEST_SKIP() << "the memory limit does not bind in this process";
+    const std::string out = dir.File("out" + std::to_string(megabytes));
+    std::filesystem::create_directory(out);
+    EXPECT_TRUE(WithinMemory(megabytes << 20,
+                             [&] {
+                               RecordingHost host;
+                               RunContext run(host);
+                               run.workers = nullptr;
+                               ConversionRequest request;
+                               request.inputPath = dir.File("big.obj");
+                               request.outputDir = out;
+                               request.genSrf = true;
+                               const Status status = DispatchRun(run, request, nullptr);
+                               return Failed(status) && host.log.starts_with("Reading ") &&
+                                      host.log.ends_with(closing) &&
+                                      host.log.find("cannot be read") == std::string::npos && host.messages.empty();
+                             }))
+        << megabytes << " MB";
+    EXPECT_EQ(DirectoryEntries(out), Entries{}) << megabytes << " MB";
   }
 }
 

@@ -9,6 +9,7 @@
 #include "common/recording_host.h"
 #include "muscle/muscle_mesh.h"
 #include "tests/muscle/muscle_test_support.h"
+#include "tests/support/memory_bound.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/srf_records.h"
 
@@ -438,6 +439,34 @@ TEST_F(MuscleRunTest, VariantsAreFilesOfTheBasesOwnFormat) {
   EXPECT_EQ(MuscleLog(), (std::vector<std::string>{Processing(obj), Working(objFaces.File("wink.obj"))}));
   EXPECT_EQ(VariantNames(ReadBytes(srfPath)), (std::vector<std::string>{"wink"}));
   EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
+}  // namespace brix
+
+namespace brix {
+namespace {
+
+// A variant whose reading runs out of memory stops the run as memory
+// running out anywhere does: the one text, no box, no SRF file.
+TEST(MuscleMemoryTest, AVariantBeyondTheMemoryLeftStopsTheRun) {
+#ifdef BRIX_UNDER_ASAN
+  GTEST_SKIP() << "the sanitizer's shadow memory rules out an address space limit";
+#endif
+  TempDir dir;
+  WriteBytes(dir.File("a.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\no Base\nf 1 2 3\n");
+  WriteBytes(dir.File("b.obj"), ObjOfManyPositions(std::size_t(4) << 20, "Pose"));
+  // The variant's 32 MB are read, its positions (48 MB) are not laid out.
+  if (!MemoryLimitBinds(std::size_t(36) << 20)) GTEST_SKIP() << "the memory limit does not bind in this process";
+  EXPECT_TRUE(WithinMemory(std::size_t(36) << 20, [&] {
+    RecordingHost host;
+    RunContext run(host);
+    run.workers = nullptr;
+    const Status status = RunMuscleMode(run, dir.File("a.obj"), dir.File("m.SRF"));
+    return Failed(status) &&
+           host.log.ends_with("Working on muscle " + dir.File("b.obj") + "\r\nOut of memory: the run is stopped\r\n") &&
+           host.messages.empty() && !std::filesystem::exists(dir.File("m.SRF"));
+  }));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <new>
+#include <string>
 
 #include "tests/support/sanitizers.h"
 
@@ -46,6 +49,31 @@ inline bool WithinMemory(std::size_t limit, const std::function<bool()>& work) {
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 #endif
+}
+
+// Whether a limit of limit bytes binds here: in a process that other work
+// used (a test program running many tests), allocations may be served
+// from what that work left mapped, and a child can then allocate more.
+inline bool MemoryLimitBinds(std::size_t limit) {
+  return !WithinMemory(limit, [limit] {
+    std::unique_ptr<char[]> blocks[3];
+    for (auto& block : blocks) {
+      block.reset(new (std::nothrow) char[limit / 2]);
+      if (!block) return false;
+    }
+    return true;
+  });
+}
+
+// An OBJ scene of `positions` positions (8 bytes of text each) and one
+// triangle in a group `group`: its positions take 12 bytes each once read,
+// so a limit of 9 bytes a position lets the file be read but not its
+// positions be laid out, with room for what earlier work left free.
+inline std::string ObjOfManyPositions(std::size_t positions, const std::string& group) {
+  std::string text;
+  text.reserve(8 * positions + 64);
+  for (std::size_t i = 0; i < positions; ++i) text += "v 1 2 3\n";
+  return text + "o " + group + "\nf 1 2 3\n";
 }
 
 }  // namespace brix::test
