@@ -51,7 +51,12 @@ int main(int argc, char** argv) {
 
   OrderedOutput output(options.inputs.size(), stdout, stderr);
   std::vector<InputRun> runs;
-  bool succeeded = ConvertAll(options, options.jointsPath ? &jointDescs : nullptr, output, runs);
+  // A batch shows how far it has come where a person watches stderr.
+  Progress progress;
+  progress.shown = options.inputs.size() > 1 && options.detail != LogDetail::Quiet && !options.listOutputs &&
+                   platform::IsTerminal(stderr);
+  progress.outIsTerminal = platform::IsTerminal(stdout);
+  bool succeeded = ConvertAll(options, options.jointsPath ? &jointDescs : nullptr, output, runs, progress);
 
   if (options.listOutputs) {
     // Every run wrote nothing; what it would have written is the list.

@@ -638,4 +638,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv,
 
 void UseBinaryStandardStreams() {}
 
+bool IsTerminal(std::FILE* stream) { return stream && ::isatty(::fileno(stream)) == 1; }
+
 }  // namespace brix::platform

@@ -634,4 +634,6 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool IsTerminal(std::FILE* stream) { return stream && _isatty(_fileno(stream)) != 0; }
+
 }  // namespace brix::platform
