@@ -6,14 +6,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "cli/version_text.h"
 #include "common/ascii.h"
 #include "common/display_text.h"
 #include "common/path.h"
 #include "platform/files.h"
-
-#ifndef BRIX_VERSION
-#define BRIX_VERSION "1.0"
-#endif
 
 namespace brix::cli {
 namespace {
@@ -204,7 +201,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   // "/out" is a path on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
   app.footer(kFooter);
-  app.set_version_flag("--version", "brix-convert " BRIX_VERSION);
+  app.set_version_flag("--version", VersionText, "Print the version, commit, formats read and reader libraries");
   app.add_flag("--muscle", r.muscleMode,
                "Muscle Mode: INPUT is the base mesh; writes OUTDIR/NAME.SRF, NAME being --prefix or INPUT's "
                "base name");
