@@ -33,6 +33,18 @@ inline constexpr EngineFileKindRow kEngineFileKinds[] = {
 #undef BRIX_ENGINE_FILE_KIND
 };
 
+// Whether every extension begins with its dot and none ends in another, in
+// any letter case: otherwise a name could be of two kinds.
+constexpr bool ExtensionsTellKindsApart() {
+  for (const EngineFileKindRow& row : kEngineFileKinds) {
+    if (row.extension.size() < 2 || row.extension.front() != '.') return false;
+    for (const EngineFileKindRow& other : kEngineFileKinds)
+      if (&other != &row && EndsWithNoCase(row.extension, other.extension)) return false;
+  }
+  return true;
+}
+static_assert(ExtensionsTellKindsApart(), "a file name is of one kind at most");
+
 // The index of a known kind's row.
 constexpr std::size_t KindIndex(EngineFileKind kind) { return static_cast<std::size_t>(kind) - 1; }
 
