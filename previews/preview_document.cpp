@@ -70,7 +70,9 @@ Outcome LoadFigure(const std::string& path, ReadProblems& problems, PreviewDocum
   return LoadAssembly(path, {std::nullopt, BaseName(path)}, problems, document);
 }
 
-Outcome LoadPiece(const std::string& path, ReadProblems& problems, PreviewDocument& document) {
+// Any file with a glTF scene (ReadEngineScene) can be shown so, drawn with
+// DrawAssembly.
+Outcome LoadAssembled(const std::string& path, ReadProblems& problems, PreviewDocument& document) {
   return LoadAssembly(path, {std::nullopt}, problems, document);
 }
 
@@ -103,7 +105,7 @@ struct PreviewRow {
 constexpr PreviewRow kPreviewRows[] = {
     {EngineFileKind::Srf, DocumentKind::Surface, LoadSurface, DrawSurface},
     {EngineFileKind::Uni, DocumentKind::Assembly, LoadFigure, DrawAssembly},
-    {EngineFileKind::Furn, DocumentKind::Assembly, LoadPiece, DrawAssembly},
+    {EngineFileKind::Furn, DocumentKind::Assembly, LoadAssembled, DrawAssembly},
     {EngineFileKind::Bldg, DocumentKind::Building, LoadBuilding, DrawBuilding},
 };
 static_assert(OneRowPerKind(kPreviewRows), "every kind of engine file has its preview");
