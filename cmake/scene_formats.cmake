@@ -5,6 +5,9 @@
 #   BRIX_SCENE_FORMAT_<id>_NAME, _FILTER_NAME, _LONG_NAME
 #   BRIX_SCENE_FORMAT_<id>_EXTENSIONS   a list: .gltf;.glb
 #   BRIX_SCENE_EXTENSIONS           every extension without its dot: 3ds;gltf;glb;...
+#   BRIX_SCENE_FILTER_NAMES         the names file filters give: 3DS;glTF;...
+#   BRIX_SCENE_FORMATS_TEXT         for descriptions: "3D Studio (.3ds), glTF 2.0
+#                                   (.gltf, .glb) and Wavefront (.obj)"
 # and BRIX_SCENE_FORMATS_ALL for every row, read or not.
 set(BRIX_SCENE_FORMATS_DEF ${CMAKE_CURRENT_LIST_DIR}/../scene/scene_formats.inc)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BRIX_SCENE_FORMATS_DEF})
@@ -33,3 +36,19 @@ foreach(row IN LISTS brix_rows)
   endif()
 endforeach()
 unset(brix_rows)
+
+set(BRIX_SCENE_FILTER_NAMES)
+set(brix_described)
+foreach(id IN LISTS BRIX_SCENE_FORMATS)
+  list(APPEND BRIX_SCENE_FILTER_NAMES "${BRIX_SCENE_FORMAT_${id}_FILTER_NAME}")
+  list(JOIN BRIX_SCENE_FORMAT_${id}_EXTENSIONS ", " extensions)
+  list(APPEND brix_described "${BRIX_SCENE_FORMAT_${id}_LONG_NAME} (${extensions})")
+endforeach()
+list(POP_BACK brix_described brix_last)
+list(JOIN brix_described ", " BRIX_SCENE_FORMATS_TEXT)
+if(brix_described)
+  string(APPEND BRIX_SCENE_FORMATS_TEXT " and ")
+endif()
+string(APPEND BRIX_SCENE_FORMATS_TEXT "${brix_last}")
+unset(brix_described)
+unset(brix_last)
