@@ -8,13 +8,15 @@
 #   BRIX_SCENE_FILTER_NAMES         the names file filters give: 3DS;glTF;...
 #   BRIX_SCENE_FORMATS_TEXT         for descriptions: "3D Studio (.3ds), glTF 2.0
 #                                   (.gltf, .glb) and Wavefront (.obj)"
-# and BRIX_SCENE_FORMATS_ALL for every row, read or not.
+# and for every row, read or not: BRIX_SCENE_FORMATS_ALL (the ids) and
+# BRIX_SCENE_EXTENSIONS_ALL (the extensions without their dots).
 set(BRIX_SCENE_FORMATS_DEF ${CMAKE_CURRENT_LIST_DIR}/../scene/scene_formats.inc)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BRIX_SCENE_FORMATS_DEF})
 file(STRINGS ${BRIX_SCENE_FORMATS_DEF} brix_rows REGEX "^BRIX_SCENE_FORMAT\\(")
 set(BRIX_SCENE_FORMATS)
 set(BRIX_SCENE_FORMATS_ALL)
 set(BRIX_SCENE_EXTENSIONS)
+set(BRIX_SCENE_EXTENSIONS_ALL)
 foreach(row IN LISTS brix_rows)
   if(NOT row MATCHES "^BRIX_SCENE_FORMAT\\(([A-Za-z0-9_]+), \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\"")
     message(FATAL_ERROR "scene/scene_formats.inc: a row CMake cannot read: ${row}")
@@ -27,15 +29,21 @@ foreach(row IN LISTS brix_rows)
   string(REPLACE " " ";" extensions "${CMAKE_MATCH_5}")
   set(BRIX_SCENE_FORMAT_${id}_EXTENSIONS ${extensions})
   set(needs "${CMAKE_MATCH_6}")
+  set(brix_read OFF)
   if("${needs}" STREQUAL "" OR "${${needs}}")
+    set(brix_read ON)
     list(APPEND BRIX_SCENE_FORMATS ${id})
-    foreach(extension IN LISTS extensions)
-      string(SUBSTRING ${extension} 1 -1 bare)
-      list(APPEND BRIX_SCENE_EXTENSIONS ${bare})
-    endforeach()
   endif()
+  foreach(extension IN LISTS extensions)
+    string(SUBSTRING ${extension} 1 -1 bare)
+    list(APPEND BRIX_SCENE_EXTENSIONS_ALL ${bare})
+    if(brix_read)
+      list(APPEND BRIX_SCENE_EXTENSIONS ${bare})
+    endif()
+  endforeach()
 endforeach()
 unset(brix_rows)
+unset(brix_read)
 
 set(BRIX_SCENE_FILTER_NAMES)
 set(brix_described)
