@@ -1,5 +1,5 @@
-// brix-convert's help names the scene formats of the build, from the one
-// table: every format it reads, and none it does not.
+// The texts that name the scene formats of the build, from the one table:
+// brix-convert's help names every format it reads and none it does not.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +8,7 @@
 
 #include "cli/convert_options.h"
 #include "scene/assimp/assimp_scene.h"
+#include "scene/scene_format_texts.h"
 #include "scene/scene_formats.h"
 
 namespace brix::cli {
@@ -47,6 +48,11 @@ TEST(SceneFormatTextsTest, HelpNamesTheFormatsOfTheBuild) {
       for (std::string_view extension : extensions) EXPECT_EQ(help.find(extension), std::string::npos) << extension;
     }
   }
+}
+
+// The names the scene reader's refusal lists the formats by.
+TEST(SceneFormatTextsTest, NamesOfTheFormatsRead) {
+  EXPECT_EQ(SceneFormatNames(), AssimpScenesRead() ? "3DS, glTF 2.0, OBJ, FBX, Collada" : "3DS, glTF 2.0, OBJ");
 }
 
 }  // namespace
