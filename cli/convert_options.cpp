@@ -11,13 +11,17 @@
 #include "common/display_text.h"
 #include "common/path.h"
 #include "platform/files.h"
+#include "scene/scene_format_texts.h"
 
 namespace brix::cli {
 namespace {
 
-constexpr const char* kDescription =
-    "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj, FBX .fbx, Collada .dae)\n"
-    "into the engine's asset files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
+// The formats named are those this build reads.
+std::string Description() {
+  return "Converts scenes (" + SceneFormatsDescribed() +
+         ")\n"
+         "into the engine's asset files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
+}
 
 constexpr const char* kFooter =
     "Runs: --muscle, else --furn, else --bldg, else the general import (--srf, --uni, --joints).\n"
@@ -197,7 +201,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   ConversionRequest& r = o.request;
   r.soulClass = "SoulFurniture";
 
-  CLI::App app(kDescription, "brix-convert");
+  CLI::App app(Description(), "brix-convert");
   // "/out" is a path on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
   app.footer(kFooter);
@@ -251,7 +255,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->type_name("FACTOR")
       ->check(PositiveFactor())
       ->capture_default_str();
-  app.add_option("INPUT", o.inputs, "The scenes to convert (.3ds, .gltf, .glb, .obj, .fbx, .dae), each on its own")
+  app.add_option("INPUT", o.inputs, "The scenes to convert (" + SceneExtensionsListed() + "), each on its own")
       ->type_name("FILE")
       ->required();
 
