@@ -82,7 +82,7 @@ bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, 
           if (scene == run.request.inputPath) run.sceneRead = true;
         const Clock::duration took = Clock::now() - runStart;
         run.seconds = std::chrono::duration<double>(took).count();
-        if (options.detail == LogDetail::Verbose)
+        if (options.detail == LogDetail::Verbose || options.watch)
           output.Write(input, logStream,
                        "'" + DisplayText(run.request.inputPath) + "' took " + Seconds(took, 3) + "\n");
         // The run's log only says that it read nothing: stderr says why.

@@ -17,7 +17,7 @@ namespace brix::cli {
 // order. True when no run's status was negative.
 // With several inputs, a failed run that read its scene is told on stderr
 // in one line naming its input and why ("brix-convert: 'PATH': the run
-// failed: REASON"); verbose, each run's time follows its log. With
+// failed: REASON"); verbose or watching, each run's time follows its log. With
 // progress, a status line of how many inputs are done is kept at the foot
 // of stderr (a terminal's) and taken away at the end.
 struct Progress {

@@ -231,6 +231,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_flag("-v,--verbose", verbose, "Print each run's whole log and the time it took")->excludes(quietFlag);
   CLI::Option* list = app.add_flag("--list-outputs", o.listOutputs,
                                    "Print the files the run would write, one a line, and write nothing");
+  app.add_flag("--watch", o.watch,
+               "After converting, wait, and convert again whenever a file the runs read changes; Ctrl-C ends")
+      ->excludes(list);
   CLI::Option* depfile =
       app.add_option("--depfile", o.depfilePath,
                      "After the runs, write a Makefile-syntax dependency file: written files as targets, "

@@ -30,6 +30,7 @@ struct ConvertOptions {
   int jobs = 1;
   double unitScale = 1.0;  // --unit-scale: every scene position is multiplied by it
   LogDetail detail = LogDetail::Normal;  // --quiet, --verbose
+  bool watch = false;                    // --watch: convert again whenever what was read changes
   // For build systems.
   bool listOutputs = false;                // --list-outputs: print the files the run would write
   std::optional<std::string> depfilePath;  // --depfile

@@ -21,14 +21,17 @@
 #include <bit>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/watch.h"
 
 namespace brix::platform {
 namespace {
@@ -635,5 +638,147 @@ void UseBinaryStandardStreams() {
 }
 
 bool IsTerminal(std::FILE* stream) { return stream && _isatty(_fileno(stream)) != 0; }
+
+// Directory watch: ReadDirectoryChangesW on each directory, all completing
+// on one I/O completion port, which a stop signal posts to as well.
+namespace {
+
+constexpr ULONG_PTR kStopKey = 1;
+
+std::string JoinWatchPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  const char last = directory.back();
+  return last == '/' || last == '\\' ? directory + name : directory + "\\" + name;
+}
+std::atomic<bool> g_stopRequested{false};
+std::atomic<HANDLE> g_stopPort{nullptr};
+
+BOOL WINAPI OnConsoleControl(DWORD type) {
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT && type != CTRL_CLOSE_EVENT) return FALSE;
+  g_stopRequested = true;
+  if (const HANDLE port = g_stopPort.load()) ::PostQueuedCompletionStatus(port, 0, kStopKey, nullptr);
+  return TRUE;
+}
+
+constexpr DWORD kWatchedChanges =
+    FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE;
+
+}  // namespace
+
+struct DirectoryWatch::State {
+  struct Entry {
+    std::string directory;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    OVERLAPPED overlapped{};
+    bool pending = false;
+    alignas(DWORD) unsigned char buffer[64 * 1024];
+  };
+  HANDLE port = nullptr;
+  std::vector<std::unique_ptr<Entry>> entries;
+
+  bool Read(Entry& entry) {
+    entry.overlapped = OVERLAPPED{};
+    entry.pending = ::ReadDirectoryChangesW(entry.handle, entry.buffer, sizeof entry.buffer, FALSE, kWatchedChanges,
+                                            nullptr, &entry.overlapped, nullptr) != 0;
+    return entry.pending;
+  }
+  void Close(Entry& entry) {
+    if (entry.pending) {
+      DWORD bytes = 0;
+      ::CancelIoEx(entry.handle, &entry.overlapped);
+      ::GetOverlappedResult(entry.handle, &entry.overlapped, &bytes, TRUE);
+      entry.pending = false;
+    }
+    if (entry.handle != INVALID_HANDLE_VALUE) ::CloseHandle(entry.handle);
+    entry.handle = INVALID_HANDLE_VALUE;
+  }
+};
+
+DirectoryWatch::DirectoryWatch() : state_(std::make_unique<State>()) {
+  state_->port = ::CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+  if (state_->port) g_stopPort = state_->port;
+}
+
+DirectoryWatch::~DirectoryWatch() {
+  HANDLE expected = state_->port;
+  g_stopPort.compare_exchange_strong(expected, nullptr);
+  for (auto& entry : state_->entries) state_->Close(*entry);
+  if (state_->port) ::CloseHandle(state_->port);
+}
+
+int DirectoryWatch::Add(const std::string& directory) {
+  if (!state_->port) return ERROR_NOT_SUPPORTED;
+  for (const auto& entry : state_->entries)
+    if (entry->directory == directory && entry->handle != INVALID_HANDLE_VALUE) return 0;
+  auto entry = std::make_unique<State::Entry>();
+  entry->directory = directory;
+  entry->handle = ::CreateFileW(SystemPath(directory.empty() ? "." : directory).c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+  if (entry->handle == INVALID_HANDLE_VALUE) return LastError();
+  if (!::CreateIoCompletionPort(entry->handle, state_->port, reinterpret_cast<ULONG_PTR>(entry.get()), 0) ||
+      !state_->Read(*entry)) {
+    const int error = LastError();
+    state_->Close(*entry);
+    return error;
+  }
+  state_->entries.push_back(std::move(entry));
+  return 0;
+}
+
+WatchWait DirectoryWatch::Wait(int timeoutMs, std::vector<DirectoryChange>& changes) {
+  if (!state_->port) return WatchWait::Failed;
+  if (g_stopRequested) return WatchWait::Stopped;
+  bool any = false;
+  DWORD timeout = timeoutMs < 0 ? INFINITE : DWORD(timeoutMs);
+  for (;;) {
+    DWORD bytes = 0;
+    ULONG_PTR key = 0;
+    OVERLAPPED* overlapped = nullptr;
+    const BOOL done = ::GetQueuedCompletionStatus(state_->port, &bytes, &key, &overlapped, timeout);
+    if (g_stopRequested || key == kStopKey) return WatchWait::Stopped;
+    if (!overlapped) break;  // timed out: what came so far is the answer
+    auto* entry = reinterpret_cast<State::Entry*>(key);
+    entry->pending = false;
+    any = true;
+    if (!done) {
+      // The directory is gone (or cannot be read any more).
+      DirectoryChange change;
+      change.directory = entry->directory;
+      changes.push_back(std::move(change));
+      state_->Close(*entry);
+    } else if (bytes == 0) {
+      DirectoryChange change;  // more changes than the buffer holds
+      change.lost = true;
+      changes.push_back(std::move(change));
+    } else {
+      for (DWORD at = 0;;) {
+        const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(entry->buffer + at);
+        DirectoryChange change;
+        change.directory = entry->directory;
+        change.name = Narrow(info->FileName, info->FileNameLength / sizeof(wchar_t));
+        if (info->Action == FILE_ACTION_ADDED || info->Action == FILE_ACTION_RENAMED_NEW_NAME) {
+          const DWORD attributes = ::GetFileAttributesW(SystemPath(JoinWatchPath(entry->directory, change.name)).c_str());
+          change.isDirectory = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        }
+        changes.push_back(std::move(change));
+        if (info->NextEntryOffset == 0) break;
+        at += info->NextEntryOffset;
+      }
+    }
+    if (entry->handle != INVALID_HANDLE_VALUE && !state_->Read(*entry)) {
+      DirectoryChange change;
+      change.directory = entry->directory;
+      changes.push_back(std::move(change));
+      state_->Close(*entry);
+    }
+    timeout = 0;  // take whatever else has come, then answer
+  }
+  return any ? WatchWait::Changes : WatchWait::TimedOut;
+}
+
+void CatchStopSignals() { ::SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+
+bool StopRequested() { return g_stopRequested; }
 
 }  // namespace brix::platform
