@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -278,6 +279,12 @@ int File::OpenExistingForWriting(const std::string& path, FileStatus& status) {
   return Adopt(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK), status, true);
 }
 
+int File::OpenForUpdate(const std::string& path) {
+  Close();
+  native_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return native_ >= 0 ? 0 : errno;
+}
+
 int File::CreateNew(const std::string& path) {
   Close();
   native_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -508,6 +515,33 @@ int ListDirectory(const std::string& path, bool followLink, std::vector<Director
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return 0;
+}
+
+int MakeParentDirectories(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) return 0;
+  std::error_code error;
+  std::filesystem::create_directories(parent, error);
+  return error.value();
+}
+
+bool IsWritableDirectory(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string UserConfigDirectory() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* homeVariable = std::getenv("HOME");
+  std::string home = homeVariable && homeVariable[0] != '\0' ? homeVariable : "/";
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home + "/.config";
+}
+
+std::string WithNativeSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
 }
 
 int ListAllNames(const std::string& path, std::vector<std::string>& names) {

@@ -15,11 +15,13 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -256,6 +258,15 @@ int File::OpenExistingForWriting(const std::string& path, FileStatus& status) {
   return Adopt(AsNative(::CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr)),
                status);
+}
+
+int File::OpenForUpdate(const std::string& path) {
+  Close();
+  const HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  native_ = AsNative(handle);
+  return 0;
 }
 
 int File::CreateNew(const std::string& path) {
@@ -518,6 +529,39 @@ int ListDirectory(const std::string& path, bool followLink, std::vector<Director
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return 0;
+}
+
+int MakeParentDirectories(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(Wide(path)).parent_path();
+  if (parent.empty()) return 0;
+  std::error_code error;
+  std::filesystem::create_directories(parent, error);
+  return error.value();
+}
+
+bool IsWritableDirectory(const std::string& path) {
+  // A probe of this process that goes as it is closed.
+  const std::string probe = WithNativeSeparator(path) + ".brix-write-probe-" + std::to_string(::GetCurrentProcessId());
+  const HANDLE handle = ::CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(handle);
+  return true;
+}
+
+std::string UserConfigDirectory() {
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path))) {
+    folder = Narrow(std::wstring(path));
+  }
+  ::CoTaskMemFree(path);
+  return folder;
+}
+
+std::string WithNativeSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return folder;
 }
 
 int ListAllNames(const std::string& path, std::vector<std::string>& names) {
