@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "cli/help_layout.h"
 #include "cli/version_text.h"
 #include "common/ascii.h"
 #include "common/display_text.h"
@@ -19,38 +20,38 @@ namespace {
 // The formats named are those this build reads.
 std::string Description() {
   return "Converts scenes (" + SceneFormatsDescribed() +
-         ")\n"
-         "into the engine's asset files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
+         ") into the engine's asset files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
 }
 
+// One line a paragraph or list item: the help's layout wraps them.
 constexpr const char* kFooter =
     "Runs: --muscle, else --furn, else --bldg, else the general import (--srf, --uni, --joints).\n"
     "\n"
-    "Output: stdout gets every log line of each run, the closing \">>\" line included; stderr gets\n"
-    "each message box as \"CAPTION: TEXT\" (Muscle Mode's warnings are captioned \"Brix\"). With\n"
-    "several INPUTs each input's lines come together, in INPUT order, whatever --jobs is.\n"
+    "Output: stdout gets every log line of each run, the closing \">>\" line included; stderr gets each message "
+    "box as \"CAPTION: TEXT\" (Muscle Mode's warnings are captioned \"Brix\"). With several INPUTs each input's "
+    "lines come together, in INPUT order, whatever --jobs is, and a failed input is named on stderr.\n"
     "\n"
-    "For build systems: --list-outputs prints the files a run would write, one a line, in the order it\n"
-    "would write them, and writes nothing (the output directory need not exist yet). --depfile writes\n"
-    "a Makefile-syntax dependency file after the runs: the files written as targets, every file and\n"
+    "For build systems: --list-outputs prints the files a run would write, one a line, in the order it would write "
+    "them, and writes nothing (the output directory need not exist yet). --depfile writes a Makefile-syntax "
+    "dependency file after the runs: the files written (or the --depfile-target names) as targets, every file and "
     "directory read as prerequisites. --report writes a JSON account of each input's run.\n"
     "\n"
     "Exit status:\n"
     "  0  every run succeeded\n"
-    "  1  a run failed (its closing line says so), or the log could not be written; with\n"
-    "     --list-outputs: a scene could not be opened or read\n"
-    "  2  usage error: unknown option, missing INPUT, an output directory that does not exist\n"
-    "     (not asked for with --list-outputs), a --joints file that cannot be read, a --prefix or\n"
-    "     --soul that is no name (holding \"/\", \"\\\" or a control character, or \".\" or \"..\"), an\n"
-    "     INPUT path holding a control character\n"
+    "  1  a run failed (its closing line says so), or the log could not be written; with --list-outputs: a scene "
+    "could not be opened or read\n"
+    "  2  usage error: unknown option, missing INPUT, an output directory that does not exist (not asked for with "
+    "--list-outputs), a --joints file that cannot be read, a --prefix or --soul that is no name (holding \"/\", "
+    "\"\\\" or a control character, or \".\" or \"..\"), an INPUT path holding a control character\n"
     "\n"
     "Examples:\n"
     "  brix-convert --srf --uni --joints JointInfo.txt -o out/ figure.3ds\n"
     "  brix-convert --furn -o out/ chair.3ds\n"
     "  brix-convert --bldg --soul SoulHouse -o out/ house.3ds\n"
     "  brix-convert --muscle -o out/ face/face.3ds\n"
-    "  brix-convert --furn --unit-scale 100 -o out/ chair.glb   (a scene in metres, in centimetres)\n"
-    "  brix-convert --srf -j 4 -o out/ scenes/*.3ds";
+    "  brix-convert --furn --unit-scale 100 -o out/ chair.glb   (metres to centimetres)\n"
+    "  brix-convert --srf -j 4 -o out/ scenes/*.3ds\n"
+    "  brix-convert --watch -q --furn -o out/ chair.gltf";
 
 // CLI11's reasons are one line, but keep it so whatever they hold.
 std::string OneLine(std::string text) {
@@ -204,6 +205,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   CLI::App app(Description(), "brix-convert");
   // "/out" is a path on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
+  app.formatter(HelpFormatter());
   app.footer(kFooter);
   app.set_version_flag("--version", VersionText, "Print the version, commit, formats read and reader libraries");
   app.add_flag("--muscle", r.muscleMode,
@@ -216,7 +218,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_option("--joints", o.jointsPath, "General import: joint descriptions from FILE (the format of JointInfo.txt)")
       ->type_name("FILE");
   app.add_option("-o,--output-dir", r.outputDir,
-                 "Output directory, which must exist; a trailing \"/\" is added when missing (default: the\n"
+                 "Output directory, which must exist; a trailing \"/\" is added when missing (default: the "
                  "current directory)")
       ->type_name("DIR");
   app.add_option("-p,--prefix", r.namePrefix, "Name prefix; empty means none (default: none)")->type_name("TEXT");
@@ -229,8 +231,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   CLI::Option* quietFlag = app.add_flag(
       "-q,--quiet", quiet, "Print only the problems of each run and one closing line that names its INPUT");
   app.add_flag("-v,--verbose", verbose, "Print each run's whole log and the time it took")->excludes(quietFlag);
-  CLI::Option* list = app.add_flag("--list-outputs", o.listOutputs,
-                                   "Print the files the run would write, one a line, and write nothing");
+  CLI::Option* list =
+      app.add_flag("--list-outputs", o.listOutputs,
+                   "Print the files the run would write, one a line, and write nothing; not with --watch, "
+                   "--depfile or --report");
   app.add_flag("--watch", o.watch,
                "After converting, wait, and convert again whenever a file the runs read changes; Ctrl-C ends")
       ->excludes(list);

@@ -327,8 +327,14 @@ TEST_F(ConvertTest, HelpAndVersion) {
     EXPECT_NE(help.out.find("Usage: brix-convert [OPTIONS] INPUT..."), std::string::npos);
     for (const char* text :
          {"--muscle", "--furn", "--bldg", "--srf", "--uni", "--joints FILE", "-o,--output-dir DIR", "-p,--prefix TEXT",
-          "--soul CLASS=SoulFurniture", "-j,--jobs N=1", "--version", "Exit status:", "  2  usage error"})
+          "--soul CLASS ", "(default:\n                              SoulFurniture)", "-j,--jobs N ", "(default: 1)",
+          "--version", "Exit status:", "  2  usage error"})
       EXPECT_NE(help.out.find(text), std::string::npos) << text;
+    // Within 80 columns, and the option column holds options only.
+    for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
+    EXPECT_EQ(help.out.find("Excludes:"), std::string::npos);
+    EXPECT_EQ(help.out.find("Needs:"), std::string::npos);
   }
   // The version first, alone on its line (scripts and help2man read it),
   // then the commit and build, the formats read and the libraries.

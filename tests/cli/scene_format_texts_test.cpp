@@ -22,20 +22,31 @@ std::string Help() {
   return out.str();
 }
 
+// The help as one line: its layout's line breaks and columns undone, every
+// run of blanks one space.
+std::string Unwrapped(const std::string& help) {
+  std::string flat;
+  for (char c : help) {
+    if (c == '\n') c = ' ';
+    if (c != ' ' || flat.empty() || flat.back() != ' ') flat += c;
+  }
+  return flat;
+}
+
 TEST(SceneFormatTextsTest, HelpNamesTheFormatsOfTheBuild) {
-  const std::string help = Help();
+  const std::string help = Unwrapped(Help());
   const bool assimp = AssimpScenesRead();
   const std::string description =
-      assimp ? "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj, FBX .fbx, Collada .dae)\n"
-             : "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj)\n";
+      assimp ? "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj, FBX .fbx, Collada .dae) "
+             : "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj) ";
   EXPECT_EQ(help.rfind(description + "into the engine's asset files, as the dialog's \"Create!\" does, without a "
-                                     "window. Writes no settings.\n",
+                                     "window. Writes no settings. ",
                        0),
             0u)
       << help;
-  const std::string input = assimp ? "The scenes to convert (.3ds, .gltf, .glb, .obj, .fbx, .dae), each on its own\n"
-                                   : "The scenes to convert (.3ds, .gltf, .glb, .obj), each on its own\n";
-  EXPECT_NE(help.find("  INPUT FILE ... REQUIRED     " + input), std::string::npos) << help;
+  const std::string input = assimp ? "The scenes to convert (.3ds, .gltf, .glb, .obj, .fbx, .dae), each on its own "
+                                   : "The scenes to convert (.3ds, .gltf, .glb, .obj), each on its own ";
+  EXPECT_NE(help.find(" INPUT " + input), std::string::npos) << help;
 
   // Whatever the table holds: each format the build reads is described
   // with its extensions, and one it does not read has none of them named.
