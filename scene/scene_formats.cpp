@@ -1,13 +1,24 @@
 #include "scene/scene_formats.h"
 
+#include "scene/3ds/3ds_scene.h"
 #include "scene/assimp/assimp_scene.h"
+#include "scene/decoded_backend.h"
+#include "scene/gltf/gltf_scene.h"
+#include "scene/obj/obj_scene.h"
 
 namespace brix {
 namespace {
 
+// Each row's backend, by the row's id.
+constexpr SceneBackend kThreeDs = ReadThreeDsScene;
+constexpr SceneBackend kGltf = ReadDecodedScene<ReadGltfScene>;
+constexpr SceneBackend kObj = ReadDecodedScene<ReadObjScene>;
+constexpr SceneBackend kFbx = ReadDecodedScene<ReadAssimpScene>;
+constexpr SceneBackend kCollada = ReadDecodedScene<ReadAssimpScene>;
+
 constexpr SceneFormatRow kRows[] = {
 #define BRIX_SCENE_FORMAT(id, name, filterName, longName, extensions, needs) \
-  {SceneFormat::id, name, filterName, longName, extensions, needs, false},
+  {SceneFormat::id, name, filterName, longName, extensions, needs, false, k##id},
 #include "scene/scene_formats.inc"
 #undef BRIX_SCENE_FORMAT
 };
@@ -46,6 +57,13 @@ std::vector<std::string_view> RowExtensions(const SceneFormatRow& row) {
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
   }
   return extensions;
+}
+
+const SceneFormatRow* SceneFormatRowOf(SceneFormat format) {
+  if (format == SceneFormat::Unknown) return nullptr;
+  for (const SceneFormatRow& row : SceneFormatTable())
+    if (row.format == format || (format == SceneFormat::GltfBinary && row.format == SceneFormat::Gltf)) return &row;
+  return nullptr;
 }
 
 }  // namespace brix

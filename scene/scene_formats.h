@@ -1,5 +1,6 @@
 // The table of the scene formats Brix reads (scene/scene_formats.inc): one
-// row per format, the source of every list of them.
+// row per format, the source of every list of them, each row bound to the
+// backend that reads the format.
 #pragma once
 
 #include <span>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/scene_backend.h"
 #include "scene/scene_format.h"
 
 namespace brix {
@@ -19,6 +21,7 @@ struct SceneFormatRow {
   std::string_view extensions;  // ".gltf .glb": lower case, space-separated
   std::string_view needs;       // the build option it needs, or empty
   bool read;                    // this build reads it
+  SceneBackend backend;         // opens its files, whether this build reads it or refuses them
 };
 
 // Every row, in the table's order, whether this build reads it or not.
@@ -29,5 +32,9 @@ std::vector<SceneFormatRow> ReadSceneFormats();
 
 // A row's extensions, each with its dot.
 std::vector<std::string_view> RowExtensions(const SceneFormatRow& row);
+
+// The row of a format or of one of its forms (GltfBinary: the glTF row);
+// none for Unknown.
+const SceneFormatRow* SceneFormatRowOf(SceneFormat format);
 
 }  // namespace brix
