@@ -2,6 +2,7 @@
 
 #include "scene/3ds/3ds_scene.h"
 #include "scene/assimp/assimp_scene.h"
+#include "scene/content_tests.h"
 #include "scene/decoded_backend.h"
 #include "scene/gltf/gltf_scene.h"
 #include "scene/obj/obj_scene.h"
@@ -9,16 +10,27 @@
 namespace brix {
 namespace {
 
-// Each row's backend, by the row's id.
-constexpr SceneBackend kThreeDs = ReadThreeDsScene;
-constexpr SceneBackend kGltf = ReadDecodedScene<ReadGltfScene>;
-constexpr SceneBackend kObj = ReadDecodedScene<ReadObjScene>;
-constexpr SceneBackend kFbx = ReadDecodedScene<ReadAssimpScene>;
-constexpr SceneBackend kCollada = ReadDecodedScene<ReadAssimpScene>;
+// Each row's backend and detection, by the row's id.
+struct Binding {
+  SceneBackend backend;
+  SceneDetection detection;
+};
+
+constexpr Binding kThreeDs{ReadThreeDsScene, {.signature = ThreeDsSignature, .extensions = ExtensionRule::Fallback}};
+constexpr Binding kGltf{ReadDecodedScene<ReadGltfScene>,
+                        {.signature = GlbSignature,
+                         .syntax = GltfJsonSyntax,
+                         .extensions = ExtensionRule::Decides,
+                         .formExtension = ".glb",
+                         .form = SceneFormat::GltfBinary}};
+constexpr Binding kObj{ReadDecodedScene<ReadObjScene>,
+                       {.extensions = ExtensionRule::Decides, .statements = ObjStatements}};
+constexpr Binding kFbx{ReadDecodedScene<ReadAssimpScene>, {.signature = FbxSignature}};
+constexpr Binding kCollada{ReadDecodedScene<ReadAssimpScene>, {.signature = ColladaSignature}};
 
 constexpr SceneFormatRow kRows[] = {
 #define BRIX_SCENE_FORMAT(id, name, filterName, longName, extensions, needs) \
-  {SceneFormat::id, name, filterName, longName, extensions, needs, false, k##id},
+  {SceneFormat::id, name, filterName, longName, extensions, needs, false, k##id.backend, k##id.detection},
 #include "scene/scene_formats.inc"
 #undef BRIX_SCENE_FORMAT
 };
@@ -62,7 +74,7 @@ std::vector<std::string_view> RowExtensions(const SceneFormatRow& row) {
 const SceneFormatRow* SceneFormatRowOf(SceneFormat format) {
   if (format == SceneFormat::Unknown) return nullptr;
   for (const SceneFormatRow& row : SceneFormatTable())
-    if (row.format == format || (format == SceneFormat::GltfBinary && row.format == SceneFormat::Gltf)) return &row;
+    if (row.format == format || row.detection.form == format) return &row;
   return nullptr;
 }
 
