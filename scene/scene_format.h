@@ -7,13 +7,14 @@
 
 namespace brix {
 
+// One per row of the table of scene formats (scene/scene_formats.inc), in
+// its order: ThreeDs, Gltf, Obj, Fbx, Collada; then the forms that are no
+// row of their own, and Unknown.
 enum class SceneFormat {
-  ThreeDs,     // 3D Studio chunks, and a .3ds file that no other reader takes
-  Gltf,        // glTF 2.0 JSON
+#define BRIX_SCENE_FORMAT(id, name, filterName, longName, extensions, needs) id,
+#include "scene/scene_formats.inc"
+#undef BRIX_SCENE_FORMAT
   GltfBinary,  // glTF 2.0 binary (.glb), a form of the glTF row
-  Obj,         // Wavefront OBJ text
-  Fbx,         // Autodesk FBX, binary or ASCII (read through assimp)
-  Collada,     // Collada XML (read through assimp)
   Unknown,     // none of these: the scene cannot be read
 };
 
