@@ -66,8 +66,8 @@ void ChainMorphTargets(const RunContext& run, std::vector<SourceMorphTarget>& ta
 Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind,
                       PolyMeshPtr& mesh, const MuscleTree* tree) {
   mesh.reset();
-  Result<ScenePtr> opened = tree ? OpenSceneBeneath(run, tree->folder, path.substr(tree->folder.size()), tree->linked)
-                                 : OpenScene(run, path);
+  Result<ScenePtr> opened =
+      tree ? OpenSceneBeneath(run, tree->folder, path.substr(tree->folder.size()), tree->linked) : OpenScene(run, path);
   if (!opened && LeadsOutside(opened.error())) {
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' leads outside the base mesh's folder - skipping",
                       MessageIcon::Warning);

@@ -5,7 +5,8 @@ namespace {
 
 class DecodedSceneView final : public Scene {
 public:
-  DecodedSceneView(const std::string& scenePath, DecodedScene decoded) : Scene(scenePath), decoded_(std::move(decoded)) {}
+  DecodedSceneView(const std::string& scenePath, DecodedScene decoded)
+      : Scene(scenePath), decoded_(std::move(decoded)) {}
 
   std::size_t MeshCount() const override { return decoded_.meshes.size(); }
 

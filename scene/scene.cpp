@@ -34,9 +34,9 @@ Result<ScenePtr> SceneFromFile(const RunContext& run, const std::string& path, R
                      "it is a scene of the " + std::string(UnreadSceneFormat(bytes)) +
                          " format, which Brix does not read: export it as glTF, FBX, Collada, OBJ or 3DS");
   if (!row)
-    return Error::At(ErrorKind::Malformed, path,
-                     bytes.empty() ? "it is empty"
-                                   : "it is none of the scene formats Brix reads (" + ReadFormatNames() + ")");
+    return Error::At(
+        ErrorKind::Malformed, path,
+        bytes.empty() ? "it is empty" : "it is none of the scene formats Brix reads (" + ReadFormatNames() + ")");
   Result<ScenePtr> scene = row->backend(run, path, std::move(file), form);
   if (scene) RecordSceneRead(run, path);
   return scene;

@@ -21,7 +21,7 @@ bool HasExtension(const SceneFormatRow& row, std::string_view extension) {
 // The form a row's extension names.
 SceneFormat FormNamed(const SceneFormatRow& row, std::string_view extension) {
   return !row.detection.formExtension.empty() && extension == row.detection.formExtension ? row.detection.form
-                                                                                           : row.format;
+                                                                                          : row.format;
 }
 
 // The first row's form that a content test of each row shows.

@@ -220,11 +220,9 @@ std::string InstancedCollada(int levels, bool cycle) {
 // before assimp reads the file; a few copies read.
 TEST_F(AssimpSceneTest, NodeInstancesAreBoundedBeforeAssimpCopiesThem) {
   std::string why;
-  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(24, false), "bomb.dae")), why),
-            OpenResult::ReadFailed);
+  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(24, false), "bomb.dae")), why), OpenResult::ReadFailed);
   EXPECT_EQ(why.rfind("its node instances expand to more than the ", 0), 0u) << why;
-  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(3, true), "cycle.dae")), why),
-            OpenResult::ReadFailed);
+  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(3, true), "cycle.dae")), why), OpenResult::ReadFailed);
   EXPECT_EQ(why, "its nodes instance themselves");
   ASSERT_EQ(OpenAsRun(run, Write(InstancedCollada(3, false), "few.dae"), scene), OpenResult::Ok) << host.log;
   EXPECT_EQ(CountMeshes(*scene), 5);  // Tri, and four copies of n0 below Top

@@ -205,8 +205,14 @@ TEST(SceneFormatTest, SameFormatPatternNamesEveryExtensionOfTheRow) {
     const char* path;
     const char* want;
   } cases[] = {
-      {"a.glb", "*.glb;*.gltf"}, {"/x/a.GLTF", "*.glb;*.gltf"}, {"a.obj", "*.obj"}, {"a.Fbx", "*.fbx"},
-      {"a.dae", "*.dae"},        {"a.3ds", "*.3ds"},            {"a", "*.3ds"},     {"a.mtl", "*.3ds"},
+      {"a.glb", "*.glb;*.gltf"},
+      {"/x/a.GLTF", "*.glb;*.gltf"},
+      {"a.obj", "*.obj"},
+      {"a.Fbx", "*.fbx"},
+      {"a.dae", "*.dae"},
+      {"a.3ds", "*.3ds"},
+      {"a", "*.3ds"},
+      {"a.mtl", "*.3ds"},
   };
   for (const auto& c : cases) EXPECT_EQ(SameFormatPattern(c.path), c.want) << c.path;
 }
