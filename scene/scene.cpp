@@ -44,17 +44,6 @@ Result<ScenePtr> SceneFromFile(const RunContext& run, const std::string& path, R
 
 }  // namespace
 
-Error MeshError(const std::string& path, std::string_view name, std::string why) {
-  Error error = Error::At(ErrorKind::Malformed, path, std::move(why));
-  error.place = ErrorPlace::Mesh;
-  error.name = std::string(name);
-  return error;
-}
-
-Error MaterialError(const std::string& path) {
-  return Error::At(ErrorKind::Malformed, path, "a material cannot be read");
-}
-
 Result<ScenePtr> OpenScene(const RunContext& run, const std::string& path) {
   return SceneFromFile(run, path, ReadFileBytes(path, kMaxFileSize, run.workers));
 }
