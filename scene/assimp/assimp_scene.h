@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/read_file.h"
 #include "common/run_context.h"
 #include "scene/decoded_scene.h"
 #include "scene/scene_format.h"
@@ -33,7 +34,7 @@ bool AssimpScenesRead();
 // opened, embedded textures never written. A scene that cannot be read is
 // a Malformed error with assimp's reason, or Brix's where a bound refuses
 // it; in a build without assimp, every such file is refused saying so.
-Outcome ReadAssimpScene(const RunContext& run, const std::string& path, std::string_view bytes, SceneFormat format,
+Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
                         DecodedScene& scene);
 
 }  // namespace brix

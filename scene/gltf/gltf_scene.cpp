@@ -943,10 +943,10 @@ OpenResult ReadGltf(const RunContext& run, const std::string& path, FileBytes fi
 
 }  // namespace
 
-Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, bool binary,
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat form,
                       DecodedScene& scene) {
   std::string why;
-  if (ReadGltf(run, path, std::move(file), binary, scene, why) == OpenResult::Ok) return {};
+  if (ReadGltf(run, path, std::move(file), form == SceneFormat::GltfBinary, scene, why) == OpenResult::Ok) return {};
   return Error::At(ErrorKind::Malformed, path, why);
 }
 
@@ -956,7 +956,7 @@ Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::strin
   file.data.reset(new char[bytes.size()]);
   file.size = bytes.size();
   std::copy(bytes.begin(), bytes.end(), file.data.get());
-  return ReadGltfScene(run, path, std::move(file), binary, scene);
+  return ReadGltfScene(run, path, std::move(file), binary ? SceneFormat::GltfBinary : SceneFormat::Gltf, scene);
 }
 
 }  // namespace brix

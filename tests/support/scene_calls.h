@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/run_context.h"
 #include "scene/scene.h"
@@ -17,14 +18,19 @@ enum class OpenResult { Ok, OpenFailed, ReadFailed };
 enum class FetchResult { Ok, None, Failed };
 
 inline OpenResult OpenAsRun(const RunContext& run, const std::string& path, ScenePtr& scene) {
-  const Outcome opened = OpenScene(run, path, scene);
-  if (opened) return OpenResult::Ok;
+  scene.reset();
+  Result<ScenePtr> opened = OpenScene(run, path);
+  if (opened) {
+    scene = std::move(opened).value();
+    return OpenResult::Ok;
+  }
   ReportSceneError(run, opened.error());
   return opened.error().kind == ErrorKind::CannotOpen ? OpenResult::OpenFailed : OpenResult::ReadFailed;
 }
 
 // A reader's outcome, its reason (empty on success) in why.
-inline OpenResult WithReason(const Outcome& read, std::string& why) {
+template <typename T>
+OpenResult WithReason(const Result<T>& read, std::string& why) {
   why = read ? std::string() : read.error().reason;
   return read ? OpenResult::Ok : OpenResult::ReadFailed;
 }
