@@ -23,11 +23,10 @@ JointDescList DescsFor(const std::string& scenePath) {
   {
     RecordingHost quiet;
     RunContext run(quiet);
-    ScenePtr scene;
-    if (OpenScene(run, scenePath, scene))
-      for (int i = 0; i < CountMeshes(*scene) && names.size() < 6; ++i) {
+    if (Result<ScenePtr> opened = OpenScene(run, scenePath))
+      for (int i = 0; i < CountMeshes(**opened) && names.size() < 6; ++i) {
         SourceMeshPtr mesh;
-        if (!GetMesh(*scene, i, mesh) || !mesh) break;
+        if (!GetMesh(**opened, i, mesh) || !mesh) break;
         names.push_back(mesh->name);
       }
   }

@@ -44,7 +44,6 @@ test::SceneBuilder ReferenceSceneBuilder() {
 std::string SceneFingerprint(const std::string& path) {
   RecordingHost host;
   RunContext run(host);
-  ScenePtr scene;
   std::string out;
   // What each operation gave: success, or the error's kind and text.
   auto append = [&out](const Outcome& outcome) {
@@ -55,8 +54,10 @@ std::string SceneFingerprint(const std::string& path) {
     AppendBytes(out, e.place);
     out += e.name + '\0' + e.reason + '\0';
   };
-  append(OpenScene(run, path, scene));
-  if (!scene) return out;
+  Result<ScenePtr> opened = OpenScene(run, path);
+  append(opened ? Outcome() : Outcome(opened.error()));
+  if (!opened) return out;
+  const ScenePtr scene = std::move(opened).value();
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
     append(GetMesh(*scene, i, mesh));

@@ -73,8 +73,9 @@ std::vector<std::string> SceneTexts(const std::string& path) {
   RecordingHost quiet;
   RunContext run(quiet);
   std::vector<std::string> texts;
-  ScenePtr scene;
-  if (!OpenScene(run, path, scene)) return texts;
+  Result<ScenePtr> opened = OpenScene(run, path);
+  if (!opened) return texts;
+  const ScenePtr scene = std::move(opened).value();
   for (int i = 0; i < CountMeshes(*scene); ++i) {
     SourceMeshPtr mesh;
     if (!GetMesh(*scene, i, mesh) || !mesh) break;

@@ -64,11 +64,10 @@ void ExerciseMesh(const Scene& scene, int index, RecordingHost& host) {
 
 void ExerciseScene(const std::string& path, RecordingHost& host) {
   const RunContext run(host);
-  ScenePtr scene;
-  if (!OpenScene(run, path, scene)) {
-    Expect(!scene, "a failed OpenScene left a scene");
-    return;
-  }
+  Result<ScenePtr> opened = OpenScene(run, path);
+  if (!opened) return;
+  const ScenePtr scene = std::move(opened).value();
+  Expect(scene != nullptr, "OpenScene gave no scene");
   const int count = CountMeshes(*scene);
   Expect(count >= 0, "a negative mesh count");
   for (int i = 0; i < count; ++i) ExerciseMesh(*scene, i, host);

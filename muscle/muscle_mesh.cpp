@@ -66,9 +66,8 @@ void ChainMorphTargets(const RunContext& run, std::vector<SourceMorphTarget>& ta
 Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransform& box, MuscleMeshKind kind,
                       PolyMeshPtr& mesh, const MuscleTree* tree) {
   mesh.reset();
-  ScenePtr scene;
-  Outcome opened = tree ? OpenSceneBeneath(run, tree->folder, path.substr(tree->folder.size()), tree->linked, scene)
-                        : OpenScene(run, path, scene);
+  Result<ScenePtr> opened =
+      tree ? OpenSceneBeneath(run, tree->folder, path.substr(tree->folder.size()), tree->linked) : OpenScene(run, path);
   if (!opened && LeadsOutside(opened.error())) {
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' leads outside the base mesh's folder - skipping",
                       MessageIcon::Warning);
@@ -83,6 +82,7 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
     return E_ACCESSDENIED;
   }
+  ScenePtr scene = std::move(opened).value();
   LogSceneNotes(run, *scene);
   if (CountMeshes(*scene) > 1)
     ShowMuscleMessage(run, "More than one mesh in BASE.3DS - ignoring...", MessageIcon::Warning);

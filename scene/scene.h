@@ -1,7 +1,9 @@
-// Access to one 3DS scene: its triangle meshes in file order, its materials
-// by name and the object hierarchy of its keyframer. The file is untrusted:
-// every chunk is checked before anything reads it, and no input can make an
-// operation crash, hang, allocate without bound or disturb a later one.
+// Access to one scene, whatever its format: its triangle meshes in file
+// order, its materials by name and its object hierarchy, in the records of
+// a 3DS scene (for a .3ds, as its chunks hold them; its keyframer gives the
+// hierarchy). The file is untrusted: every chunk is checked before anything
+// reads it, and no input can make an operation crash, hang, allocate without
+// bound or disturb a later one.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
 #include "common/run_context.h"
 #include "scene/scene_note.h"
 #include "scene/vector3.h"
@@ -75,7 +78,8 @@ using ScenePtr = std::unique_ptr<Scene, SceneCloser>;
 using SourceMeshPtr = std::unique_ptr<SourceMesh, MeshReleaser>;
 using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
 
-// Opens and reads the file, with the run's scene options; notes it and the
+// Opens and reads the file, with the run's scene options, through the
+// backend of the format its content (or its name) shows; notes it and the
 // files beside it that were read to the run's recorder, and keeps what the
 // reader left out or changed (SceneNotes). In a file read as 3DS, a first chunk
 // that is no 3DS scene, project or material library gives an empty scene.
@@ -83,14 +87,14 @@ using SourceMaterialPtr = std::unique_ptr<SourceMaterial, MaterialReleaser>;
 // Malformed with the reason the scene cannot be read (none for a .3ds,
 // whose chunk structure is all it can say; a file of none of the formats
 // says so), or OutOfMemory where the reader ran out of memory.
-Outcome OpenScene(const RunContext& run, const std::string& path, ScenePtr& scene);
+Result<ScenePtr> OpenScene(const RunContext& run, const std::string& path);
 
 // The same for the file relative below directory (ends in a separator),
 // opened so that it cannot lead outside it or linkedDirectory, as
 // ReadFileBytesBeneath (common/read_file.h) does, with its error for a file
 // that leads outside. The scene's path is directory + relative.
-Outcome OpenSceneBeneath(const RunContext& run, const std::string& directory, const std::string& relative,
-                         const std::string& linkedDirectory, ScenePtr& scene);
+Result<ScenePtr> OpenSceneBeneath(const RunContext& run, const std::string& directory, const std::string& relative,
+                                  const std::string& linkedDirectory);
 
 int CountMeshes(const Scene& scene);
 

@@ -1,150 +1,76 @@
 #include "scene/scene_format.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/ascii.h"
-#include "common/bytes.h"
 #include "common/path.h"
-#include "scene/text_encoding.h"
+#include "scene/scene_formats.h"
 
 namespace brix {
 namespace {
 
 std::string LowerExtension(std::string_view path) { return AsciiLowered(SplitPath(path).extension); }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Text without NUL or other control bytes but tabs and line ends, as far
-// as the first 4 KiB tell.
-bool LooksLikeText(std::string_view bytes) {
-  for (char c : bytes.substr(0, 4096)) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 && !IsBlank(c)) return false;
-  }
-  return true;
+bool HasExtension(const SceneFormatRow& row, std::string_view extension) {
+  const std::vector<std::string_view> extensions = RowExtensions(row);
+  return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
-// The first line that is neither blank nor a comment starts with a
-// statement of the OBJ format.
-bool StartsWithObjStatement(std::string_view bytes) {
-  static constexpr std::string_view kStatements[] = {"v", "vt", "vn", "vp", "f",      "l",
-                                                     "p", "o",  "g",  "s",  "mtllib", "usemtl"};
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t end = bytes.find('\n', at);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(at, end - at);
-    at = end + 1;
-    std::size_t first = 0;
-    while (first < line.size() && IsBlank(line[first])) ++first;
-    line.remove_prefix(first);
-    if (line.empty() || line.front() == '#') continue;
-    const std::size_t wordEnd = line.find_first_of(" \t");
-    if (wordEnd == std::string_view::npos) return false;
-    for (std::string_view statement : kStatements)
-      if (line.substr(0, wordEnd) == statement) return true;
-    return false;
-  }
-  return false;
+// The form a row's extension names.
+SceneFormat FormNamed(const SceneFormatRow& row, std::string_view extension) {
+  return !row.detection.formExtension.empty() && extension == row.detection.formExtension ? row.detection.form
+                                                                                          : row.format;
 }
 
-// The first statement of UTF-16 text with its byte order mark, as far as
-// its first 4 KiB tell, is an OBJ statement.
-bool IsUtf16Obj(std::string_view bytes) {
-  const TextEncoding encoding = EncodingByBom(bytes);
-  if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE) return false;
-  const std::size_t head = std::min<std::size_t>(bytes.size() - 2, 4096) & ~std::size_t(1);
-  // A character cut by the 4 KiB bound only ends the decoded start early.
-  const std::string text = Utf16ToUtf8Start(bytes.substr(2, head), encoding == TextEncoding::Utf16BE);
-  return LooksLikeText(text) && StartsWithObjStatement(text);
+// The first row's form that a content test of each row shows.
+SceneFormat ByContent(std::string_view bytes, ContentTest SceneDetection::*test) {
+  for (const SceneFormatRow& row : SceneFormatTable())
+    if (const ContentTest matches = row.detection.*test)
+      if (const SceneFormat form = matches(bytes); form != SceneFormat::Unknown) return form;
+  return SceneFormat::Unknown;
 }
 
-bool StartsWithAfterBlanks(std::string_view text, std::string_view prefix) {
-  std::size_t first = 0;
-  while (first < text.size() && IsBlank(text[first])) ++first;
-  return text.substr(first, prefix.size()) == prefix;
-}
-
-// ASCII FBX: its header comment ("; FBX 7.4.0 project file") or, where
-// the comment is gone, its header record within the first 4 KiB.
-bool IsAsciiFbx(std::string_view text) {
-  const std::string_view head = text.substr(0, 4096);
-  if (!LooksLikeText(head)) return false;
-  return StartsWithAfterBlanks(head, "; FBX") || head.find("FBXHeaderExtension:") != std::string_view::npos;
-}
-
-// Collada: an XML document whose root element, within the first 4 KiB, is
-// <COLLADA>; in UTF-8, or in UTF-16 with its byte order mark.
-bool IsCollada(std::string_view bytes) {
-  std::string decoded;
-  std::string_view head = bytes.substr(0, 4096);
-  const TextEncoding encoding = EncodingByBom(bytes);
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    const std::size_t size = std::min<std::size_t>(bytes.size() - 2, 8192) & ~std::size_t(1);
-    decoded = Utf16ToUtf8Start(bytes.substr(2, size), encoding == TextEncoding::Utf16BE);
-    head = decoded;
-  }
-  return StartsWithAfterBlanks(head, "<") && LooksLikeText(head) && head.find("<COLLADA") != std::string_view::npos;
+// The first row whose extensions follow rule and hold extension.
+SceneFormat ByExtension(std::string_view extension, ExtensionRule rule) {
+  for (const SceneFormatRow& row : SceneFormatTable())
+    if (row.detection.extensions == rule && HasExtension(row, extension)) return FormNamed(row, extension);
+  return SceneFormat::Unknown;
 }
 
 }  // namespace
 
 SceneFormat DetectSceneFormat(std::string_view path, std::string_view bytes) {
-  if (bytes.substr(0, 4) == "glTF") return SceneFormat::GltfBinary;
-  if (bytes.size() >= 2) {
-    const std::uint16_t id = LoadU16LE(bytes.data());
-    if (id == 0x4D4D || id == 0xC23D || id == 0x3DAA) return SceneFormat::ThreeDs;
-  }
-  if (bytes.substr(0, 18) == "Kaydara FBX Binary") return SceneFormat::Fbx;
-  std::string_view text = bytes;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  if (IsAsciiFbx(text)) return SceneFormat::Fbx;
-  if (IsCollada(text) || IsCollada(bytes)) return SceneFormat::Collada;
-  std::size_t first = 0;
-  while (first < text.size() && IsBlank(text[first])) ++first;
-  if (first < text.size() && text[first] == '{') return SceneFormat::Gltf;
-
   const std::string extension = LowerExtension(path);
-  if (extension == ".glb") return SceneFormat::GltfBinary;
-  if (extension == ".gltf") return SceneFormat::Gltf;
-  if (extension == ".obj") return SceneFormat::Obj;
-  if (LooksLikeText(text) && StartsWithObjStatement(text.substr(0, 4096))) return SceneFormat::Obj;
-  if (IsUtf16Obj(bytes)) return SceneFormat::Obj;
-  if (extension == ".3ds") return SceneFormat::ThreeDs;
-  return SceneFormat::Unknown;
-}
-
-std::string_view UnreadSceneFormat(std::string_view bytes) {
-  const std::string_view head = bytes.substr(0, 4096);
-  if (head.substr(0, 4) == "ply\n" || head.substr(0, 5) == "ply\r\n") return "PLY";
-  if (head.substr(0, 6) == "solid " && head.find("facet") != std::string_view::npos) return "STL";
-  if (head.substr(0, 4) == "PK\x03\x04" && head.find("3D/3dmodel.model") != std::string_view::npos) return "3MF";
-  if (head.substr(0, 4) == "FORM" &&
-      (head.substr(8, 4) == "LWO2" || head.substr(8, 4) == "LWOB" || head.substr(8, 4) == "LXOB"))
-    return "LightWave";
-  if (head.substr(0, 4) == "xof ") return "DirectX";
-  if (StartsWithAfterBlanks(head, "<") && LooksLikeText(head) && head.find("<COLLADA") == std::string_view::npos &&
-      (head.find("<mesh>") != std::string_view::npos || head.find("<sharedgeometry") != std::string_view::npos ||
-       head.find("<submeshes") != std::string_view::npos))
-    return "Ogre XML";
-  return {};
+  SceneFormat format = ByContent(bytes, &SceneDetection::signature);
+  if (format == SceneFormat::Unknown) format = ByContent(bytes, &SceneDetection::syntax);
+  if (format == SceneFormat::Unknown) format = ByExtension(extension, ExtensionRule::Decides);
+  if (format == SceneFormat::Unknown) format = ByContent(bytes, &SceneDetection::statements);
+  if (format == SceneFormat::Unknown) format = ByExtension(extension, ExtensionRule::Fallback);
+  return format;
 }
 
 bool IsSceneFileName(std::string_view path) {
   const std::string extension = LowerExtension(path);
-  return extension == ".3ds" || extension == ".gltf" || extension == ".glb" || extension == ".obj" ||
-         extension == ".fbx" || extension == ".dae";
+  for (const SceneFormatRow& row : SceneFormatTable())
+    if (HasExtension(row, extension)) return true;
+  return false;
 }
 
 std::string SameFormatPattern(std::string_view path) {
   const std::string extension = LowerExtension(path);
-  if (extension == ".glb" || extension == ".gltf") return "*.glb;*.gltf";
-  if (extension == ".obj") return "*.obj";
-  if (extension == ".fbx") return "*.fbx";
-  if (extension == ".dae") return "*.dae";
-  return "*.3ds";
+  const SceneFormatRow* same = nullptr;
+  for (const SceneFormatRow& row : SceneFormatTable())
+    if (!same && HasExtension(row, extension)) same = &row;
+  for (const SceneFormatRow& row : SceneFormatTable())
+    if (!same && row.detection.extensions == ExtensionRule::Fallback) same = &row;
+  if (!same) return {};
+  std::vector<std::string_view> extensions = RowExtensions(*same);
+  std::sort(extensions.begin(), extensions.end());
+  std::string pattern;
+  for (std::string_view each : extensions) pattern += (pattern.empty() ? "*" : ";*") + std::string(each);
+  return pattern;
 }
 
 }  // namespace brix

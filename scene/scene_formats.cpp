@@ -1,13 +1,36 @@
 #include "scene/scene_formats.h"
 
+#include "scene/3ds/3ds_scene.h"
 #include "scene/assimp/assimp_scene.h"
+#include "scene/content_tests.h"
+#include "scene/decoded_backend.h"
+#include "scene/gltf/gltf_scene.h"
+#include "scene/obj/obj_scene.h"
 
 namespace brix {
 namespace {
 
+// Each row's backend and detection, by the row's id.
+struct Binding {
+  SceneBackend backend;
+  SceneDetection detection;
+};
+
+constexpr Binding kThreeDs{ReadThreeDsScene, {.signature = ThreeDsSignature, .extensions = ExtensionRule::Fallback}};
+constexpr Binding kGltf{ReadDecodedScene<ReadGltfScene>,
+                        {.signature = GlbSignature,
+                         .syntax = GltfJsonSyntax,
+                         .extensions = ExtensionRule::Decides,
+                         .formExtension = ".glb",
+                         .form = SceneFormat::GltfBinary}};
+constexpr Binding kObj{ReadDecodedScene<ReadObjScene>,
+                       {.extensions = ExtensionRule::Decides, .statements = ObjStatements}};
+constexpr Binding kFbx{ReadDecodedScene<ReadAssimpScene>, {.signature = FbxSignature}};
+constexpr Binding kCollada{ReadDecodedScene<ReadAssimpScene>, {.signature = ColladaSignature}};
+
 constexpr SceneFormatRow kRows[] = {
 #define BRIX_SCENE_FORMAT(id, name, filterName, longName, extensions, needs) \
-  {SceneFormat::id, name, filterName, longName, extensions, needs, false},
+  {SceneFormat::id, name, filterName, longName, extensions, needs, false, k##id.backend, k##id.detection},
 #include "scene/scene_formats.inc"
 #undef BRIX_SCENE_FORMAT
 };
@@ -46,6 +69,13 @@ std::vector<std::string_view> RowExtensions(const SceneFormatRow& row) {
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
   }
   return extensions;
+}
+
+const SceneFormatRow* SceneFormatRowOf(SceneFormat format) {
+  if (format == SceneFormat::Unknown) return nullptr;
+  for (const SceneFormatRow& row : SceneFormatTable())
+    if (row.format == format || row.detection.form == format) return &row;
+  return nullptr;
 }
 
 }  // namespace brix

@@ -4,12 +4,17 @@
 #include "common/error_text.h"
 #include "common/number_format.h"
 
+#include <utility>
+
 namespace brix {
 
 Status OpenRunScene(const RunContext& run, const std::string& inputPath, ScenePtr& scene, int& meshCount) {
   meshCount = 0;
   AppendLog(run, "Reading " + DisplayText(inputPath) + "\r\n");
-  if (Outcome opened = OpenScene(run, inputPath, scene); !opened) return ReportSceneError(run, opened.error());
+  scene.reset();
+  Result<ScenePtr> opened = OpenScene(run, inputPath);
+  if (!opened) return ReportSceneError(run, opened.error());
+  scene = std::move(opened).value();
   LogSceneNotes(run, *scene);
   meshCount = CountMeshes(*scene);
   AppendLog(run, "Contains " + FormatInt(meshCount) + " meshes\r\n");

@@ -296,8 +296,9 @@ Outcome Import(std::string_view bytes, SceneFormat format, AssimpMeshes& meshes)
 
 bool AssimpScenesRead() { return true; }
 
-Outcome ReadAssimpScene(const RunContext& run, const std::string& path, std::string_view bytes, SceneFormat format,
+Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
                         DecodedScene& scene) {
+  const std::string_view bytes = file.view();
   scene = DecodedScene{};
   auto meshes = std::make_shared<AssimpMeshes>();
   meshes->unitScale = run.scene.unitScale;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/read_file.h"
 #include "common/run_context.h"
 #include "scene/decoded_scene.h"
 #include "scene/scene_format.h"
@@ -35,7 +36,7 @@ bool AssimpScenesRead();
 // it (OutOfMemory where memory runs out); in a build without assimp, every
 // such file is refused saying so. A node whose meshes hold points or lines
 // is noted (scene.notes): they are left out.
-Outcome ReadAssimpScene(const RunContext& run, const std::string& path, std::string_view bytes, SceneFormat format,
+Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
                         DecodedScene& scene);
 
 }  // namespace brix

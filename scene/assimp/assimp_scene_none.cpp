@@ -6,7 +6,7 @@ namespace brix {
 
 bool AssimpScenesRead() { return false; }
 
-Outcome ReadAssimpScene(const RunContext&, const std::string& path, std::string_view, SceneFormat format,
+Outcome ReadAssimpScene(const RunContext&, const std::string& path, FileBytes, SceneFormat format,
                         DecodedScene& scene) {
   scene = DecodedScene{};
   const char* name = format == SceneFormat::Collada ? "a Collada scene" : "an FBX scene";

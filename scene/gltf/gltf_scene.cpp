@@ -922,9 +922,9 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
 
 }  // namespace
 
-Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, bool binary,
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat form,
                       DecodedScene& scene) {
-  return InFile(ReadGltf(run, path, std::move(file), binary, scene), path);
+  return InFile(ReadGltf(run, path, std::move(file), form == SceneFormat::GltfBinary, scene), path);
 }
 
 Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
@@ -933,7 +933,7 @@ Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::strin
   file.data.reset(new char[bytes.size()]);
   file.size = bytes.size();
   std::copy(bytes.begin(), bytes.end(), file.data.get());
-  return ReadGltfScene(run, path, std::move(file), binary, scene);
+  return ReadGltfScene(run, path, std::move(file), binary ? SceneFormat::GltfBinary : SceneFormat::Gltf, scene);
 }
 
 }  // namespace brix

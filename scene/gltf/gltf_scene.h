@@ -9,6 +9,7 @@
 #include "common/run_context.h"
 #include "scene/decoded_scene.h"
 #include "scene/scene.h"
+#include "scene/scene_format.h"
 
 namespace brix {
 
@@ -29,7 +30,9 @@ namespace brix {
 // read, its JSON or a buffer unsound) is a Malformed error saying why, one
 // that does not fit into memory an OutOfMemory error.
 // The file's bytes are kept while a .glb's buffer lies in them.
-Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, bool binary, DecodedScene& scene);
+// Read as binary when form is SceneFormat::GltfBinary.
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat form,
+                      DecodedScene& scene);
 
 // The same for bytes held elsewhere, taken as a copy.
 Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,

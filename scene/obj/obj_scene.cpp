@@ -594,7 +594,8 @@ Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string
   return {};
 }
 
-Outcome ReadObjScene(const RunContext& run, const std::string& path, FileBytes bytes, DecodedScene& scene) {
+Outcome ReadObjScene(const RunContext& run, const std::string& path, FileBytes bytes, SceneFormat,
+                     DecodedScene& scene) {
   auto source = std::make_shared<ObjSource>();
   source->file = std::move(bytes);
   if (Outcome read = ReadObj(run, path, source->file.view(), *source, scene); !read)

@@ -10,6 +10,7 @@
 #include "common/run_context.h"
 #include "scene/decoded_scene.h"
 #include "scene/scene.h"
+#include "scene/scene_format.h"
 
 namespace brix {
 
@@ -35,6 +36,8 @@ Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string
 // geometry is decoded only when it is fetched (DecodedScene::decodeMesh),
 // so that the scene holds its text, its positions and texture vertices and
 // no mesh besides those being fetched.
-Outcome ReadObjScene(const RunContext& run, const std::string& path, FileBytes bytes, DecodedScene& scene);
+// form is SceneFormat::Obj.
+Outcome ReadObjScene(const RunContext& run, const std::string& path, FileBytes bytes, SceneFormat form,
+                     DecodedScene& scene);
 
 }  // namespace brix

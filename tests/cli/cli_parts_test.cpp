@@ -205,6 +205,31 @@ TEST(CommandLineTest, DepfileTargetsAreNamedOneAnOption) {
   }
 }
 
+TEST(CommandLineTest, MistypedOptionsGetTheNearestOne) {
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {{"--frun", "a.3ds"},
+       "brix-convert: The following argument was not expected: --frun; did you mean --furn? (see brix-convert "
+       "--help)\n"},
+      {{"--jbos=2", "a.3ds"},
+       "brix-convert: The following argument was not expected: --jbos=2; did you mean --jobs? (see brix-convert "
+       "--help)\n"},
+      {{"--outputdir", "o", "a.3ds"},
+       "brix-convert: The following argument was not expected: --outputdir; did you mean --output-dir? (see "
+       "brix-convert --help)\n"},
+      {{"--zzz", "a.3ds"}, "brix-convert: The following argument was not expected: --zzz (see brix-convert --help)\n"},
+      // An option typed as a subcommand, and no such file.
+      {{"furn", "a.3ds"}, "brix-convert: 'furn' is no file; did you mean --furn? (see brix-convert --help)\n"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_EQ(Parse(c.args, &reason).exitStatus, kExitUsage) << c.reason;
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
 TEST(CommandLineTest, HelpGoesToStdout) {
   std::vector<const char*> argv{"brix-convert", "--help"};
   std::ostringstream out, err;

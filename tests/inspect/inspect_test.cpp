@@ -261,7 +261,9 @@ TEST(InspectCommandLineTest, UsageErrorsExitWithTwo) {
   const ProgramResult help = RunInspectProgram({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--check"), std::string::npos);
-  EXPECT_NE(help.out.find("2 for a usage error"), std::string::npos);
+  EXPECT_NE(help.out.find("\n  2  usage error"), std::string::npos) << help.out;
+  for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
 }
 
 TEST(InspectSummaryTest, SurfaceFindings) {

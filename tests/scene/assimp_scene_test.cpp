@@ -116,7 +116,7 @@ TEST_F(AssimpSceneTest, TheFileAxesAreTurnedToZUpAndUnitsLeftAsStored) {
 TEST_F(AssimpSceneTest, UnusableAxisSettingsAreAReason) {
   const std::string fbx = FbxAxes(Triangle().BuildAs(SceneForm::Fbx, "t").front().bytes, 1, 1, 1, 1, 0, 1);
   std::string why;
-  EXPECT_EQ(WithReason(OpenScene(run, Write(fbx, "a.fbx"), scene), why), OpenResult::ReadFailed);
+  EXPECT_EQ(WithReason(OpenScene(run, Write(fbx, "a.fbx")), why), OpenResult::ReadFailed);
   EXPECT_EQ(why, "its axis settings do not name three different axes");
 }
 
@@ -196,13 +196,13 @@ TEST_F(AssimpSceneTest, ArrayCountsBeyondTheFileAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string why;
-    EXPECT_EQ(WithReason(OpenScene(run, Write(c.bytes, c.name), scene), why), OpenResult::ReadFailed);
+    EXPECT_EQ(WithReason(OpenScene(run, Write(c.bytes, c.name)), why), OpenResult::ReadFailed);
     EXPECT_EQ(why, c.reason);
   }
   // The same binary file with a count that fits reaches assimp, which reads
   // an array whose bytes are missing as it likes: no bound refuses it.
   std::string why;
-  WithReason(OpenScene(run, Write(BinaryFbxArray(2), "small.fbx"), scene), why);
+  WithReason(OpenScene(run, Write(BinaryFbxArray(2), "small.fbx")), why);
   EXPECT_EQ(why.find("more than"), std::string::npos) << why;
 }
 
@@ -231,11 +231,9 @@ std::string InstancedCollada(int levels, bool cycle) {
 // before assimp reads the file; a few copies read.
 TEST_F(AssimpSceneTest, NodeInstancesAreBoundedBeforeAssimpCopiesThem) {
   std::string why;
-  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(24, false), "bomb.dae"), scene), why),
-            OpenResult::ReadFailed);
+  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(24, false), "bomb.dae")), why), OpenResult::ReadFailed);
   EXPECT_EQ(why.rfind("its node instances expand to more than the ", 0), 0u) << why;
-  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(3, true), "cycle.dae"), scene), why),
-            OpenResult::ReadFailed);
+  EXPECT_EQ(WithReason(OpenScene(run, Write(InstancedCollada(3, true), "cycle.dae")), why), OpenResult::ReadFailed);
   EXPECT_EQ(why, "its nodes instance themselves");
   ASSERT_EQ(OpenAsRun(run, Write(InstancedCollada(3, false), "few.dae"), scene), OpenResult::Ok) << host.log;
   EXPECT_EQ(CountMeshes(*scene), 5);  // Tri, and four copies of n0 below Top
@@ -264,7 +262,7 @@ TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
     std::string why;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const OpenResult result = WithReason(OpenScene(run, Write(c.bytes, c.name), scene), why);
+    const OpenResult result = WithReason(OpenScene(run, Write(c.bytes, c.name)), why);
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, OpenResult::ReadFailed);
@@ -285,7 +283,7 @@ TEST(AssimpOffTest, ABuildWithoutAssimpRefusesFbxAndCollada) {
   for (SceneForm form : {SceneForm::Fbx, SceneForm::Collada}) {
     const std::string path = WriteSceneFiles(dir.path(), Triangle().BuildAs(form, "t"));
     std::string why;
-    EXPECT_EQ(WithReason(OpenScene(run, path, scene), why), OpenResult::ReadFailed);
+    EXPECT_EQ(WithReason(OpenScene(run, path), why), OpenResult::ReadFailed);
     EXPECT_EQ(why, std::string("it is ") + (form == SceneForm::Fbx ? "an FBX scene" : "a Collada scene") +
                        ", which this build of Brix does not read (built without assimp)");
   }

@@ -180,6 +180,16 @@ TEST(SceneFormatTest, ContentChoosesTheReaderAndTheExtensionHints) {
       {"a.gltf", "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\">", SceneFormat::Collada},
       {"a.fbx", "garbage", SceneFormat::Unknown},
       {"a.dae", "<?xml version=\"1.0\"?>\n<svg/>", SceneFormat::Unknown},
+      // Content that two formats' tests take: the stronger test, then the
+      // earlier row, decides.
+      {"a.gltf", "{\nFBXHeaderExtension:  {\n", SceneFormat::Fbx},
+      {"a", "MM text\nFBXHeaderExtension:  {\n", SceneFormat::ThreeDs},
+      {"a", "glTF\nFBXHeaderExtension:  {\n", SceneFormat::GltfBinary},
+      {"a", "; FBX\n<COLLADA>", SceneFormat::Fbx},
+      {"a.obj", "{\"asset\":{}}", SceneFormat::Gltf},
+      {"a.glb", "v 1 2 3\n", SceneFormat::GltfBinary},
+      {"a.fbx", "v 1 2 3\n", SceneFormat::Obj},
+      {"a.dae", "", SceneFormat::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectSceneFormat(c.path, c.bytes), c.want) << c.path << " " << c.bytes;
 }
@@ -188,6 +198,23 @@ TEST(SceneFormatTest, SceneFileNames) {
   for (const char* name : {"a.3ds", "b.GLTF", "c.glb", "/x/d.Obj", "e.FBX", "f.dae"})
     EXPECT_TRUE(IsSceneFileName(name)) << name;
   for (const char* name : {"a.mtl", "b.bin", "c", "obj", "d.3ds.txt"}) EXPECT_FALSE(IsSceneFileName(name)) << name;
+}
+
+TEST(SceneFormatTest, SameFormatPatternNamesEveryExtensionOfTheRow) {
+  const struct {
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"a.glb", "*.glb;*.gltf"},
+      {"/x/a.GLTF", "*.glb;*.gltf"},
+      {"a.obj", "*.obj"},
+      {"a.Fbx", "*.fbx"},
+      {"a.dae", "*.dae"},
+      {"a.3ds", "*.3ds"},
+      {"a", "*.3ds"},
+      {"a.mtl", "*.3ds"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFormatPattern(c.path), c.want) << c.path;
 }
 
 class UnitScaleTest : public SceneTest, public ::testing::WithParamInterface<SceneForm> {};

@@ -179,7 +179,9 @@ TEST_F(SceneTest, FailuresAreErrorsThatNameTheFileTheMeshAndWhy) {
   MeshSpec badIndex = TriangleMesh("BadFace", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   badIndex.faces[0][2] = 3;
   const std::string path = Write(SceneBuilder().Mesh(badIndex).Build());
-  ASSERT_TRUE(OpenScene(run, path, scene));
+  Result<ScenePtr> opened = OpenScene(run, path);
+  ASSERT_TRUE(opened);
+  scene = std::move(opened).value();
   SourceMeshPtr mesh;
   const Outcome fetched = GetMesh(*scene, 0, mesh);
   ASSERT_FALSE(fetched);
@@ -192,8 +194,7 @@ TEST_F(SceneTest, FailuresAreErrorsThatNameTheFileTheMeshAndWhy) {
   EXPECT_EQ(error.reason, "face 0 uses vertex 3 of 3");
   EXPECT_EQ(host.log, "");
 
-  ScenePtr none;
-  const Outcome missing = OpenScene(run, dir.File("missing.3ds"), none);
+  const Result<ScenePtr> missing = OpenScene(run, dir.File("missing.3ds"));
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, ErrorKind::CannotOpen);
   EXPECT_EQ(missing.error().file, dir.File("missing.3ds"));

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/run_context.h"
@@ -19,8 +20,10 @@ enum class OpenResult { Ok, OpenFailed, ReadFailed };
 enum class FetchResult { Ok, None, Failed };
 
 inline OpenResult OpenAsRun(const RunContext& run, const std::string& path, ScenePtr& scene) {
-  const Outcome opened = OpenScene(run, path, scene);
+  scene.reset();
+  Result<ScenePtr> opened = OpenScene(run, path);
   if (opened) {
+    scene = std::move(opened).value();
     LogSceneNotes(run, *scene);
     return OpenResult::Ok;
   }
@@ -39,7 +42,8 @@ inline std::string NotesLog(const std::vector<SceneNote>& notes) {
 inline std::string ReasonOf(const Outcome& outcome) { return outcome ? std::string() : outcome.error().reason; }
 
 // A reader's outcome, its reason (empty on success) in why.
-inline OpenResult WithReason(const Outcome& read, std::string& why) {
+template <typename T>
+OpenResult WithReason(const Result<T>& read, std::string& why) {
   why = read ? std::string() : read.error().reason;
   return read ? OpenResult::Ok : OpenResult::ReadFailed;
 }
