@@ -6,6 +6,7 @@
 #   BRIX_SCENE_FORMAT_<id>_EXTENSIONS   a list: .gltf;.glb
 #   BRIX_SCENE_EXTENSIONS           every extension without its dot: 3ds;gltf;glb;...
 #   BRIX_SCENE_FILTER_NAMES         the names file filters give: 3DS;glTF;...
+#   BRIX_SCENE_MIME_TYPES           their files' MIME types: image/x-3ds;model/gltf+json;...
 #   BRIX_SCENE_FORMATS_TEXT         for descriptions: "3D Studio (.3ds), glTF 2.0
 #                                   (.gltf, .glb) and Wavefront (.obj)"
 # and for every row, read or not: BRIX_SCENE_FORMATS_ALL (the ids) and
@@ -17,8 +18,9 @@ set(BRIX_SCENE_FORMATS)
 set(BRIX_SCENE_FORMATS_ALL)
 set(BRIX_SCENE_EXTENSIONS)
 set(BRIX_SCENE_EXTENSIONS_ALL)
+set(BRIX_SCENE_MIME_TYPES)
 foreach(row IN LISTS brix_rows)
-  if(NOT row MATCHES "^BRIX_SCENE_FORMAT\\(([A-Za-z0-9_]+), \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\"")
+  if(NOT row MATCHES "^BRIX_SCENE_FORMAT\\(([A-Za-z0-9_]+), \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\"")
     message(FATAL_ERROR "scene/scene_formats.inc: a row CMake cannot read: ${row}")
   endif()
   set(id ${CMAKE_MATCH_1})
@@ -29,10 +31,12 @@ foreach(row IN LISTS brix_rows)
   string(REPLACE " " ";" extensions "${CMAKE_MATCH_5}")
   set(BRIX_SCENE_FORMAT_${id}_EXTENSIONS ${extensions})
   set(needs "${CMAKE_MATCH_6}")
+  string(REPLACE " " ";" brix_mime_types "${CMAKE_MATCH_7}")
   set(brix_read OFF)
   if("${needs}" STREQUAL "" OR "${${needs}}")
     set(brix_read ON)
     list(APPEND BRIX_SCENE_FORMATS ${id})
+    list(APPEND BRIX_SCENE_MIME_TYPES ${brix_mime_types})
   endif()
   foreach(extension IN LISTS extensions)
     string(SUBSTRING ${extension} 1 -1 bare)
@@ -44,6 +48,7 @@ foreach(row IN LISTS brix_rows)
 endforeach()
 unset(brix_rows)
 unset(brix_read)
+unset(brix_mime_types)
 
 set(BRIX_SCENE_FILTER_NAMES)
 set(brix_described)

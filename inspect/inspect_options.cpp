@@ -52,7 +52,7 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
       "that is neither .glb nor .gltf");
   app.add_option("FILE", o.files, EngineKindList("or") + " files (the kind by the name's extension)")->required();
   CLI::Option* check = app.add_flag("--check", o.check, "validation only: one line per problem, nothing else");
-  app.add_flag("--json", o.json, "the same content as one JSON document: an array of files");
+  app.add_flag("--json", o.json, "the same content as one JSON document: its formatVersion and the files");
   CLI::Option* dump = app.add_flag("--dump", o.dump, "every value, one per line, for diff")->excludes(check);
   CLI::Option* png =
       app.add_option("--png", o.png, "draws the preview of the one FILE (" + EngineKindList("or") + ") into OUT.png")

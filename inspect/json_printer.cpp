@@ -92,7 +92,7 @@ private:
     Frame& frame = frames_.back();
     out_ << (frame.members++ == 0 ? "\n" : ",\n");
     Indent();
-    if (frame.type != ReportNode::Type::List) out_ << JsonString(key) << ": ";
+    if (frame.type != ReportNode::Type::List) out_ << JsonString(JsonKey(key)) << ": ";
   }
   void Indent() {
     for (std::size_t i = 0; i < frames_.size(); ++i) out_ << "  ";
@@ -112,6 +112,23 @@ void ProblemJson(JsonSink& sink, const Error& problem) {
 }
 
 }  // namespace
+
+std::string JsonKey(std::string_view label) {
+  // The one label whose words do not make a key by themselves.
+  if (label == "corner UVs outside 0..1") return "cornerUvsOutsideZeroToOne";
+  std::string key;
+  bool wordStart = false;
+  for (char c : label) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'), digit = c >= '0' && c <= '9';
+    if (!letter && !digit) {
+      wordStart = !key.empty();
+      continue;
+    }
+    key += wordStart && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    wordStart = false;
+  }
+  return key;
+}
 
 std::string JsonString(std::string_view text) {
   // Names from a scene are bytes of the system's code page: what is not
@@ -137,7 +154,9 @@ std::string JsonString(std::string_view text) {
 
 JsonPrinter::JsonPrinter(std::ostream& out, JsonContent content)
     : sink_(std::make_unique<JsonSink>(out)), content_(content) {
-  sink_->Open(ReportNode::Type::List, "");
+  sink_->Open(ReportNode::Type::Object, "");
+  sink_->Integer("formatVersion", kJsonFormatVersion);
+  sink_->Open(ReportNode::Type::List, "files");
 }
 
 JsonPrinter::~JsonPrinter() = default;
@@ -162,7 +181,10 @@ void JsonPrinter::File(const FileReport& report) {
   if (report.records) report.records(sink);
 }
 
-void JsonPrinter::Finish() { sink_->Finish(); }
+void JsonPrinter::Finish() {
+  sink_->Close();  // the files
+  sink_->Finish();
+}
 
 std::string JsonReport(const std::vector<FileReport>& reports, JsonContent content) {
   // One document in memory, for the forms' tests and fuzz targets.

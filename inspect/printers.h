@@ -37,11 +37,13 @@ void PrintDump(const std::vector<FileReport>& reports, std::ostream& out);
 // What the JSON form holds of each file besides its name, kind and problems.
 enum class JsonContent { Problems, Summary, Records };
 
-// The --json form: one document, an array with an object per file:
+// The --json form: one document, an object of "formatVersion"
+// (kJsonFormatVersion) and "files", an array with an object per file:
 // "file", "kind", "wellFormed", "problems" (each with "offset" or "line"
-// when it has one, and "what"), and "summary" or "records". Written to out
-// file by file, the records value by value, laid out as nlohmann-json's
-// dump with an indent of 2.
+// when it has one, and "what"), and "summary" or "records", every key in
+// camelCase (JsonKey). Written to out file by file, the records value by
+// value, laid out as nlohmann-json's dump with an indent of 2.
+inline constexpr int kJsonFormatVersion = 1;
 class JsonSink;
 class JsonPrinter {
 public:
@@ -59,6 +61,12 @@ private:
 };
 
 std::string JsonReport(const std::vector<FileReport>& reports, JsonContent content);
+
+// The key the JSON form gives a label of the text forms: its words run
+// together in camelCase, what is neither letter nor digit dropped ("box
+// middle minus seat top" -> "boxMiddleMinusSeatTop"); a key already in
+// camelCase stays as it is.
+std::string JsonKey(std::string_view label);
 
 // A JSON string literal of text: what is not UTF-8 replaced by U+FFFD, and
 // every control character (DEL and the C1 controls included) and

@@ -11,7 +11,7 @@ namespace brix {
 // its order: ThreeDs, Gltf, Obj, Fbx, Collada; then the forms that are no
 // row of their own, and Unknown.
 enum class SceneFormat {
-#define BRIX_SCENE_FORMAT(id, name, filterName, longName, extensions, needs) id,
+#define BRIX_SCENE_FORMAT(id, name, filterName, longName, extensions, needs, mimeTypes) id,
 #include "scene/scene_formats.inc"
 #undef BRIX_SCENE_FORMAT
   GltfBinary,  // glTF 2.0 binary (.glb), a form of the glTF row

@@ -29,7 +29,7 @@ constexpr Binding kFbx{ReadDecodedScene<ReadAssimpScene>, {.signature = FbxSigna
 constexpr Binding kCollada{ReadDecodedScene<ReadAssimpScene>, {.signature = ColladaSignature}};
 
 constexpr SceneFormatRow kRows[] = {
-#define BRIX_SCENE_FORMAT(id, name, filterName, longName, extensions, needs) \
+#define BRIX_SCENE_FORMAT(id, name, filterName, longName, extensions, needs, mimeTypes) \
   {SceneFormat::id, name, filterName, longName, extensions, needs, false, k##id.backend, k##id.detection},
 #include "scene/scene_formats.inc"
 #undef BRIX_SCENE_FORMAT

@@ -14,8 +14,8 @@ namespace {
 struct FieldControl {
   enum Kind { Text, Check, Log } kind;
   int id;
-  std::string ConversionRequest::* text = nullptr;
-  bool ConversionRequest::* check = nullptr;
+  std::string ConversionRequest::*text = nullptr;
+  bool ConversionRequest::*check = nullptr;
 };
 
 const FieldControl kFieldControls[] = {
@@ -63,6 +63,13 @@ void MainDialogController::Exchange(bool toFields) {
         break;
     }
   }
+}
+
+void MainDialogController::OpenScene(const std::string& path) {
+  ReadControls();
+  fields_.inputPath = path;
+  fields_.namePrefix = NamePrefixFor(path);
+  WriteControls();
 }
 
 void MainDialogController::OnInputPathChange() {

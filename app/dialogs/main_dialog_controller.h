@@ -46,6 +46,11 @@ public:
   // The files of the last run that wrote any, in the order written.
   const std::vector<std::string>& lastRunFiles() const { return lastRunFiles_; }
 
+  // A scene named on the program's command line (as a file manager's "Open
+  // with" passes it): the scene field shows it, the name prefix following,
+  // as if it had been chosen.
+  void OpenScene(const std::string& path);
+
   // The input path's change notification: the name prefix follows it.
   void OnInputPathChange();
   // The commands.

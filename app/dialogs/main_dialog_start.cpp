@@ -32,8 +32,14 @@ std::string ReadStartFields(ConversionRequest& fields) {
   return lastImported;
 }
 
-std::string NamePrefixFor(std::string_view inputPath) {
-  return Truncated(SplitPath(inputPath).name, kMaxNamePrefix);
+std::string NamePrefixFor(std::string_view inputPath) { return Truncated(SplitPath(inputPath).name, kMaxNamePrefix); }
+
+std::string SceneArgument(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--") return i + 1 < arguments.size() ? arguments[i + 1] : std::string();
+    if (!arguments[i].empty() && arguments[i].front() != '-') return arguments[i];
+  }
+  return {};
 }
 
 const char* InputFileFilter() {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/dispatch.h"
 
@@ -27,6 +28,11 @@ std::string ReadStartFields(ConversionRequest& fields);
 // The name prefix for an input path: its file name, at most kMaxNamePrefix
 // bytes, never cutting a UTF-8 sequence apart.
 std::string NamePrefixFor(std::string_view inputPath);
+
+// The scene a dialog's command line names for the scene field: its first
+// argument (after the program's name) that is no option, or the one after
+// "--"; empty for none.
+std::string SceneArgument(const std::vector<std::string>& arguments);
 
 // The file chooser's scene formats ("description|patterns|...||"), FBX and
 // Collada where the build reads them.

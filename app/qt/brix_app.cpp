@@ -4,8 +4,9 @@
 
 namespace brix::gui {
 
-int CBrixApp::InitInstance() {
+int CBrixApp::InitInstance(const std::string& scenePath) {
   CBrixDlg dialog;
+  if (!scenePath.empty()) dialog.controller().OpenScene(scenePath);
   dialog.exec();
   return 0;
 }

@@ -101,6 +101,10 @@ std::optional<int> AnswerInfoOption(int argc, char** argv) {
                      "with the one of \"Output Dir.:\", tick what to make and press \"Create!\". The log pane shows\n"
                      "each step of the run and its outcome; \"Preview...\" draws the files the run wrote. The\n"
                      "choices are kept for the next start in ~/.config/Tarvel/Brix/."));
+  parser.addPositionalArgument(
+      QStringLiteral("scene"),
+      QStringLiteral("A scene to show in the scene field (optional), as \"Open with\" passes it."),
+      QStringLiteral("[SCENE]"));
   const QCommandLineOption help = parser.addHelpOption();
   parser.addVersionOption();
   // Qt's own options (-platform, -style ...) are unknown here; they do not

@@ -1,7 +1,7 @@
 // The dialog's command line: --help and --version are answered on stdout
 // without opening a window, so that they work without a display (the man
-// page is made from them at build time). Every other argument goes to Qt
-// and the dialog as before.
+// page is made from them at build time). A scene may be named for the
+// dialog to show; every other argument goes to Qt as before.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,10 @@
 // brix: the dialog program.
 #include <QApplication>
 #include <clocale>
+#include <string>
+#include <vector>
 
+#include "app/dialogs/main_dialog_start.h"
 #include "app/qt/brix_app.h"
 #include "app/qt/command_line.h"
 #include "platform/system.h"
@@ -18,5 +21,8 @@ int main(int argc, char** argv) {
   // A file that grows past the process's size limit is a write error of
   // its run, reported as such.
   brix::platform::IgnoreFileSizeSignal();
-  return brix::gui::CBrixApp().InitInstance();
+  // Qt has taken its own options out; a scene may be left.
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments()) arguments.push_back(argument.toStdString());
+  return brix::gui::CBrixApp().InitInstance(brix::gui::SceneArgument(arguments));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dialogs/main_dialog_start.h"
 #include "app/settings_store.h"
 #include "tests/app/fake_main_dialog_view.h"
 #include "tests/app/scoped_settings.h"
@@ -119,7 +120,10 @@ TEST_F(MainDialogControllerTest, TheNamePrefixFollowsTheInputPath) {
       {"long name", "/m/" + std::string(300, 'n') + ".3ds", std::string(255, 'n')},
       // At most 255 bytes, not cutting a character apart.
       {"long name ending in a character of two bytes",
-       "C:\\K\xC3\xBC" "che\\" + std::string(254, 'x') + "\xC3\xA9.3ds", std::string(254, 'x')},
+       "C:\\K\xC3\xBC"
+       "che\\" +
+           std::string(254, 'x') + "\xC3\xA9.3ds",
+       std::string(254, 'x')},
   };
   Start();
   for (const auto& c : cases) {
@@ -131,6 +135,31 @@ TEST_F(MainDialogControllerTest, TheNamePrefixFollowsTheInputPath) {
     EXPECT_EQ(view.texts[kIdNamePrefix], c.prefix);
     EXPECT_EQ(controller.fields().namePrefix, c.prefix);
   }
+}
+
+TEST_F(MainDialogControllerTest, ASceneNamedOnTheCommandLineFillsTheSceneField) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string scene;
+  } cases[] = {
+      {{"brix"}, ""},
+      {{"brix", "/models/chair.glb"}, "/models/chair.glb"},
+      {{"brix", "-style", "x", "chair.3ds"}, "x"},  // Qt takes its own options out first
+      {{"brix", "--unknown", "chair.3ds", "other.3ds"}, "chair.3ds"},
+      {{"brix", "--", "-odd name.3ds"}, "-odd name.3ds"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SceneArgument(c.arguments), c.scene) << c.arguments.size();
+
+  WriteSetting("Selections", "LastOutputDir", "/out/");
+  Start();
+  controller.OpenScene("/models/chair.glb");
+  EXPECT_EQ(view.texts[kIdInputPath], "/models/chair.glb");
+  EXPECT_EQ(view.texts[kIdNamePrefix], "chair");
+  EXPECT_EQ(controller.fields().inputPath, "/models/chair.glb");
+  // The other fields stay as the start showed them, and nothing is stored.
+  EXPECT_EQ(view.texts[kIdOutputDir], "/out/");
+  EXPECT_TRUE(view.checks[kIdGenSrf]);
+  EXPECT_EQ(log(), "Ready\r\n");
 }
 
 TEST_F(MainDialogControllerTest, CreateRunsTheConversionLogsItAndStoresTheSettings) {
@@ -153,8 +182,7 @@ TEST_F(MainDialogControllerTest, CreateRunsTheConversionLogsItAndStoresTheSettin
   // (the run nests one of its own) and the log pane knows where it starts
   // and ends.
   EXPECT_EQ(view.events, (std::vector<std::string>{"input blocked", "wait cursor", "log run", "wait cursor",
-                                                   "normal cursor", "log run ends", "normal cursor",
-                                                   "input taken"}));
+                                                   "normal cursor", "log run ends", "normal cursor", "input taken"}));
   EXPECT_FALSE(controller.running());
   // The preview's files: what the run wrote, in order.
   const Paths written{work.File("chairBody.SRF"), work.File("chair.UNI")};

@@ -45,7 +45,7 @@ private slots:
             : "The Brix dialog: converts a scene (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj) into\n"
               "the engine's asset files (SRF, UNI, .Furn, .Bldg, or an SRF file with muscle variants), as\n"
               "brix-convert does from the command line.\n\n";
-    QCOMPARE(help.substr(0, help.find("\nPick the scene") + 1), "Usage: brix [options]\n" + introduction);
+    QCOMPARE(help.substr(0, help.find("\nPick the scene") + 1), "Usage: brix [options] [SCENE]\n" + introduction);
     for (const SceneFormatRow& row : SceneFormatTable())
       for (std::string_view extension : RowExtensions(row))
         QVERIFY2((help.find(std::string(extension)) != std::string::npos) == row.read, std::string(extension).c_str());

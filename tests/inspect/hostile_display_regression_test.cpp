@@ -58,7 +58,7 @@ TEST(InspectDisplayRegressionTest, ControlAndBidirectionalCharactersAreEscapedIn
       {{"--dump"}, "template = t\\u009B\\u202E\\u2066\\x9Bx\n"},
       // JSON: what is not UTF-8 becomes U+FFFD.
       {{"--json"}, "\"template\": \"t\\u009b\\u202e\\u2066\xef\xbf\xbdx\""},
-      {{"--json", "--dump"}, "bell\\u0007\\u001b]0;x\\u202e.UNI\",\n    \"kind\": \"UNI\""},
+      {{"--json", "--dump"}, "bell\\u0007\\u001b]0;x\\u202e.UNI\",\n      \"kind\": \"UNI\""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.options;
@@ -68,7 +68,7 @@ TEST(InspectDisplayRegressionTest, ControlAndBidirectionalCharactersAreEscapedIn
     EXPECT_NE(result.out.find(c.shown), std::string::npos) << result.out;
     EXPECT_FALSE(HasRawControl(result.out)) << result.out;
     if (!c.options.empty() && c.options[0] == "--json") {
-      EXPECT_EQ(nlohmann::json::parse(result.out)[0]["summary"].is_null(), c.options.size() == 2);
+      EXPECT_EQ(nlohmann::json::parse(result.out)["files"][0]["summary"].is_null(), c.options.size() == 2);
     }
   }
   // The --dump form headed by each file, and a problem's file, escaped too.

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "common/recording_host.h"
@@ -68,7 +71,9 @@ TEST(InspectExamplesTest, CheckPassesOnEverythingTheExamplesWrite) {
   args.front() = "--json";
   const ProgramResult json = RunInspectProgram(args);
   EXPECT_EQ(json.exitStatus, 0);
-  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  const nlohmann::json top = nlohmann::json::parse(json.out);
+  EXPECT_EQ(top["formatVersion"], 1);
+  const nlohmann::json& doc = top["files"];
   ASSERT_EQ(doc.size(), files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(doc[i]["file"], files[i]);
@@ -80,7 +85,20 @@ TEST(InspectExamplesTest, CheckPassesOnEverythingTheExamplesWrite) {
   EXPECT_EQ(face["kind"], "SRF");
   ASSERT_EQ(face["summary"]["variants"].size(), 2u);
   EXPECT_EQ(face["summary"]["variants"][0]["name"], "frown");
-  EXPECT_EQ(face["summary"]["variants"][0]["largest move"], 6.25);
+  EXPECT_EQ(face["summary"]["variants"][0]["largestMove"], 6.25);
+  // Every key of every file in one style: letters and digits in camelCase.
+  const std::function<void(const nlohmann::json&)> camelCase = [&](const nlohmann::json& value) {
+    if (value.is_array())
+      for (const nlohmann::json& element : value) camelCase(element);
+    if (!value.is_object()) return;
+    for (const auto& [key, member] : value.items()) {
+      EXPECT_TRUE(!key.empty() && key[0] >= 'a' && key[0] <= 'z' && std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+      })) << key;
+      camelCase(member);
+    }
+  };
+  camelCase(top);
 
   const ProgramResult summary = RunInspectProgram(files);
   EXPECT_EQ(summary.exitStatus, 0);

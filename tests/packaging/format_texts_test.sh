@@ -27,16 +27,21 @@ description=$(cmake -P "$work/description.cmake" 2>&1)
 if [ "$assimp" = 1 ]; then
   sentence="Brix converts 3D Studio (.3ds), glTF 2.0 (.gltf, .glb), Wavefront (.obj), FBX (.fbx) and Collada (.dae) scenes into"
   keywords="Keywords=3DS;glTF;OBJ;FBX;Collada;converter;asset;SRF;"
+  mimetypes="MimeType=image/x-3ds;model/gltf+json;model/gltf-binary;model/obj;application/vnd.autodesk.fbx;model/vnd.collada+xml;"
   opening="Brix turns 3D Studio (.3ds), glTF 2.0 (.gltf, .glb), Wavefront (.obj), FBX
 (.fbx) and Collada (.dae) scenes into the asset files of a 3D world engine:"
 else
   sentence="Brix converts 3D Studio (.3ds), glTF 2.0 (.gltf, .glb) and Wavefront (.obj) scenes into"
   keywords="Keywords=3DS;glTF;OBJ;converter;asset;SRF;"
+  mimetypes="MimeType=image/x-3ds;model/gltf+json;model/gltf-binary;model/obj;"
   opening="Brix turns 3D Studio (.3ds), glTF 2.0 (.gltf, .glb) and Wavefront (.obj)
 scenes into the asset files of a 3D world engine: SRF surface files, a"
 fi
 grep -qxF "      $sentence" "$metainfo" || fail "$metainfo lacks '$sentence'"
 grep -qxF "$keywords" "$desktop" || fail "$desktop: $(grep '^Keywords=' "$desktop"), not $keywords"
+# The desktop opens the scenes it reads: "Open with" hands it one.
+grep -qxF "$mimetypes" "$desktop" || fail "$desktop: $(grep '^MimeType=' "$desktop"), not $mimetypes"
+grep -qxF "Exec=brix %f" "$desktop" || fail "$desktop: $(grep '^Exec=' "$desktop"), not Exec=brix %f"
 [ "${description:0:${#opening}}" = "$opening" ] || fail "the package description starts '${description:0:160}'"
 # Debian shows a description's lines as they are: none is wider than 80.
 while IFS= read -r line; do
