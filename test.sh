@@ -6,6 +6,9 @@
 # build, cross-built with MinGW-w64 and tested under Wine. Installs the Debian
 # packages it needs when run as root; otherwise prints the install line and
 # stops. BRIX_FUZZ_SECONDS sets the time per fuzz target (default 20).
+# After the build, the stages run side by side (tools/test-stages.sh), each
+# with its log in build/test-logs/: their builds one at a time on every
+# processor, their tests beside them.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,32 +27,64 @@ tools/install-gltf-validator.sh build/gltf-validator
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DBRIX_WERROR=ON
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+
+. tools/test-stages.sh
+
+linux_tests() {
+  cd build && ctest --output-on-failure -j "$jobs"
+}
 
 # The Windows build: its tests under Wine, every example converted to the
 # bytes of the Linux build above, and its installer installed and used.
-BRIX_JOBS=$jobs tests/windows/check.sh
+windows() {
+  BRIX_JOBS=$jobs one_build tests/windows/check.sh build
+  BRIX_JOBS=$jobs tests/windows/check.sh test
+}
 
-# The whole test suite under the sanitizers: any memory fault, leak (on every
-# failure path too) or undefined behaviour fails its test.
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake -S . -B build-asan -DBRIX_WERROR=ON -DBRIX_SANITIZE=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+# Under the sanitizers any memory fault, leak (on every failure path too) or
+# undefined behaviour fails its test, or its fuzz target.
+sanitizer_options() {
+  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+}
+
+# The whole test suite under the sanitizers.
+asan() {
+  sanitizer_options
+  cmake -S . -B build-asan -DBRIX_WERROR=ON -DBRIX_SANITIZE=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+  one_build cmake --build build-asan -j "$jobs"
+  cd build-asan && ctest --output-on-failure -j "$jobs"
+}
 
 # The tests whose runs work on several threads (the parallel runs, several
 # inputs with --jobs, the run records and hosts of each thread), built with
 # ThreadSanitizer: any data race fails its test. Only their programs are
-# built, to keep the time down.
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-cmake -S . -B build-tsan -DBRIX_WERROR=ON -DBRIX_SANITIZE_THREAD=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
-cmake --build build-tsan -j "$jobs" --target common_tests app_tests cli_tests brix-convert
-(cd build-tsan && ctest --output-on-failure -j "$jobs" \
-  -R '^(RunRecordTest|HostTest|ParallelRunsTest|SeveralInputsTest|BuildOutputsTest)\.')
+# built, to keep the time down. Left to the other runs: the listing of every
+# kind of run against what it writes, 112 runs of brix-convert on one thread
+# each, where ThreadSanitizer has no second thread to watch.
+tsan() {
+  sanitizer_options
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  cmake -S . -B build-tsan -DBRIX_WERROR=ON -DBRIX_SANITIZE_THREAD=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+  one_build cmake --build build-tsan -j "$jobs" --target common_tests app_tests cli_tests brix-convert
+  cd build-tsan && ctest --output-on-failure -j "$jobs" \
+    -R '^(RunRecordTest|HostTest|ParallelRunsTest|SeveralInputsTest|BuildOutputsTest)\.' \
+    -E '^BuildOutputsTest\.ListedOutputsAreTheFilesTheRunWrites$'
+}
 
 # Every fuzz target for a short while from its checked-in corpus.
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBRIX_WERROR=ON -DBRIX_FUZZ=ON \
-  -DBRIX_TESTS=OFF -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
-cmake --build build-fuzz -j "$jobs"
-fuzz/smoke.sh build-fuzz "${BRIX_FUZZ_SECONDS:-20}"
+fuzz() {
+  sanitizer_options
+  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBRIX_WERROR=ON -DBRIX_FUZZ=ON \
+    -DBRIX_TESTS=OFF -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+  one_build cmake --build build-fuzz -j "$jobs"
+  BRIX_FUZZ_JOBS=$jobs fuzz/smoke.sh build-fuzz "${BRIX_FUZZ_SECONDS:-20}"
+}
+
+# The longest stages first, to take the first turn at building.
+stage linux-tests linux_tests
+stage asan asan
+stage windows windows
+stage tsan tsan
+stage fuzz fuzz
+await_stages
