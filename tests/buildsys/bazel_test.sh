@@ -86,14 +86,16 @@ grep -q "buffer 0 'chair.bin' is missing or cannot be read" "$work/buffer.log" |
   { cat "$work/buffer.log"; fail "the run without its buffer did not fail clearly"; }
 echo "bazel: a brix_assets target without the glTF buffer fails: $(grep -m1 "buffer 0" "$work/buffer.log")"
 
-# An action that reads a scene it does not declare at all.
+# An action that reads a scene it does not declare at all. Its brix-convert
+# is the one built above (exec_tools: the configuration of brix_assets's
+# tool; plain tools would build it again for the host).
 mkdir -p undeclared
 cat >undeclared/BUILD.bazel <<'BUILD'
 genrule(
     name = "chair",
     outs = ["chair.Furn"],
     cmd = "$(location //:brix-convert) --furn -o $(@D)/ examples/chair/chair.3ds",
-    tools = ["//:brix-convert"],
+    exec_tools = ["//:brix-convert"],
 )
 BUILD
 if bazel_in root1 build //undeclared:chair >"$work/undeclared.log" 2>&1; then
