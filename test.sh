@@ -25,10 +25,9 @@ command -v npm >/dev/null || need_packages npm
 tools/install-gltf-validator.sh build/gltf-validator
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DBRIX_WERROR=ON
-cmake --build build -j "$jobs"
-
 . tools/test-stages.sh
+configure build -DBRIX_WERROR=ON
+cmake --build build -j "$jobs"
 
 linux_tests() {
   cd build && ctest --output-on-failure -j "$jobs"
@@ -51,7 +50,7 @@ sanitizer_options() {
 # The whole test suite under the sanitizers.
 asan() {
   sanitizer_options
-  cmake -S . -B build-asan -DBRIX_WERROR=ON -DBRIX_SANITIZE=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+  configure build-asan -DBRIX_WERROR=ON -DBRIX_SANITIZE=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
   one_build cmake --build build-asan -j "$jobs"
   cd build-asan && ctest --output-on-failure -j "$jobs"
 }
@@ -59,29 +58,27 @@ asan() {
 # The tests whose runs work on several threads (the parallel runs, several
 # inputs with --jobs, the run records and hosts of each thread), built with
 # ThreadSanitizer: any data race fails its test. Only their programs are
-# built, to keep the time down. Left to the other runs: the listing of every
-# kind of run against what it writes, 112 runs of brix-convert on one thread
-# each, where ThreadSanitizer has no second thread to watch.
+# built, to keep the time down.
 tsan() {
   sanitizer_options
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-  cmake -S . -B build-tsan -DBRIX_WERROR=ON -DBRIX_SANITIZE_THREAD=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+  configure build-tsan -DBRIX_WERROR=ON -DBRIX_SANITIZE_THREAD=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
   one_build cmake --build build-tsan -j "$jobs" --target common_tests app_tests cli_tests brix-convert
   cd build-tsan && ctest --output-on-failure -j "$jobs" \
-    -R '^(RunRecordTest|HostTest|ParallelRunsTest|SeveralInputsTest|BuildOutputsTest)\.' \
-    -E '^BuildOutputsTest\.ListedOutputsAreTheFilesTheRunWrites$'
+    -R '^(RunRecordTest|HostTest|ParallelRunsTest|SeveralInputsTest|BuildOutputsTest)\.'
 }
 
 # Every fuzz target for a short while from its checked-in corpus.
 fuzz() {
   sanitizer_options
-  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBRIX_WERROR=ON -DBRIX_FUZZ=ON \
+  configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBRIX_WERROR=ON -DBRIX_FUZZ=ON \
     -DBRIX_TESTS=OFF -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
   one_build cmake --build build-fuzz -j "$jobs"
   BRIX_FUZZ_JOBS=$jobs fuzz/smoke.sh build-fuzz "${BRIX_FUZZ_SECONDS:-20}"
 }
 
-# The longest stages first, to take the first turn at building.
+# The stages whose tests take longest build first.
+build_order tsan windows fuzz asan
 stage linux-tests linux_tests
 stage asan asan
 stage windows windows

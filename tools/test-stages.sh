@@ -1,29 +1,53 @@
 # Sourced by test.sh: stages that run side by side, each with its own log.
 #   stage NAME COMMAND...   starts COMMAND in the background, its output in
 #                           $stage_logs/NAME.log
-#   one_build COMMAND...    (inside a stage) runs COMMAND while no other
-#                           stage builds: builds use every processor, one at
-#                           a time, while the tests of the stages run beside
+#   build_order NAME...     the stages that build, in the order they build
+#   one_build COMMAND...    (inside a stage of build_order) runs COMMAND once
+#                           the stage before it in build_order has built:
+#                           one build at a time on every processor, while
+#                           the tests of the stages that built run beside it
 #   await_stages            waits for every stage, says how each ended and
 #                           shows the log of each that failed; fails if any did
+#   configure DIR ARGS...   configures the build DIR of these sources with
+#                           Ninja, or with the generator DIR was made with
 stage_logs=${stage_logs:-build/test-logs}
 mkdir -p "$stage_logs"
 stage_logs=$(cd "$stage_logs" && pwd)
-declare -A stage_of=() stage_started=()
+rm -f "$stage_logs"/.built-*
+declare -A stage_of=() stage_started=() builds_after=()
 stage_count=0
+
+build_order() {
+  local before=
+  for name in "$@"; do
+    builds_after[$name]=$before
+    before=$name
+  done
+}
 
 stage() {
   local name=$1
   shift
   echo "== $name: started, its log is $stage_logs/$name.log"
-  ( set -euo pipefail; "$@" ) >"$stage_logs/$name.log" 2>&1 </dev/null &
+  # However the stage ends, the next build may start.
+  ( set -euo pipefail
+    stage_name=$name
+    trap 'touch "$stage_logs/.built-$stage_name"' EXIT
+    "$@" ) >"$stage_logs/$name.log" 2>&1 </dev/null &
   stage_of[$!]=$name
   stage_started[$name]=$SECONDS
   stage_count=$((stage_count + 1))
 }
 
 one_build() {
-  flock "$stage_logs/.build.lock" "$@"
+  local before=${builds_after[$stage_name]} code=0
+  if [ -n "$before" ]; then
+    echo "== waiting for the build of $before"
+    while [ ! -e "$stage_logs/.built-$before" ]; do sleep 1; done
+  fi
+  "$@" || code=$?
+  touch "$stage_logs/.built-$stage_name"
+  return "$code"
 }
 
 await_stages() {
@@ -43,4 +67,12 @@ await_stages() {
     fi
   done
   return "$failed"
+}
+
+configure() {
+  local dir=$1
+  shift
+  local generator=(-G Ninja)
+  [ -f "$dir/CMakeCache.txt" ] && generator=()
+  cmake -S . -B "$dir" "${generator[@]}" "$@"
 }
