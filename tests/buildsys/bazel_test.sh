@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Bazel rule brix_assets with Debian's bazel-bootstrap, offline, in a
 # copy of the sources:
-#   bazel_test.sh BRIX_SOURCE_DIR BRIX_CONVERT
+#   bazel_test.sh BRIX_SOURCE_DIR BRIX_CONVERT [TOOL_CACHE]
+# TOOL_CACHE: a disk cache holding Bazel's build of brix-convert
+# (bazel_tool_cache.sh), which the disk cache below starts from.
 # - the example targets give the same bytes as brix-convert run by hand;
 # - a second build in a fresh output base with the same --disk_cache runs
 #   no action: everything is served from the cache;
@@ -13,11 +15,13 @@ set -euo pipefail
 export LC_ALL=C
 source_dir=$(cd "$1" && pwd)
 tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+tool_cache=${3:-}
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 mkdir -p "$work/src" "$work/home"
+[ -z "$tool_cache" ] || cp -r "$tool_cache" "$work/cache"
 for item in WORKSPACE BUILD.bazel .bazelignore bazel platform common formats scene writers muscle app cli examples; do
   cp -r "$source_dir/$item" "$work/src/"
 done
