@@ -45,7 +45,9 @@ one_build() {
     echo "== waiting for the build of $before"
     while [ ! -e "$stage_logs/.built-$before" ]; do sleep 1; done
   fi
+  local started=$SECONDS
   "$@" || code=$?
+  echo "== built in $((SECONDS - started)) s"
   touch "$stage_logs/.built-$stage_name"
   return "$code"
 }
