@@ -16,6 +16,12 @@ stage_logs=$(cd "$stage_logs" && pwd)
 rm -f "$stage_logs"/.built-*
 declare -A stage_of=() stage_started=() builds_after=()
 stage_count=0
+stop_stages() {
+  local pid
+  for pid in "${!stage_of[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+}
+trap 'stop_stages; exit 130' INT
+trap 'stop_stages; exit 143' TERM
 
 build_order() {
   local before=
@@ -29,11 +35,15 @@ stage() {
   local name=$1
   shift
   echo "== $name: started, its log is $stage_logs/$name.log"
-  # However the stage ends, the next build may start.
+  # However the stage ends, the next build may start. Each stage is a
+  # process group of its own (set -m), so that an interrupted run stops them
+  # all and nothing else.
+  set -m
   ( set -euo pipefail
     stage_name=$name
     trap 'touch "$stage_logs/.built-$stage_name"' EXIT
     "$@" ) >"$stage_logs/$name.log" 2>&1 </dev/null &
+  set +m
   stage_of[$!]=$name
   stage_started[$name]=$SECONDS
   stage_count=$((stage_count + 1))
