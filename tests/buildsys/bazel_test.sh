@@ -29,14 +29,15 @@ cd "$work/src"
 
 # bazel ROOT COMMAND ARGS...: one Bazel in the output root ROOT (the system
 # rc file holds Debian's install base; the user's and the workspace's are
-# not read).
+# not read). A build's convenience links are ROOT-bin and so on, beside ROOT:
+# one Bazel start fewer than asking `bazel info`.
 bazel_in() {
   local root=$1
   shift
   local command=$1
   shift
   HOME=$work/home timeout 600 bazel --batch --output_user_root="$work/$root" --nohome_rc --noworkspace_rc \
-    "$command" --symlink_prefix=/ --jobs=6 --local_cpu_resources=6 "$@"
+    "$command" --symlink_prefix="$work/$root-" --jobs=6 --local_cpu_resources=6 "$@"
 }
 
 targets=(//examples:figure //examples:chair //examples:chair_gltf //examples:house //examples:face)
@@ -44,7 +45,7 @@ targets=(//examples:figure //examples:chair //examples:chair_gltf //examples:hou
 bazel_in root1 build --disk_cache="$work/cache" "${targets[@]}" >"$work/first.log" 2>&1 ||
   { cat "$work/first.log"; fail "the first build"; }
 echo "bazel: first build: $(grep -E '^INFO: [0-9]+ processes' "$work/first.log" | head -1)"
-bin=$(bazel_in root1 info bazel-bin 2>/dev/null)
+bin=$work/root1-bin
 
 # The same runs by hand.
 mkdir -p "$work/by-hand/figure" "$work/by-hand/chair" "$work/by-hand/chair_gltf" "$work/by-hand/house" \
@@ -69,7 +70,7 @@ echo "bazel: fresh output base, same disk cache: $summary"
 # its own bookkeeping. Anything else (linux-sandbox, local ...) ran.
 kinds=$(echo "$summary" | sed -e 's/^INFO: [0-9]* processes: //' -e 's/\.$//' | tr ',' '\n' | sed 's/^ *[0-9]* //' | sort -u)
 [ "$kinds" = "$(printf 'internal\nremote cache hit')" ] || fail "not everything came from the disk cache: $summary"
-bin2=$(bazel_in root2 info bazel-bin 2>/dev/null)
+bin2=$work/root2-bin
 diff -r "$bin/examples" "$bin2/examples" >/dev/null || fail "the cached files differ"
 
 # The glTF chair without its buffer: in the sandbox the buffer is not there,
