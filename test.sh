@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Brix and runs every test; then runs the tests again built with
-# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, the tests
-# that run conversions on several threads with ThreadSanitizer, and every
-# fuzz target for a short while (clang with libFuzzer); and the Windows
-# build, cross-built with MinGW-w64 and tested under Wine. Installs the Debian
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer and, from
+# the same build (clang with libFuzzer), every fuzz target for a short
+# while; the tests that run conversions on several threads with
+# ThreadSanitizer; and the Windows build, cross-built with MinGW-w64 and
+# tested under Wine. Installs the Debian
 # packages it needs when run as root; otherwise prints the install line and
 # stops. BRIX_FUZZ_SECONDS sets the time per fuzz target (default 20).
 # After the build, the stages run side by side (tools/test-stages.sh), each
@@ -47,12 +48,18 @@ sanitizer_options() {
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 }
 
-# The whole test suite under the sanitizers.
-asan() {
+# The whole test suite under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, and every fuzz target for a short while from
+# its checked-in corpus: one build with clang (libFuzzer) serves both.
+sanitizers() {
   sanitizer_options
-  configure build-asan -DBRIX_WERROR=ON -DBRIX_SANITIZE=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
+  configure build-asan -DCMAKE_CXX_COMPILER=clang++ -DBRIX_WERROR=ON -DBRIX_SANITIZE=ON -DBRIX_FUZZ=ON \
+    -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
   one_build cmake --build build-asan -j "$jobs"
-  cd build-asan && ctest --output-on-failure -j "$jobs"
+  local failed=0
+  (cd build-asan && ctest --output-on-failure -j "$jobs") || failed=1
+  BRIX_FUZZ_JOBS=$jobs fuzz/smoke.sh build-asan "${BRIX_FUZZ_SECONDS:-20}" || failed=1
+  return "$failed"
 }
 
 # The tests whose runs work on several threads (the parallel runs, several
@@ -68,20 +75,10 @@ tsan() {
     -R '^(RunRecordTest|HostTest|ParallelRunsTest|SeveralInputsTest|BuildOutputsTest)\.'
 }
 
-# Every fuzz target for a short while from its checked-in corpus.
-fuzz() {
-  sanitizer_options
-  configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBRIX_WERROR=ON -DBRIX_FUZZ=ON \
-    -DBRIX_TESTS=OFF -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
-  one_build cmake --build build-fuzz -j "$jobs"
-  BRIX_FUZZ_JOBS=$jobs fuzz/smoke.sh build-fuzz "${BRIX_FUZZ_SECONDS:-20}"
-}
-
 # The stages whose tests take longest build first.
-build_order tsan windows fuzz asan
+build_order tsan windows sanitizers
 stage linux-tests linux_tests
-stage asan asan
+stage sanitizers sanitizers
 stage windows windows
 stage tsan tsan
-stage fuzz fuzz
 await_stages
