@@ -1,4 +1,4 @@
-"""brix_assets: .3ds scenes converted by brix-convert into one directory.
+"""brix_assets: scenes converted by brix-convert into one directory.
 
     load("//bazel:brix_assets.bzl", "brix_assets")
 
@@ -10,15 +10,21 @@
 
 The output is a directory (a tree artifact) named after the target, holding
 the files of one brix-convert run over the scenes. Every file the run reads
-is a declared input: the scenes (.3ds, .gltf, .glb, .obj, .fbx, .dae), the files they
+is a declared input: the scenes (any of SCENE_EXTENSIONS), the files they
 refer to (data: a glTF scene's buffers, an OBJ scene's material libraries),
 the joints file and, for Muscle Mode, the poses (give the whole pose
 directory, e.g. glob(["face/**/*.3ds"])). A file left out is not there in
-the sandbox, and the run fails on it. The
-action runs sandboxed with brix-convert built from source as its tool; its
-bytes depend on nothing else (no time, no settings, no machine), so the
-action is cached by content and can run on a remote-execution farm.
+the sandbox, and the run fails on it. The action runs sandboxed with
+brix-convert built from source as its tool; its bytes depend on nothing
+else (no time, no settings, no machine), so the action is cached by content
+and can run on a remote-execution farm.
 """
+
+# The extensions of the scene formats that //:brix-convert (built with
+# assimp) reads: every row of scene/scene_formats.inc. Bazel reads this file
+# from the source tree, where no build writes, so the list is kept here and
+# a test (tests/buildsys/bazel_allow_list_test.sh) holds it to the table.
+SCENE_EXTENSIONS = [".3ds", ".gltf", ".glb", ".obj", ".fbx", ".dae"]
 
 def _brix_assets_impl(ctx):
     out = ctx.actions.declare_directory(ctx.attr.name)
@@ -56,7 +62,7 @@ def _brix_assets_impl(ctx):
 
 brix_assets = rule(
     implementation = _brix_assets_impl,
-    doc = "Converts .3ds scenes with brix-convert into a directory of the engine's files.",
+    doc = "Converts scenes with brix-convert into a directory of the engine's files.",
     attrs = {
         "kind": attr.string(
             mandatory = True,
@@ -66,7 +72,7 @@ brix_assets = rule(
         "scenes": attr.label_list(
             mandatory = True,
             allow_empty = False,
-            allow_files = [".3ds", ".gltf", ".glb", ".obj", ".fbx", ".dae"],
+            allow_files = SCENE_EXTENSIONS,
             doc = "The scenes, each converted on its own (for Muscle Mode: the base meshes).",
         ),
         "data": attr.label_list(
@@ -74,7 +80,7 @@ brix_assets = rule(
             doc = "Files the scenes refer to: a glTF scene's buffers, an OBJ scene's material libraries.",
         ),
         "poses": attr.label_list(
-            allow_files = [".3ds", ".gltf", ".glb", ".obj", ".fbx", ".dae"],
+            allow_files = SCENE_EXTENSIONS,
             doc = "Muscle Mode: every scene of the base's directory tree, read as its poses.",
         ),
         "srf": attr.bool(doc = "General import: one SRF file per part."),

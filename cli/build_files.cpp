@@ -159,7 +159,8 @@ bool EveryInputRead(const std::vector<InputRun>& runs) {
 }
 
 bool WriteDepfile(const ConvertOptions& options, const std::vector<InputRun>& runs, std::FILE* err) {
-  const Result<std::string> text = DepfileText(AllWritten(runs), AllRead(options, runs));
+  const Result<std::string> text = DepfileText(
+      options.depfileTargets.empty() ? AllWritten(runs) : options.depfileTargets, AllRead(options, runs));
   if (!text) {
     std::fprintf(err, "brix-convert: cannot write the depfile '%s': %s: '%s'\n", options.depfilePath->c_str(),
                  text.error().reason.c_str(), text.error().name.c_str());

@@ -32,8 +32,9 @@ bool EveryInputRead(const std::vector<InputRun>& runs);
 // write, as for --list-outputs.
 std::optional<std::string> BuildFileClash(const ConvertOptions& options, const JointDescList* jointDescs);
 
-// Write the --depfile and the --report (each atomically, as every output);
-// a failure is told on err as "brix-convert: ..." and gives false.
+// Write the --depfile (its targets the --depfile-target names, else the
+// files written) and the --report, each atomically, as every output; a
+// failure is told on err as "brix-convert: ..." and gives false.
 bool WriteDepfile(const ConvertOptions& options, const std::vector<InputRun>& runs, std::FILE* err);
 bool WriteReport(const ConvertOptions& options, const std::vector<InputRun>& runs, std::FILE* err);
 

@@ -3,6 +3,9 @@
 #include <new>
 #include <string>
 
+#include "cli/input_run.h"
+#include "common/display_text.h"
+
 namespace brix::cli {
 
 void ConsoleHost::AppendLog(std::string_view text) {
@@ -31,6 +34,31 @@ void ConsoleHost::Put(std::string_view text) {
       out += '\r';
     }
   }
+  if (quiet_) PutQuiet(out);
+  else output_.Write(input_, logStream_, out);
+}
+
+void ConsoleHost::PutQuiet(std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
+    if (partLine_.empty()) {
+      PutQuietLine(text.substr(start, end - start));
+    } else {
+      partLine_.append(text.substr(start, end - start));
+      PutQuietLine(partLine_);
+      partLine_.clear();
+    }
+    start = end + 1;
+  }
+  partLine_.append(text.substr(start));
+}
+
+void ConsoleHost::PutQuietLine(std::string_view line) {
+  if (IsProgressLine(line)) return;
+  std::string out;
+  if (IsClosingLine(line)) out = "'" + DisplayText(inputPath_) + "': ";
+  out += line;
+  out += '\n';
   output_.Write(input_, logStream_, out);
 }
 
@@ -47,7 +75,19 @@ void ConsoleHost::ShowMessage(std::string_view caption, std::string_view text, M
 }
 
 void ConsoleHost::Finish() {
-  if (heldReturn_) output_.Write(input_, logStream_, "\r");
+  if (quiet_) {
+    if (heldReturn_) partLine_ += '\r';
+    if (!partLine_.empty()) {
+      try {
+        PutQuietLine(partLine_);
+      } catch (const std::bad_alloc&) {
+        output_.NoteLost();
+      }
+    }
+    partLine_.clear();
+  } else if (heldReturn_) {
+    output_.Write(input_, logStream_, "\r");
+  }
   heldReturn_ = false;
   output_.Finish(input_);
 }

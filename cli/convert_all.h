@@ -15,7 +15,16 @@ namespace brix::cli {
 // --list-outputs, whose log then goes to stderr). jointDescs: the
 // --joints list, or nullptr. runs gets one InputRun per input, in input
 // order. True when no run's status was negative.
+// With several inputs, a failed run that read its scene is told on stderr
+// in one line naming its input and why ("brix-convert: 'PATH': the run
+// failed: REASON"); verbose or watching, each run's time follows its log. With
+// progress, a status line of how many inputs are done is kept at the foot
+// of stderr (a terminal's) and taken away at the end.
+struct Progress {
+  bool shown = false;
+  bool outIsTerminal = false;  // stdout reaches the same screen
+};
 bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, OrderedOutput& output,
-                std::vector<InputRun>& runs);
+                std::vector<InputRun>& runs, Progress progress = {});
 
 }  // namespace brix::cli

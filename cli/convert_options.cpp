@@ -6,19 +6,22 @@
 #include <cmath>
 #include <string_view>
 
+#include "cli/version_text.h"
+#include "common/ascii.h"
 #include "common/display_text.h"
 #include "common/path.h"
-
-#ifndef BRIX_VERSION
-#define BRIX_VERSION "1.0"
-#endif
+#include "platform/files.h"
+#include "scene/scene_format_texts.h"
 
 namespace brix::cli {
 namespace {
 
-constexpr const char* kDescription =
-    "Converts scenes (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj, FBX .fbx, Collada .dae)\n"
-    "into the engine's asset files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
+// The formats named are those this build reads.
+std::string Description() {
+  return "Converts scenes (" + SceneFormatsDescribed() +
+         ")\n"
+         "into the engine's asset files, as the dialog's \"Create!\" does, without a window. Writes no settings.";
+}
 
 constexpr const char* kFooter =
     "Runs: --muscle, else --furn, else --bldg, else the general import (--srf, --uni, --joints).\n"
@@ -68,6 +71,11 @@ CLI::Validator AtLeastOne() {
       "");
 }
 
+// A text that is not empty.
+CLI::Validator NotEmpty() {
+  return CLI::Validator([](const std::string& text) -> std::string { return text.empty() ? "it is empty" : ""; }, "");
+}
+
 // A finite number above 0.
 CLI::Validator PositiveFactor() {
   return CLI::Validator(
@@ -82,8 +90,8 @@ CLI::Validator PositiveFactor() {
 // CLI11 reads "--prefix=" as "--prefix" without its value and takes the
 // next argument for it. Given as "--prefix" "" it is the empty text meant.
 std::vector<std::string> WithEmptyValuesApart(int argc, const char* const* argv) {
-  static const std::string_view kValueOptions[] = {"--joints", "--output-dir", "--prefix", "--soul",
-                                                   "--jobs",   "--depfile",    "--report", "--unit-scale"};
+  static const std::string_view kValueOptions[] = {"--joints",  "--output-dir",     "--prefix", "--soul",      "--jobs",
+                                                   "--depfile", "--depfile-target", "--report", "--unit-scale"};
   std::vector<std::string> args;
   bool optionsEnd = false;
   for (int i = 0; i < argc; ++i) {
@@ -117,6 +125,74 @@ std::optional<std::string> RefusedName(const ConvertOptions& o) {
   return std::nullopt;
 }
 
+// The edit distance of two words where swapping two neighbours is one edit
+// (optimal string alignment).
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// The long option nearest to word (without its dashes and any "=VALUE"):
+// within one edit for short words, two for longer ones. Empty for none.
+std::string NearestOption(const CLI::App& app, std::string_view word) {
+  word = word.substr(0, word.find('='));
+  std::string best;
+  std::size_t bestDistance = word.size() < 5 ? 2 : 3;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) {
+      const std::size_t distance = EditDistance(AsciiLowered(word), name);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = "--" + name;
+      }
+    }
+  }
+  return best;
+}
+
+// "; did you mean --furn?" for the first option of a "not expected" error
+// that is near a real one; empty otherwise.
+std::string Suggestion(const CLI::App& app, const CLI::ParseError& error) {
+  const std::string_view text = error.what();
+  const std::size_t colon = text.find(": ");
+  if (text.find("not expected") == std::string_view::npos || colon == std::string_view::npos) return {};
+  std::string_view rest = text.substr(colon + 2);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find_first_of(" \n");
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    if (word.substr(0, 1) != "-") continue;
+    word.remove_prefix(word.substr(0, 2) == "--" ? 2 : 1);
+    const std::string nearest = NearestOption(app, word);
+    return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
+  }
+  return {};
+}
+
+// An INPUT that is no file but a word of letters within one edit of an
+// option's name ("brix-convert furn chair.3ds"), as a subcommand would be
+// typed: what to tell, or empty.
+std::string OptionTypedAsInput(const CLI::App& app, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    const auto letterOrDash = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'; };
+    if (input.empty() || input.front() == '-' || !std::all_of(input.begin(), input.end(), letterOrDash)) continue;
+    platform::FileStatus status;
+    if (platform::StatusOf(input, status) == 0) continue;
+    const std::string nearest = NearestOption(app, input);
+    if (!nearest.empty() && EditDistance(AsciiLowered(input), std::string_view(nearest).substr(2)) <= 1)
+      return "'" + DisplayText(input) + "' is no file; did you mean " + nearest + "?";
+  }
+  return {};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -125,11 +201,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   ConversionRequest& r = o.request;
   r.soulClass = "SoulFurniture";
 
-  CLI::App app(kDescription, "brix-convert");
+  CLI::App app(Description(), "brix-convert");
   // "/out" is a path on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
   app.footer(kFooter);
-  app.set_version_flag("--version", "brix-convert " BRIX_VERSION);
+  app.set_version_flag("--version", VersionText, "Print the version, commit, formats read and reader libraries");
   app.add_flag("--muscle", r.muscleMode,
                "Muscle Mode: INPUT is the base mesh; writes OUTDIR/NAME.SRF, NAME being --prefix or INPUT's "
                "base name");
@@ -149,13 +225,28 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->type_name("N")
       ->check(AtLeastOne())
       ->capture_default_str();
+  bool quiet = false, verbose = false;
+  CLI::Option* quietFlag = app.add_flag(
+      "-q,--quiet", quiet, "Print only the problems of each run and one closing line that names its INPUT");
+  app.add_flag("-v,--verbose", verbose, "Print each run's whole log and the time it took")->excludes(quietFlag);
   CLI::Option* list = app.add_flag("--list-outputs", o.listOutputs,
                                    "Print the files the run would write, one a line, and write nothing");
-  app.add_option("--depfile", o.depfilePath,
-                 "After the runs, write a Makefile-syntax dependency file: written files as targets, "
-                 "files and directories read as prerequisites")
-      ->type_name("FILE")
+  app.add_flag("--watch", o.watch,
+               "After converting, wait, and convert again whenever a file the runs read changes; Ctrl-C ends")
       ->excludes(list);
+  CLI::Option* depfile =
+      app.add_option("--depfile", o.depfilePath,
+                     "After the runs, write a Makefile-syntax dependency file: written files as targets, "
+                     "files and directories read as prerequisites")
+          ->type_name("FILE")
+          ->excludes(list);
+  app.add_option("--depfile-target", o.depfileTargets,
+                 "With --depfile: NAME is the depfile's target in place of the files written, as a "
+                 "compiler's -MT (a stamp file of a Make rule); may be given more than once")
+      ->type_name("NAME")
+      ->needs(depfile)
+      ->check(NotEmpty())
+      ->allow_extra_args(false);
   app.add_option("--report", o.reportPath,
                  "After the runs, write a JSON account of each input's run: log, message boxes, files "
                  "written with size and SHA-256")
@@ -167,7 +258,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->type_name("FACTOR")
       ->check(PositiveFactor())
       ->capture_default_str();
-  app.add_option("INPUT", o.inputs, "The scenes to convert (.3ds, .gltf, .glb, .obj, .fbx, .dae), each on its own")
+  app.add_option("INPUT", o.inputs, "The scenes to convert (" + SceneExtensionsListed() + "), each on its own")
       ->type_name("FILE")
       ->required();
 
@@ -181,12 +272,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       app.exit(e, out, err);  // --help or --version
       parsed.exitStatus = kExitSuccess;
     } else {
-      err << "brix-convert: " << OneLine(e.what()) << " (see brix-convert --help)\n";
+      err << "brix-convert: " << OneLine(e.what()) << Suggestion(app, e) << " (see brix-convert --help)\n";
       parsed.exitStatus = kExitUsage;
     }
     return parsed;
   }
+  if (const std::string mistaken = OptionTypedAsInput(app, o.inputs); !mistaken.empty()) {
+    err << "brix-convert: " << mistaken << " (see brix-convert --help)\n";
+    parsed.exitStatus = kExitUsage;
+    return parsed;
+  }
   r.useJointInfo = o.jointsPath.has_value();
+  o.detail = quiet ? LogDetail::Quiet : verbose ? LogDetail::Verbose : LogDetail::Normal;
   if (std::optional<std::string> refused = RefusedName(o)) {
     err << "brix-convert: " << *refused << "\n";
     parsed.exitStatus = kExitUsage;

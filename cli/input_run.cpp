@@ -22,6 +22,41 @@ std::vector<std::string> LogLines(const std::string& log) {
   return lines;
 }
 
+bool IsProgressLine(std::string_view line) {
+  static constexpr std::string_view kProgress[] = {
+      "Reading ", "Contains ",  "Converting mesh...",    "...",
+      "Writing ", "Creating '", "Processing base mesh ", "Working on muscle "};
+  for (std::string_view prefix : kProgress)
+    if (line.substr(0, prefix.size()) == prefix) return true;
+  return false;
+}
+
+bool IsClosingLine(std::string_view line) { return line.substr(0, 2) == ">>"; }
+
+namespace {
+
+// A message box as one line: its line ends become spaces.
+std::string MessageLine(const RecordedMessage& message) {
+  std::string line = message.caption + ": " + message.text;
+  for (char& c : line)
+    if (c == '\r' || c == '\n') c = ' ';
+  return line;
+}
+
+}  // namespace
+
+std::string FailureReason(const InputRun& run) {
+  for (const RecordedMessage& message : run.messages)
+    if (message.icon == MessageIcon::Error) return MessageLine(message);
+  std::string reason;
+  for (const std::string& line : LogLines(run.log)) {
+    if (IsClosingLine(line)) break;
+    if (!line.empty() && !IsProgressLine(line)) reason = line;
+  }
+  if (reason.empty() && !run.messages.empty()) reason = MessageLine(run.messages.front());
+  return reason;
+}
+
 std::string WhyUnreadable(const std::string& path) {
   const std::string shown = "'" + DisplayText(path) + "'";
   // Opening never waits, not even for a FIFO without a writer.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dispatch.h"
@@ -20,6 +21,8 @@ struct InputRun {
   std::vector<std::string> read;          // files and directories read, in first-read order
   std::vector<std::string> written;       // output files put in place (or that would be), in order
   bool sceneRead = false;                 // the INPUT scene itself was opened and read
+  double seconds = 0;                     // how long the run took
+  std::string reason;                     // why a failed run failed, one line; empty when it told none
 };
 
 // Passes everything on to another host and keeps it in an InputRun.
@@ -47,6 +50,20 @@ private:
 // The log text split into its lines, without their line ends ("\r\n", or
 // a lone "\n"); a last text without a line end is a line too.
 std::vector<std::string> LogLines(const std::string& log);
+
+// A line of a run's log that only tells how far it has come ("Reading ...",
+// "Contains N meshes", "Converting mesh...", "...N vertices", "Writing ..."):
+// what --quiet leaves out. Problems, notes and the closing line are not.
+bool IsProgressLine(std::string_view line);
+
+// A run's closing line: ">>Import & creation successful" or ">>Import or
+// creation FAILED!".
+bool IsClosingLine(std::string_view line);
+
+// Why a failed run failed, in one line: its first error message box
+// ("CAPTION: TEXT"), else the last line of its log before the closing one
+// that is not progress; empty when the run told no reason.
+std::string FailureReason(const InputRun& run);
 
 // Why the scene at path cannot be opened or read, as brix-convert tells it
 // after a run that could not read its INPUT: "'PATH': SYSTEM ERROR TEXT",

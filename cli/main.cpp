@@ -3,11 +3,11 @@
 #include <iostream>
 
 #include "cli/build_files.h"
-#include "cli/convert_all.h"
+#include "cli/convert_round.h"
 #include "cli/convert_options.h"
 #include "cli/joints_file.h"
-#include "cli/ordered_output.h"
 #include "cli/output_directory.h"
+#include "cli/watch_loop.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
@@ -49,27 +49,6 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  OrderedOutput output(options.inputs.size(), stdout, stderr);
-  std::vector<InputRun> runs;
-  bool succeeded = ConvertAll(options, options.jointsPath ? &jointDescs : nullptr, output, runs);
-
-  if (options.listOutputs) {
-    // Every run wrote nothing; what it would have written is the list.
-    for (const std::string& path : AllWritten(runs)) std::printf("%s\n", path.c_str());
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      std::fputs("brix-convert: the list could not be written in full\n", stderr);
-      return kExitFailed;
-    }
-    return EveryInputRead(runs) ? kExitSuccess : kExitFailed;
-  }
-
-  // A run that could not read its scene does not know its outputs: no
-  // depfile then (an earlier one stays as it was).
-  if (options.depfilePath && EveryInputRead(runs) && !WriteDepfile(options, runs, stderr)) succeeded = false;
-  if (options.reportPath && !WriteReport(options, runs, stderr)) succeeded = false;
-  if (output.failed()) {
-    std::fputs("brix-convert: the log could not be written in full\n", stderr);
-    return kExitFailed;
-  }
-  return succeeded ? kExitSuccess : kExitFailed;
+  if (options.watch) return WatchAndConvert(options, jointDescs);
+  return ConvertOnce(options, options.jointsPath ? &jointDescs : nullptr).exitStatus;
 }

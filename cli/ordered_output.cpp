@@ -1,6 +1,8 @@
 #include "cli/ordered_output.h"
 
 #include <new>
+#include <string>
+#include <utility>
 
 namespace brix::cli {
 
@@ -47,9 +49,38 @@ bool OrderedOutput::failed() const {
 void OrderedOutput::Emit(Stream stream, std::string_view text) {
   std::FILE* file = stream == Stream::Out ? out_ : err_;
   if (!file) return;
+  const bool onScreen = file == err_ || outIsTerminal_;
+  if (onScreen) EraseStatusLine();
   // Flushed at once, so that log lines and message boxes keep their order
   // where both streams reach the same terminal or file.
   if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) failed_ = true;
+  if (onScreen) midLine_ = text.back() != '\n';
+  DrawStatusLine();
+}
+
+void OrderedOutput::SetStatusLine(std::string line, bool outIsTerminal) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outIsTerminal_ = outIsTerminal;
+  EraseStatusLine();
+  status_ = std::move(line);
+  DrawStatusLine();
+}
+
+// Blanks over the line and the cursor back at its start: a carriage return
+// and spaces work on every terminal and console.
+void OrderedOutput::EraseStatusLine() {
+  if (statusShown_ == 0 || !err_) return;
+  const std::string blank = "\r" + std::string(statusShown_, ' ') + "\r";
+  std::fwrite(blank.data(), 1, blank.size(), err_);
+  std::fflush(err_);
+  statusShown_ = 0;
+}
+
+void OrderedOutput::DrawStatusLine() {
+  if (status_.empty() || statusShown_ != 0 || midLine_ || !err_) return;
+  std::fwrite(status_.data(), 1, status_.size(), err_);
+  std::fflush(err_);
+  statusShown_ = status_.size();
 }
 
 }  // namespace brix::cli

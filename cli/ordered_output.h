@@ -32,6 +32,13 @@ public:
   // A write to either stream failed.
   bool failed() const;
 
+  // A line at the foot of stderr that is redrawn in place (the progress of
+  // a batch on a terminal): taken away before anything else is written and
+  // drawn again once a written text ends its line; texts to stdout take it
+  // away only where stdout is a terminal too (outIsTerminal). Empty takes
+  // it away.
+  void SetStatusLine(std::string line, bool outIsTerminal);
+
 private:
   struct Chunk {
     Stream stream;
@@ -43,6 +50,8 @@ private:
   };
 
   void Emit(Stream stream, std::string_view text);
+  void EraseStatusLine();
+  void DrawStatusLine();
 
   mutable std::mutex mutex_;
   std::vector<Held> held_;
@@ -50,6 +59,10 @@ private:
   std::FILE* out_;
   std::FILE* err_;
   bool failed_ = false;
+  std::string status_;           // the status line, or empty
+  std::size_t statusShown_ = 0;  // the length of the one on the screen, 0 for none
+  bool midLine_ = false;         // the last text written did not end its line
+  bool outIsTerminal_ = false;   // stdout shares the status line's screen
 };
 
 }  // namespace brix::cli

@@ -53,7 +53,10 @@ json InputJson(const ConvertOptions& options, const InputRun& run) {
   entry["run"] = RunKindName(run.request);
   entry["options"] = RunOptions(options, run.request);
   entry["status"] = StatusText(run.status);
+  entry["statusCode"] = run.status;
   entry["succeeded"] = !Failed(run.status);
+  entry["durationSeconds"] = run.seconds;
+  entry["reason"] = Failed(run.status) && !run.reason.empty() ? json(run.reason) : json(nullptr);
 
   std::vector<std::string> lines = LogLines(run.log);
   std::string closing;
@@ -91,6 +94,12 @@ std::string ReportJson(const ConvertOptions& options, const std::vector<InputRun
   report["program"] = "brix-convert";
   report["version"] = BRIX_VERSION;
   report["jobs"] = options.jobs;
+  std::size_t failed = 0;
+  for (const InputRun& run : runs)
+    if (Failed(run.status)) ++failed;
+  report["inputCount"] = runs.size();
+  report["succeededCount"] = runs.size() - failed;
+  report["failedCount"] = failed;
   json inputs = json::array();
   for (const InputRun& run : runs) inputs.push_back(InputJson(options, run));
   report["inputs"] = std::move(inputs);

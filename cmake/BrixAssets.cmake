@@ -1,13 +1,14 @@
-# brix_add_assets: converts .3ds scenes into the engine's asset files as part
-# of a build, with brix-convert (the target Brix::brix-convert).
+# brix_add_assets: converts scenes into the engine's asset files as part of
+# a build, with brix-convert (the target Brix::brix-convert).
 #
 #   brix_add_assets(TARGET name KIND general|furn|bldg|muscle SCENES scene...
 #                   OUTPUT_DIR dir [SRF] [UNI] [JOINTS file] [PREFIX text]
 #                   [SOUL class] [UNIT_SCALE factor] [PREFIX_SCENE_NAME]
 #                   [EXCLUDE_FROM_ALL])
 #
-# SCENES may be .3ds, .gltf, .glb, .obj, .fbx or .dae files. Each scene gets a custom
-# command of its own, so that a changed scene is
+# SCENES may be files of any scene format brix-convert reads (its --help
+# names them; a file of another is refused when its outputs are listed).
+# Each scene gets a custom command of its own, so that a changed scene is
 # converted again alone. Its outputs are declared from
 # `brix-convert --list-outputs` at configure time, with the scene as a
 # configure dependency: a scene whose meshes are renamed reconfigures and

@@ -12,14 +12,31 @@ set(CPACK_PACKAGE_NAME brix)
 set(CPACK_PACKAGE_VENDOR Tarvel)
 set(CPACK_PACKAGE_CONTACT "Tarvel <brix@tarvel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert 3D scenes into a 3D world engine's asset files")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Brix turns 3D Studio (.3ds), glTF 2.0 (.gltf, .glb) and Wavefront (.obj)
-scenes into the asset files of a 3D world engine: SRF surface files, a
-template UNI file for an articulated figure, a .Furn furniture file, a .Bldg
-building file, or one SRF file holding a base mesh with its muscle variants.
-It comes as a dialog (brix), a command line for build scripts (brix-convert)
-and a reader of the files made (brix-inspect), with a CMake package for
-converting assets in a build.")
+# text in lines of at most width characters, broken at spaces.
+function(_brix_wrapped out width text)
+  string(REPLACE " " ";" words "${text}")
+  set(wrapped)
+  set(line)
+  foreach(word IN LISTS words)
+    string(LENGTH "${line} ${word}" length)
+    if("${line}" STREQUAL "")
+      set(line "${word}")
+    elseif(length GREATER width)
+      string(APPEND wrapped "${line}\n")
+      set(line "${word}")
+    else()
+      string(APPEND line " ${word}")
+    endif()
+  endforeach()
+  set(${out} "${wrapped}${line}" PARENT_SCOPE)
+endfunction()
+# The formats named are those this build reads (cmake/scene_formats.cmake).
+_brix_wrapped(CPACK_PACKAGE_DESCRIPTION 76
+  "Brix turns ${BRIX_SCENE_FORMATS_TEXT} scenes into the asset files of a 3D world engine: SRF surface \
+files, a template UNI file for an articulated figure, a .Furn furniture file, a .Bldg building file, or one SRF \
+file holding a base mesh with its muscle variants. It comes as a dialog (brix), a command line for build \
+scripts (brix-convert) and a reader of the files made (brix-inspect), with a CMake package for converting \
+assets in a build.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 if(NOT DEFINED CPACK_GENERATOR)

@@ -1,6 +1,5 @@
 #include "export/engine_scene.h"
 
-#include "common/ascii.h"
 #include "common/path.h"
 #include "export/bldg_scene.h"
 #include "export/furn_scene.h"
@@ -29,10 +28,12 @@ std::string PartName(const std::string& path, const std::optional<std::string>& 
 template <typename Entry>
 bool ReadPartFiles(const std::string& file, const std::optional<std::string>& prefix,
                    const std::vector<Entry>& entries, ReadProblems& problems, std::vector<AssetMesh>& parts) {
+  const std::string_view extension = EngineKindRow(EngineFileKind::Srf).extension;
   bool all = true;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     SrfFile srf;
-    const bool read = bool(ReadSrf(DirectoryOf(file) + prefix.value_or("") + entries[i].name + ".SRF", problems, srf));
+    const std::string path = DirectoryOf(file) + prefix.value_or("") + entries[i].name + std::string(extension);
+    const bool read = bool(ReadSrf(path, problems, srf));
     if (read && all) parts[i] = SrfMesh(srf, entries[i].name);
     all = read && all;
   }
@@ -40,61 +41,74 @@ bool ReadPartFiles(const std::string& file, const std::optional<std::string>& pr
   return all;
 }
 
-}  // namespace
-
-EngineFileKind EngineKindOfPath(std::string_view path) {
-  if (EndsWithNoCase(path, ".srf")) return EngineFileKind::Srf;
-  if (EndsWithNoCase(path, ".uni")) return EngineFileKind::Uni;
-  if (EndsWithNoCase(path, ".furn")) return EngineFileKind::Furn;
-  if (EndsWithNoCase(path, ".bldg")) return EngineFileKind::Bldg;
-  return EngineFileKind::Unknown;
+bool ReadSrfScene(const std::string& file, const std::optional<std::string>& prefix, ReadProblems& problems,
+                  GltfAsset& asset) {
+  SrfFile srf;
+  if (!ReadSrf(file, problems, srf)) return false;
+  asset = SrfScene(srf, PartName(file, prefix));
+  return true;
 }
+
+bool ReadUniScene(const std::string& file, const std::optional<std::string>& prefix, ReadProblems& problems,
+                  GltfAsset& asset) {
+  UniFile uni;
+  if (!ReadUni(file, problems, uni)) return false;
+  std::vector<AssetMesh> parts(uni.parts.size());
+  if (!ReadPartFiles(file, prefix, uni.parts, problems, parts)) return false;
+  asset = UniScene(uni, std::move(parts));
+  return true;
+}
+
+bool ReadFurnScene(const std::string& file, const std::optional<std::string>&, ReadProblems& problems,
+                   GltfAsset& asset) {
+  FurnFile furn;
+  if (!ReadFurn(file, problems, furn)) return false;
+  // Each entry's SRF names its file, prefix and all.
+  std::vector<UniPart> named(furn.parts.size());
+  for (std::size_t i = 0; i < furn.parts.size(); ++i) named[i].name = furn.parts[i].srfName;
+  std::vector<AssetMesh> parts(furn.parts.size());
+  if (!ReadPartFiles(file, std::nullopt, named, problems, parts)) return false;
+  asset = FurnScene(furn, std::move(parts));
+  return true;
+}
+
+bool ReadBldgScene(const std::string& file, const std::optional<std::string>& prefix, ReadProblems& problems,
+                   GltfAsset& asset) {
+  BldgFile bldg;
+  if (!ReadBldg(file, problems, bldg)) return false;
+  std::vector<UniPart> named;
+  for (const BldgObject& object : bldg.objects) named.push_back({object.srfName, {}, {}, 0});
+  for (const BldgRegion& region : bldg.regions)
+    for (const BldgObject& object : region.objects) named.push_back({object.srfName, {}, {}, 0});
+  std::vector<AssetMesh> objects(named.size());
+  if (!ReadPartFiles(file, std::nullopt, named, problems, objects)) return false;
+  asset = BldgScene(bldg, std::move(objects), prefix);
+  return true;
+}
+
+// How each kind of file becomes a scene: one row per kind.
+struct SceneRow {
+  EngineFileKind kind;
+  bool (*read)(const std::string& file, const std::optional<std::string>& prefix, ReadProblems& problems,
+               GltfAsset& asset);
+};
+
+constexpr SceneRow kSceneRows[] = {
+    {EngineFileKind::Srf, ReadSrfScene},
+    {EngineFileKind::Uni, ReadUniScene},
+    {EngineFileKind::Furn, ReadFurnScene},
+    {EngineFileKind::Bldg, ReadBldgScene},
+};
+static_assert(OneRowPerKind(kSceneRows), "every kind of engine file has its scene");
+
+}  // namespace
 
 bool ReadEngineScene(const std::string& file, const std::optional<std::string>& prefix, ReadProblems& problems,
                      GltfAsset& asset) {
-  switch (EngineKindOfPath(file)) {
-    case EngineFileKind::Srf: {
-      SrfFile srf;
-      if (!ReadSrf(file, problems, srf)) return false;
-      asset = SrfScene(srf, PartName(file, prefix));
-      return true;
-    }
-    case EngineFileKind::Uni: {
-      UniFile uni;
-      if (!ReadUni(file, problems, uni)) return false;
-      std::vector<AssetMesh> parts(uni.parts.size());
-      if (!ReadPartFiles(file, prefix, uni.parts, problems, parts)) return false;
-      asset = UniScene(uni, std::move(parts));
-      return true;
-    }
-    case EngineFileKind::Furn: {
-      FurnFile furn;
-      if (!ReadFurn(file, problems, furn)) return false;
-      // Each entry's SRF names its file, prefix and all.
-      std::vector<UniPart> named(furn.parts.size());
-      for (std::size_t i = 0; i < furn.parts.size(); ++i) named[i].name = furn.parts[i].srfName;
-      std::vector<AssetMesh> parts(furn.parts.size());
-      if (!ReadPartFiles(file, std::nullopt, named, problems, parts)) return false;
-      asset = FurnScene(furn, std::move(parts));
-      return true;
-    }
-    case EngineFileKind::Bldg: {
-      BldgFile bldg;
-      if (!ReadBldg(file, problems, bldg)) return false;
-      std::vector<UniPart> named;
-      for (const BldgObject& object : bldg.objects) named.push_back({object.srfName, {}, {}, 0});
-      for (const BldgRegion& region : bldg.regions)
-        for (const BldgObject& object : region.objects) named.push_back({object.srfName, {}, {}, 0});
-      std::vector<AssetMesh> objects(named.size());
-      if (!ReadPartFiles(file, std::nullopt, named, problems, objects)) return false;
-      asset = BldgScene(bldg, std::move(objects), prefix);
-      return true;
-    }
-    case EngineFileKind::Unknown: break;
-  }
-  ProblemSink(file, problems).AtFile("not an SRF, UNI, .Furn or .Bldg file");
+  if (const SceneRow* row = RowOfKind(kSceneRows, EngineKindOfPath(file)))
+    return row->read(file, prefix, problems, asset);
+  ProblemSink(file, problems).AtFile("not an " + EngineKindList("or") + " file");
   return false;
 }
-
 
 }  // namespace brix

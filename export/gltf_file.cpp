@@ -12,7 +12,7 @@
 #include "common/output_file.h"
 #include "common/path.h"
 #include "common/run_context.h"
-#include "scene/tinygltf.h"
+#include "scene/gltf/tinygltf.h"
 
 namespace brix {
 namespace {

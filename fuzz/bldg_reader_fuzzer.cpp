@@ -37,6 +37,6 @@ void CheckBldg(const brix::BldgFile& bldg, std::string_view) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return brix::fuzz::FuzzReader<brix::BldgFile>(data, size, "input.Bldg", brix::inspect::FileKind::Bldg,
-                                                brix::ParseBldg, CheckBldg, brix::test::EncodeBldg);
+  return brix::fuzz::FuzzReader<brix::BldgFile>(data, size, "input.Bldg", brix::EngineFileKind::Bldg, brix::ParseBldg,
+                                                CheckBldg, brix::test::EncodeBldg);
 }

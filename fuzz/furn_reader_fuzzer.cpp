@@ -22,6 +22,6 @@ void CheckFurn(const brix::FurnFile& furn, std::string_view) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return brix::fuzz::FuzzReader<brix::FurnFile>(data, size, "input.Furn", brix::inspect::FileKind::Furn,
-                                                brix::ParseFurn, CheckFurn, brix::test::EncodeFurn);
+  return brix::fuzz::FuzzReader<brix::FurnFile>(data, size, "input.Furn", brix::EngineFileKind::Furn, brix::ParseFurn,
+                                                CheckFurn, brix::test::EncodeFurn);
 }

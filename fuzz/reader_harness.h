@@ -27,7 +27,7 @@ void PrintEveryForm(const inspect::FileReport& report);
 // parse(bytes, sink, record) as a reader's Parse*; check(record, bytes) the
 // promises of its records; encode(record) its file's bytes again.
 template <typename Record, typename Parse, typename Check, typename Encode>
-int FuzzReader(const std::uint8_t* data, std::size_t size, const char* name, inspect::FileKind kind, Parse parse,
+int FuzzReader(const std::uint8_t* data, std::size_t size, const char* name, EngineFileKind kind, Parse parse,
                Check check, Encode encode) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   HeapPeak peak;

@@ -29,6 +29,6 @@ void CheckSrf(const brix::SrfFile& srf, std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return brix::fuzz::FuzzReader<brix::SrfFile>(data, size, "input.SRF", brix::inspect::FileKind::Srf, brix::ParseSrf,
+  return brix::fuzz::FuzzReader<brix::SrfFile>(data, size, "input.SRF", brix::EngineFileKind::Srf, brix::ParseSrf,
                                                CheckSrf, brix::test::EncodeSrf);
 }

@@ -24,6 +24,6 @@ void CheckUni(const brix::UniFile& uni, std::string_view) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return brix::fuzz::FuzzReader<brix::UniFile>(data, size, "input.UNI", brix::inspect::FileKind::Uni, brix::ParseUni,
+  return brix::fuzz::FuzzReader<brix::UniFile>(data, size, "input.UNI", brix::EngineFileKind::Uni, brix::ParseUni,
                                                CheckUni, brix::test::EncodeUni);
 }

@@ -4,24 +4,17 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
+#include "formats/engine_file_kinds.h"
 #include "inspect/report_node.h"
 #include "inspect/report_sink.h"
 #include "readers/read_problem.h"
 
 namespace brix::inspect {
 
-enum class FileKind { Unknown, Srf, Uni, Furn, Bldg };
-
-// By the extension, letter case ignored: .SRF, .UNI, .Furn, .Bldg.
-FileKind KindOfPath(std::string_view path);
-// "SRF", "UNI", "Furn", "Bldg"; "unknown".
-const char* KindName(FileKind kind);
-
 struct FileReport {
   std::string path;
-  FileKind kind = FileKind::Unknown;
+  EngineFileKind kind = EngineFileKind::Unknown;  // by the name
   ReadProblems problems;  // none: the file is well formed
   ReportNode summary;     // an object; empty when the file is not well formed
   // Hands every value to a sink (the fields of the records object); set
@@ -31,8 +24,8 @@ struct FileReport {
   bool wellFormed() const { return problems.empty(); }
 };
 
-// Reads the file with the reader of its kind. A file of no known kind is a
-// problem of its own.
+// Reads the file with the reader of its kind (EngineKindOfPath). A file of
+// no known kind is a problem of its own.
 FileReport InspectFile(const std::string& path, bool withRecords);
 
 }  // namespace brix::inspect

@@ -20,9 +20,9 @@ int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err)
     err << "brix-inspect: --gltf writes a .glb or .gltf file: " << DisplayText(options.gltf) << "\n";
     return kExitUsage;
   }
-  const FileKind kind = KindOfPath(file);
-  if (kind == FileKind::Unknown) {
-    err << "brix-inspect: --gltf converts SRF, UNI, .Furn and .Bldg files: " << DisplayText(file) << "\n";
+  const EngineFileKind kind = EngineKindOfPath(file);
+  if (kind == EngineFileKind::Unknown) {
+    err << "brix-inspect: --gltf converts " << EngineKindList("and") << " files: " << DisplayText(file) << "\n";
     return kExitUsage;
   }
   FileReport report;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "formats/engine_file_kinds.h"
 #include "inspect/printers.h"
 
 namespace brix::inspect {
@@ -33,7 +34,7 @@ std::string CheckPngSize(const std::string& text) {
 ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ParsedInspectLine parsed;
   InspectOptions& o = parsed.options;
-  CLI::App app{"brix-inspect: reads SRF, UNI, .Furn and .Bldg files back, checks them and says what is in them.",
+  CLI::App app{"brix-inspect: reads " + EngineKindList("and") + " files back, checks them and says what is in them.",
                "brix-inspect"};
   // "/out.png" is a path on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
@@ -43,13 +44,14 @@ ParsedInspectLine ParseInspectLine(int argc, const char* const* argv, std::ostre
       "--png or the scene of --gltf cannot be written, or a file a UNI or .Furn names is missing), 2 for a usage "
       "error (with --png also a FILE of no known kind, or a --variant it does not have; with --gltf "
       "an OUT that is neither .glb nor .gltf).");
-  app.add_option("FILE", o.files, "SRF, UNI, .Furn or .Bldg files (the kind by the name's extension)")->required();
+  app.add_option("FILE", o.files, EngineKindList("or") + " files (the kind by the name's extension)")->required();
   CLI::Option* check = app.add_flag("--check", o.check, "validation only: one line per problem, nothing else");
   app.add_flag("--json", o.json, "the same content as one JSON document: an array of files");
   CLI::Option* dump = app.add_flag("--dump", o.dump, "every value, one per line, for diff")->excludes(check);
-  CLI::Option* png = app.add_option("--png", o.png, "draws the preview of the one FILE (SRF, UNI, .Furn or .Bldg) into OUT.png")
-                         ->type_name("OUT.png")
-                         ->excludes(check, dump);
+  CLI::Option* png =
+      app.add_option("--png", o.png, "draws the preview of the one FILE (" + EngineKindList("or") + ") into OUT.png")
+          ->type_name("OUT.png")
+          ->excludes(check, dump);
   app.get_option("--json")->excludes(png);
   CLI::Option* gltf = app.add_option("--gltf", o.gltf, "writes the one FILE as a glTF 2.0 scene into OUT (.glb, or .gltf with its .bin)")
                           ->type_name("OUT")

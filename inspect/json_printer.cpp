@@ -146,7 +146,7 @@ void JsonPrinter::File(const FileReport& report) {
   JsonSink& sink = *sink_;
   SinkScope file(sink, ReportNode::Type::Object, "");
   sink.Text("file", report.path);
-  sink.Text("kind", KindName(report.kind));
+  sink.Text("kind", EngineKindName(report.kind));
   sink.Flag("wellFormed", report.wellFormed());
   {
     SinkScope problems(sink, ReportNode::Type::List, "problems");

@@ -1,6 +1,7 @@
 // brix-inspect --png: the preview sheet of one SRF or .Bldg file, or of the
 // figure or piece a UNI or .Furn assembles.
 #include "common/host.h"
+#include "formats/engine_file_kinds.h"
 #include "inspect/inspect_options.h"
 #include "previews/png_file.h"
 #include "previews/preview_document.h"
@@ -26,7 +27,7 @@ int RunPng(const InspectOptions& options, std::ostream& err) {
   const std::string& file = options.files.front();
   const PreviewDocument document = LoadPreviewDocument(file);
   if (document.kind == DocumentKind::Text) {
-    err << "brix-inspect: --png draws SRF, UNI, .Furn and .Bldg files: " << file << "\n";
+    err << "brix-inspect: --png draws " << EngineKindList("and") << " files: " << file << "\n";
     return kExitUsage;
   }
   if (document.kind == DocumentKind::Unreadable) {

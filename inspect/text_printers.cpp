@@ -132,7 +132,7 @@ private:
 }  // namespace
 
 void PrintSummary(const FileReport& report, std::ostream& out) {
-  out << DisplayText(report.path) << ": " << KindName(report.kind);
+  out << DisplayText(report.path) << ": " << EngineKindName(report.kind);
   if (!report.wellFormed()) {
     out << ", not well formed\n";
     PrintProblemLines(report, "  ", out);
@@ -158,7 +158,7 @@ void PrintDump(const FileReport& report, bool headed, std::ostream& out) {
     PrintProblemLines(report, "", out);
     return;
   }
-  out << "kind = " << KindName(report.kind) << "\n";
+  out << "kind = " << EngineKindName(report.kind) << "\n";
   if (!report.records) {
     out << " = {}\n";
     return;

@@ -28,4 +28,21 @@ int ListDirectory(const std::string& path, bool followLink, std::vector<Director
 // error code (names then empty).
 int ListAllNames(const std::string& path, std::vector<std::string>& names);
 
+// Creates the missing directories above the file at path. 0 or the
+// system's error code.
+int MakeParentDirectories(const std::string& path);
+
+// True when a file can be made in the existing directory at path (on
+// Windows found out by making one that vanishes at once).
+bool IsWritableDirectory(const std::string& path);
+
+// The user's folder of program settings: XDG_CONFIG_HOME when it is an
+// absolute path, else ~/.config ("/.config" without a home); %APPDATA% on
+// Windows, made when missing (empty when the system names none).
+std::string UserConfigDirectory();
+
+// folder with the system's separator at its end ("/", "\" on Windows)
+// unless it ends in a separator already; an empty folder stays empty.
+std::string WithNativeSeparator(std::string folder);
+
 }  // namespace brix::platform

@@ -70,6 +70,10 @@ public:
   // reader is the system's error for it, and only writes wait.
   int OpenExistingForWriting(const std::string& path, FileStatus& status);
 
+  // Opens path for reading and writing, creating it empty when missing.
+  // On Windows others may read the file but not write it while it is open.
+  int OpenForUpdate(const std::string& path);
+
   // Creates path for writing; it must not exist yet (SystemError::Exists).
   int CreateNew(const std::string& path);
 

@@ -5,6 +5,8 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -19,22 +21,27 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/watch.h"
 
 namespace brix::platform {
 namespace {
@@ -272,6 +279,12 @@ int File::OpenExistingForWriting(const std::string& path, FileStatus& status) {
   return Adopt(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK), status, true);
 }
 
+int File::OpenForUpdate(const std::string& path) {
+  Close();
+  native_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return native_ >= 0 ? 0 : errno;
+}
+
 int File::CreateNew(const std::string& path) {
   Close();
   native_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -504,6 +517,33 @@ int ListDirectory(const std::string& path, bool followLink, std::vector<Director
   return 0;
 }
 
+int MakeParentDirectories(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) return 0;
+  std::error_code error;
+  std::filesystem::create_directories(parent, error);
+  return error.value();
+}
+
+bool IsWritableDirectory(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string UserConfigDirectory() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* homeVariable = std::getenv("HOME");
+  std::string home = homeVariable && homeVariable[0] != '\0' ? homeVariable : "/";
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home + "/.config";
+}
+
+std::string WithNativeSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
 int ListAllNames(const std::string& path, std::vector<std::string>& names) {
   names.clear();
   DirPtr dir;
@@ -637,5 +677,107 @@ bool StartDetachedThread(void (*run)(void*), void* argument, std::size_t stackSi
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void UseBinaryStandardStreams() {}
+
+bool IsTerminal(std::FILE* stream) { return stream && ::isatty(::fileno(stream)) == 1; }
+
+// Directory watch: one inotify instance, a watch descriptor per directory.
+namespace {
+
+// The stop signals' pipe: the handler writes a byte, a wait polls it.
+int g_stopPipe[2] = {-1, -1};
+std::atomic<bool> g_stopRequested{false};
+
+void OnStopSignal(int) {
+  g_stopRequested = true;
+  if (g_stopPipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
+  }
+}
+
+constexpr std::uint32_t kWatchedEvents =
+    IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+
+}  // namespace
+
+struct DirectoryWatch::State {
+  int fd = -1;
+  // By watch descriptor: every name the directory was added by (the system
+  // gives one descriptor to one directory however it is named).
+  std::unordered_map<int, std::vector<std::string>> directories;
+  std::unordered_map<std::string, int> descriptors;  // by directory
+};
+
+DirectoryWatch::DirectoryWatch() : state_(std::make_unique<State>()) {
+  state_->fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+
+DirectoryWatch::~DirectoryWatch() {
+  if (state_->fd >= 0) ::close(state_->fd);
+}
+
+int DirectoryWatch::Add(const std::string& directory) {
+  if (state_->fd < 0) return ENOSYS;
+  if (state_->descriptors.count(directory)) return 0;
+  const int wd = ::inotify_add_watch(state_->fd, directory.empty() ? "." : directory.c_str(), kWatchedEvents | IN_ONLYDIR);
+  if (wd < 0) return errno;
+  state_->directories[wd].push_back(directory);
+  state_->descriptors[directory] = wd;
+  return 0;
+}
+
+WatchWait DirectoryWatch::Wait(int timeoutMs, std::vector<DirectoryChange>& changes) {
+  if (state_->fd < 0) return WatchWait::Failed;
+  if (g_stopRequested) return WatchWait::Stopped;
+  pollfd fds[2] = {{state_->fd, POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}};
+  const int ready = ::poll(fds, g_stopPipe[0] >= 0 ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
+  if (g_stopRequested) return WatchWait::Stopped;
+  if (ready < 0) return errno == EINTR ? WatchWait::TimedOut : WatchWait::Failed;
+  if (ready == 0 || !(fds[0].revents & POLLIN)) return WatchWait::TimedOut;
+
+  alignas(inotify_event) char buffer[64 * 1024];
+  bool any = false;
+  for (;;) {
+    const ssize_t got = ::read(state_->fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (std::size_t at = 0; at + sizeof(inotify_event) <= std::size_t(got);) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += sizeof(inotify_event) + event->len;
+      any = true;
+      if (event->mask & IN_Q_OVERFLOW) {
+        DirectoryChange change;
+        change.lost = true;
+        changes.push_back(std::move(change));
+        continue;
+      }
+      const auto found = state_->directories.find(event->wd);
+      if (found == state_->directories.end()) continue;
+      for (const std::string& directory : found->second) {
+        DirectoryChange change;
+        change.directory = directory;
+        if (event->len > 0) change.name = event->name;  // NUL-terminated, padded
+        change.isDirectory = (event->mask & IN_ISDIR) != 0;
+        changes.push_back(std::move(change));
+      }
+      if (event->mask & IN_IGNORED) {
+        // The directory is gone: it may be added again once it is back.
+        for (const std::string& directory : found->second) state_->descriptors.erase(directory);
+        state_->directories.erase(found);
+      }
+    }
+  }
+  return any ? WatchWait::Changes : WatchWait::TimedOut;
+}
+
+void CatchStopSignals() {
+  if (g_stopPipe[0] < 0 && ::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) g_stopPipe[0] = g_stopPipe[1] = -1;
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  ::sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+bool StopRequested() { return g_stopRequested; }
 
 }  // namespace brix::platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,5 +60,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Makes stdin, stdout and stderr pass bytes as they are, where the C library
 // would otherwise turn each "\n" into CR LF (Windows).
 void UseBinaryStandardStreams();
+
+// True when the stream is a terminal (a console on Windows), where a line
+// may be redrawn in place.
+bool IsTerminal(std::FILE* stream);
 
 }  // namespace brix::platform

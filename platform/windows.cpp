@@ -15,20 +15,25 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/watch.h"
 
 namespace brix::platform {
 namespace {
@@ -253,6 +258,15 @@ int File::OpenExistingForWriting(const std::string& path, FileStatus& status) {
   return Adopt(AsNative(::CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr)),
                status);
+}
+
+int File::OpenForUpdate(const std::string& path) {
+  Close();
+  const HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  native_ = AsNative(handle);
+  return 0;
 }
 
 int File::CreateNew(const std::string& path) {
@@ -517,6 +531,39 @@ int ListDirectory(const std::string& path, bool followLink, std::vector<Director
   return 0;
 }
 
+int MakeParentDirectories(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(Wide(path)).parent_path();
+  if (parent.empty()) return 0;
+  std::error_code error;
+  std::filesystem::create_directories(parent, error);
+  return error.value();
+}
+
+bool IsWritableDirectory(const std::string& path) {
+  // A probe of this process that goes as it is closed.
+  const std::string probe = WithNativeSeparator(path) + ".brix-write-probe-" + std::to_string(::GetCurrentProcessId());
+  const HANDLE handle = ::CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(handle);
+  return true;
+}
+
+std::string UserConfigDirectory() {
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path))) {
+    folder = Narrow(std::wstring(path));
+  }
+  ::CoTaskMemFree(path);
+  return folder;
+}
+
+std::string WithNativeSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return folder;
+}
+
 int ListAllNames(const std::string& path, std::vector<std::string>& names) {
   names.clear();
   const int error = EachEntry(path, [&](std::string name, const WIN32_FIND_DATAW&) { names.push_back(std::move(name)); });
@@ -633,5 +680,149 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }
+
+bool IsTerminal(std::FILE* stream) { return stream && _isatty(_fileno(stream)) != 0; }
+
+// Directory watch: ReadDirectoryChangesW on each directory, all completing
+// on one I/O completion port, which a stop signal posts to as well.
+namespace {
+
+constexpr ULONG_PTR kStopKey = 1;
+
+std::string JoinWatchPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  const char last = directory.back();
+  return last == '/' || last == '\\' ? directory + name : directory + "\\" + name;
+}
+std::atomic<bool> g_stopRequested{false};
+std::atomic<HANDLE> g_stopPort{nullptr};
+
+BOOL WINAPI OnConsoleControl(DWORD type) {
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT && type != CTRL_CLOSE_EVENT) return FALSE;
+  g_stopRequested = true;
+  if (const HANDLE port = g_stopPort.load()) ::PostQueuedCompletionStatus(port, 0, kStopKey, nullptr);
+  return TRUE;
+}
+
+constexpr DWORD kWatchedChanges =
+    FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE;
+
+}  // namespace
+
+struct DirectoryWatch::State {
+  struct Entry {
+    std::string directory;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    OVERLAPPED overlapped{};
+    bool pending = false;
+    alignas(DWORD) unsigned char buffer[64 * 1024];
+  };
+  HANDLE port = nullptr;
+  std::vector<std::unique_ptr<Entry>> entries;
+
+  bool Read(Entry& entry) {
+    entry.overlapped = OVERLAPPED{};
+    entry.pending = ::ReadDirectoryChangesW(entry.handle, entry.buffer, sizeof entry.buffer, FALSE, kWatchedChanges,
+                                            nullptr, &entry.overlapped, nullptr) != 0;
+    return entry.pending;
+  }
+  void Close(Entry& entry) {
+    if (entry.pending) {
+      DWORD bytes = 0;
+      ::CancelIoEx(entry.handle, &entry.overlapped);
+      ::GetOverlappedResult(entry.handle, &entry.overlapped, &bytes, TRUE);
+      entry.pending = false;
+    }
+    if (entry.handle != INVALID_HANDLE_VALUE) ::CloseHandle(entry.handle);
+    entry.handle = INVALID_HANDLE_VALUE;
+  }
+};
+
+DirectoryWatch::DirectoryWatch() : state_(std::make_unique<State>()) {
+  state_->port = ::CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+  if (state_->port) g_stopPort = state_->port;
+}
+
+DirectoryWatch::~DirectoryWatch() {
+  HANDLE expected = state_->port;
+  g_stopPort.compare_exchange_strong(expected, nullptr);
+  for (auto& entry : state_->entries) state_->Close(*entry);
+  if (state_->port) ::CloseHandle(state_->port);
+}
+
+int DirectoryWatch::Add(const std::string& directory) {
+  if (!state_->port) return ERROR_NOT_SUPPORTED;
+  for (const auto& entry : state_->entries)
+    if (entry->directory == directory && entry->handle != INVALID_HANDLE_VALUE) return 0;
+  auto entry = std::make_unique<State::Entry>();
+  entry->directory = directory;
+  entry->handle = ::CreateFileW(SystemPath(directory.empty() ? "." : directory).c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+  if (entry->handle == INVALID_HANDLE_VALUE) return LastError();
+  if (!::CreateIoCompletionPort(entry->handle, state_->port, reinterpret_cast<ULONG_PTR>(entry.get()), 0) ||
+      !state_->Read(*entry)) {
+    const int error = LastError();
+    state_->Close(*entry);
+    return error;
+  }
+  state_->entries.push_back(std::move(entry));
+  return 0;
+}
+
+WatchWait DirectoryWatch::Wait(int timeoutMs, std::vector<DirectoryChange>& changes) {
+  if (!state_->port) return WatchWait::Failed;
+  if (g_stopRequested) return WatchWait::Stopped;
+  bool any = false;
+  DWORD timeout = timeoutMs < 0 ? INFINITE : DWORD(timeoutMs);
+  for (;;) {
+    DWORD bytes = 0;
+    ULONG_PTR key = 0;
+    OVERLAPPED* overlapped = nullptr;
+    const BOOL done = ::GetQueuedCompletionStatus(state_->port, &bytes, &key, &overlapped, timeout);
+    if (g_stopRequested || key == kStopKey) return WatchWait::Stopped;
+    if (!overlapped) break;  // timed out: what came so far is the answer
+    auto* entry = reinterpret_cast<State::Entry*>(key);
+    entry->pending = false;
+    any = true;
+    if (!done) {
+      // The directory is gone (or cannot be read any more).
+      DirectoryChange change;
+      change.directory = entry->directory;
+      changes.push_back(std::move(change));
+      state_->Close(*entry);
+    } else if (bytes == 0) {
+      DirectoryChange change;  // more changes than the buffer holds
+      change.lost = true;
+      changes.push_back(std::move(change));
+    } else {
+      for (DWORD at = 0;;) {
+        const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(entry->buffer + at);
+        DirectoryChange change;
+        change.directory = entry->directory;
+        change.name = Narrow(info->FileName, info->FileNameLength / sizeof(wchar_t));
+        if (info->Action == FILE_ACTION_ADDED || info->Action == FILE_ACTION_RENAMED_NEW_NAME) {
+          const DWORD attributes = ::GetFileAttributesW(SystemPath(JoinWatchPath(entry->directory, change.name)).c_str());
+          change.isDirectory = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        }
+        changes.push_back(std::move(change));
+        if (info->NextEntryOffset == 0) break;
+        at += info->NextEntryOffset;
+      }
+    }
+    if (entry->handle != INVALID_HANDLE_VALUE && !state_->Read(*entry)) {
+      DirectoryChange change;
+      change.directory = entry->directory;
+      changes.push_back(std::move(change));
+      state_->Close(*entry);
+    }
+    timeout = 0;  // take whatever else has come, then answer
+  }
+  return any ? WatchWait::Changes : WatchWait::TimedOut;
+}
+
+void CatchStopSignals() { ::SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+
+bool StopRequested() { return g_stopRequested; }
 
 }  // namespace brix::platform

@@ -1,12 +1,14 @@
 // A file that Brix wrote, read back for a preview: a surface (with its
-// variants) or a building is drawn as a sheet; any other file is shown as
-// its text. Shared by the dialog's preview window and brix-inspect --png.
+// variants), a building or an assembled UNI or .Furn is drawn as a sheet;
+// any other file is shown as its text. Shared by the dialog's preview
+// window and brix-inspect --png.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/engine_file_kinds.h"
 #include "previews/assembly_sheet.h"
 #include "previews/image.h"
 #include "previews/preview_mesh.h"
@@ -16,16 +18,19 @@
 
 namespace brix::preview {
 
+// How a preview shows a file (the file's own kind is its EngineFileKind):
+// each kind's row in the table of previews says which of these it is.
 enum class DocumentKind {
-  Surface,     // an .SRF file
-  Building,    // a .Bldg file
-  Assembly,    // a .UNI or .Furn file with its SRF files: the figure or piece assembled
+  Surface,     // a sheet with the variants to choose from: an .SRF file
+  Building,    // a sheet: a .Bldg file
+  Assembly,    // a sheet of the figure or piece assembled, its text beside: a .UNI or .Furn file
   Text,        // any other file: shown as its text
-  Unreadable,  // a surface or building that could not be read: see problems
+  Unreadable,  // a file of a kind with a sheet that could not be read: see problems
 };
 
 struct PreviewDocument {
   std::string path;
+  EngineFileKind file = EngineFileKind::Unknown;  // by the name
   DocumentKind kind = DocumentKind::Text;
   PreviewMesh mesh;                  // a surface's base
   std::vector<SrfVariant> variants;  // a surface's variants, in file order
@@ -38,7 +43,7 @@ struct PreviewDocument {
 // Text files are shown up to this many bytes.
 inline constexpr std::size_t kMaxPreviewText = 1u << 20;
 
-// The kind of a file by its extension, in any letter case.
+// How a file is shown, by its extension in any letter case.
 DocumentKind KindOfPath(std::string_view path);
 
 // Reads the file at path for its preview. A surface or building with any

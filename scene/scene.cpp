@@ -13,11 +13,11 @@
 #include "common/number_format.h"
 #include "common/read_file.h"
 #include "common/run_context.h"
-#include "scene/assimp_scene.h"
-#include "scene/chunk_reader.h"
+#include "scene/assimp/assimp_scene.h"
+#include "scene/3ds/chunk_reader.h"
 #include "scene/decoded_scene.h"
-#include "scene/gltf_scene.h"
-#include "scene/obj_scene.h"
+#include "scene/gltf/gltf_scene.h"
+#include "scene/obj/obj_scene.h"
 #include "scene/scene_format.h"
 
 namespace brix {

@@ -1,6 +1,6 @@
 #include "scene/scene_formats.h"
 
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 
 namespace brix {
 namespace {

@@ -2,19 +2,12 @@
 
 #include "app/settings_store.h"
 #include "common/path.h"
-#include "scene/assimp_scene.h"
+#include "scene/scene_format_texts.h"
 
 namespace brix::gui {
 namespace {
 
 constexpr const char* kSection = "Selections";
-constexpr const char* kInputFilter =
-    "Scenes (*.3ds;*.gltf;*.glb;*.obj)|*.3ds;*.gltf;*.glb;*.obj|3DS files (*.3ds)|*.3ds|"
-    "glTF files (*.gltf;*.glb)|*.gltf;*.glb|OBJ files (*.obj)|*.obj|All Files (*.*)|*.*||";
-constexpr const char* kInputFilterWithAssimp =
-    "Scenes (*.3ds;*.gltf;*.glb;*.obj;*.fbx;*.dae)|*.3ds;*.gltf;*.glb;*.obj;*.fbx;*.dae|3DS files (*.3ds)|*.3ds|"
-    "glTF files (*.gltf;*.glb)|*.gltf;*.glb|OBJ files (*.obj)|*.obj|FBX files (*.fbx)|*.fbx|"
-    "Collada files (*.dae)|*.dae|All Files (*.*)|*.*||";
 
 // At most max bytes, not cutting a UTF-8 sequence apart.
 std::string Truncated(std::string text, std::size_t max) {
@@ -43,6 +36,9 @@ std::string NamePrefixFor(std::string_view inputPath) {
   return Truncated(SplitPath(inputPath).name, kMaxNamePrefix);
 }
 
-const char* InputFileFilter() { return AssimpScenesRead() ? kInputFilterWithAssimp : kInputFilter; }
+const char* InputFileFilter() {
+  static const std::string filter = SceneFileFilter();
+  return filter.c_str();
+}
 
 }  // namespace brix::gui

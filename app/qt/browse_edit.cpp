@@ -44,12 +44,7 @@ void BrowseEdit::SetFilter(const QString& filter) { filter_ = filter; }
 void BrowseEdit::SetStartingFile(const QString& path) { startingFile_ = path; }
 
 QString BrowseEdit::StartingPoint() const {
-  QString start = (kind_ == BrowseKind::File && !startingFile_.isEmpty()) ? startingFile_ : edit_->text();
-  if (start.isEmpty()) return {};
-  QFileInfo info(start);
-  if (info.isDir()) return start;
-  if (kind_ == BrowseKind::File && info.isFile()) return start;
-  return {};
+  return QString::fromStdString(BrowseStartingPoint(kind_, startingFile_.toStdString(), edit_->text().toStdString()));
 }
 
 void BrowseEdit::Browse() {

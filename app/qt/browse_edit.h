@@ -6,14 +6,14 @@
 #include <QObject>
 #include <QString>
 
+#include "app/dialogs/browse_start.h"
+
 class QLineEdit;
 class QPushButton;
 
 namespace brix::gui {
 
 class Dialog;
-
-enum class BrowseKind { File, Folder };
 
 class BrowseEdit : public QObject {
   Q_OBJECT
@@ -32,10 +32,7 @@ public:
   QLineEdit* edit() const { return edit_; }
   QPushButton* button() const { return button_; }
 
-  // Where the chooser opens: for the file kind the starting file when set,
-  // else the edit's text; for the folder kind the edit's text. A directory
-  // opens as itself, an existing file (file kind) as that file; anything
-  // else is dropped (empty).
+  // Where the chooser opens (BrowseStartingPoint).
   QString StartingPoint() const;
 
   // What the button does: asks the chooser, and on confirmation sets the

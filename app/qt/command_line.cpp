@@ -3,8 +3,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "scene/scene_format_texts.h"
 
 #ifndef BRIX_VERSION
 #define BRIX_VERSION "1.0"
@@ -22,6 +25,51 @@ bool AsksForInfo(int argc, char** argv) {
       return true;
   }
   return false;
+}
+
+// The widest line of the help's description.
+constexpr std::size_t kHelpWidth = 92;
+
+void AppendWords(std::string_view text, std::vector<std::string>& words) {
+  while (!text.empty()) {
+    const std::size_t end = text.find(' ');
+    words.emplace_back(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+}
+
+// The words in lines of at most width characters (a longer word on a line
+// of its own).
+std::string Wrapped(const std::vector<std::string>& words, std::size_t width) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  for (const std::string& word : words) {
+    if (wrapped.size() > lineStart) {
+      if (wrapped.size() - lineStart + 1 + word.size() > width) {
+        wrapped += '\n';
+        lineStart = wrapped.size();
+      } else {
+        wrapped += ' ';
+      }
+    }
+    wrapped += word;
+  }
+  return wrapped;
+}
+
+// The help's first paragraph, naming the formats this build reads; a line
+// breaks between two formats, never inside one's description.
+std::string Introduction() {
+  std::vector<std::string> words;
+  AppendWords("The Brix dialog: converts a scene", words);
+  const std::vector<std::string> formats = SceneFormatDescriptions();
+  for (std::size_t i = 0; i < formats.size(); ++i)
+    words.push_back((i == 0 ? "(" : "") + formats[i] + (i + 1 < formats.size() ? "," : ")"));
+  AppendWords(
+      "into the engine's asset files (SRF, UNI, .Furn, .Bldg, or an SRF file with muscle variants), as "
+      "brix-convert does from the command line.",
+      words);
+  return Wrapped(words, kHelpWidth);
 }
 
 bool Print(const QString& text) {
@@ -46,9 +94,8 @@ std::optional<int> AnswerInfoOption(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      QStringLiteral("The Brix dialog: converts a scene (3D Studio .3ds, glTF 2.0 .gltf/.glb, Wavefront .obj) into\n"
-                     "the engine's asset files (SRF, UNI, .Furn, .Bldg, or an SRF file with muscle variants), as\n"
-                     "brix-convert does from the command line.\n"
+      QString::fromStdString(Introduction()) +
+      QStringLiteral("\n"
                      "\n"
                      "Pick the scene with the \"...\" button of \"3DS File:\", the folder that receives the files\n"
                      "with the one of \"Output Dir.:\", tick what to make and press \"Create!\". The log pane shows\n"

@@ -22,13 +22,13 @@ QString Displayed(std::string_view text) {
 
 }  // namespace
 
-LogPane::LogPane(QPlainTextEdit* edit) : edit_(edit) {
+LogPane::LogPane(QPlainTextEdit* edit, const LogField& log) : edit_(edit), log_(log) {
   // Nothing is ever undone in a read-only log: no undo history to keep.
   edit_->document()->setUndoRedoEnabled(false);
 }
 
-void LogPane::ShowField() {
-  switch (log_.ShowField()) {
+void LogPane::Show(LogField::Change change) {
+  switch (change) {
     case LogField::Change::None: break;
     case LogField::Change::Grew:
       if (!inRun_) UpdateEdit();

@@ -1,11 +1,11 @@
-// The log pane of the main dialog and the log field it exchanges with: a
-// read-only multi-line edit that shows a byte-exact log text ("\r\n" line
-// ends) as lines. While a run works the log only grows, one line at a time,
-// and each line is a read, an append and a write of the dialog's fields and
-// a scroll to the end: the pane keeps track of how the field stands to what
-// it shows, and while a run holds the thread it hands the edit new lines
-// only as often as it paints, so that a line costs the bytes appended, not
-// the length of the log, and a long log does not spend the run in painting.
+// The log pane of the main dialog: a read-only multi-line edit that shows a
+// byte-exact log text ("\r\n" line ends) as lines. While a run works the
+// log only grows, one line at a time, and each line is a read, an append
+// and a write of the dialog's fields and a scroll to the end: the log field
+// knows how it stands to what the pane shows, and while a run holds the
+// thread the pane hands the edit new lines only as often as it paints, so
+// that a line costs the bytes appended, not the length of the log, and a
+// long log does not spend the run in painting.
 #pragma once
 
 #include <chrono>
@@ -20,19 +20,12 @@ namespace brix::gui {
 
 class LogPane {
 public:
-  explicit LogPane(QPlainTextEdit* edit);
+  // The pane of edit shows log, which outlives it.
+  LogPane(QPlainTextEdit* edit, const LogField& log);
 
-  // The log field, handed out for any change: the next exchange compares
-  // it with what the pane shows.
-  std::string& field() { return log_.field(); }
-  // Appends to the field; the next exchange knows that nothing else changed.
-  void AppendToField(std::string_view text) { log_.Append(text); }
-
-  // The field takes the text the pane shows.
-  void ReadIntoField() { log_.ReadIntoField(); }
-  // The pane shows the field. Left untouched when it is already shown; a
-  // field that only grew is appended to.
-  void ShowField();
+  // The pane shows the log's text, which changed so: left untouched when it
+  // was shown already; a text that only grew is appended to.
+  void Show(LogField::Change change);
 
   // The text the pane shows, byte for byte as it was given.
   const std::string& text() const { return log_.text(); }
@@ -58,7 +51,7 @@ private:
   void ScrollAndPaint();
 
   QPlainTextEdit* edit_;
-  LogField log_;
+  const LogField& log_;
   // How many bytes of the shown text the edit holds.
   std::size_t inEdit_ = 0;
   bool inRun_ = false;

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app/dialogs/preview_choices.h"
 #include "app/qt/brix_icon.h"
 #include "app/qt/preview_canvas.h"
 
@@ -17,12 +18,6 @@ namespace brix::gui {
 namespace {
 
 constexpr int kBlendSteps = 100;
-
-QString ProblemsText(const preview::PreviewDocument& document) {
-  QString text = QStringLiteral("This file cannot be shown:\n");
-  for (const std::string& line : document.problems) text += QString::fromStdString(line) + u'\n';
-  return text;
-}
 
 }  // namespace
 
@@ -113,28 +108,23 @@ void PreviewWindow::OnFileSelected(int row) {
   } else {
     document_ = preview::PreviewDocument{};
   }
-  const bool assembled = row >= 0 && document_.kind == preview::DocumentKind::Assembly;
-  const bool drawn = row >= 0 && (document_.kind == preview::DocumentKind::Surface ||
-                                  document_.kind == preview::DocumentKind::Building || assembled);
+  const PreviewChoices choices = ChoosePreview(document_, row >= 0);
+  const QString text = QString::fromUtf8(choices.text.data(), static_cast<qsizetype>(choices.text.size()));
   {
     const QSignalBlocker quietTabs(assemblyTabs_);
     assemblyTabs_->setCurrentIndex(0);
   }
-  assemblyTabs_->setVisible(assembled);
-  if (assembled)
-    textView_->setPlainText(QString::fromUtf8(document_.text.data(), static_cast<qsizetype>(document_.text.size())));
-  if (drawn) {
+  assemblyTabs_->setVisible(choices.assembled);
+  if (choices.assembled) textView_->setPlainText(text);
+  if (choices.drawn) {
     canvas_->SetDocument(&document_);
     pages_->setCurrentWidget(canvas_);
   } else {
-    textView_->setPlainText(
-        document_.kind == preview::DocumentKind::Unreadable
-            ? ProblemsText(document_)
-            : QString::fromUtf8(document_.text.data(), static_cast<qsizetype>(document_.text.size())));
+    textView_->setPlainText(text);
     pages_->setCurrentWidget(row >= 0 ? static_cast<QWidget*>(textView_) : canvas_);
   }
 
-  const bool hasVariants = !document_.variants.empty() && document_.kind == preview::DocumentKind::Surface;
+  const bool hasVariants = choices.variants;
   {
     const QSignalBlocker quietList(variantList_);
     const QSignalBlocker quietSlider(blendSlider_);

@@ -1,14 +1,17 @@
-// The main dialog of Windows: the request fields, the live log, the joint
-// descriptions, the two browse edits and the commands "Create!", "Edit
-// Joint Descriptions..." and "Preview..." (the modeless preview window),
-// About on F1 and in the window's menu. It is the dispatch's dialog and the log sink of its host.
+// The main dialog of Windows: the controls of its template, the live log,
+// the two browse edits, About on F1 and in the window's menu, the Joint
+// Info Editor and the modeless preview window, all drawn for the controller
+// of app/dialogs, which holds the dialog's behaviour. Its host is the log
+// sink of its runs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/dispatch.h"
+#include "app/dialogs/main_dialog_controller.h"
+#include "app/dialogs/main_dialog_view.h"
 #include "app/win32/browse_edit.h"
 #include "app/win32/dialog.h"
 #include "app/win32/log_pane.h"
@@ -25,7 +28,7 @@ inline constexpr int kIdBrowseInput = 1100;
 inline constexpr int kIdBrowseOutput = 1101;
 inline constexpr UINT kIdmAbout = 0x0010;
 
-class CBrixDlg : public Dialog, public DispatchDialog {
+class CBrixDlg : public Dialog, public gui::MainDialogView {
 public:
   // executableDir is where JointInfo.txt is looked for (the program's own
   // folder). Create the window with CreateModeless.
@@ -34,53 +37,51 @@ public:
 
   static std::string ExecutableDirOfProgram();
 
-  // What the dispatch needs of the dialog.
-  void ReadControls() override { UpdateData(true); }
-  void WriteControls() override { UpdateData(false); }
-  void ScrollLogToEnd() override { logPane_.ScrollToEnd(); }
-  ConversionRequest& fields() override { return fields_; }
-  std::string& logText() override { return logPane_.field(); }
-  void AppendToLog(std::string_view text) override { logPane_.AppendToField(text); }
-  const JointDescList& jointDescs() const override { return jointDescs_; }
+  gui::MainDialogController& controller() { return controller_; }
+  // The controller's state, for a look from outside.
+  const JointDescList& jointDescs() const { return controller_.jointDescs(); }
+  const std::string& jointInfoPath() const { return controller_.jointInfoPath(); }
+  // True while "Create!" works: the window takes no command then.
+  bool running() const { return controller_.running(); }
+  // The files of the last run that wrote any, in the order written.
+  const std::vector<std::string>& lastRunFiles() const { return controller_.lastRunFiles(); }
 
-  Win32Host& host() { return host_; }
+  Win32Host& host() override { return host_; }
   const LogPane& logPane() const { return logPane_; }
-  const std::string& jointInfoPath() const { return jointInfoPath_; }
   BrowseEdit& fileBrowse() { return *fileBrowse_; }
   BrowseEdit& folderBrowse() { return *folderBrowse_; }
-  // True while "Create!" works: the window takes no command then.
-  bool running() const { return running_; }
-  // The files of the last run that wrote any, in the order written.
-  const std::vector<std::string>& lastRunFiles() const { return lastRunFiles_; }
   // The preview window, once "Preview..." opened it.
   PreviewWindow* previewWindow() const { return preview_.get(); }
   // The Joint Info Editor runs through this when set (tests answer it).
   std::function<INT_PTR(CJointInfoDlg&, HWND)> runJointInfoEditor;
 
-  // The commands.
-  void OnCreate();
-  void OnEditJointDescriptions();
-  void OnAbout();
-  void OnPreview();
+  // What the controller draws through.
+  std::string ReadText(int id) const override { return ControlText(id); }
+  void WriteText(int id, std::string_view text) override { SetControlText(id, text); }
+  bool ReadCheck(int id) const override { return IsChecked(id); }
+  void WriteCheck(int id, bool checked) override { SetChecked(id, checked); }
+  void EnableControl(int id, bool enabled) override;
+  void ShowLog(gui::LogField::Change change) override { logPane_.Show(change); }
+  void ScrollLogToEnd() override { logPane_.ScrollToEnd(); }
+  void BeginLogRun() override { logPane_.BeginRun(); }
+  void EndLogRun() override { logPane_.EndRun(); }
+  void UnblockInput() override;
+  bool EditJointInfoText(std::string& text) override;
+  void ShowAbout() override;
+  void ShowPreview(const std::vector<std::string>& files) override;
+  void PreviewFilesChanged(const std::vector<std::string>& files) override;
 
 protected:
   void OnInitDialog() override;
-  void DoDataExchange(DataExchange& exchange) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
   void OnDestroy() override;
 
 private:
-  void OnInputPathChange();
-
   std::string executableDir_;
-  ConversionRequest fields_;
-  LogPane logPane_;
+  gui::MainDialogController controller_{*this};
+  LogPane logPane_{controller_.log()};
   std::unique_ptr<BrowseEdit> fileBrowse_;
   std::unique_ptr<BrowseEdit> folderBrowse_;
-  std::string jointInfoPath_;
-  JointDescList jointDescs_;
-  bool running_ = false;
-  std::vector<std::string> lastRunFiles_;
   std::unique_ptr<PreviewWindow> preview_;
   Win32Host host_;
 };

@@ -45,9 +45,6 @@ DWORD Attributes(const std::string& path) { return ::GetFileAttributesW(Wide(pat
 bool IsDirectory(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-bool IsFile(DWORD attributes) {
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The "description|pattern|" pairs of a filter; an incomplete last pair is
 // dropped.
@@ -118,12 +115,7 @@ BrowseEdit::BrowseEdit(BrowseKind kind, Dialog& dialog, int id, int buttonId)
 }
 
 std::string BrowseEdit::StartingPoint() const {
-  std::string start = (kind_ == BrowseKind::File && !startingFile_.empty()) ? startingFile_ : dialog_.ControlText(id_);
-  if (start.empty()) return {};
-  const DWORD attributes = Attributes(start);
-  if (IsDirectory(attributes)) return start;
-  if (kind_ == BrowseKind::File && IsFile(attributes)) return start;
-  return {};
+  return gui::BrowseStartingPoint(kind_, startingFile_, dialog_.ControlText(id_));
 }
 
 void BrowseEdit::Browse() {

@@ -8,11 +8,13 @@
 
 #include <string>
 
+#include "app/dialogs/browse_start.h"
+
 namespace brix::win32 {
 
 class Dialog;
 
-enum class BrowseKind { File, Folder };
+using gui::BrowseKind;
 
 class BrowseEdit {
 public:
@@ -29,10 +31,7 @@ public:
   HWND button() const { return button_; }
   int buttonId() const { return buttonId_; }
 
-  // Where the picker opens: for the file kind the starting file when set,
-  // else the edit's text; for the folder kind the edit's text. A directory
-  // opens as itself, an existing file (file kind) as that file; anything
-  // else is dropped (empty).
+  // Where the picker opens (BrowseStartingPoint).
   std::string StartingPoint() const;
 
   // What the button does: asks the picker, and on confirmation sets the

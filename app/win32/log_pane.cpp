@@ -15,8 +15,8 @@ void LogPane::Attach(HWND edit) {
   ::SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
 }
 
-void LogPane::ShowField() {
-  switch (log_.ShowField()) {
+void LogPane::Show(gui::LogField::Change change) {
+  switch (change) {
     case gui::LogField::Change::None: break;
     case gui::LogField::Change::Grew: {
       const std::wstring added = Wide(std::string_view(log_.text()).substr(inEdit_));

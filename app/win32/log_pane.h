@@ -1,10 +1,10 @@
-// The log pane of the main dialog and the log field it exchanges with: a
-// read-only multi-line EDIT control that shows the log text byte for byte
-// ("\r\n" line ends are the control's own). The pane keeps track of how the
-// field stands to what it shows: a field that only grew is appended at the
-// end (EM_SETSEL there, EM_REPLACESEL), so that a line costs the bytes
-// added, not the length of the log. While a run holds the thread the pane
-// paints itself, at most every few hundredths of a second.
+// The log pane of the main dialog: a read-only multi-line EDIT control that
+// shows the log text byte for byte ("\r\n" line ends are the control's
+// own). The log field knows how it stands to what the pane shows: one that
+// only grew is appended at the end (EM_SETSEL there, EM_REPLACESEL), so
+// that a line costs the bytes added, not the length of the log. While a run
+// holds the thread the pane paints itself, at most every few hundredths of
+// a second.
 #pragma once
 
 #include "app/win32/windows_api.h"
@@ -19,20 +19,15 @@ namespace brix::win32 {
 
 class LogPane {
 public:
+  // The pane shows log, which outlives it.
+  explicit LogPane(const gui::LogField& log) : log_(log) {}
+
   // Attaches to the edit and lifts its length limit.
   void Attach(HWND edit);
 
-  // The log field, handed out for any change: the next exchange compares
-  // it with what the pane shows.
-  std::string& field() { return log_.field(); }
-  // Appends to the field; the next exchange knows that nothing else changed.
-  void AppendToField(std::string_view text) { log_.Append(text); }
-
-  // The field takes the text the pane shows.
-  void ReadIntoField() { log_.ReadIntoField(); }
-  // The pane shows the field, untouched when already shown; a field that
-  // only grew is appended to.
-  void ShowField();
+  // The pane shows the log's text, which changed so: untouched when it was
+  // shown already; a text that only grew is appended to.
+  void Show(gui::LogField::Change change);
   // The text the pane shows, byte for byte as it was given.
   const std::string& text() const { return log_.text(); }
 
@@ -52,7 +47,7 @@ private:
   void Paint();
 
   HWND edit_ = nullptr;
-  gui::LogField log_;
+  const gui::LogField& log_;
   std::size_t inEdit_ = 0;  // bytes of the shown text the edit holds
   bool inRun_ = false;
   std::chrono::steady_clock::time_point lastPaint_{};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dialogs/preview_choices.h"
 #include "app/win32/about_dlg.h"
 #include "app/win32/dialog.h"
 #include "app/win32/win32_text.h"
@@ -19,12 +20,6 @@ constexpr int kIdFiles = 1, kIdVariants = 2, kIdBlend = 3, kIdText = 4, kIdTabs 
 constexpr int kTabsHeight = 24;  // the strip of an assembly's two tabs, pixels
 constexpr int kSide = 200;  // the width of the side column, pixels
 constexpr int kGap = 8;
-
-std::string ProblemsText(const preview::PreviewDocument& document) {
-  std::string text = "This file cannot be shown:\r\n";
-  for (const std::string& line : document.problems) text += line + "\r\n";
-  return text;
-}
 
 // A text's line breaks as the edit control's CR LF.
 std::wstring ForEdit(const std::string& text) {
@@ -167,20 +162,15 @@ void PreviewWindow::OnFileSelected(int row) {
   } else {
     document_ = preview::PreviewDocument{};
   }
-  using preview::DocumentKind;
-  assembled_ = row >= 0 && document_.kind == DocumentKind::Assembly;
-  drawn_ = row >= 0 && (document_.kind == DocumentKind::Surface || document_.kind == DocumentKind::Building ||
-                        assembled_);
-  if (!drawn_ || assembled_) {
-    ::SetWindowTextW(textView_, ForEdit(document_.kind == DocumentKind::Unreadable ? ProblemsText(document_)
-                                                                                     : document_.text)
-                                    .c_str());
-  }
+  const gui::PreviewChoices choices = gui::ChoosePreview(document_, row >= 0);
+  assembled_ = choices.assembled;
+  drawn_ = choices.drawn;
+  if (!drawn_ || assembled_) ::SetWindowTextW(textView_, ForEdit(choices.text).c_str());
   ::SendMessageW(tabs_, TCM_SETCURSEL, 0, 0);
   ::ShowWindow(tabs_, assembled_ ? SW_SHOW : SW_HIDE);
   ::ShowWindow(textView_, !drawn_ && row >= 0 ? SW_SHOW : SW_HIDE);
 
-  const bool hasVariants = !document_.variants.empty() && document_.kind == DocumentKind::Surface;
+  const bool hasVariants = choices.variants;
   ::SendMessageW(variantList_, LB_RESETCONTENT, 0, 0);
   if (hasVariants) {
     ::SendMessageW(variantList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"(base)"));

@@ -2,7 +2,9 @@
 # brix-convert's --depfile read by real Ninja (with and without its deps log)
 # and GNU Make, on paths with spaces, "$", "#", ":" and backslashes, for a
 # Muscle Mode run whose prerequisites are a directory tree; a path that
-# the two would read back differently fails the depfile instead:
+# the two would read back differently fails the depfile instead; and a Make
+# rule whose target is a stamp file (--depfile-target) rebuilt when the
+# glTF scene's buffer changes:
 #   depfile_tools_test.sh BRIX_CONVERT EXAMPLES_DIR
 set -euo pipefail
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -22,7 +24,7 @@ run() {
     ninja) ninja >"$log" 2>&1 || { cat "$log"; fail "$what: $step"; }
            if grep -q "no work to do" "$log"; then got=nothing; else got=ran; fi ;;
     make) make >"$log" 2>&1 || { cat "$log"; fail "$what: $step"; }
-          if grep -q "Nothing to be done" "$log"; then got=nothing; else got=ran; fi ;;
+          if grep -qE "Nothing to be done|is up to date" "$log"; then got=nothing; else got=ran; fi ;;
   esac
   echo "$(basename "$(pwd)"): $step: $got"
   [ "$got" = "$expect" ] || { cat "$log"; fail "$(basename "$(pwd)"): $step: $got, expected $expect"; }
@@ -105,3 +107,25 @@ case=2; scenes='b\ s/t\\ u\v'; round_trip      # backslashes before a space
 case=3; scenes='h\#1/x'; refused                  # ... before "#",
 case=4; scenes='c\:1/x'; refused                  # ":"
 case=5; scenes='d\$1/x'; refused                  # and "$"
+
+# stamp: the rule's target is a stamp file, named by --depfile-target; a
+# change to the buffer the scene refers to makes it run again.
+stamp() {
+  mkdir -p "$work/stamp/scene dir" "$work/stamp/out"
+  cp "$examples/chair/chair.gltf" "$examples/chair/chair.bin" "$work/stamp/scene dir/"
+  cd "$work/stamp"
+  {
+    echo 'converted.stamp:'
+    printf '\t%s\n' "'$tool' --furn -o out --depfile out.d --depfile-target converted.stamp 'scene dir/chair.gltf' >/dev/null"
+    printf '\ttouch converted.stamp\n'
+    echo '-include out.d'
+  } >Makefile
+  run make "first build" ran
+  [ -f out/chair.Furn ] || fail "stamp: no chair.Furn"
+  [ "$(head -n 1 out.d)" = 'converted.stamp: \' ] || fail "stamp: the depfile's target: $(head -n 1 out.d)"
+  run make "second build" nothing
+  touch "scene dir/chair.bin"
+  run make "touch the buffer" ran
+  run make "again" nothing
+}
+stamp

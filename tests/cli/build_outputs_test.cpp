@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "cli/depfile.h"
@@ -260,7 +261,13 @@ TEST_F(BuildOutputsTest, DepfileAndReportWriteThroughAFifoAndFollowALink) {
   for (const std::string option : {"--depfile", "--report"}) {
     SCOPED_TRACE(option);
     ASSERT_EQ(RunConvert(with(option, work.File("plain")), scenes.path()).exitStatus, 0);
-    const std::string expected = ReadBytes(work.File("plain"));
+    // Every run takes its own time: the report's durations are left out of
+    // the comparison.
+    const auto timeless = [](const std::string& text) {
+      static const std::regex duration("\"durationSeconds\": [0-9.e+-]+");
+      return std::regex_replace(text, duration, "\"durationSeconds\": 0");
+    };
+    const std::string expected = timeless(ReadBytes(work.File("plain")));
 
     // A FIFO is written through: its reader gets the text, and it stays a FIFO.
     const std::string fifo = work.File("fifo");
@@ -272,7 +279,7 @@ TEST_F(BuildOutputsTest, DepfileAndReportWriteThroughAFifoAndFollowALink) {
     char buffer[4096];
     for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, std::size_t(n));
     ::close(reader);
-    EXPECT_EQ(received, expected);
+    EXPECT_EQ(timeless(received), expected);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
     // Without a reader it is an error at once, not a wait.
     const ProgramResult unread = RunConvert(with(option, fifo), scenes.path());
@@ -290,7 +297,7 @@ TEST_F(BuildOutputsTest, DepfileAndReportWriteThroughAFifoAndFollowALink) {
       EXPECT_EQ(RunConvert(with(option, link), scenes.path()).exitStatus, 0);
       EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
       EXPECT_EQ(fs::read_symlink(link), "real/target");
-      EXPECT_EQ(ReadBytes(target), expected);
+      EXPECT_EQ(timeless(ReadBytes(target)), expected);
       EXPECT_EQ(std::distance(fs::directory_iterator(work.File("real")), fs::directory_iterator()), 1);
       fs::remove(link);
       fs::remove(target);
@@ -359,6 +366,9 @@ TEST_F(BuildOutputsTest, ReportAccountsForEachInput) {
   ASSERT_TRUE(nlohmann::json::accept(text)) << text;
   const nlohmann::json j = nlohmann::json::parse(text);
   ASSERT_EQ(j["inputs"].size(), 2u);
+  EXPECT_EQ(j["inputCount"], 2);
+  EXPECT_EQ(j["succeededCount"], 1);
+  EXPECT_EQ(j["failedCount"], 1);
 
   const nlohmann::json& latin = j["inputs"][0];
   EXPECT_EQ(latin["input"], "latin.3ds");
@@ -366,7 +376,10 @@ TEST_F(BuildOutputsTest, ReportAccountsForEachInput) {
   EXPECT_EQ(latin["options"]["soulClass"], "SoulFurniture");
   EXPECT_EQ(latin["options"]["unitScale"], 1.0);
   EXPECT_EQ(latin["status"], "0x00000000");
+  EXPECT_EQ(latin["statusCode"], 0);
   EXPECT_EQ(latin["succeeded"], true);
+  EXPECT_TRUE(latin["reason"].is_null());
+  EXPECT_GE(latin["durationSeconds"].get<double>(), 0.0);
   EXPECT_EQ(latin["closingLine"], ">>Import & creation successful");
   EXPECT_EQ(latin["log"][0], "Reading latin.3ds");
   EXPECT_EQ(latin["read"], nlohmann::json::array({"latin.3ds"}));
@@ -379,10 +392,16 @@ TEST_F(BuildOutputsTest, ReportAccountsForEachInput) {
 
   const nlohmann::json& refused = j["inputs"][1];
   EXPECT_EQ(refused["status"], "0x80004005");
+  EXPECT_EQ(refused["statusCode"], std::int32_t(0x80004005));
   EXPECT_EQ(refused["succeeded"], false);
   EXPECT_EQ(refused["closingLine"], ">>Import or creation FAILED!");
   ASSERT_FALSE(refused["messages"].empty());
   EXPECT_EQ(refused["messages"][0]["caption"], "Unusable name");
+  // The reason is the refusal, and stderr names the input with it.
+  const std::string reason = refused["reason"];
+  EXPECT_EQ(reason.rfind("Unusable name: ", 0), 0u) << reason;
+  EXPECT_NE(r.err.find("brix-convert: 'fixtures/refused.3ds': the run failed: " + reason + "\n"), std::string::npos)
+      << r.err;
 }
 
 TEST_F(BuildOutputsTest, ReportDigestsAreTheFilesBytes) {

@@ -180,6 +180,56 @@ TEST(CommandLineTest, MuscleModeIsNamedByThePrefixOrTheInput) {
   EXPECT_EQ(RequestFor(Parse({"--furn", "a.3ds"}).options, "/s/chair.3ds").namePrefix, "");
 }
 
+TEST(CommandLineTest, DepfileTargetsAreNamedOneAnOption) {
+  // Each --depfile-target takes one NAME: the word after it is an INPUT.
+  ParsedCommandLine stamp =
+      Parse({"--depfile", "out.d", "--depfile-target", "stamp", "a.3ds", "--depfile-target=b c", "d.3ds"});
+  ASSERT_FALSE(stamp.exitStatus);
+  EXPECT_EQ(stamp.options.depfileTargets, (std::vector<std::string>{"stamp", "b c"}));
+  EXPECT_EQ(stamp.options.inputs, (std::vector<std::string>{"a.3ds", "d.3ds"}));
+  EXPECT_TRUE(Parse({"a.3ds"}).options.depfileTargets.empty());
+
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } refused[] = {
+      {{"--depfile-target", "stamp", "a.3ds"},
+       "brix-convert: --depfile-target requires --depfile (see brix-convert --help)\n"},
+      {{"--depfile", "out.d", "--depfile-target=", "a.3ds"},
+       "brix-convert: --depfile-target: it is empty (see brix-convert --help)\n"},
+  };
+  for (const auto& c : refused) {
+    std::string reason;
+    EXPECT_EQ(Parse(c.args, &reason).exitStatus, kExitUsage) << c.reason;
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
+TEST(CommandLineTest, MistypedOptionsGetTheNearestOne) {
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {{"--frun", "a.3ds"},
+       "brix-convert: The following argument was not expected: --frun; did you mean --furn? (see brix-convert "
+       "--help)\n"},
+      {{"--jbos=2", "a.3ds"},
+       "brix-convert: The following argument was not expected: --jbos=2; did you mean --jobs? (see brix-convert "
+       "--help)\n"},
+      {{"--outputdir", "o", "a.3ds"},
+       "brix-convert: The following argument was not expected: --outputdir; did you mean --output-dir? (see "
+       "brix-convert --help)\n"},
+      {{"--zzz", "a.3ds"}, "brix-convert: The following argument was not expected: --zzz (see brix-convert --help)\n"},
+      // An option typed as a subcommand, and no such file.
+      {{"furn", "a.3ds"}, "brix-convert: 'furn' is no file; did you mean --furn? (see brix-convert --help)\n"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_EQ(Parse(c.args, &reason).exitStatus, kExitUsage) << c.reason;
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
 TEST(CommandLineTest, HelpGoesToStdout) {
   std::vector<const char*> argv{"brix-convert", "--help"};
   std::ostringstream out, err;

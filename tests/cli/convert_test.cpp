@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 #include "app/dispatch.h"
 #include "common/recording_host.h"
@@ -329,9 +330,16 @@ TEST_F(ConvertTest, HelpAndVersion) {
           "--soul CLASS=SoulFurniture", "-j,--jobs N=1", "--version", "Exit status:", "  2  usage error"})
       EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
+  // The version first, alone on its line (scripts and help2man read it),
+  // then the commit and build, the formats read and the libraries.
   const ProgramResult version = RunConvert({"--version"});
   EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_EQ(version.out, "brix-convert 1.0\n");
+  const std::regex versionText(
+      "brix-convert 1\\.0\n"
+      "commit ([0-9a-f]{12}(-modified)?|unknown), [A-Za-z]+ build\n"
+      "reads 3DS, glTF 2\\.0, OBJ(, FBX, Collada)?\n"
+      "with tinygltf [0-9.]+, tinyobjloader [0-9.]+(, Draco [0-9.]+, meshoptimizer [0-9.]+)?(, assimp [0-9.]+)?\n");
+  EXPECT_TRUE(std::regex_match(version.out, versionText)) << version.out;
 }
 
 TEST_F(ConvertTest, WritesNoSettings) {

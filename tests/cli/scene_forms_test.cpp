@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "examples/example_scenes.h"
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 #include "tests/cli/run_program.h"
 
 namespace brix {

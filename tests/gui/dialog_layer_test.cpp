@@ -314,22 +314,13 @@ private Q_SLOTS:
     SampleDialog dialog;
     BrowseEdit browse(BrowseKind::File, dialog, kIdPath);
     QLineEdit* edit = browse.edit();
-    struct Case {
-      QString startingFile, text, start;
-    } cases[] = {
-        {{}, {}, {}},
-        {{}, existing, existing},
-        {{}, folder, folder},
-        {{}, missing, {}},
-        {existing, folder, existing},
-        {folder, existing, folder},
-        {missing, existing, {}},  // a starting file that is gone is dropped
-    };
-    for (const Case& c : cases) {
-      browse.SetStartingFile(c.startingFile);
-      edit->setText(c.text);
-      QCOMPARE(browse.StartingPoint(), c.start);
-    }
+    // The rule itself is tested without a window (tests/app): here, that
+    // the browse edit hands it its starting file and its text.
+    browse.SetStartingFile(existing);
+    edit->setText(folder);
+    QCOMPARE(browse.StartingPoint(), existing);
+    browse.SetStartingFile(missing);
+    QCOMPARE(browse.StartingPoint(), QString());
 
     FakeChooser chooser;
     ScopedPathChooser scoped(chooser);

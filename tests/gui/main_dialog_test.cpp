@@ -22,8 +22,7 @@
 #include "app/qt/brix_dlg.h"
 #include "app/qt/browse_edit.h"
 #include "app/dialogs/control_ids.h"
-#include "app/settings_store.h"
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 #include "tests/gui/gui_test_support.h"
 
 namespace brix::gui::test {
@@ -102,14 +101,6 @@ private Q_SLOTS:
     QCOMPARE(dialog->logText(), std::string("Ready\r\nMore\r\n"));
   }
 
-  void jointDescriptionsAreLoadedAtStart() {
-    WriteBytes(exeDir_->File("JointInfo.txt"),
-               "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90\r\n");
-    auto dialog = Start();
-    QCOMPARE(dialog->jointDescs().size(), std::size_t(1));
-    QCOMPARE(dialog->jointDescs()[0].jointName, std::string("LeftShoulder"));
-  }
-
   void settingsAreRememberedAcrossStarts() {
     std::string scene = OneBoxScene(*work_, "figure.3ds");
     {
@@ -142,22 +133,6 @@ private Q_SLOTS:
     QCOMPARE(Edit(*dialog, kIdNamePrefix)->text(), QString());
   }
 
-  void storedFlagsAreReadByTheirFirstCharacter() {
-    WriteSetting("Selections", "GenSRF", "");  // empty is clear, whatever the default
-    WriteSetting("Selections", "GenTemplate", "1x");
-    WriteSetting("Selections", "UseJointInfo", " 1");
-    WriteSetting("Selections", "GenFurn", "10");
-    WriteSetting("Selections", "GenBldg", "0");
-    WriteSetting("Selections", "MuscleMode", "1");
-    auto dialog = Start();
-    QVERIFY(!Box(*dialog, kIdGenSrf)->isChecked());
-    QVERIFY(Box(*dialog, kIdGenTemplate)->isChecked());
-    QVERIFY(!Box(*dialog, kIdUseJointInfo)->isChecked());
-    QVERIFY(Box(*dialog, kIdGenFurn)->isChecked());
-    QVERIFY(!Box(*dialog, kIdGenBldg)->isChecked());
-    QVERIFY(!Box(*dialog, kIdMuscleMode)->isChecked());
-  }
-
   void fileChooserKeepsTheStartingFileOfTheStart() {
     std::string first = OneBoxScene(*work_, "first.3ds");
     std::string second = OneBoxScene(*work_, "second.3ds");
@@ -184,35 +159,6 @@ private Q_SLOTS:
                                   "Collada files (*.dae);;All Files (*)")
                  : QStringLiteral("Scenes (*.3ds *.gltf *.glb *.obj);;3DS files (*.3ds);;glTF files (*.gltf *.glb);;"
                                   "OBJ files (*.obj);;All Files (*)"));
-  }
-
-  void namePrefixFollowsTheInputPath_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("prefix");
-    QTest::newRow("file") << "/models/chair.3ds"
-                          << "chair";
-    QTest::newRow("two dots") << "/models/a.b.3ds"
-                              << "a.b";
-    QTest::newRow("directory") << "/models/"
-                               << "";
-    QTest::newRow("no extension") << "/models/chair"
-                                  << "chair";
-    QTest::newRow("backslashes") << "C:\\models\\chair.3ds"
-                                 << "chair";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("long name") << QStringLiteral("/m/%1.3ds").arg(QString(300, u'n')) << QString(255, u'n');
-  }
-
-  void namePrefixFollowsTheInputPath() {
-    QFETCH(QString, path);
-    QFETCH(QString, prefix);
-    auto dialog = Start();
-    Edit(*dialog, kIdNamePrefix)->setText(QStringLiteral("typed"));
-    Edit(*dialog, kIdInputPath)->setText(QStringLiteral("x.3ds"));
-    Edit(*dialog, kIdInputPath)->setText(path);
-    QCOMPARE(Edit(*dialog, kIdNamePrefix)->text(), prefix);
-    QCOMPARE(dialog->fields().namePrefix, prefix.toStdString());
   }
 
   void logKeepsGrowingWithItsLastLineInView() {

@@ -5,7 +5,7 @@
 // against the .3ds of the same scene.)
 #include <gtest/gtest.h>
 
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace brix {

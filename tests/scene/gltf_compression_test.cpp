@@ -10,7 +10,7 @@
 #include <set>
 
 #include "common/recording_host.h"
-#include "scene/gltf_scene.h"
+#include "scene/gltf/gltf_scene.h"
 #include "tests/support/gltf_compress.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"

@@ -1,6 +1,6 @@
 // The glTF reader: node transforms and hierarchy, primitives, accessors,
 // limits, and the files a scene may name.
-#include "scene/gltf_scene.h"
+#include "scene/gltf/gltf_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // any other scene requiring an extension Brix does not read.
 #include <gtest/gtest.h>
 
-#include "scene/gltf_extensions.h"
+#include "scene/gltf/gltf_extensions.h"
 
 namespace brix {
 namespace {

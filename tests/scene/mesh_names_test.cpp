@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/recording_host.h"
-#include "scene/gltf_scene.h"
+#include "scene/gltf/gltf_scene.h"
 #include "tests/support/scene_builder.h"
 
 namespace brix {

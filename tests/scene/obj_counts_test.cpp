@@ -1,6 +1,6 @@
 // The statement counts of an OBJ text added up from parts, as the reader
 // counts a large file: the same at whatever line the parts meet.
-#include "scene/obj_counts.h"
+#include "scene/obj/obj_counts.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/recording_host.h"
-#include "scene/obj_scene.h"
+#include "scene/obj/obj_scene.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
 

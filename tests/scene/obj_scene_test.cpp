@@ -1,6 +1,6 @@
 // The OBJ reader: groups, polygons, vertices from position and texture
 // vertex pairs, material libraries and their folder, limits.
-#include "scene/obj_scene.h"
+#include "scene/obj/obj_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string_view>
 
-#include "scene/assimp_scene.h"
+#include "scene/assimp/assimp_scene.h"
 #include "scene/scene_format.h"
 #include "tests/scene/scene_fixture.h"
 

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     test::SetText(main.Control(kIdInputPath), scene);
     test::SetText(main.Control(kIdOutputDir), work.path());
     test::Tick(main.Control(kIdGenTemplate), true);
-    main.OnCreate();
+    main.controller().OnCreate();
     ok &= Save(main.window(), folder + "brix-windows.png");
   }
   {
@@ -191,8 +191,8 @@ int main(int argc, char** argv) {
     test::SetText(main.Control(kIdInputPath), BRIX_SOURCE_DIR "\\examples\\figure\\figure.3ds");
     test::SetText(main.Control(kIdOutputDir), out.path());
     test::Tick(main.Control(kIdGenTemplate), true);
-    main.OnCreate();
-    main.OnPreview();
+    main.controller().OnCreate();
+    main.controller().OnPreview();
     if (win32::PreviewWindow* preview = main.previewWindow(); preview && preview->window()) {
       RECT frame{0, 0, 1000, 700};
       ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(preview->window(), GWL_STYLE)), FALSE, 0);

@@ -1,0 +1,962 @@
+#include "scene/gltf/gltf_scene.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "common/bytes.h"
+#include "common/host.h"
+#include "common/number_format.h"
+#include "common/path.h"
+#include "common/read_file.h"
+#include "common/run_record.h"
+#include "common/display_text.h"
+#include "scene/gltf/gltf_buffers.h"
+#include "scene/gltf/gltf_counts.h"
+#include "scene/gltf/gltf_document.h"
+#include "scene/gltf/gltf_draco.h"
+#include "scene/gltf/gltf_matrix.h"
+#include "scene/gltf/gltf_meshopt.h"
+#include "scene/gltf/gltf_rewrite.h"
+#include "scene/gltf/gltf_skin.h"
+#include "scene/gltf/gltf_texture_transform.h"
+#include "scene/gltf/gltf_topology.h"
+#include "scene/local_files.h"
+#include "scene/mesh_names.h"
+#include "scene/gltf/tinygltf.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+namespace brix {
+namespace {
+
+using gltf::Determinant3;
+using gltf::HoldsTriangles;
+using gltf::kIdentity;
+using gltf::LocalMatrix;
+using gltf::Matrix;
+using gltf::Multiply;
+using gltf::Transformed;
+
+// Deeper JSON than this is refused before it is parsed: tinygltf walks
+// extras and extensions recursively.
+constexpr int kMaxJsonDepth = 64;
+// A mesh keeps at most this many morph targets, as an SRF file holds at most
+// as many variants.
+constexpr std::size_t kMaxMorphTargets = std::size_t(1) << 16;
+
+// All files a scene names together may hold at most this many bytes.
+constexpr std::size_t kMaxSceneFiles = std::size_t(1) << 30;
+// The compressed streams (Draco, meshopt) of one mesh decode to at most this
+// many times the bytes of the scene's files.
+constexpr std::size_t kMaxExpansion = 32;
+
+std::string Num(std::size_t n) { return FormatCount(n); }
+
+bool JsonDepthWithin(std::string_view json, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : json) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+// The JSON chunk of a .glb, as far as the file holds it.
+std::string_view GlbJson(std::string_view bytes) {
+  if (bytes.size() < 20) return {};
+  const std::size_t length = LoadU32LE(bytes.data() + 12);
+  return bytes.substr(20, std::min(length, bytes.size() - 20));
+}
+
+// The files that tinygltf may read: below the scene's folder only, and
+// together no more than kMaxSceneFiles bytes.
+struct SceneFolder {
+  std::string directory;  // ends in a separator, or is empty
+  std::string linked;     // where the scene file's own links lead, when elsewhere
+  std::size_t budget = kMaxSceneFiles;
+  std::string problem;              // the first refusal, for the message
+  bool leadsOutside = false;        // a file was refused for leading outside the folder
+  const RunContext* run = nullptr;  // notes every file read
+  bool readNone = false;            // every buffer is held by Brix: tinygltf reads no file
+};
+
+// The part of a path that tinygltf formed from the folder and a URI, or
+// false when it lies elsewhere (tinygltf also tries the current directory).
+bool RelativePart(const SceneFolder& folder, const std::string& path, std::string& relative) {
+  if (path.compare(0, folder.directory.size(), folder.directory) != 0) return false;
+  relative = path.substr(folder.directory.size());
+  return true;
+}
+
+bool FileExists(const std::string& path, void* user) {
+  auto& folder = *static_cast<SceneFolder*>(user);
+  std::string relative;
+  if (!RelativePart(folder, path, relative)) return false;
+  if (!IsLocalFileName(relative)) {
+    if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is not in the scene's folder";
+    return false;
+  }
+  // Opened as it will be read: a link out of the folder is no file here.
+  platform::File file;
+  platform::FileStatus status;
+  const int error = OpenFileBeneath(file, folder.directory, relative, folder.linked, status);
+  if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) folder.leadsOutside = true;
+  return error == 0 && status.kind == platform::FileKind::Regular;
+}
+
+std::string ExpandFilePath(const std::string& path, void*) { return path; }
+
+bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
+  auto& folder = *static_cast<SceneFolder*>(user);
+  std::string relative;
+  if (folder.readNone || !RelativePart(folder, path, relative) || !IsLocalFileName(relative)) return false;
+  // Read once, straight into the buffer tinygltf keeps.
+  Outcome read = ReadFileBytesBeneath(folder.directory, relative, folder.budget, folder.linked, *out,
+                                      folder.run->workers);
+  if (!read) {
+    if (LeadsOutside(read.error())) {
+      folder.leadsOutside = true;
+    } else if (read.error().kind == ErrorKind::TooLarge) {
+      if (folder.problem.empty()) folder.problem = "'" + DisplayText(relative) + "' is too large";
+    } else if (err) {
+      *err = "cannot be read";
+    }
+    return false;
+  }
+  folder.budget -= out->size();
+  RecordInput(*folder.run, path);
+  return true;
+}
+
+bool WriteWholeFile(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
+// Images are never decoded: only their names are used.
+bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                   void*) {
+  return true;
+}
+
+// One accessor's elements, read with every offset checked against its
+// buffer view and buffer, sparse substitutions applied. Views compressed by
+// meshopt are decoded when first read, within the decoding budget.
+class AccessorReader {
+public:
+  AccessorReader(const tinygltf::Model& model, const GltfBufferBytes& buffers, std::size_t byteBudget)
+      : model_(model), buffers_(buffers), budget_(byteBudget), decodeBudget_(byteBudget * kMaxExpansion) {}
+
+  // What compressed streams may still decode to, in bytes.
+  std::size_t& DecodeBudget() { return decodeBudget_; }
+
+  // Reads accessor index as count x components values. False with a reason.
+  bool Read(int index, int components, std::vector<double>& values, std::string& why) {
+    values.clear();
+    const unsigned char* data = nullptr;
+    std::size_t stride = 0;
+    int size = 0;
+    if (!Check(index, components, why, data, stride, size)) return false;
+    const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+    values.assign(a.count * std::size_t(components), 0.0);
+    if (data)
+      for (std::size_t i = 0; i < a.count; ++i)
+        for (int c = 0; c < components; ++c)
+          values[i * std::size_t(components) + std::size_t(c)] =
+              Component(data + i * stride + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
+    if (a.sparse.isSparse && !ApplySparse(a, components, size, values)) {
+      why = "accessor " + FormatInt(index) + " has sparse values that cannot be read";
+      values.clear();
+      return false;
+    }
+    return true;
+  }
+
+  // Whether an accessor exists and is sparse: a sparse one is read into
+  // values (Read) before its substitutions apply; any other is decoded
+  // element by element (ForEach).
+  bool IsSparse(int index) const {
+    return index >= 0 && std::size_t(index) < model_.accessors.size() &&
+           model_.accessors[std::size_t(index)].sparse.isSparse;
+  }
+
+  // The checks of Read for an accessor that is not sparse, then
+  // visit(element) with each element's components, decoded straight from
+  // its buffer (zeros without a buffer view).
+  template <typename Visit>
+  bool ForEach(int index, int components, std::string& why, Visit visit) {
+    const unsigned char* data = nullptr;
+    std::size_t stride = 0;
+    int size = 0;
+    if (!Check(index, components, why, data, stride, size)) return false;
+    const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+    double element[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < a.count; ++i) {
+      if (data)
+        for (int c = 0; c < components; ++c)
+          element[c] = Component(data + i * stride + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
+      visit(static_cast<const double*>(element));
+    }
+    return true;
+  }
+
+  // Reads an accessor of vertex indexes as whole numbers.
+  bool ReadIndexes(int index, std::vector<std::uint32_t>& out, std::string& why) {
+    if (!IsSparse(index)) {
+      const unsigned char* data = nullptr;
+      std::size_t stride = 0;
+      int size = 0;
+      if (!Check(index, 1, why, data, stride, size) || !HoldsIndexes(index, why)) return false;
+      const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+      out.resize(a.count);
+      for (std::size_t i = 0; i < a.count; ++i)
+        out[i] = data ? std::uint32_t(Component(data + i * stride, a.componentType, a.normalized)) : 0;
+      return true;
+    }
+    std::vector<double> values;
+    if (!Read(index, 1, values, why) || !HoldsIndexes(index, why)) return false;
+    out.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) out[i] = std::uint32_t(values[i]);
+    return true;
+  }
+
+private:
+  // Whether an accessor that exists holds vertex indexes; false with a reason.
+  bool HoldsIndexes(int index, std::string& why) const {
+    const int type = model_.accessors[std::size_t(index)].componentType;
+    if (type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+        type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+      return true;
+    why = "accessor " + FormatInt(index) + " holds no vertex indexes";
+    return false;
+  }
+
+  // What Read and ForEach check before they decode: data and stride of the elements,
+  // null without a buffer view; size of a component.
+  bool Check(int index, int components, std::string& why, const unsigned char*& data, std::size_t& stride, int& size) {
+    data = nullptr;
+    if (index < 0 || std::size_t(index) >= model_.accessors.size()) {
+      why = "accessor " + FormatInt(index) + " does not exist";
+      return false;
+    }
+    const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+    const std::string self = "accessor " + FormatInt(index);
+    if (tinygltf::GetNumComponentsInType(std::uint32_t(a.type)) != components) {
+      why = self + " has the wrong type";
+      return false;
+    }
+    size = ComponentSize(a.componentType);
+    if (size == 0) {
+      why = self + " has an unknown component type";
+      return false;
+    }
+    if (a.count > (IsCompressedView(a.bufferView) ? decodeBudget_ : budget_)) {
+      why = self + " counts more elements than the files hold";
+      return false;
+    }
+    const std::size_t elementSize = std::size_t(size) * std::size_t(components);
+    stride = elementSize;
+    if (a.bufferView >= 0 && !Span(a.bufferView, a.byteOffset, a.count, elementSize, &stride, data)) {
+      why = viewProblem_.empty() ? self + " reaches past its buffer" : viewProblem_;
+      return false;
+    }
+    return true;
+  }
+
+  static int ComponentSize(int type) {
+    switch (type) {
+      case TINYGLTF_COMPONENT_TYPE_BYTE:
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
+      case TINYGLTF_COMPONENT_TYPE_SHORT:
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+      case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
+      default: return 0;
+    }
+  }
+
+  static double Component(const unsigned char* p, int type, bool normalized) {
+    switch (type) {
+      case TINYGLTF_COMPONENT_TYPE_BYTE: {
+        const double v = double(static_cast<std::int8_t>(p[0]));
+        return normalized ? std::max(v / 127.0, -1.0) : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
+        const double v = double(p[0]);
+        return normalized ? v / 255.0 : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_SHORT: {
+        const std::int16_t s = LoadI16LE(p);
+        return normalized ? std::max(double(s) / 32767.0, -1.0) : double(s);
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        const std::uint16_t s = LoadU16LE(p);
+        return normalized ? double(s) / 65535.0 : double(s);
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+        const std::uint32_t u = LoadU32LE(p);
+        return normalized ? double(u) / 4294967295.0 : double(u);
+      }
+      default: return double(LoadF32LE(p));
+    }
+  }
+
+  bool IsCompressedView(int viewIndex) const {
+    return viewIndex >= 0 && std::size_t(viewIndex) < model_.bufferViews.size() &&
+           IsMeshoptView(model_.bufferViews[std::size_t(viewIndex)]);
+  }
+
+  // The bytes of a view: those of its buffer, or what its meshopt stream
+  // decodes to (the reason in viewProblem_ when it cannot be decoded).
+  const unsigned char* ViewBytes(int viewIndex) {
+    const tinygltf::BufferView& view = model_.bufferViews[std::size_t(viewIndex)];
+    if (IsMeshoptView(view)) {
+      auto found = decoded_.find(viewIndex);
+      if (found == decoded_.end()) {
+        std::vector<unsigned char> bytes;
+        if (!DecodeMeshoptView(model_, buffers_, viewIndex, decodeBudget_, bytes, viewProblem_)) return nullptr;
+        found = decoded_.emplace(viewIndex, std::move(bytes)).first;
+      }
+      return found->second.data();
+    }
+    if (view.buffer < 0 || std::size_t(view.buffer) >= buffers_.size()) return nullptr;
+    const std::span<const unsigned char> buffer = buffers_[std::size_t(view.buffer)];
+    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) return nullptr;
+    return buffer.data() + view.byteOffset;
+  }
+
+  // The bytes of count elements of elementSize at offset in a buffer view,
+  // with the view's stride (when stride is given) or tightly packed.
+  bool Span(int viewIndex, std::size_t offset, std::size_t count, std::size_t elementSize, std::size_t* stride,
+            const unsigned char*& data) {
+    if (viewIndex < 0 || std::size_t(viewIndex) >= model_.bufferViews.size()) return false;
+    const tinygltf::BufferView& view = model_.bufferViews[std::size_t(viewIndex)];
+    const unsigned char* bytes = ViewBytes(viewIndex);
+    if (!bytes) return false;
+    std::size_t step = elementSize;
+    if (stride && view.byteStride != 0) {
+      if (view.byteStride < elementSize) return false;
+      step = view.byteStride;
+    }
+    if (stride) *stride = step;
+    if (offset > view.byteLength) return false;
+    const std::size_t room = view.byteLength - offset;
+    if (count > 0) {
+      // (count - 1) * step + elementSize <= room, without overflow.
+      if (elementSize > room || (count - 1) > (room - elementSize) / step) return false;
+    }
+    data = bytes + offset;
+    return true;
+  }
+
+  bool ApplySparse(const tinygltf::Accessor& a, int components, int size, std::vector<double>& values) {
+    const auto& sparse = a.sparse;
+    if (sparse.count < 0 || std::size_t(sparse.count) > a.count || sparse.indices.byteOffset < 0 ||
+        sparse.values.byteOffset < 0)
+      return false;
+    const std::size_t count = std::size_t(sparse.count);
+    const int indexSize = ComponentSize(sparse.indices.componentType);
+    if (indexSize == 0 || sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_BYTE ||
+        sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_SHORT ||
+        sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
+      return false;
+    const std::size_t elementSize = std::size_t(size) * std::size_t(components);
+    const unsigned char* indexes = nullptr;
+    const unsigned char* data = nullptr;
+    if (!Span(sparse.indices.bufferView, std::size_t(sparse.indices.byteOffset), count, std::size_t(indexSize), nullptr,
+              indexes) ||
+        !Span(sparse.values.bufferView, std::size_t(sparse.values.byteOffset), count, elementSize, nullptr, data))
+      return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double at = Component(indexes + i * std::size_t(indexSize), sparse.indices.componentType, false);
+      if (!(at < double(a.count))) return false;
+      const std::size_t element = std::size_t(at);
+      for (int c = 0; c < components; ++c)
+        values[element * std::size_t(components) + std::size_t(c)] =
+            Component(data + i * elementSize + std::size_t(c) * std::size_t(size), a.componentType, a.normalized);
+    }
+    return true;
+  }
+
+  const tinygltf::Model& model_;
+  const GltfBufferBytes& buffers_;
+  std::size_t budget_;
+  std::size_t decodeBudget_;
+  std::map<int, std::vector<unsigned char>> decoded_;  // meshopt views by index
+  std::string viewProblem_;
+};
+
+// The attribute of the texture coordinates Brix reads: set 0, unless the
+// base colour texture's transform names another.
+std::string TexCoordName(const tinygltf::Model& model, const tinygltf::Primitive& primitive) {
+  return "TEXCOORD_" + FormatInt(BaseColourTransform(model, primitive.material).texCoord);
+}
+
+std::string MaterialName(const tinygltf::Model& model, int index) {
+  if (index < 0 || std::size_t(index) >= model.materials.size()) return {};
+  return model.materials[std::size_t(index)].name;
+}
+
+// One mesh instance: the mesh of a node, in world space; with a skin
+// (skin not negative), its skinned primitives in the skin's bind pose.
+std::string DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers, const tinygltf::Mesh& mesh,
+                       const Matrix& world, int skin, const gltf::NodeGlobals& globals, double unitScale,
+                       std::size_t byteBudget, SourceMesh& out) {
+  AccessorReader reader(model, buffers, byteBudget);
+  for (const tinygltf::Primitive& primitive : mesh.primitives)
+    if (HoldsTriangles(primitive.mode)) {
+      out.materialName = MaterialName(model, primitive.material);
+      break;
+    }
+  if (std::string problem = NameProblem(out); !problem.empty()) return problem;
+  std::size_t total = 0, triangles = 0;
+  bool anyTexCoords = false;
+  std::vector<const tinygltf::Primitive*> used;
+  for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+    const tinygltf::Primitive& primitive = mesh.primitives[p];
+    if (!HoldsTriangles(primitive.mode)) continue;  // logged at opening
+    auto position = primitive.attributes.find("POSITION");
+    if (position == primitive.attributes.end()) return "primitive " + Num(p) + " has no positions";
+    if (position->second < 0 || std::size_t(position->second) >= model.accessors.size())
+      return "accessor " + FormatInt(position->second) + " does not exist";
+    const std::size_t count = model.accessors[std::size_t(position->second)].count;
+    total += count;
+    if (total > kMaxMeshVertices) return VertexCountProblem(total);
+    // Counted before any index is read, so that no mesh reads more.
+    if (primitive.indices >= 0 && std::size_t(primitive.indices) < model.accessors.size())
+      triangles += gltf::TriangleCount(primitive.mode, model.accessors[std::size_t(primitive.indices)].count);
+    else if (primitive.indices < 0) triangles += gltf::TriangleCount(primitive.mode, count);
+    if (triangles > kMaxMeshTriangles) return TriangleCountProblem(triangles);
+    anyTexCoords = anyTexCoords || primitive.attributes.count(TexCoordName(model, primitive)) > 0;
+    used.push_back(&primitive);
+  }
+
+  // Morph targets only where every primitive used has as many, as glTF
+  // asks; named by the mesh's extras.targetNames where it names each.
+  std::size_t targetCount = used.empty() ? 0 : used.front()->targets.size();
+  for (const tinygltf::Primitive* primitive : used)
+    if (primitive->targets.size() != targetCount) targetCount = 0;
+  // Their positions are kept for every vertex: a mesh keeps none when they
+  // would be more than the files hold bytes (targets may share accessors or
+  // have none), so that memory stays a fixed multiple of the input.
+  if (targetCount > kMaxMorphTargets || targetCount * std::max<std::size_t>(total, 1) > byteBudget) targetCount = 0;
+  out.morphTargets.resize(targetCount);
+  const tinygltf::Value& names = mesh.extras.Get("targetNames");
+  for (std::size_t t = 0; t < targetCount; ++t) {
+    const bool named = names.IsArray() && names.ArrayLen() == targetCount && names.Get(int(t)).IsString();
+    out.morphTargets[t].name = named ? names.Get(int(t)).Get<std::string>() : "target " + Num(t);
+  }
+
+  const bool mirrored = Determinant3(world) < 0;
+  std::vector<std::uint32_t> corners;
+  std::string why;
+  const gltf::ReadAccessor read = [&reader](int index, int components, std::vector<double>& values,
+                                            std::string& problem) {
+    return reader.Read(index, components, values, problem);
+  };
+  std::vector<Matrix> joints, bindPose;
+  if (skin >= 0)
+    if (std::string problem = gltf::JointMatrices(model, skin, globals, read, joints); !problem.empty()) return problem;
+  for (const tinygltf::Primitive* primitive : used) {
+    const std::uint32_t base = std::uint32_t(out.vertices.size());
+    const TexCoordTransform transform = BaseColourTransform(model, primitive->material);
+    const std::string uvName = "TEXCOORD_" + FormatInt(transform.texCoord);
+    std::vector<double> positions, uvs;
+    // A Draco primitive decodes its positions, indexes and (when the
+    // extension lists them) texture coordinates from its stream.
+    DracoPrimitive draco;
+    const bool compressed = HasDraco(*primitive);
+    if (compressed) {
+      const tinygltf::Value& map = primitive->extensions.at("KHR_draco_mesh_compression").Get("attributes");
+      const std::string dracoUvs = anyTexCoords && map.IsObject() && map.Has(uvName) ? uvName : std::string();
+      if (!DecodeDracoPrimitive(model, buffers, *primitive, dracoUvs, reader.DecodeBudget(), draco, why)) return why;
+      positions = std::move(draco.positions);
+      uvs = std::move(draco.texCoords);
+    }
+    const int positionIndex = primitive->attributes.at("POSITION");
+    const bool skinned = skin >= 0 && gltf::IsSkinned(*primitive);
+    // Positions are decoded straight into the mesh, where no sparse
+    // accessor, skin or morph target needs them all first.
+    const bool direct = !compressed && !skinned && targetCount == 0 && !reader.IsSparse(positionIndex);
+    if (!compressed && !direct && !reader.Read(positionIndex, 3, positions, why)) return why;
+    if (direct) {
+      out.vertices.reserve(out.vertices.size() + model.accessors[std::size_t(positionIndex)].count);
+      const bool decoded = reader.ForEach(positionIndex, 3, why, [&](const double* p) {
+        const double x = p[0], y = p[1], z = p[2];
+        const double wx = Transformed(world, 0, x, y, z) * unitScale;
+        const double wy = Transformed(world, 1, x, y, z) * unitScale;
+        const double wz = Transformed(world, 2, x, y, z) * unitScale;
+        out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});  // y up to z up
+      });
+      if (!decoded) return why;
+    }
+    const std::size_t count = direct ? out.vertices.size() - base : positions.size() / 3;
+    // Each target's offsets (zero where it has no positions), as many as
+    // the primitive has vertices.
+    std::vector<std::vector<double>> offsets(targetCount);
+    for (std::size_t t = 0; t < targetCount; ++t) {
+      auto moved = primitive->targets[t].find("POSITION");
+      if (moved == primitive->targets[t].end()) {
+        offsets[t].assign(3 * count, 0.0);
+        continue;
+      }
+      if (moved->second >= 0 && std::size_t(moved->second) < model.accessors.size() &&
+          model.accessors[std::size_t(moved->second)].count != count)
+        return "morph target " + Num(t) + " does not have one position per vertex";
+      if (!reader.Read(moved->second, 3, offsets[t], why)) return why;
+    }
+    // Each vertex of a skinned primitive has a matrix of its own.
+    bindPose.clear();
+    if (skinned)
+      if (std::string problem = gltf::BindPoseMatrices(model, *primitive, joints, count, base, read, bindPose);
+          !problem.empty())
+        return problem;
+    for (std::size_t i = 0; i < (direct ? 0 : count); ++i) {
+      const Matrix& place = bindPose.empty() ? world : bindPose[i];
+      const double x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
+      const double wx = Transformed(place, 0, x, y, z) * unitScale;
+      const double wy = Transformed(place, 1, x, y, z) * unitScale;
+      const double wz = Transformed(place, 2, x, y, z) * unitScale;
+      // y up to z up.
+      out.vertices.push_back({float(wx), float(0.0 - wz), float(wy)});
+      for (std::size_t t = 0; t < targetCount; ++t) {
+        const double mx = x + offsets[t][3 * i], my = y + offsets[t][3 * i + 1], mz = z + offsets[t][3 * i + 2];
+        out.morphTargets[t].vertices.push_back({float(Transformed(place, 0, mx, my, mz) * unitScale),
+                                                float(0.0 - Transformed(place, 2, mx, my, mz) * unitScale),
+                                                float(Transformed(place, 1, mx, my, mz) * unitScale)});
+      }
+    }
+    if (anyTexCoords) {
+      bool uvsDecoded = false;  // straight into the mesh
+      auto uv = primitive->attributes.find(uvName);
+      if (uvs.empty() && uv != primitive->attributes.end()) {
+        // Compared before anything is read, so that no count reads more.
+        if (uv->second >= 0 && std::size_t(uv->second) < model.accessors.size() &&
+            model.accessors[std::size_t(uv->second)].count != count)
+          return "primitive texture coordinates are not one per vertex";
+        if (!reader.IsSparse(uv->second)) {
+          out.texCoords.reserve(out.texCoords.size() + count);
+          const bool decoded = reader.ForEach(uv->second, 2, why, [&](const double* t) {
+            double u = t[0], v = t[1];
+            if (transform.any) Apply(transform, u, v);
+            out.texCoords.push_back({float(u), float(1.0 - v)});
+          });
+          if (!decoded) return why;
+          uvsDecoded = true;
+        } else if (!reader.Read(uv->second, 2, uvs, why)) {
+          return why;
+        }
+      }
+      if (!uvsDecoded) {
+        if (transform.any)
+          for (std::size_t i = 0; i + 1 < uvs.size(); i += 2) Apply(transform, uvs[i], uvs[i + 1]);
+        for (std::size_t i = 0; i < count; ++i)
+          out.texCoords.push_back(uvs.empty() ? TexCoord{0, 1}
+                                              : TexCoord{float(uvs[2 * i]), float(1.0 - uvs[2 * i + 1])});
+      }
+    }
+    std::vector<std::uint32_t> indexes;
+    if (compressed) {
+      indexes = std::move(draco.indexes);
+    } else if (primitive->indices >= 0) {
+      if (!reader.ReadIndexes(primitive->indices, indexes, why)) return why;
+    } else {
+      for (std::size_t i = 0; i < count; ++i) indexes.push_back(std::uint32_t(i));
+    }
+    // A triangle list is its own corners.
+    const bool list = primitive->mode == TINYGLTF_MODE_TRIANGLES;
+    const std::vector<std::uint32_t> strips =
+        list ? std::vector<std::uint32_t>() : gltf::TriangleCorners(primitive->mode, indexes);
+    const std::vector<std::uint32_t>& listed = list ? indexes : strips;
+    const std::size_t listedCount = list ? indexes.size() / 3 * 3 : listed.size();
+    corners.reserve(corners.size() + listedCount);
+    for (std::size_t i = 0; i + 2 < listedCount; i += 3) {
+      // The corner order that keeps a triangle's front under a mirroring
+      // transform (in a bind pose, that of its first corner).
+      const bool flip = bindPose.empty() || listed[i] >= count ? mirrored : Determinant3(bindPose[listed[i]]) < 0;
+      const std::uint32_t a = listed[i], b = listed[i + (flip ? 2 : 1)], c = listed[i + (flip ? 1 : 2)];
+      for (std::uint32_t k : {a, b, c}) {
+        if (k >= count)
+          return "face " + Num(corners.size() / 3) + " uses vertex " + FormatInt(std::int64_t(base) + k) + " of " +
+                 Num(total);
+        corners.push_back(base + k);
+      }
+    }
+  }
+  return FinishMesh(out, corners);
+}
+
+// The texture map name of an image URI: the name as it stands for a file
+// in the scene's folder or below, else only its file name (what follows its
+// last separator or drive colon, without a query or fragment). Images are
+// never read, so a name elsewhere is harmless.
+std::string ImageFileName(const std::string& uri) {
+  const std::string decoded = PercentDecoded(uri);
+  if (IsLocalFileName(uri) && IsLocalFileName(decoded)) return decoded;
+  std::string path = PercentDecoded(std::string_view(uri).substr(0, uri.find_first_of("?#")));
+  const std::size_t slash = path.find_last_of("/\\:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void DecodeMaterials(const tinygltf::Model& model, DecodedScene& scene) {
+  for (const tinygltf::Material& m : model.materials) {
+    SourceMaterial material;
+    material.name = m.name;
+    const std::vector<double>& factor = m.pbrMetallicRoughness.baseColorFactor;
+    for (std::size_t k = 0; k < 3; ++k) material.diffuse[k] = k < factor.size() ? ColourComponent(factor[k]) : 1.0f;
+    const int texture = m.pbrMetallicRoughness.baseColorTexture.index;
+    if (texture >= 0 && std::size_t(texture) < model.textures.size()) {
+      const int source = model.textures[std::size_t(texture)].source;
+      if (source >= 0 && std::size_t(source) < model.images.size()) {
+        const std::string& uri = model.images[std::size_t(source)].uri;
+        // An embedded image has no file name.
+        if (!uri.empty() && uri.compare(0, 5, "data:") != 0) material.textureMap = ImageFileName(uri);
+      }
+    }
+    scene.materials.push_back(std::move(material));
+  }
+}
+
+// The nodes of the default scene depth first, each with its world matrix
+// and the nearest named ancestor's name.
+// What a mesh fetched from the scene is made of, kept from opening to
+// closing: the model with its buffers, and each mesh's node placement.
+struct GltfMeshes {
+  struct Placed {
+    int mesh;
+    Matrix world;
+    int skin;  // -1 for none
+  };
+  tinygltf::Model model;
+  FileBytes file;                // the scene file's bytes, while a buffer lies in them
+  std::string rewritten;         // the same for a rewritten .glb
+  std::vector<FileBytes> files;  // by buffer: the buffer files Brix read
+  GltfBufferBytes buffers;       // by buffer: its bytes, wherever they are held
+  std::vector<Placed> placed;  // by mesh index of the scene
+  gltf::NodeGlobals globals;   // of every node, when a placed mesh has a skin
+  double unitScale = 1;
+  std::size_t byteBudget = 0;
+};
+
+bool DecodeNodes(const RunContext& run, const tinygltf::Model& model, DecodedScene& scene,
+                 std::vector<GltfMeshes::Placed>& placed, std::string& why) {
+  std::vector<int> roots;
+  if (!model.scenes.empty()) {
+    const std::size_t chosen = model.defaultScene >= 0 ? std::size_t(model.defaultScene) : 0;
+    if (chosen >= model.scenes.size()) {
+      why = "its default scene does not exist";
+      return false;
+    }
+    roots = model.scenes[chosen].nodes;
+  } else {
+    // No scene: every node that is no other node's child.
+    std::vector<bool> child(model.nodes.size(), false);
+    for (const tinygltf::Node& node : model.nodes)
+      for (int c : node.children)
+        if (c >= 0 && std::size_t(c) < child.size()) child[std::size_t(c)] = true;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i)
+      if (!child[i]) roots.push_back(int(i));
+  }
+
+  struct Visit {
+    int node;
+    Matrix parentWorld;
+    std::string parentName;
+    std::size_t parentNode = NodeLink::kNoIndex;  // index into scene.nodes
+  };
+  std::vector<bool> seen(model.nodes.size(), false);
+  std::vector<Visit> stack;
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.push_back({*r, kIdentity, {}});
+  while (!stack.empty()) {
+    Visit visit = std::move(stack.back());
+    stack.pop_back();
+    if (visit.node < 0 || std::size_t(visit.node) >= model.nodes.size()) {
+      why = "node " + FormatInt(visit.node) + " does not exist";
+      return false;
+    }
+    if (seen[std::size_t(visit.node)]) {
+      why = "node " + FormatInt(visit.node) + " is reached twice";
+      return false;
+    }
+    seen[std::size_t(visit.node)] = true;
+    const tinygltf::Node& node = model.nodes[std::size_t(visit.node)];
+    const Matrix world = Multiply(visit.parentWorld, LocalMatrix(node));
+    const tinygltf::Mesh* mesh = nullptr;
+    if (node.mesh >= 0) {
+      if (std::size_t(node.mesh) >= model.meshes.size()) {
+        why = "mesh " + FormatInt(node.mesh) + " does not exist";
+        return false;
+      }
+      mesh = &model.meshes[std::size_t(node.mesh)];
+    }
+    std::string name = node.name.empty() && mesh ? mesh->name : node.name;
+    const bool object = node.camera < 0 && node.extensions.count("KHR_lights_punctual") == 0;
+    // A node placing a mesh is listed even unnamed: its mesh is given a name.
+    const bool listed = object && (!name.empty() || mesh);
+    if (listed) {
+      scene.nodes.push_back({name, visit.parentName});
+      scene.nodeLinks.push_back({mesh ? scene.meshes.size() : NodeLink::kNoIndex, visit.parentNode});
+    }
+    if (mesh) {
+      for (std::size_t p = 0; p < mesh->primitives.size(); ++p)
+        if (!HoldsTriangles(mesh->primitives[p].mode))
+          AppendLog(run, "Mesh '" + DisplayText(name) + "': primitive " + Num(p) +
+                             " holds no triangle list and is left out\r\n");
+      DecodedMesh decoded;
+      decoded.mesh.name = name;
+      scene.meshes.push_back(std::move(decoded));
+      placed.push_back({node.mesh, world, node.skin});
+    }
+    const std::string& childParent = listed ? name : visit.parentName;
+    const std::size_t childParentNode = listed ? scene.nodes.size() - 1 : visit.parentNode;
+    for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)
+      stack.push_back({*c, world, childParent, childParentNode});
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Ok, or ReadFailed with the reason in why.
+enum class OpenResult { Ok, ReadFailed };
+
+// Why the file is no glTF of the form it was taken for, as its first bytes
+// tell; empty when they are sound.
+std::string StartProblem(std::string_view bytes, bool binary) {
+  if (bytes.empty()) return "it is empty";
+  if (binary) {
+    if (bytes.substr(0, 4) != "glTF") return "it is no glTF binary (it does not start with \"glTF\")";
+    if (bytes.size() < 20) return "it is too short for a glTF binary";
+    const std::uint32_t version = LoadU32LE(bytes.data() + 4);
+    if (version == 1) return "it is a glTF 1.0 binary, which Brix does not read: save it as glTF 2.0";
+    if (version != 2)
+      return "it is a glTF binary of version " + FormatInt(version) + ", which Brix does not read: save it as glTF 2.0";
+    if (bytes.substr(16, 4) != "JSON") return "its first chunk is no JSON chunk";
+    if (LoadU32LE(bytes.data() + 12) > bytes.size() - 20) return "its JSON chunk reaches past the file's end";
+    // So must a binary chunk after it (tinygltf would read up to 8 bytes
+    // beyond the file's end for one that does not).
+    const std::size_t jsonEnd = 20 + std::size_t(LoadU32LE(bytes.data() + 12));
+    if (bytes.size() - jsonEnd >= 8 && LoadU32LE(bytes.data() + jsonEnd) > bytes.size() - jsonEnd - 8)
+      return "its binary chunk reaches past the file's end";
+    return {};
+  }
+  std::string_view text = bytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return "it is empty";
+  if (text[first] != '{') return "it is no glTF JSON (it does not start with \"{\")";
+  return {};
+}
+
+// Why tinygltf failed, when a buffer's file or data did: model holds the
+// buffers read before the one that failed.
+std::string BufferProblem(const std::string& err, const tinygltf::Model& model, const GltfOutline& outline,
+                          bool leadsOutside) {
+  const std::size_t index = model.buffers.size();
+  if (index >= outline.bufferUris.size()) return {};
+  const std::string buffer = "buffer " + Num(index) + " '" + DisplayText(outline.bufferUris[index]) + "'";
+  // Buffers are loaded before images: the refused file is this buffer's.
+  if (leadsOutside) return buffer + " leads outside the scene's folder";
+  if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos)
+    return buffer + " is missing or cannot be read";
+  if (err.find("File is empty") != std::string::npos || err.find("File size mismatch") != std::string::npos)
+    return buffer + " does not hold the bytes its byteLength says";
+  if (err.find("Failed to decode 'uri'") != std::string::npos)
+    return "buffer " + Num(index) + "'s data URI cannot be decoded";
+  return {};
+}
+
+// Reads the planned buffer files (same folder, bound and refusals as
+// tinygltf's reads through the callbacks) into files, by buffer. False when
+// one cannot be read or holds other than its byteLength: tinygltf then
+// reads the scene and says why.
+bool ReadBufferFiles(const GltfBufferPlan& plan, const SceneFolder& folder, std::vector<FileBytes>& files) {
+  files.clear();
+  files.resize(plan.buffers.size());
+  std::size_t budget = folder.budget;
+  for (std::size_t i = 0; i < plan.buffers.size(); ++i) {
+    const GltfBufferPlan::Held& buffer = plan.buffers[i];
+    if (buffer.source != GltfBufferPlan::Source::File) continue;
+    Result<FileBytes> read =
+        ReadFileBytesBeneath(folder.directory, buffer.file, budget, folder.linked, folder.run->workers);
+    if (!read || read.value().size != buffer.length) {
+      files.clear();
+      return false;
+    }
+    files[i] = std::move(read).value();
+    budget -= files[i].size;
+  }
+  return true;
+}
+
+bool LoadWithTinygltf(std::string_view bytes, bool binary, SceneFolder& folder, tinygltf::Model& model,
+                      std::string& err, std::string& warn) {
+  tinygltf::FsCallbacks fs{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &folder};
+  try {
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks(fs);
+    loader.SetImageLoader(&KeepImageName, nullptr);
+    return binary
+               ? loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             static_cast<unsigned int>(bytes.size()), folder.directory)
+               : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                            folder.directory);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+OpenResult ReadGltf(const RunContext& run, const std::string& path, FileBytes file, bool binary, DecodedScene& scene,
+                    std::string& why) {
+  scene = DecodedScene{};
+  auto meshes = std::make_shared<GltfMeshes>();
+  meshes->file = std::move(file);
+  std::string_view bytes = meshes->file.view();
+  const std::size_t fileSize = bytes.size();
+  why = StartProblem(bytes, binary);
+  if (!why.empty()) return OpenResult::ReadFailed;
+  const std::string_view json = binary ? GlbJson(bytes) : bytes;
+  if (!JsonDepthWithin(json, kMaxJsonDepth)) {
+    why = "its JSON is nested deeper than " + FormatInt(kMaxJsonDepth) + " levels";
+    return OpenResult::ReadFailed;
+  }
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
+    why = "it is too large";
+    return OpenResult::ReadFailed;
+  }
+  GltfOutline outline;
+  try {
+    why = GltfCountProblem(json, fileSize);
+    if (why.empty()) why = CheckGltfDocument(json, outline);
+  } catch (const std::bad_alloc&) {
+    why = "it does not fit into memory";
+  }
+  if (!why.empty()) return OpenResult::ReadFailed;
+  if (RewriteCompressedGltf(bytes, binary, meshes->rewritten)) bytes = meshes->rewritten;
+  if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
+    why = "it is too large";
+    return OpenResult::ReadFailed;
+  }
+  SceneFolder folder;
+  folder.directory = DirectoryOf(path);
+  folder.linked = LinkedFolderOf(path);
+  folder.run = &run;
+  tinygltf::Model model;
+  std::string err, warn;
+  // Buffers held by Brix when it can vouch for them; else, or when tinygltf
+  // refuses the document so planned, tinygltf reads the file as it stands
+  // and says why it cannot.
+  GltfBufferPlan plan;
+  bool held = PlanGltfBuffers(bytes, binary, plan) && ReadBufferFiles(plan, folder, meshes->files);
+  if (held) {
+    SceneFolder none = folder;
+    none.readNone = true;
+    held =
+        LoadWithTinygltf(plan.document, binary, none, model, err, warn) && model.buffers.size() == plan.buffers.size();
+    if (!held) {
+      model = tinygltf::Model{};
+      err.clear();
+      warn.clear();
+      meshes->files.clear();
+    }
+  }
+  const bool loaded = held || LoadWithTinygltf(bytes, binary, folder, model, err, warn);
+  if (!loaded) {
+    why = folder.problem;
+    if (why.empty()) why = BufferProblem(err, model, outline, folder.leadsOutside);
+    if (why.empty()) why = binary ? "it is no readable glTF binary" : "it is no readable glTF file";
+    return OpenResult::ReadFailed;
+  }
+
+  meshes->unitScale = run.scene.unitScale;
+  meshes->byteBudget = fileSize;
+  bool inPlace = false;
+  if (held) {
+    for (std::size_t i = 0; i < plan.buffers.size(); ++i) {
+      const GltfBufferPlan::Held& buffer = plan.buffers[i];
+      if (buffer.source == GltfBufferPlan::Source::File) RecordInput(run, folder.directory + buffer.file);
+      inPlace = inPlace || buffer.source == GltfBufferPlan::Source::Binary;
+    }
+  }
+  if (!inPlace) {
+    meshes->file = FileBytes{};
+    std::string().swap(meshes->rewritten);
+  }
+  try {
+    DecodeMaterials(model, scene);
+    if (!DecodeNodes(run, model, scene, meshes->placed, why)) {
+      scene = DecodedScene{};
+      return OpenResult::ReadFailed;
+    }
+    if (std::any_of(meshes->placed.begin(), meshes->placed.end(), [](const auto& p) { return p.skin >= 0; }))
+      meshes->globals = gltf::GlobalTransforms(model);
+    NameDecodedMeshes(run, path, scene);
+  } catch (const std::bad_alloc&) {
+    scene = DecodedScene{};
+    why = "it does not fit into memory";
+    return OpenResult::ReadFailed;
+  }
+  meshes->model = std::move(model);
+  for (std::size_t i = 0; i < meshes->model.buffers.size(); ++i) {
+    std::span<const unsigned char> data(meshes->model.buffers[i].data);
+    const GltfBufferPlan::Source source = held ? plan.buffers[i].source : GltfBufferPlan::Source::Tinygltf;
+    if (source == GltfBufferPlan::Source::Binary)
+      data = {reinterpret_cast<const unsigned char*>(bytes.data()) + plan.buffers[i].offset, plan.buffers[i].length};
+    else if (source == GltfBufferPlan::Source::File)
+      data = {reinterpret_cast<const unsigned char*>(meshes->files[i].data.get()), meshes->files[i].size};
+    meshes->buffers.push_back(data);
+    meshes->byteBudget += data.size();
+  }
+  // Each mesh is decoded when it is fetched: at most one mesh's arrays per
+  // fetch, however often the nodes place a mesh.
+  scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> std::string {
+    const GltfMeshes::Placed& placed = meshes->placed.at(index);
+    try {
+      std::string problem =
+          DecodeMesh(meshes->model, meshes->buffers, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
+                     placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, mesh);
+      if (!problem.empty()) mesh.vertices.clear();
+      return problem;
+    } catch (const std::bad_alloc&) {
+      return "it does not fit into memory";
+    }
+  };
+  return OpenResult::Ok;
+}
+
+}  // namespace
+
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, FileBytes file, bool binary,
+                      DecodedScene& scene) {
+  std::string why;
+  if (ReadGltf(run, path, std::move(file), binary, scene, why) == OpenResult::Ok) return {};
+  return Error::At(ErrorKind::Malformed, path, why);
+}
+
+Outcome ReadGltfScene(const RunContext& run, const std::string& path, std::string_view bytes, bool binary,
+                      DecodedScene& scene) {
+  FileBytes file;
+  file.data.reset(new char[bytes.size()]);
+  file.size = bytes.size();
+  std::copy(bytes.begin(), bytes.end(), file.data.get());
+  return ReadGltfScene(run, path, std::move(file), binary, scene);
+}
+
+}  // namespace brix
