@@ -1,8 +1,6 @@
 #include "app/settings_store.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "app/settings_text.h"
 #include "common/host.h"
@@ -10,22 +8,23 @@
 #include "common/run_context.h"
 #include "common/path.h"
 #include "common/read_file.h"
+#include "platform/directories.h"
+#include "platform/files.h"
+#include "platform/system.h"
 
 namespace brix {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Far more than any settings file holds; a larger file is not ours.
-constexpr std::uintmax_t kMaxFileSize = 1 << 20;
+constexpr std::size_t kMaxFileSize = 1 << 20;
 
 // The per-user config directory: XDG_CONFIG_HOME when it is an absolute
 // path, else ~/.config; empty when there is neither.
 std::string ConfigDirectory() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && fs::path(xdg).is_absolute()) return xdg;
+  if (xdg && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
-  if (home && fs::path(home).is_absolute()) return JoinPath(home, ".config");
+  if (home && home[0] == '/') return JoinPath(home, ".config");
   return {};
 }
 
@@ -42,25 +41,14 @@ std::string StorePath(std::string_view section) {
 enum class StoreState { Missing, Read, Unreadable };
 
 StoreState LoadStore(const std::string& path, std::string& text) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return StoreState::Missing;
-  if (error || status.type() != fs::file_type::regular) return StoreState::Unreadable;
+  platform::FileStatus status;
+  const int error = platform::StatusOf(path, status);
+  if (error == platform::ErrorCode(platform::SystemError::NotFound)) return StoreState::Missing;
+  if (error != 0 || status.kind != platform::FileKind::Regular) return StoreState::Unreadable;
   Result<FileBytes> read = ReadFileBytes(path, kMaxFileSize);
   if (!read) return StoreState::Unreadable;
   text.assign(read->view());
   return StoreState::Read;
-}
-
-// Creates the missing directories of the store, private to the user.
-bool MakeStoreDirectory(const std::string& path) {
-  std::error_code error;
-  const fs::path directory = fs::path(path).parent_path();
-  if (directory.empty() || directory == path) return false;
-  if (fs::is_directory(directory, error)) return true;
-  if (!MakeStoreDirectory(directory.string())) return false;
-  if (fs::create_directory(directory, error)) fs::permissions(directory, fs::perms::owner_all, error);
-  return fs::is_directory(directory, error);
 }
 
 }  // namespace
@@ -82,7 +70,8 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
   if (LoadStore(path, text) == StoreState::Unreadable) return false;
   std::vector<SettingsLine> lines = ParseSettingsText(text);
   SetSetting(lines, key, value);
-  if (!MakeStoreDirectory(path)) return false;
+  // The store's folders are private to the user.
+  if (platform::MakePrivateParentDirectories(path) != 0) return false;
   // The settings report nothing to the user: a failed store is only returned.
   return WriteWholeFile(RunContext{}, path, SettingsText(lines), FileMode::Binary).ok();
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs fuzz targets for a while, each from its checked-in corpus.
 #   fuzz/smoke.sh <build folder> <seconds per target> [target ...]
-# Without target names every *_fuzzer of the build folder runs, one after
-# the other. New inputs, crash inputs and logs go to a scratch folder
-# ($BRIX_FUZZ_WORK, else a temporary one, removed unless a fault was found);
-# the checked-in corpus is only read. Fails on the first target that finds a
-# fault.
+# Without target names every *_fuzzer of the build folder runs. The targets
+# run side by side, as many at once as $BRIX_FUZZ_JOBS (else the number of
+# processors); each runs for its full time. New inputs, crash inputs and
+# logs go to a scratch folder ($BRIX_FUZZ_WORK, else a temporary one,
+# removed unless a fault was found); the checked-in corpus is only read.
+# Fails when any target finds a fault, with the end of each such target's log.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$1"
@@ -15,6 +16,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in "$build"/fuzz/*_fuzzer; do targets+=("$(basename "$f" _fuzzer)"); done
 fi
+jobs=${BRIX_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 work="${BRIX_FUZZ_WORK:-}"
 if [ -z "$work" ]; then
   # A scratch folder of our own goes again once every target passed.
@@ -23,9 +25,9 @@ if [ -z "$work" ]; then
 fi
 mkdir -p "$work"
 
-for t in "${targets[@]}"; do
-  dict="$here/3ds.dict"
-  max_len=8192
+# fuzz TARGET: one target for its time; its log in $work/TARGET/log.
+fuzz() {
+  local t=$1 dict="$here/3ds.dict" max_len=8192
   case "$t" in
     joint_descs) dict="$here/joint_descs.dict"; max_len=16384 ;;
     scene) max_len=16384 ;;
@@ -37,17 +39,47 @@ for t in "${targets[@]}"; do
     assimp) dict="$here/assimp.dict"; max_len=8192 ;;
   esac
   mkdir -p "$work/$t/corpus" "$work/$t/tmp"
-  echo "== fuzzing $t for ${seconds}s"
   # A sandbox per input lives under TMPDIR; the fuzzer's limits bound every
   # input to 10 s, 1 GB of memory and 256 MB in one allocation.
-  if ! TMPDIR="$work/$t/tmp" "$build/fuzz/${t}_fuzzer" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
-      -max_len="$max_len" -dict="$dict" -print_final_stats=1 \
-      -artifact_prefix="$work/$t/" "$work/$t/corpus" "$here/corpus/$t" >"$work/$t/log" 2>&1; then
-    tail -n 60 "$work/$t/log" >&2
-    echo "fuzz target $t found a fault; its input is in $work/$t/" >&2
-    trap - EXIT
-    exit 1
-  fi
-  grep -E 'DONE|stat::number_of_executed_units' "$work/$t/log" || true
+  TMPDIR="$work/$t/tmp" "$build/fuzz/${t}_fuzzer" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
+    -max_len="$max_len" -dict="$dict" -print_final_stats=1 \
+    -artifact_prefix="$work/$t/" "$work/$t/corpus" "$here/corpus/$t" >"$work/$t/log" 2>&1
+}
+
+echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
+declare -A status=()
+declare -A target_of=()
+running=0
+finish_one() {
+  local pid code=0
+  wait -n -p pid || code=$?
+  status[${target_of[$pid]}]=$code
+  running=$((running - 1))
+}
+for t in "${targets[@]}"; do
+  [ "$running" -lt "$jobs" ] || finish_one
+  fuzz "$t" &
+  target_of[$!]=$t
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do finish_one; done
+
+# Each target's result in the order given.
+failed=()
+for t in "${targets[@]}"; do
+  if [ "${status[$t]}" -eq 0 ]; then
+    echo "== $t"
+    grep -E 'DONE|stat::number_of_executed_units' "$work/$t/log" || true
+  else
+    failed+=("$t")
+  fi
+done
+for t in "${failed[@]}"; do
+  tail -n 60 "$work/$t/log" >&2
+  echo "fuzz target $t found a fault; its input is in $work/$t/" >&2
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  trap - EXIT
+  exit 1
+fi

@@ -32,6 +32,10 @@ int ListAllNames(const std::string& path, std::vector<std::string>& names);
 // system's error code.
 int MakeParentDirectories(const std::string& path);
 
+// The same, each directory made readable only by the user (as a settings
+// store's are) where the system has such rights.
+int MakePrivateParentDirectories(const std::string& path);
+
 // True when a file can be made in the existing directory at path (on
 // Windows found out by making one that vanishes at once).
 bool IsWritableDirectory(const std::string& path);

@@ -525,6 +525,16 @@ int MakeParentDirectories(const std::string& path) {
   return error.value();
 }
 
+int MakePrivateParentDirectories(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty() || parent == path) return 0;
+  struct stat info;
+  if (::stat(parent.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+  if (const int error = MakePrivateParentDirectories(parent.string()); error != 0) return error;
+  if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  return 0;
+}
+
 bool IsWritableDirectory(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK) == 0;
@@ -571,6 +581,7 @@ int ErrorCode(SystemError error) {
     case SystemError::NotSupported: return ENOTSUP;
     case SystemError::InputOutput: return EIO;
     case SystemError::LeadsOutside: return EXDEV;
+    case SystemError::NotFound: return ENOENT;
   }
   return EIO;
 }

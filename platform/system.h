@@ -18,6 +18,7 @@ enum class SystemError {
   NotSupported,  // the system or its file system cannot do it
   InputOutput,   // a read or write failed without a code of its own
   LeadsOutside,  // a name or link leads outside the folder it was taken from
+  NotFound,      // no file or folder is there
 };
 
 // The system's error code (errno, or what GetLastError gives) for one of

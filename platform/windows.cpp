@@ -539,6 +539,9 @@ int MakeParentDirectories(const std::string& path) {
   return error.value();
 }
 
+// A user's folders are private to them by their place on Windows.
+int MakePrivateParentDirectories(const std::string& path) { return MakeParentDirectories(path); }
+
 bool IsWritableDirectory(const std::string& path) {
   // A probe of this process that goes as it is closed.
   const std::string probe = WithNativeSeparator(path) + ".brix-write-probe-" + std::to_string(::GetCurrentProcessId());
@@ -588,6 +591,7 @@ int ErrorCode(SystemError error) {
     case SystemError::NotSupported: return ERROR_NOT_SUPPORTED;
     case SystemError::InputOutput: return ERROR_IO_DEVICE;
     case SystemError::LeadsOutside: return ERROR_NOT_SAME_DEVICE;
+    case SystemError::NotFound: return ERROR_FILE_NOT_FOUND;
   }
   return ERROR_IO_DEVICE;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Bazel rule brix_assets with Debian's bazel-bootstrap, offline, in a
 # copy of the sources:
-#   bazel_test.sh BRIX_SOURCE_DIR BRIX_CONVERT
+#   bazel_test.sh BRIX_SOURCE_DIR BRIX_CONVERT [TOOL_CACHE]
+# TOOL_CACHE: a disk cache holding Bazel's build of brix-convert
+# (bazel_tool_cache.sh), which the disk cache below starts from.
 # - the example targets give the same bytes as brix-convert run by hand;
 # - a second build in a fresh output base with the same --disk_cache runs
 #   no action: everything is served from the cache;
@@ -13,11 +15,13 @@ set -euo pipefail
 export LC_ALL=C
 source_dir=$(cd "$1" && pwd)
 tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+tool_cache=${3:-}
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 mkdir -p "$work/src" "$work/home"
+[ -z "$tool_cache" ] || cp -r "$tool_cache" "$work/cache"
 for item in WORKSPACE BUILD.bazel .bazelignore bazel platform common formats scene writers muscle app cli examples; do
   cp -r "$source_dir/$item" "$work/src/"
 done
@@ -25,14 +29,15 @@ cd "$work/src"
 
 # bazel ROOT COMMAND ARGS...: one Bazel in the output root ROOT (the system
 # rc file holds Debian's install base; the user's and the workspace's are
-# not read).
+# not read). A build's convenience links are ROOT-bin and so on, beside ROOT:
+# one Bazel start fewer than asking `bazel info`.
 bazel_in() {
   local root=$1
   shift
   local command=$1
   shift
   HOME=$work/home timeout 600 bazel --batch --output_user_root="$work/$root" --nohome_rc --noworkspace_rc \
-    "$command" --symlink_prefix=/ --jobs=6 --local_cpu_resources=6 "$@"
+    "$command" --symlink_prefix="$work/$root-" --jobs=6 --local_cpu_resources=6 "$@"
 }
 
 targets=(//examples:figure //examples:chair //examples:chair_gltf //examples:house //examples:face)
@@ -40,7 +45,7 @@ targets=(//examples:figure //examples:chair //examples:chair_gltf //examples:hou
 bazel_in root1 build --disk_cache="$work/cache" "${targets[@]}" >"$work/first.log" 2>&1 ||
   { cat "$work/first.log"; fail "the first build"; }
 echo "bazel: first build: $(grep -E '^INFO: [0-9]+ processes' "$work/first.log" | head -1)"
-bin=$(bazel_in root1 info bazel-bin 2>/dev/null)
+bin=$work/root1-bin
 
 # The same runs by hand.
 mkdir -p "$work/by-hand/figure" "$work/by-hand/chair" "$work/by-hand/chair_gltf" "$work/by-hand/house" \
@@ -65,7 +70,7 @@ echo "bazel: fresh output base, same disk cache: $summary"
 # its own bookkeeping. Anything else (linux-sandbox, local ...) ran.
 kinds=$(echo "$summary" | sed -e 's/^INFO: [0-9]* processes: //' -e 's/\.$//' | tr ',' '\n' | sed 's/^ *[0-9]* //' | sort -u)
 [ "$kinds" = "$(printf 'internal\nremote cache hit')" ] || fail "not everything came from the disk cache: $summary"
-bin2=$(bazel_in root2 info bazel-bin 2>/dev/null)
+bin2=$work/root2-bin
 diff -r "$bin/examples" "$bin2/examples" >/dev/null || fail "the cached files differ"
 
 # The glTF chair without its buffer: in the sandbox the buffer is not there,
@@ -86,14 +91,16 @@ grep -q "buffer 0 'chair.bin' is missing or cannot be read" "$work/buffer.log" |
   { cat "$work/buffer.log"; fail "the run without its buffer did not fail clearly"; }
 echo "bazel: a brix_assets target without the glTF buffer fails: $(grep -m1 "buffer 0" "$work/buffer.log")"
 
-# An action that reads a scene it does not declare at all.
+# An action that reads a scene it does not declare at all. Its brix-convert
+# is the one built above (exec_tools: the configuration of brix_assets's
+# tool; plain tools would build it again for the host).
 mkdir -p undeclared
 cat >undeclared/BUILD.bazel <<'BUILD'
 genrule(
     name = "chair",
     outs = ["chair.Furn"],
     cmd = "$(location //:brix-convert) --furn -o $(@D)/ examples/chair/chair.3ds",
-    tools = ["//:brix-convert"],
+    exec_tools = ["//:brix-convert"],
 )
 BUILD
 if bazel_in root1 build //undeclared:chair >"$work/undeclared.log" 2>&1; then

@@ -10,6 +10,7 @@ brix_build=$(cd "$1" && pwd)
 brix_source=$(cd "$2" && pwd)
 generator=$3
 mode=${4:-install}
+targets=()
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-6}
 
 work=$(mktemp -d)
@@ -26,7 +27,10 @@ case $mode in
     config=(-DCMAKE_PREFIX_PATH="$work/prefix")
     tool=$work/prefix/bin/brix-convert ;;
   buildtree) config=(-DBrix_DIR="$brix_build"); tool=$brix_build/brix-convert ;;
-  subdirectory) config=(-DBRIX_SOURCE_DIR="$brix_source"); tool=$brix_build/brix-convert ;;
+  # Only the assets' targets are built, and what they need of Brix's:
+  # brix-convert, not the rest of Brix's programs.
+  subdirectory) config=(-DBRIX_SOURCE_DIR="$brix_source"); tool=$brix_build/brix-convert
+                targets=(--target figure furniture furniture_gltf buildings faces) ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 
@@ -43,7 +47,7 @@ build() {
   local dir=$1 step=$2 expected=$3
   shift 3
   local log=$work/build.log
-  cmake --build "$dir" "$@" >"$log" 2>&1 || { cat "$log"; fail "$step: the build failed"; }
+  cmake --build "$dir" "${targets[@]}" "$@" >"$log" 2>&1 || { cat "$log"; fail "$step: the build failed"; }
   local ran reran=""
   ran=$(sed -n 's/.*Brix: converting \.\.\/\(.*\)$/\1/p' "$log" | sort | tr '\n' ' ' | sed 's/ $//')
   grep -q -- "-- Configuring done" "$log" && reran=" (CMake re-ran)"

@@ -2,9 +2,12 @@
 # A studio's shared cache: Debian's nginx, a WebDAV store on the loopback
 # interface, as the HTTP cache of two Bazel builds of //examples:all from two
 # copies of the sources, each with its own output base, as on two machines:
-#   shared_cache_test.sh BRIX_SOURCE_DIR NGINX
+#   shared_cache_test.sh BRIX_SOURCE_DIR NGINX [TOOL_CACHE]
 # - the second build runs nothing: every action (the compiles of
 #   brix-convert and every conversion) is a remote cache hit;
+# TOOL_CACHE: a disk cache holding Bazel's build of brix-convert from a
+# third copy of the sources (bazel_tool_cache.sh); the shared cache starts
+# with its entries, and then the first machine only converts.
 # - its files are byte for byte the first's.
 # Every Bazel call is in batch mode and nginx is stopped on exit, so nothing
 # outlives the test.
@@ -12,6 +15,7 @@ set -euo pipefail
 export LC_ALL=C
 source_dir=$(cd "$1" && pwd)
 nginx=$2
+tool_cache=${3:-}
 work=$(mktemp -d)
 nginx_pid=
 cleanup() {
@@ -26,6 +30,14 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 # keys), GET serves it. One nginx process, as the user running the test,
 # with everything it writes in the work directory.
 mkdir -p "$work/cache" "$work/nginx"
+# The disk cache's ac/XX/KEY and cas/XX/KEY as the HTTP cache's ac/KEY and
+# cas/KEY.
+if [ -n "$tool_cache" ]; then
+  for kind in ac cas; do
+    mkdir -p "$work/cache/$kind"
+    find "$tool_cache/$kind" -type f -exec cp -t "$work/cache/$kind" {} +
+  done
+fi
 start_nginx() {
   local port=$1
   cat >"$work/nginx/nginx.conf" <<CONF
@@ -90,10 +102,11 @@ bazel_on() {
       "$command" --symlink_prefix="$work/$machine/bazel-" --jobs=4 --local_cpu_resources=4 "$@")
 }
 
+seeded=$(find "$work/cache" -type f | wc -l)
 bazel_on one build --remote_cache="$cache" //examples:all >"$work/first.log" 2>&1 ||
   { cat "$work/first.log"; fail "the first build"; }
 echo "shared cache: first machine: $(grep -E '^INFO: [0-9]+ processes' "$work/first.log" | head -1)"
-stored=$(find "$work/cache" -type f | wc -l)
+stored=$(($(find "$work/cache" -type f | wc -l) - seeded))
 [ "$stored" -gt 0 ] || fail "the first build stored nothing in the cache"
 echo "shared cache: $stored entries stored"
 

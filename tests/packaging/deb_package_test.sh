@@ -34,6 +34,14 @@ cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/
   { cat "$work/cpack.log"; fail "cpack -G DEB"; }
 deb=$work/package/brix_${version}_amd64.deb
 [ -f "$deb" ] || { ls "$work/package"; fail "no brix_${version}_amd64.deb"; }
+# Packed again later, from files touched since, it is the same bytes.
+sleep 1
+touch "$build_dir/brix-convert"
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/again" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack -G DEB again"; }
+cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packings of one build differ"
+echo "package: packed twice, the same bytes"
+[ "$(dpkg-deb -f "$deb" Conflicts)" = brix-tools ] || fail "Conflicts: $(dpkg-deb -f "$deb" Conflicts)"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package: $(basename "$deb"), Depends: $depends"
 for library in libc6 libstdc++6 libqt6widgets6 libssl3; do

@@ -6,13 +6,22 @@
 # installer installed and used. Run from the top of the source tree after
 # the Linux build (test.sh runs it as a stage of its own). Wine's prefix
 # lives in build-windows/wine; its server is stopped at the end.
+#   tests/windows/check.sh [build|test]
+# "build" only builds (the Linux build need not be there yet), "test" only
+# tests what an earlier "build" made; without either, both.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 . tools/need-packages.sh
 need_packages wine wine64 xvfb xauth
 
-[ -x build/brix-convert ] || { echo "check.sh: build/brix-convert is missing: build for Linux first" >&2; exit 2; }
+part=${1:-all}
+case $part in
+  all|build|test) ;;
+  *) echo "check.sh: unknown part $part (build or test)" >&2; exit 2 ;;
+esac
+[ "$part" = build ] || [ -x build/brix-convert ] ||
+  { echo "check.sh: build/brix-convert is missing: build for Linux first" >&2; exit 2; }
 jobs=${BRIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Every program of the stage runs in one prefix, the build's test discovery
@@ -22,7 +31,8 @@ export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscor
 trap 'wineserver -k 2>/dev/null || true' EXIT
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 
-BRIX_JOBS=$jobs tools/windows-build.sh --tests --package
+[ "$part" = test ] || BRIX_JOBS=$jobs tools/windows-build.sh --tests --package
+[ "$part" != build ] || exit 0
 # A test whose program Wine failed to start (it happens, rarely, with
 # several starting at once) gets a second try; a failure of its own fails
 # twice.
