@@ -459,10 +459,20 @@ int CheckWritable(const std::string& path) {
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
-  return ::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : LastError();
+  const std::wstring source = SystemPath(from), target = SystemPath(to);
+  // A file another program holds open for a moment (a virus scanner, the
+  // indexer, a viewer reloading it, another of our threads replacing the
+  // same target) refuses the replacement until it lets go: tried again for
+  // at most about a second in all, as such holds last milliseconds, before
+  // the failure is the caller's.
+  DWORD wait = 10;
+  for (int attempt = 0;; ++attempt) {
+    if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 6) return LastError();
+    ::Sleep(wait);
+    wait *= 2;  // 10 + 20 + ... + 320 ms
+  }
 }
 
 int RemoveFile(const std::string& path) { return ::DeleteFileW(SystemPath(path).c_str()) ? 0 : LastError(); }
