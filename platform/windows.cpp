@@ -21,6 +21,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -693,6 +694,22 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+namespace {
+
+UINT g_outputCodePage = 0;  // the console's, to be restored; 0 for none
+
+void RestoreConsoleCodePage() { ::SetConsoleOutputCP(g_outputCodePage); }
+
+}  // namespace
+
+void UseUtf8Console() {
+  const UINT codePage = ::GetConsoleOutputCP();  // 0 without a console
+  if (codePage == 0 || codePage == CP_UTF8 || g_outputCodePage != 0) return;
+  if (!::SetConsoleOutputCP(CP_UTF8)) return;
+  g_outputCodePage = codePage;
+  std::atexit(RestoreConsoleCodePage);
 }
 
 bool IsTerminal(std::FILE* stream) { return stream && _isatty(_fileno(stream)) != 0; }
