@@ -105,6 +105,8 @@ std::string_view UpToNul(std::string_view text) { return text.substr(0, text.fin
 
 std::vector<SettingsLine> ParseSettingsText(std::string_view text) {
   std::vector<SettingsLine> lines;
+  // A UTF-8 byte order mark, as editors may save the file, is no part of it.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     lines.push_back(ParseLine(text.substr(0, end)));

@@ -121,4 +121,12 @@ std::string WrapHelpText(std::string_view text, std::size_t width) {
 
 std::shared_ptr<CLI::Formatter> HelpFormatter() { return std::make_shared<Layout>(); }
 
+std::vector<std::string> WithHelpAsOnTheSystem(std::vector<std::string> arguments) {
+#ifdef _WIN32
+  for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i)
+    if (arguments[i] == "/?") arguments[i] = "--help";
+#endif
+  return arguments;
+}
+
 }  // namespace brix::cli

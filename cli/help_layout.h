@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -25,5 +26,10 @@ std::string WrapHelpText(std::string_view text, std::size_t width = kHelpWidth);
 // descriptions say so where it matters); the app's description and footer
 // wrapped by WrapHelpText.
 std::shared_ptr<CLI::Formatter> HelpFormatter();
+
+// The arguments with "/?", as Windows users ask a program for its help,
+// read as "--help" where the program runs on Windows (before a "--");
+// elsewhere "/?" is a path and stays one.
+std::vector<std::string> WithHelpAsOnTheSystem(std::vector<std::string> arguments);
 
 }  // namespace brix::cli

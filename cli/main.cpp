@@ -8,6 +8,7 @@
 #include "cli/joints_file.h"
 #include "cli/output_directory.h"
 #include "cli/watch_loop.h"
+#include "cli/help_layout.h"
 #include "common/error_text.h"
 #include "platform/system.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   // its run, reported as such.
   platform::IgnoreFileSizeSignal();
   platform::UseBinaryStandardStreams();
-  const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
+  platform::UseUtf8Console();
+  const std::vector<std::string> arguments = cli::WithHelpAsOnTheSystem(platform::ProgramArguments(argc, argv));
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);

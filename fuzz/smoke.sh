@@ -6,6 +6,10 @@
 # processors); each runs for its full time. New inputs, crash inputs and
 # logs go to a scratch folder ($BRIX_FUZZ_WORK, else a temporary one,
 # removed unless a fault was found); the checked-in corpus is only read.
+# Every run tries the same inputs in the same order (libFuzzer's seed is
+# fixed, $BRIX_FUZZ_SEED to change it), so a run that passed on a machine
+# passes on any machine no faster; a campaign that looks further sets
+# another seed or a longer time.
 # Fails when any target finds a fault, with the end of each such target's log.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -17,6 +21,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for f in "$build"/fuzz/*_fuzzer; do targets+=("$(basename "$f" _fuzzer)"); done
 fi
 jobs=${BRIX_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+seed=${BRIX_FUZZ_SEED:-1}
 work="${BRIX_FUZZ_WORK:-}"
 if [ -z "$work" ]; then
   # A scratch folder of our own goes again once every target passed.
@@ -42,7 +47,7 @@ fuzz() {
   # A sandbox per input lives under TMPDIR; the fuzzer's limits bound every
   # input to 10 s, 1 GB of memory and 256 MB in one allocation.
   TMPDIR="$work/$t/tmp" "$build/fuzz/${t}_fuzzer" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
+    -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
     -max_len="$max_len" -dict="$dict" -print_final_stats=1 \
     -artifact_prefix="$work/$t/" "$work/$t/corpus" "$here/corpus/$t" >"$work/$t/log" 2>&1
 }

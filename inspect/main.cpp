@@ -2,12 +2,15 @@
 #include <iostream>
 
 #include "inspect/inspect_options.h"
+#include "cli/help_layout.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
   using namespace brix::inspect;
   brix::platform::UseBinaryStandardStreams();
-  const std::vector<std::string> arguments = brix::platform::ProgramArguments(argc, argv);
+  brix::platform::UseUtf8Console();
+  const std::vector<std::string> arguments =
+      brix::cli::WithHelpAsOnTheSystem(brix::platform::ProgramArguments(argc, argv));
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   const ParsedInspectLine parsed =

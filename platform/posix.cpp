@@ -689,6 +689,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv,
 
 void UseBinaryStandardStreams() {}
 
+void UseUtf8Console() {}
+
 bool IsTerminal(std::FILE* stream) { return stream && ::isatty(::fileno(stream)) == 1; }
 
 // Directory watch: one inotify instance, a watch descriptor per directory.

@@ -62,6 +62,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // would otherwise turn each "\n" into CR LF (Windows).
 void UseBinaryStandardStreams();
 
+// Makes the console's output code page UTF-8 (Windows), so that names
+// outside ASCII show as they are, and restores the one it had as the
+// program exits. Nothing elsewhere: terminals take UTF-8 as it is.
+void UseUtf8Console();
+
 // True when the stream is a terminal (a console on Windows), where a line
 // may be redrawn in place.
 bool IsTerminal(std::FILE* stream);

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -459,10 +460,20 @@ int CheckWritable(const std::string& path) {
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
-  return ::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : LastError();
+  const std::wstring source = SystemPath(from), target = SystemPath(to);
+  // A file another program holds open for a moment (a virus scanner, the
+  // indexer, a viewer reloading it, another of our threads replacing the
+  // same target) refuses the replacement until it lets go: tried again for
+  // at most about a second in all, as such holds last milliseconds, before
+  // the failure is the caller's.
+  DWORD wait = 10;
+  for (int attempt = 0;; ++attempt) {
+    if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 6) return LastError();
+    ::Sleep(wait);
+    wait *= 2;  // 10 + 20 + ... + 320 ms
+  }
 }
 
 int RemoveFile(const std::string& path) { return ::DeleteFileW(SystemPath(path).c_str()) ? 0 : LastError(); }
@@ -683,6 +694,22 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+namespace {
+
+UINT g_outputCodePage = 0;  // the console's, to be restored; 0 for none
+
+void RestoreConsoleCodePage() { ::SetConsoleOutputCP(g_outputCodePage); }
+
+}  // namespace
+
+void UseUtf8Console() {
+  const UINT codePage = ::GetConsoleOutputCP();  // 0 without a console
+  if (codePage == 0 || codePage == CP_UTF8 || g_outputCodePage != 0) return;
+  if (!::SetConsoleOutputCP(CP_UTF8)) return;
+  g_outputCodePage = codePage;
+  std::atexit(RestoreConsoleCodePage);
 }
 
 bool IsTerminal(std::FILE* stream) { return stream && _isatty(_fileno(stream)) != 0; }

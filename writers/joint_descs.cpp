@@ -17,7 +17,14 @@ constexpr std::size_t kFieldCount = 12;
 // The bytes of a file read as a stream, without a copy.
 class BytesBuffer final : public std::streambuf {
 public:
-  explicit BytesBuffer(FileBytes& bytes) { setg(bytes.data.get(), bytes.data.get(), bytes.data.get() + bytes.size); }
+  // A UTF-8 byte order mark at the start (Notepad's "UTF-8 with BOM") is no
+  // part of the first line.
+  explicit BytesBuffer(FileBytes& bytes) {
+    char* begin = bytes.data.get();
+    char* end = begin + bytes.size;
+    if (std::string_view(begin, bytes.size).substr(0, 3) == "\xEF\xBB\xBF") begin += 3;
+    setg(begin, begin, end);
+  }
 };
 
 bool IsFieldSeparator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\n' || c == '\r'; }

@@ -90,6 +90,14 @@ TEST_F(SettingsStoreTest, TheFileIsPlainKeyValueLines) {
                                                 "Bytes=\\xE9\xC3\xA9\\t\\x7F\n");
 }
 
+TEST_F(SettingsStoreTest, AByteOrderMarkIsNoPartOfTheFirstKey) {
+  // As an editor saving "UTF-8 with BOM" leaves it; a rewrite drops it.
+  Store("\xEF\xBB\xBFGenFurn=1\nGenBldg=1\n");
+  EXPECT_EQ(Read("GenFurn"), "1");
+  ASSERT_TRUE(WriteSetting(kSection, "GenSRF", "0"));
+  EXPECT_EQ(ReadBytes(config.settingsFile), "GenFurn=1\nGenBldg=1\nGenSRF=0\n");
+}
+
 TEST_F(SettingsStoreTest, EveryCallReadsTheFileAnew) {
   ASSERT_TRUE(WriteSetting(kSection, "GenFurn", "0"));
   Store("GenFurn=1\nGenBldg=1\n");

@@ -29,10 +29,11 @@ protected:
     WriteBytes(scenes.File("bad.obj"), "no statement here\n");
   }
 
-  // Two good inputs around a failing one, two at once.
+  // Two good inputs around a failing one, two at once, each writing a file
+  // of its own (chair.UNI, house.UNI).
   std::vector<std::string> Batch(std::vector<std::string> options) const {
     options.insert(options.end(),
-                   {"--furn", "-j", "2", "-o", out.path(), "chair/chair.3ds", "bad.obj", "chair/chair.gltf"});
+                   {"--uni", "-j", "2", "-o", out.path(), "chair/chair.3ds", "bad.obj", "house/house.3ds"});
     return options;
   }
 
@@ -46,7 +47,7 @@ TEST_F(BatchOutputTest, QuietPrintsProblemsAndOneNamedClosingLinePerInput) {
             "'chair/chair.3ds': >>Import & creation successful\n"
             "The scene cannot be read: it holds no OBJ statement\n"
             "'bad.obj': >>Import or creation FAILED!\n"
-            "'chair/chair.gltf': >>Import & creation successful\n");
+            "'house/house.3ds': >>Import & creation successful\n");
   EXPECT_EQ(quiet.err,
             "brix-convert: 'bad.obj': the run failed: The scene cannot be read: it holds no OBJ statement\n");
 
@@ -66,7 +67,7 @@ TEST_F(BatchOutputTest, QuietPrintsProblemsAndOneNamedClosingLinePerInput) {
   EXPECT_EQ(std::regex_replace(verbose.out, took, ""), normal.out);
 
   // One input: its log says it all, stderr stays empty.
-  const ProgramResult single = RunConvert({"-q", "--furn", "-o", out.path(), "bad.obj"}, scenes.path());
+  const ProgramResult single = RunConvert({"-q", "--uni", "-o", out.path(), "bad.obj"}, scenes.path());
   EXPECT_EQ(single.exitStatus, 1);
   EXPECT_EQ(single.err, "");
   EXPECT_EQ(RunConvert({"-q", "-v", "bad.obj"}, scenes.path()).exitStatus, 2);

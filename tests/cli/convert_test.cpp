@@ -336,6 +336,16 @@ TEST_F(ConvertTest, HelpAndVersion) {
     EXPECT_EQ(help.out.find("Excludes:"), std::string::npos);
     EXPECT_EQ(help.out.find("Needs:"), std::string::npos);
   }
+  // "/?" asks for the help where Windows users type it; elsewhere it is a
+  // path like any other.
+  const ProgramResult slashQuery = RunConvert({"--furn", "/?"});
+#ifdef _WIN32
+  EXPECT_EQ(slashQuery.exitStatus, 0);
+  EXPECT_NE(slashQuery.out.find("Usage: brix-convert [OPTIONS] INPUT..."), std::string::npos) << slashQuery.out;
+#else
+  EXPECT_EQ(slashQuery.exitStatus, 1);
+  EXPECT_EQ(slashQuery.out.find("Usage: brix-convert"), std::string::npos) << slashQuery.out;
+#endif
   // The version first, alone on its line (scripts and help2man read it),
   // then the commit and build, the formats read and the libraries.
   const ProgramResult version = RunConvert({"--version"});

@@ -62,7 +62,8 @@ for entry in "${runs[@]}"; do
         "$work/$side/$name.$stream" >"$work/$side/$name.$stream.seen"
     done
     for text in "$work/$side/$name"/*.json "$work/$side/$name"/*.d; do
-      [ -f "$text" ] && sed -i -e "s|$work/$side/|WORK/|g" "$text"
+      # Each run takes its own time: the report's durations are not compared.
+      [ -f "$text" ] && sed -i -e "s|$work/$side/|WORK/|g" -e 's|"durationSeconds": [0-9.e+-]*|"durationSeconds": 0|' "$text"
     done
   done
   if ! diff -r "$work/linux/$name" "$work/windows/$name" >"$work/diff" ||

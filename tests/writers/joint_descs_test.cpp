@@ -81,6 +81,9 @@ TEST_F(JointDescsTest, Parsing) {
       {"the rest of a longer line is the next line", padded + good2 + "\n", {rec, rec2}},
       {"a field cut by the line length", straddling + "z e f - - - 7 8 9 10 11 12", {rec, "z|e|f|---|7 8 9 10 11 12"}},
       {"an empty file", "", {}},
+      // Notepad's "UTF-8 with BOM": the mark is no part of the first name.
+      {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + good + "\n" + good2, {rec, rec2}},
+      {"a byte order mark alone", "\xEF\xBB\xBF", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(DescribeAll(Load(c.contents)), c.expected) << c.what;
 }
