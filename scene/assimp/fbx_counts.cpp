@@ -32,6 +32,23 @@ Outcome CheckAsciiArrays(std::string_view text) {
   return {};
 }
 
+// assimp takes a geometry's "Layer" record's index without looking: one
+// without it (a "Layer:" followed by no number) crashes it.
+const char kLayerWithoutIndex[] = "a Layer record holds no index";
+
+Outcome CheckAsciiLayers(std::string_view text) {
+  for (std::size_t at = text.find("Layer:"); at != std::string_view::npos; at = text.find("Layer:", at + 6)) {
+    if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t' && text[at - 1] != '\n' && text[at - 1] != '\r' &&
+        text[at - 1] != '{')
+      continue;  // the end of another name
+    std::size_t value = at + 6;
+    while (value < text.size() && (text[value] == ' ' || text[value] == '\t')) ++value;
+    if (value >= text.size() || !(IsDigit(text[value]) || text[value] == '-'))
+      return Error::Malformed(kLayerWithoutIndex);
+  }
+  return {};
+}
+
 // Walks the node records of a binary FBX (7.5 and later: 64-bit offsets),
 // adding up the bytes of every array property.
 Outcome CheckBinaryArrays(std::string_view bytes) {
@@ -67,6 +84,9 @@ Outcome CheckBinaryArrays(std::string_view bytes) {
     if (end <= at || end > ends.back()) return broken;
     std::size_t p = at + recordHead + nameLength;
     if (p > end || listLength > end - p) return broken;
+    if (bytes.substr(at + recordHead, nameLength) == "Layer" &&
+        (properties == 0 || listLength == 0 || (bytes[p] != 'I' && bytes[p] != 'L' && bytes[p] != 'Y')))
+      return Error::Malformed(kLayerWithoutIndex);
     const std::size_t listEnd = p + listLength;
     for (std::uint64_t k = 0; k < properties && p < listEnd; ++k) {
       const char type = bytes[p++];
@@ -116,7 +136,8 @@ Outcome CheckBinaryArrays(std::string_view bytes) {
 
 Outcome CheckFbxCounts(std::string_view bytes) {
   if (bytes.substr(0, 18) == "Kaydara FBX Binary") return CheckBinaryArrays(bytes);
-  return CheckAsciiArrays(bytes);
+  if (Outcome arrays = CheckAsciiArrays(bytes); !arrays) return arrays;
+  return CheckAsciiLayers(bytes);
 }
 
 }  // namespace brix

@@ -15,7 +15,8 @@ namespace brix {
 // elements than the file has bytes for, a binary array whose elements
 // (inflated, all arrays together) would cost more than the reading budget
 // of the file's size (scene/count_budget.h), or a binary node record that
-// runs past its parent or the file.
+// runs past its parent or the file; or a "Layer" record without its index,
+// which assimp reads without a check.
 Outcome CheckFbxCounts(std::string_view bytes);
 
 }  // namespace brix

@@ -206,6 +206,22 @@ TEST_F(AssimpSceneTest, ArrayCountsBeyondTheFileAreRefused) {
   EXPECT_EQ(why.find("more than"), std::string::npos) << why;
 }
 
+// assimp reads a Layer record's index without a check: one without it is
+// refused before assimp sees the file (it crashed assimp).
+TEST_F(AssimpSceneTest, ALayerWithoutItsIndexIsRefused) {
+  const std::string fbx = Triangle().BuildAs(SceneForm::Fbx, "t").front().bytes;
+  ASSERT_NE(fbx.find("Layer: 0 {"), std::string::npos);
+  for (const char* layer : {"Layer:Texture: 0 {", "Layer: {", "Layer:"}) {
+    SCOPED_TRACE(layer);
+    std::string bytes = fbx;
+    bytes.replace(bytes.find("Layer: 0 {"), 10, layer);
+    std::string why;
+    EXPECT_EQ(WithReason(OpenScene(run, Write(bytes, "layer.fbx")), why), OpenResult::ReadFailed);
+    EXPECT_EQ(why, "a Layer record holds no index");
+  }
+  ASSERT_EQ(OpenAsRun(run, Write(fbx, "t.fbx"), scene), OpenResult::Ok) << host.log;
+}
+
 // A Collada scene whose node n0 places the triangle and each node nK
 // instances nK-1 twice; the scene places n(levels - 1), or with a cycle
 // also n0 instances the top one.
