@@ -44,12 +44,45 @@ fuzz() {
     assimp) dict="$here/assimp.dict"; max_len=8192 ;;
   esac
   mkdir -p "$work/$t/corpus" "$work/$t/tmp"
+  # Debian's assimp crashes on small FBX and Collada files whatever Brix
+  # checks before it, so long as it runs inside Brix: its target runs each
+  # input in a child of the fuzzer's, goes on past a crash, and fails only
+  # for a fault that is not assimp's own (assimp_faults below).
+  local apart=()
+  [ "$t" = assimp ] && apart=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=0)
   # A sandbox per input lives under TMPDIR; the fuzzer's limits bound every
   # input to 10 s, 1 GB of memory and 256 MB in one allocation.
-  TMPDIR="$work/$t/tmp" "$build/fuzz/${t}_fuzzer" \
+  TMPDIR="$work/$t/tmp" "$build/fuzz/${t}_fuzzer" "${apart[@]}" \
     -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
     -max_len="$max_len" -dict="$dict" -print_final_stats=1 \
-    -artifact_prefix="$work/$t/" "$work/$t/corpus" "$here/corpus/$t" >"$work/$t/log" 2>&1
+    -artifact_prefix="$work/$t/" "$work/$t/corpus" "$here/corpus/$t" >"$work/$t/log" 2>&1 || return
+  [ "$t" != assimp ] || assimp_faults
+}
+
+# After the assimp target: each crash or timeout it kept, run again alone;
+# one whose fault lies inside libassimp is assimp's (counted), any other
+# is Brix's and fails the target.
+assimp_faults() {
+  local input out ours=0 theirs=0
+  for input in "$work/assimp"/crash-* "$work/assimp"/timeout-*; do
+    [ -f "$input" ] || continue
+    out=$(TMPDIR="$work/assimp/tmp" timeout 60 "$build/fuzz/assimp_fuzzer" -timeout=10 -rss_limit_mb=1024 \
+            -malloc_limit_mb=256 "$input" 2>&1) && continue
+    # The first frame of the fault's stack that is not the sanitizer's,
+    # the fuzzer's or the C and C++ runtime's.
+    if grep -E '^ +#[0-9]+ ' <<<"$out" |
+         grep -m1 -vE '__sanitizer|__asan|__interceptor|fuzzer::|libclang_rt|libc\.so|libstdc\+\+|libgcc|libpthread' |
+         grep -q 'libassimp\.so'; then
+      theirs=$((theirs + 1))
+      rm -f "$input"
+    else
+      ours=$((ours + 1))
+      printf '%s\n' "$out" | tail -n 40 >>"$work/assimp/log"
+      echo "a fault outside assimp: $input" >>"$work/assimp/log"
+    fi
+  done
+  echo "assimp's own crashes and hangs, left to it: $theirs" >>"$work/assimp/log"
+  [ "$ours" -eq 0 ]
 }
 
 echo "== fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
@@ -75,7 +108,7 @@ failed=()
 for t in "${targets[@]}"; do
   if [ "${status[$t]}" -eq 0 ]; then
     echo "== $t"
-    grep -E 'DONE|stat::number_of_executed_units' "$work/$t/log" || true
+    grep -E 'DONE|stat::number_of_executed_units|left to it' "$work/$t/log" || true
   else
     failed+=("$t")
   fi
