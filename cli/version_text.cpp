@@ -1,7 +1,7 @@
 #include "cli/version_text.h"
 
 #include "scene/reader_libraries.h"
-#include "scene/scene_formats.h"
+#include "scene/scene_format_texts.h"
 
 #if __has_include("brix_commit.h")
 #include "brix_commit.h"
@@ -19,15 +19,10 @@
 namespace brix::cli {
 
 std::string VersionText() {
-  std::string text = "brix-convert " BRIX_VERSION "\ncommit " BRIX_COMMIT ", " BRIX_BUILD_TYPE " build\nreads ";
-  const char* separator = "";
-  for (const SceneFormatRow& row : ReadSceneFormats()) {
-    text += separator;
-    text += row.name;
-    separator = ", ";
-  }
+  std::string text =
+      "brix-convert " BRIX_VERSION "\ncommit " BRIX_COMMIT ", " BRIX_BUILD_TYPE " build\nreads " + SceneFormatNames();
   text += "\nwith ";
-  separator = "";
+  const char* separator = "";
   for (const ReaderLibrary& library : ReaderLibraries()) {
     text += separator + library.name + " " + library.version;
     separator = ", ";

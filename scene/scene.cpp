@@ -7,6 +7,7 @@
 #include "common/run_context.h"
 #include "scene/scene_backend.h"
 #include "scene/scene_format.h"
+#include "scene/scene_format_texts.h"
 #include "scene/scene_formats.h"
 
 namespace brix {
@@ -14,13 +15,6 @@ namespace {
 
 // Files above this size are refused rather than read into memory.
 constexpr std::size_t kMaxFileSize = std::size_t(1) << 30;
-
-// "3DS, glTF 2.0, OBJ": the formats this build reads, as lists name them.
-std::string ReadFormatNames() {
-  std::string names;
-  for (const SceneFormatRow& row : ReadSceneFormats()) names += (names.empty() ? "" : ", ") + std::string(row.name);
-  return names;
-}
 
 // Opens the scene of the file read as path with the backend of its format.
 Result<ScenePtr> SceneFromFile(const RunContext& run, const std::string& path, Result<FileBytes> read) {
@@ -36,7 +30,7 @@ Result<ScenePtr> SceneFromFile(const RunContext& run, const std::string& path, R
   if (!row)
     return Error::At(
         ErrorKind::Malformed, path,
-        bytes.empty() ? "it is empty" : "it is none of the scene formats Brix reads (" + ReadFormatNames() + ")");
+        bytes.empty() ? "it is empty" : "it is none of the scene formats Brix reads (" + SceneFormatNames() + ")");
   Result<ScenePtr> scene = row->backend(run, path, std::move(file), form);
   if (scene) RecordSceneRead(run, path);
   return scene;

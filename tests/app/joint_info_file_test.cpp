@@ -16,6 +16,7 @@
 #include "app/dialogs/joint_info_text.h"
 #include "common/recording_host.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/joint_lines.h"
 
 namespace brix {
 namespace {
@@ -23,8 +24,6 @@ namespace {
 using namespace gui;
 using namespace test;
 
-const std::string kShoulder = "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90";
-const std::string kElbow = "lft_uprarm, lft_lowarm, LeftElbow, -, +, +, 0, 90, 0, 0, 0, 0";
 
 #ifdef _WIN32
 constexpr const char* kUserFolder = "Tarvel\\Brix\\";

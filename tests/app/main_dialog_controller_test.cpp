@@ -11,6 +11,7 @@
 #include "tests/app/fake_main_dialog_view.h"
 #include "tests/app/scoped_settings.h"
 #include "tests/support/scene_builder.h"
+#include "tests/support/joint_lines.h"
 
 namespace brix {
 namespace {
@@ -19,8 +20,6 @@ using namespace gui;
 using namespace test;
 using Paths = std::vector<std::string>;
 
-const std::string kShoulder = "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90";
-const std::string kElbow = "lft_uprarm, lft_lowarm, LeftElbow, -, +, +, 0, 90, 0, 0, 0, 0";
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;

@@ -10,16 +10,18 @@
 #include "app/dialogs/control_ids.h"
 #include "app/qt/brix_dlg.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/joint_lines.h"
 
 namespace brix::gui::test {
 namespace {
+
+using brix::test::kElbow;
+using brix::test::kShoulder;
 
 using brix::test::FileExists;
 using brix::test::ReadBytes;
 using brix::test::WriteBytes;
 
-const std::string kShoulder = "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90";
-const std::string kElbow = "lft_uprarm, lft_lowarm, LeftElbow, -, +, +, 0, 90, 0, 0, 0, 0";
 
 QPlainTextEdit* Editor(QDialog& dialog) {
   return qobject_cast<QPlainTextEdit*>(static_cast<Dialog&>(dialog).Control(kIdJointInfoText));

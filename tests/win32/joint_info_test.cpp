@@ -12,6 +12,7 @@
 #include "tests/app/scoped_settings.h"
 #include "tests/support/scene_builder.h"
 #include "tests/win32/win32_test_support.h"
+#include "tests/support/joint_lines.h"
 
 namespace brix {
 namespace {
@@ -19,8 +20,6 @@ namespace {
 using namespace gui;
 using namespace test;
 
-const std::string kShoulder = "chest, lft_uprarm, LeftShoulder, +, +, +, 140, 360, 320, 30, 340, 90";
-const std::string kElbow = "lft_uprarm, lft_lowarm, LeftElbow, -, +, +, 0, 90, 0, 0, 0, 0";
 
 TEST(JointInfoTest, TheEditorShowsTheFileAndItsButtonsEndIt) {
   for (bool ok : {true, false}) {
