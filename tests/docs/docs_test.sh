@@ -3,8 +3,8 @@
 # against the build.
 #
 # - Every shell block runs, from a folder laid out as the top of the source
-#   tree (examples/ and docs/ copied, build/ the build's files): README.md first, then each
-#   page of docs/ in a copy of the folder README.md left. A ```sh block must
+#   tree (examples/ and docs/ copied, build/ the build's files): README.md
+#   first, then each page of docs/ in a copy of the folder README.md left. A ```sh block must
 #   exit with 0; in a ```console block each "$ " line is a command (a line
 #   ending in "\" goes on in the next) and the lines below it are what it
 #   prints, stdout and stderr together, where a line "..." stands for any
