@@ -9,7 +9,7 @@
 #   ending in "\" goes on in the next) and the lines below it are what it
 #   prints, stdout and stderr together, where a line "..." stands for any
 #   number of lines. A block preceded by "<!-- not run: REASON -->" is
-#   left out. Every block says its language, and a "text" block holds no
+#   left out, but the scripts of the source tree it runs must exist. Every block says its language, and a "text" block holds no
 #   command.
 # - Every relative link and picture names a file or folder that exists, and
 #   a "#part" of a link a heading of the page it leads to.
@@ -156,6 +156,23 @@ mkdir -p "$start/build"
 cp -R "$source/examples" "$source/docs" "$start/"
 for entry in "$build"/*; do ln -s "$entry" "$start/build/"; done
 
+# A block that is not run still names scripts of the source tree that
+# exist: the first word of each command (after any VAR=value) that is a
+# relative path outside build/.
+scripts_exist() { # PAGE LINE FILE
+  local command word
+  while read -r command; do
+    [[ "$3" == *.console && "$command" != '$ '* ]] && continue
+    command=${command#'$ '}
+    for word in $command; do
+      [[ "$word" == [A-Z_]*=* ]] || break
+    done
+    word=${word#(}
+    [[ "$word" == */* && "$word" != build/* && "$word" != /* ]] || continue
+    [ -x "$source/$word" ] || fail "$1:$2: '$word' is no program of the source tree"
+  done <"$3"
+}
+
 blocks_run=0 blocks_skipped=0 commands_compared=0
 run_page() { # PAGE FOLDER
   local page=$1 name blocks=$work/blocks kind line file
@@ -165,7 +182,7 @@ run_page() { # PAGE FOLDER
   while read -r kind line file; do
     case $kind in
       error) fail "$name:$line: $file" ;;
-      skipped) blocks_skipped=$((blocks_skipped + 1)) ;;
+      skipped) blocks_skipped=$((blocks_skipped + 1)); scripts_exist "$name" "$line" "$blocks/$file" ;;
       sh) (cd "$2" && run_sh "$name" "$line" "$blocks/$file"); blocks_run=$((blocks_run + 1)) ;;
       console) pushd "$2" >/dev/null; run_console "$name" "$line" "$blocks/$file"; popd >/dev/null
                blocks_run=$((blocks_run + 1)) ;;
