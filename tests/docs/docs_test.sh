@@ -12,7 +12,8 @@
 #   left out, but the scripts of the source tree it runs must exist. Every block says its language, and a "text" block holds no
 #   command.
 # - Every relative link and picture names a file or folder that exists, and
-#   a "#part" of a link a heading of the page it leads to.
+#   a "#part" of a link a heading of the page it leads to; every page of
+#   docs/ is linked from another.
 # - Every table preceded by "<!-- the options of PROGRAM --help -->" in
 #   docs/command-line.md names the options PROGRAM's --help names, no more
 #   and no fewer, each with its value; where the table has a "default"
@@ -236,11 +237,16 @@ for page in "${pages[@]}"; do
     if [ -n "$path" ]; then
       leads_to=$folder/$path
       [ -e "$leads_to" ] || { fail "$name:$line: '$target' leads to no file"; continue; }
+      [ "$leads_to" -ef "$page" ] || realpath "$leads_to" >>"$work/linked"
     fi
     if [ -n "$part" ] && ! anchors "$leads_to" | grep -qxF -- "$part"; then
       fail "$name:$line: '$target': $(page_name "$leads_to") has no heading '#$part'"
     fi
   done < <(links "$page")
+done
+# A page that no other page links to is one no reader finds.
+for page in "$source"/docs/*.md; do
+  grep -qxF "$(realpath "$page")" "$work/linked" 2>/dev/null || fail "$(page_name "$page"): no other page links to it"
 done
 
 # The options of a --help: "FLAGS VALUE" a line (flags joined by ","), then
