@@ -12,6 +12,7 @@
 #include "common/output_file.h"
 #include "common/path.h"
 #include "common/run_context.h"
+#include "platform/files.h"
 #include "scene/gltf/tinygltf.h"
 
 namespace brix {
@@ -235,7 +236,7 @@ Outcome WriteGltfFile(GltfAsset asset, const std::string& path, GltfForm form) {
     const std::uint64_t total = 12 + 8 + text.size() + (data.empty() ? 0 : 8 + data.size());
     if (total > UINT32_MAX) return Error::At(ErrorKind::TooLarge, path, "a GLB file holds at most 4 GiB");
     OutputFile file;
-    if (Outcome opened = file.Open(run, path, FileMode::Binary); !opened) return opened;
+    if (Outcome opened = file.OpenThrough(run, path, FileMode::Binary); !opened) return opened;
     file.Write("glTF", 4);
     file.WriteU32(2);
     file.WriteU32(std::uint32_t(total));
@@ -250,13 +251,16 @@ Outcome WriteGltfFile(GltfAsset asset, const std::string& path, GltfForm form) {
     return file.Commit();
   }
 
-  // The buffer goes to its own file; the JSON names it by its file name.
-  const std::string binPath = path.substr(0, path.rfind('.')) + ".bin";
+  // The buffer goes to its own file beside where the JSON goes (a link
+  // followed); the JSON names it by its file name.
+  std::string jsonPath;
+  if (platform::ResolveLinks(path, jsonPath) != 0) jsonPath = path;
+  const std::string binPath = jsonPath.substr(0, jsonPath.rfind('.')) + ".bin";
   if (!data.empty()) {
     json["buffers"][0]["uri"] = GltfUri(BaseName(binPath) + ".bin");
-    if (Outcome written = WriteWholeFile(run, binPath, bin, FileMode::Binary); !written) return written;
+    if (Outcome written = WriteWholeFileThrough(run, binPath, bin, FileMode::Binary); !written) return written;
   }
-  return WriteWholeFile(run, path, json.dump(2) + "\n", FileMode::Binary);
+  return WriteWholeFileThrough(run, path, json.dump(2) + "\n", FileMode::Binary);
 }
 
 }  // namespace brix
