@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/ascii.h"
+#include "common/display_text.h"
 #include "common/output_file.h"
 #include "common/path.h"
 #include "common/run_context.h"
@@ -92,11 +93,11 @@ void AddMesh(tinygltf::Model& model, const AssetMesh& mesh) {
   primitive.indices = AddAccessor(model, view, type, TINYGLTF_TYPE_SCALAR, mesh.indices.size());
 
   tinygltf::Mesh out;
-  out.name = mesh.name;
+  out.name = Utf8Escaped(mesh.name);
   tinygltf::Value::Array names;
   for (const AssetMorphTarget& target : mesh.targets) {
     primitive.targets.push_back({{"POSITION", AddPoints(model, target.displacements, true)}});
-    names.emplace_back(target.name);
+    names.emplace_back(Utf8Escaped(target.name));
     out.weights.push_back(0.0);
   }
   if (!mesh.targets.empty()) out.extras = tinygltf::Value(tinygltf::Value::Object{{"targetNames", tinygltf::Value(names)}});
@@ -115,7 +116,7 @@ tinygltf::Value ExtrasValue(const AssetExtras& extras) {
     for (double v : values) array.emplace_back(v);
     object[key] = tinygltf::Value(array);
   }
-  for (const auto& [key, text] : extras.texts) object[key] = tinygltf::Value(text);
+  for (const auto& [key, text] : extras.texts) object[key] = tinygltf::Value(Utf8Escaped(text));
   return tinygltf::Value(object);
 }
 
@@ -127,7 +128,7 @@ tinygltf::Model BuildModel(GltfAsset& asset) {
   model.buffers.emplace_back();
   for (const AssetMaterial& m : asset.materials) {
     tinygltf::Material material;
-    material.name = m.name;
+    material.name = Utf8Escaped(m.name);
     material.pbrMetallicRoughness.baseColorFactor.assign(m.colour.begin(), m.colour.end());
     material.pbrMetallicRoughness.metallicFactor = 0;
     if (!m.image.empty()) {
@@ -158,7 +159,7 @@ tinygltf::Model BuildModel(GltfAsset& asset) {
   }
   for (const AssetNode& n : asset.nodes) {
     tinygltf::Node node;
-    node.name = n.name;
+    node.name = Utf8Escaped(n.name);
     node.mesh = n.mesh;
     node.children = n.children;
     // A zero of either sign is kept: the runs print a -0 as "-0.00".

@@ -1,6 +1,7 @@
 // Writes a GltfAsset as a glTF 2.0 file, its JSON laid out by tinygltf: a binary .glb, or a
 // .gltf with its buffer in a .bin file of the same base name beside it.
-// Every accessor of positions carries its bounds, as glTF asks. Each file
+// Every accessor of positions carries its bounds, as glTF asks, and every
+// name and text is valid UTF-8 (Utf8Escaped). Each file
 // is written as OutputFile::OpenThrough writes: a device, a FIFO or a
 // socket written through, a link's target replaced atomically.
 #pragma once

@@ -138,6 +138,12 @@ TEST(GltfRoundTripTest, MuscleVariantsComeBackFromMorphTargets) {
   TempDir scenes;
   ASSERT_TRUE(examples::WriteExampleFiles(scenes.path()));
   RoundTrip({"example face", {"--muscle"}, scenes.File("face/face.3ds"), {}});
+#ifndef _WIN32
+  // A variant named by bytes that are no UTF-8 (a file name in a code page)
+  // keeps them: glTF holds them as "\xHH".
+  std::filesystem::copy_file(scenes.File("face/smile.3ds"), scenes.File("face/sm\xe9\x9b.3ds"));
+  RoundTrip({"face with a variant named in a code page", {"--muscle"}, scenes.File("face/face.3ds"), {}});
+#endif
 }
 
 TEST(GltfRoundTripTest, AFigureComesBackAssembledFromItsUni) {
