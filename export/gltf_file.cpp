@@ -67,6 +67,21 @@ int AddPoints(tinygltf::Model& model, const std::vector<Vector3>& points, bool b
   return index;
 }
 
+// The mesh's indexes: short where they reach every vertex, as a .3ds mesh
+// has them.
+int AddIndices(tinygltf::Model& model, const AssetMesh& mesh) {
+  int view = 0, type = 0;
+  if (mesh.positions.size() <= 0xFFFF) {
+    std::vector<std::uint16_t> shorts(mesh.indices.begin(), mesh.indices.end());
+    view = AddView(model, shorts.data(), shorts.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+  } else {
+    view = AddView(model, mesh.indices.data(), mesh.indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+  }
+  return AddAccessor(model, view, type, TINYGLTF_TYPE_SCALAR, mesh.indices.size());
+}
+
 void AddMesh(tinygltf::Model& model, const AssetMesh& mesh) {
   tinygltf::Primitive primitive;
   primitive.mode = TINYGLTF_MODE_TRIANGLES;
@@ -80,17 +95,9 @@ void AddMesh(tinygltf::Model& model, const AssetMesh& mesh) {
     primitive.attributes["TEXCOORD_0"] =
         AddAccessor(model, view, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, mesh.texCoords.size());
   }
-  // Short indexes where they reach every vertex, as a .3ds mesh has them.
-  int view = 0, type = 0;
-  if (mesh.positions.size() <= 0xFFFF) {
-    std::vector<std::uint16_t> shorts(mesh.indices.begin(), mesh.indices.end());
-    view = AddView(model, shorts.data(), shorts.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
-    type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
-  } else {
-    view = AddView(model, mesh.indices.data(), mesh.indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
-    type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
-  }
-  primitive.indices = AddAccessor(model, view, type, TINYGLTF_TYPE_SCALAR, mesh.indices.size());
+  // Vertices without triangles are points: glTF has no empty index list.
+  if (mesh.indices.empty()) primitive.mode = TINYGLTF_MODE_POINTS;
+  else primitive.indices = AddIndices(model, mesh);
 
   tinygltf::Mesh out;
   out.name = Utf8Escaped(mesh.name);
@@ -153,14 +160,18 @@ tinygltf::Model BuildModel(GltfAsset& asset) {
     for (const AssetMorphTarget& target : mesh.targets) bytes += padded(target.displacements.size() * sizeof(Vector3));
   }
   model.buffers.front().data.reserve(bytes);
+  // A mesh without vertices has no place in glTF (every accessor holds an
+  // element): its nodes keep their place and name, without a mesh.
+  std::vector<int> meshIndex;
   for (AssetMesh& mesh : asset.meshes) {
-    AddMesh(model, mesh);
+    meshIndex.push_back(mesh.positions.empty() ? -1 : int(model.meshes.size()));
+    if (!mesh.positions.empty()) AddMesh(model, mesh);
     mesh = AssetMesh{};
   }
   for (const AssetNode& n : asset.nodes) {
     tinygltf::Node node;
     node.name = Utf8Escaped(n.name);
-    node.mesh = n.mesh;
+    node.mesh = n.mesh >= 0 ? meshIndex[std::size_t(n.mesh)] : -1;
     node.children = n.children;
     // A zero of either sign is kept: the runs print a -0 as "-0.00".
     const auto plainZero = [](float f) { return f == 0 && !std::signbit(f); };
@@ -225,6 +236,9 @@ Outcome WriteGltfFile(GltfAsset asset, const std::string& path, GltfForm form) {
   if (!model.buffers.empty()) data.swap(model.buffers.front().data);
   nlohmann::json json = nlohmann::json::parse(Serialize(model));
   model = tinygltf::Model{};
+  // A scene without nodes is an empty object, not the null tinygltf writes.
+  for (nlohmann::json& scene : json["scenes"])
+    if (scene.is_null()) scene = nlohmann::json::object();
   const std::string_view bin(reinterpret_cast<const char*>(data.data()), data.size());
   if (!data.empty()) json["buffers"][0]["byteLength"] = data.size();
 
