@@ -112,6 +112,7 @@ Outcome OutputFile::OpenThrough(const RunContext& run, const std::string& path, 
     mode_ = mode;
     error_ = 0;
     targetMode_ = -1;
+    synced_ = false;
     used_ = 0;
     notStarted_ = 0;
     through_ = true;
