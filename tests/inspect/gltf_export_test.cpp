@@ -90,8 +90,9 @@ TEST(GltfExportTest, WritesBothFormsWithMorphTargetsNamed) {
 }
 
 // An SRF of srf_format::kMaxVariants - 1 variants of a triangle, each
-// moving one corner its own way, or of no vertices at all.
-SrfFile ManyVariants(bool vertices) {
+// moving one corner its own way, or of no vertices at all. (Not used on
+// Windows, which has no memory bound of a child.)
+[[maybe_unused]] SrfFile ManyVariants(bool vertices) {
   SrfFile srf;
   if (vertices) {
     srf.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
