@@ -10,6 +10,7 @@
 #include "export/srf_mesh.h"
 #include "tests/cli/run_program.h"
 #include "export/gltf_file.h"
+#include "export/json_text.h"
 #include "tests/readers/encode_records.h"
 #include "tests/support/srf_records.h"
 #include "tests/support/text_mode.h"
@@ -56,6 +57,48 @@ TEST(SrfMeshTest, SplitsVerticesWhoseCornersDifferAndKeepsTheRest) {
   EXPECT_EQ(mesh.targets[0].name, "smile");
   EXPECT_EQ(mesh.targets[0].displacements[2], (Vector3{0, 0, 3}));
   EXPECT_EQ(mesh.targets[0].displacements[4], (Vector3{0, 0, 3}));  // the copy moves with its vertex
+}
+
+// Writes value through json as its members and elements come.
+void Walk(JsonText& json, const nlohmann::json& value) {
+  if (value.is_object()) {
+    json.BeginObject();
+    for (const auto& [key, member] : value.items()) Walk(json.Key(key), member);
+    json.EndObject();
+  } else if (value.is_array()) {
+    json.BeginArray();
+    for (const nlohmann::json& element : value) Walk(json, element);
+    json.EndArray();
+  } else if (value.is_number_float()) {
+    json.Real(value.get<double>());
+  } else if (value.is_number_unsigned()) {
+    json.Unsigned(value.get<std::uint64_t>());
+  } else if (value.is_number_integer()) {
+    json.Integer(value.get<std::int64_t>());
+  } else if (value.is_string()) {
+    json.String(value.get<std::string>());
+  } else {
+    json.Null();
+  }
+}
+
+TEST(JsonTextTest, LaysOutAsNlohmannJsonDumps) {
+  const char* documents[] = {
+      R"({})",
+      R"([])",
+      R"({"a":{},"b":[],"c":[{}],"d":[[]]})",
+      R"({"accessors":[{"count":3,"max":[1.0,0.5,-0.0],"min":[1e-07,-3.4e+38,0.1]}],"scene":0})",
+      R"({"name":"t\u0001\"\\\né","nodes":[0,1,2],"weights":[0.0,0.0],"x":null,"y":-5})",
+  };
+  for (const char* text : documents) {
+    SCOPED_TRACE(text);
+    const nlohmann::json document = nlohmann::json::parse(text);
+    JsonText compact(JsonText::Layout::Compact), indented(JsonText::Layout::Indented);
+    Walk(compact, document);
+    Walk(indented, document);
+    EXPECT_EQ(compact.text(), document.dump());
+    EXPECT_EQ(indented.text(), document.dump(2));
+  }
 }
 
 TEST(GltfExportTest, WritesBothFormsWithMorphTargetsNamed) {
