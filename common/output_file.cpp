@@ -66,6 +66,7 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
   used_ = 0;
   notStarted_ = 0;
   dryRun_ = run.dryRun;
+  through_ = false;
   if (dryRun_) return {};  // nothing is created: Commit only records the path
   buffer_.resize(kBufferSize);
 
@@ -99,6 +100,34 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
     return Error::System(ErrorKind::CannotOpen, path, openError);
   }
   return {};
+}
+
+Outcome OutputFile::OpenThrough(const RunContext& run, const std::string& path, FileMode mode) {
+  platform::FileStatus status;
+  if (!run.dryRun && platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Other) {
+    Discard();
+    placer_ = nullptr;
+    recorder_ = run.recorder;
+    path_ = path;
+    mode_ = mode;
+    error_ = 0;
+    targetMode_ = -1;
+    synced_ = false;
+    used_ = 0;
+    notStarted_ = 0;
+    through_ = true;
+    if (const int error = file_.OpenExistingForWriting(path, status); error != 0)
+      return Error::System(ErrorKind::CannotOpen, path, error);
+    buffer_.resize(kBufferSize);
+    return {};
+  }
+  std::string target;
+  if (const int error = platform::ResolveLinks(path, target); error != 0) {
+    Discard();
+    through_ = true;
+    return Error::System(ErrorKind::CannotOpen, path, error);
+  }
+  return Open(run, target, mode);
 }
 
 void OutputFile::Flush() {
@@ -228,6 +257,14 @@ Outcome OutputFile::Commit() {
   }
   if (!file_.isOpen()) return Error::System(ErrorKind::CannotWrite, path_, 0);
   Flush();
+  if (through_) {
+    // Written as it came: there is nothing to sync or to put in place.
+    const int closeError = file_.Close();
+    if (error_ == 0) error_ = closeError;
+    if (error_ != 0) return Error::System(ErrorKind::CannotWrite, path_, error_);
+    if (recorder_) recorder_->NoteOutput(path_);
+    return {};
+  }
   // A replaced file keeps its permissions, as it would when truncated.
   if (error_ == 0 && targetMode_ >= 0) error_ = file_.SetPermissions(targetMode_);
   // The data must be on the disk before the file takes the target's place,
@@ -294,6 +331,14 @@ void SyncTogether(const std::vector<OutputFile*>& files) {
 Outcome WriteWholeFile(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode) {
   OutputFile file;
   if (Outcome opened = file.Open(run, path, mode); !opened) return opened;
+  file.Write(contents);
+  return file.Commit();
+}
+
+Outcome WriteWholeFileThrough(const RunContext& run, const std::string& path, std::string_view contents,
+                              FileMode mode) {
+  OutputFile file;
+  if (Outcome opened = file.OpenThrough(run, path, mode); !opened) return opened;
   file.Write(contents);
   return file.Commit();
 }

@@ -44,6 +44,20 @@ public:
   // nothing is created and Commit only records the path.
   Outcome Open(const RunContext& run, const std::string& path, FileMode mode);
 
+  // As Open, for a file written as compilers write theirs: what path names
+  // that is no regular file (a device, a FIFO, a socket) is written
+  // through as it comes, never replaced (a FIFO without a reader, or a
+  // socket, is the system's error at once); a symbolic link is followed and
+  // its target replaced atomically, the temporary file beside the target; a
+  // folder is an error. The error of a file written through, or of links
+  // that cannot be followed, names path; any other names the link's target.
+  Outcome OpenThrough(const RunContext& run, const std::string& path, FileMode mode);
+
+  // Whether the file opened, or failed to open, as one that replaces a
+  // regular file or makes a new one: false for one written through and for
+  // a path whose links could not be followed.
+  bool replaces() const { return !through_; }
+
   // Appends bytes (translated in text mode). After the first failed write the
   // remaining writes are skipped; Commit reports it.
   void Write(std::string_view bytes);
@@ -95,6 +109,7 @@ private:
   bool unnamed_ = false;             // the file has no name yet (tempPath_ is given at Commit)
   bool synced_ = false;              // everything written is on the disk
   bool dryRun_ = false;              // opened under a dry run
+  bool through_ = false;             // written through what the path names, or its links not followed
   FilePlacer* placer_ = nullptr;     // of the run that opened it
   RunRecorder* recorder_ = nullptr;  // of the run that opened it
   std::vector<char> buffer_;         // kBufferSize bytes once open
@@ -131,5 +146,7 @@ bool IsTemporaryNameFor(std::string_view name, std::string_view target);
 
 // Writes a whole text or binary file in one go through OutputFile.
 Outcome WriteWholeFile(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode);
+// The same through OutputFile::OpenThrough.
+Outcome WriteWholeFileThrough(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode);
 
 }  // namespace brix
