@@ -94,6 +94,8 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
   }
   // No mesh, or one without vertices, gives nothing to work on: as unreadable.
   PolyMeshPtr converted = ConvertMesh(run, source.get());
+  if (!source) LogNoMesh(run);
+  else if (source->vertices.empty()) LogNoVertices(run, source->name);
   std::vector<SourceMorphTarget> targets;
   if (source && kind == MuscleMeshKind::Base) targets = std::move(source->morphTargets);
   source.reset();

@@ -26,7 +26,8 @@ enum class MuscleMeshKind { Base, Variant };
 // moved as a variant is.
 // "'%s' not found or corrupt" box and E_ACCESSDENIED when the file cannot be
 // opened; E_FAIL without a box when its scene or mesh cannot be read, or it
-// holds no mesh with vertices, or a variant's moved position is beyond
+// holds no mesh with vertices (the log says which: LogNoMesh, LogNoVertices
+// of writers/run_scene.h), or a variant's moved position is beyond
 // single precision (far outside the base's box). A scene of several meshes
 // shows "More than one mesh in BASE.3DS - ignoring..." and uses the first.
 // With a tree, the file is opened so that it cannot lead outside it (as

@@ -1,5 +1,6 @@
 #include "writers/general_import.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -172,7 +173,15 @@ Status RunGeneralImport(const RunContext& run, const std::string& inputPath,
   Parts parts;
   parts.slots.resize(static_cast<std::size_t>(meshCount));
   if (!ConvertParts(run, *scene, namePrefix, outputDir, genSrf, parts, status)) return E_FAIL;
-  if (!genTemplate) return status.Result();
+  if (!genTemplate) {
+    // A run that writes nothing says why, unless a refused name already did.
+    if (!genSrf) LogNothingAskedFor(run);
+    else if (meshCount == 0) LogNoMesh(run);
+    else if (!Failed(status.lost) && std::none_of(parts.slots.begin(), parts.slots.end(),
+                                                  [](const PolyMeshPtr& part) { return part != nullptr; }))
+      LogNoPart(run);
+    return status.Result();
+  }
 
   PlaceOrigins(parts);
   std::vector<const PolyMesh*> placed;

@@ -47,6 +47,20 @@ Status ReportSceneError(const RunContext& run, const Error& error) {
   return StatusOf(error);
 }
 
+void LogNoMesh(const RunContext& run) { AppendLog(run, "The scene holds no mesh\r\n"); }
+
+void LogNoVertices(const RunContext& run, const std::string& meshName) {
+  AppendLog(run, "Mesh '" + DisplayText(meshName) + "' holds no vertices\r\n");
+}
+
+void LogNoPart(const RunContext& run) {
+  AppendLog(run, "The scene holds no part to write: its meshes are markers or hold no vertices\r\n");
+}
+
+void LogNothingAskedFor(const RunContext& run) {
+  AppendLog(run, "Nothing is written: neither SRF files nor a template are asked for\r\n");
+}
+
 ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& mesh) {
   ItemSrf srf;
   srf.pending = WritePendingSrf(item, path, mesh);

@@ -38,6 +38,16 @@ Status ReportSceneError(const RunContext& run, const Error& error);
 // with its name and why, or the out-of-memory text. E_FAIL.
 Status ReportMeshError(const RunContext& run, const Error& error);
 
+// Why a run wrote nothing of a scene it read, one log line each:
+// "The scene holds no mesh\r\n", "Mesh '%s' holds no vertices\r\n", "The
+// scene holds no part to write: its meshes are markers or hold no
+// vertices\r\n", "Nothing is written: neither SRF files nor a template are
+// asked for\r\n".
+void LogNoMesh(const RunContext& run);
+void LogNoVertices(const RunContext& run, const std::string& meshName);
+void LogNoPart(const RunContext& run);
+void LogNothingAskedFor(const RunContext& run);
+
 // An SRF file that an item of a run wrote up to its commit: the failure of
 // its writing is shown by the item at once (ShowFileFailure), as WriteSrf's
 // caller shows it; the commit is shown when the run takes the item.

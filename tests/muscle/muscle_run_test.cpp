@@ -298,13 +298,16 @@ TEST_F(MuscleRunTest, BaseThatCannotBeReadWritesNoFile) {
     bool directory;
     Status status;
     bool box;
+    std::string reason = "";  // the log's last line
   } cases[] = {
       {"missing", std::nullopt, false, E_ACCESSDENIED, true},
       {"a directory", std::nullopt, true, E_ACCESSDENIED, true},
       {"empty", std::string(), false, E_FAIL, false},
       {"truncated", BoxScene().substr(0, 40), false, E_FAIL, false},
-      {"without a mesh", SceneBuilder().Light("Sun").Build(), false, E_FAIL, false},
-      {"mesh without points", SceneWith(noPoints), false, E_FAIL, false},
+      {"without a mesh", SceneBuilder().Light("Sun").Build(), false, E_FAIL, false, "The scene holds no mesh\r\n"},
+      {"not a scene's chunk", std::string("\x4d\x4d\x06\x00\x00\x00", 6), false, E_FAIL, false,
+       "The scene holds no mesh\r\n"},
+      {"mesh without points", SceneWith(noPoints), false, E_FAIL, false, "Mesh 'Face' holds no vertices\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,6 +323,9 @@ TEST_F(MuscleRunTest, BaseThatCannotBeReadWritesNoFile) {
     EXPECT_FALSE(FileExists(srfPath));
     EXPECT_EQ(caseHost.log.find("Working on muscle"), std::string::npos);
     EXPECT_EQ(caseHost.log.rfind("Processing base mesh " + base + "\r\n", 0), 0u);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(caseHost.log.substr(caseHost.log.size() - c.reason.size()), c.reason);
+    }
     std::vector<std::string> boxes;
     for (const RecordedMessage& m : caseHost.messages) boxes.push_back(m.text);
     EXPECT_EQ(boxes,

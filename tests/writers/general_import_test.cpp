@@ -206,6 +206,15 @@ TEST_F(GeneralImportTest, Status) {
   markerOnly.Mesh(TriangleMesh("_arm", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
   SceneBuilder refused = BodyAndArm();
   refused.Mesh(TriangleMesh("../x", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  MeshSpec noPoints;
+  noPoints.name = "hollow";
+  noPoints.writePoints = false;
+  noPoints.writeFaces = false;
+  SceneBuilder hollowOnly;
+  hollowOnly.Mesh(noPoints);
+  SceneBuilder refusedOnly;
+  refusedOnly.Mesh(TriangleMesh("../x", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  const std::string kNoPart = "The scene holds no part to write: its meshes are markers or hold no vertices\r\n";
 
   struct Case {
     const char* what;
@@ -215,12 +224,24 @@ TEST_F(GeneralImportTest, Status) {
     std::vector<std::string> obstacles;  // folders in the way of output files
     Status expected;
     Entries written;  // out/ afterwards, obstacles included
+    std::string reason = "";  // the log's last line: why nothing was written
   };
   const Case cases[] = {
       {"missing input", std::nullopt, true, true, {}, E_ACCESSDENIED, {}},
-      {"nothing asked for", BodyAndArm(), false, false, {}, E_FAIL, {}},
+      {"nothing asked for",
+       BodyAndArm(),
+       false,
+       false,
+       {},
+       E_FAIL,
+       {},
+       "Nothing is written: neither SRF files nor a template are asked for\r\n"},
       {"SRF files", BodyAndArm(), true, false, {}, S_OK, {"arm.SRF", "body.SRF"}},
-      {"SRF files of no parts", markerOnly, true, false, {}, E_FAIL, {}},
+      {"SRF files of no meshes", SceneBuilder(), true, false, {}, E_FAIL, {}, "The scene holds no mesh\r\n"},
+      {"SRF files of markers only", markerOnly, true, false, {}, E_FAIL, {}, kNoPart},
+      {"SRF files of a mesh without points", hollowOnly, true, false, {}, E_FAIL, {}, kNoPart},
+      // The refusal is the reason.
+      {"SRF files of a refused name only", refusedOnly, true, false, {}, E_FAIL, {}},
       {"last SRF file fails", BodyAndArm(), true, false, {"arm.SRF"}, E_ACCESSDENIED, {"arm.SRF", "body.SRF"}},
       // Lost output is never a success, though a later file was written.
       {"earlier SRF file fails", BodyAndArm(), true, false, {"body.SRF"}, E_ACCESSDENIED, {"arm.SRF", "body.SRF"}},
@@ -261,6 +282,13 @@ TEST_F(GeneralImportTest, Status) {
     if (!c.scene) {
       EXPECT_EQ(caseHost.log, "Reading " + caseInput + "\r\n");
     }
+    const std::size_t lastLine = caseHost.log.rfind('\n', caseHost.log.size() - 2) + 1;
+    const bool toldWhy = caseHost.log.substr(lastLine) == c.reason;
+    EXPECT_EQ(toldWhy, !c.reason.empty()) << c.what << "\n" << caseHost.log;
+    for (const std::string& line : {kNoPart, std::string("The scene holds no mesh\r\n")})
+      if (line != c.reason) {
+        EXPECT_EQ(caseHost.log.find(line), std::string::npos) << c.what;
+      }
   }
 }
 
