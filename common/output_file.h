@@ -44,6 +44,12 @@ public:
   // nothing is created and Commit only records the path.
   Outcome Open(const RunContext& run, const std::string& path, FileMode mode);
 
+  // As Open, with the same checks of the target and the same errors, but
+  // nothing is created and what is written is dropped; Commit only records
+  // the path: for a file that a later one of the run replaces before
+  // anything reads it.
+  Outcome OpenReplaced(const RunContext& run, const std::string& path, FileMode mode);
+
   // Appends bytes (translated in text mode). After the first failed write the
   // remaining writes are skipped; Commit reports it.
   void Write(std::string_view bytes);
@@ -82,6 +88,7 @@ public:
 private:
   friend void SyncTogether(const std::vector<OutputFile*>& files);
   void Append(const char* data, std::size_t size);
+  int CheckTarget(const std::string& path);
   int NameTemporaryFile();
   int PutInPlace();
   int PlaceFinishedFile();

@@ -163,7 +163,8 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
         }
         return work;
       },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.object.srf.pending.file.get(); }),
+      SyncItemSrfsTogether<MeshWork>([](MeshWork& work) { return &work.object.srf; },
+                                     [](const MeshWork& work) { return !work.fetched; }),
       [&](std::size_t, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.kind == 'S') AddSide(run, state, *work.side);

@@ -117,7 +117,8 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
   WorkInOrder<MeshWork>(
       run, slots.size(), OpenFilesWindow(run, kMeshWindow),
       [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, *scene, i, prefix, outputDir); },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.pending.file.get(); }),
+      SyncItemSrfsTogether<MeshWork>([](MeshWork& work) { return &work.srf; },
+                                     [](const MeshWork& work) { return !work.fetched; }),
       [&](std::size_t i, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.nameRefused) lost = E_FAIL;

@@ -3,7 +3,10 @@
 #include "common/display_text.h"
 #include "common/error_text.h"
 #include "common/number_format.h"
+#include "common/run_record.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace brix {
@@ -65,11 +68,47 @@ ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& 
   ItemSrf srf;
   srf.pending = WritePendingSrf(item, path, mesh);
   srf.written = ShowFileFailure(item, srf.pending.written);
+  srf.path = path;
   return srf;
 }
 
+ItemSrf DeferItemSrf(const std::string& path, const PolyMesh& mesh) {
+  ItemSrf srf;
+  srf.path = path;
+  srf.deferred = true;
+  srf.writable = SrfRefusal(path, mesh).empty();
+  return srf;
+}
+
+void WriteDeferredSrf(const RunContext& run, ItemSrf& srf, PolyMesh& mesh) {
+  srf.pending = WritePendingSrf(run, srf.path, mesh, srf.replaced ? SrfTarget::Replaced : SrfTarget::Written);
+  srf.written = ShowFileFailure(run, srf.pending.written);
+}
+
 Status CommitItemSrf(const RunContext& run, ItemSrf& srf) {
-  return Failed(srf.written) ? srf.written : ShowFileFailure(run, CommitPendingSrf(srf.pending));
+  if (Failed(srf.written)) return srf.written;
+  if (!srf.replaced) return ShowFileFailure(run, CommitPendingSrf(srf.pending));
+  if (run.recorder) run.recorder->NoteOutput(srf.path);
+  return S_OK;
+}
+
+void SyncItemSrfs(const std::vector<ItemSrf*>& srfs) {
+  std::unordered_set<std::string_view> later;  // paths of the later files that will be put in place
+  std::vector<OutputFile*> files;
+  for (auto at = srfs.rbegin(); at != srfs.rend(); ++at) {
+    ItemSrf& srf = **at;
+    OutputFile* file = srf.pending.file.get();
+    const bool written = file && file->isOpen() && srf.pending.written;
+    if (!written && !srf.deferred) continue;
+    if (later.count(srf.path) != 0) {
+      srf.replaced = true;
+      if (written) file->Discard();
+      continue;
+    }
+    if (written || srf.writable) later.insert(srf.path);
+    if (written) files.push_back(file);
+  }
+  SyncTogether(files);
 }
 
 Status ReportMeshError(const RunContext& run, const Error& error) {

@@ -2,7 +2,9 @@
 // its reading and of the files written reach the user.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 #include "common/run_context.h"
@@ -54,10 +56,47 @@ void LogNothingAskedFor(const RunContext& run);
 struct ItemSrf {
   PendingSrf pending;
   Status written = S_OK;  // what showing the failure of its writing gave
+  std::string path;
+  bool replaced = false;  // dropped for a later item's file of the same path
+  bool deferred = false;  // written when the run takes the item (WriteDeferredSrf)
+  bool writable = false;  // deferred, and not refused for its values or size (SrfRefusal)
 };
 ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& mesh);
+// An SRF file that the item leaves to the run, which writes it when it
+// takes the item (WriteDeferredSrf) and unless a later item replaces it;
+// the item keeps its mesh until then.
+ItemSrf DeferItemSrf(const std::string& path, const PolyMesh& mesh);
+// Writes a deferred file up to its commit as WriteItemSrf does (only its
+// checks where it is replaced), with the same log lines and errors, on the
+// run's thread when it takes the item, before anything else it shows of it.
+void WriteDeferredSrf(const RunContext& run, ItemSrf& srf, PolyMesh& mesh);
 // The status of its writing where that failed, else that of its commit,
-// shown.
+// shown. A replaced file is not put in place: its path is recorded as its
+// commit would have recorded it, and the later file takes its place.
 Status CommitItemSrf(const RunContext& run, ItemSrf& srf);
+
+// Of the SRF files of items that the run takes next, in item order: each
+// that a later one of them put in place at the same path would replace is
+// marked replaced (and dropped unsynced when already written), and the
+// others are synced together (SyncTogether). Many meshes of one name thus
+// put one file in place, not one after the other: the last, as when each
+// replaced the one before.
+void SyncItemSrfs(const std::vector<ItemSrf*>& srfs);
+
+// The ready step of WorkInOrder (common/ordered_work.h) for items that may
+// each hold an SRF file: srfOf gives an item's, or null; stops tells an item
+// at which the run stops, whose files and those of the items after it are
+// never put in place.
+template <typename Work, typename SrfOf, typename Stops>
+std::function<void(std::vector<Work*>&)> SyncItemSrfsTogether(SrfOf srfOf, Stops stops) {
+  return [srfOf, stops](std::vector<Work*>& group) {
+    std::vector<ItemSrf*> srfs;
+    for (Work* work : group) {
+      if (stops(*work)) break;
+      if (ItemSrf* srf = srfOf(*work)) srfs.push_back(srf);
+    }
+    SyncItemSrfs(srfs);
+  };
+}
 
 }  // namespace brix

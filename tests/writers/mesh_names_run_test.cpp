@@ -3,9 +3,14 @@
 // to them, and a .3ds mesh whose file replaces an earlier one is logged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
 
 #include "tests/support/output_checks.h"
+#include "common/output_file.h"
 #include "tests/writers/run_fixture.h"
 #include "writers/building_run.h"
 #include "writers/furniture_run.h"
@@ -92,6 +97,69 @@ TEST_F(ThreeDsDuplicatesTest, TheLaterFileReplacesTheEarlierAndTheLogSaysSo) {
   host.log.clear();
   ASSERT_EQ(RunGeneralImport(run, input, std::nullopt, out.path(), false, true, nullptr), S_OK);
   EXPECT_EQ(host.log.find("earlier"), std::string::npos);
+}
+
+// Puts every file in place at once and counts them by name; the first one
+// waits a while, so that the meshes after it are all worked on meanwhile.
+class CountingPlacer final : public FilePlacer {
+public:
+  int Place(const std::string& path, const std::function<int()>& put) override {
+    if (placed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ++placed[std::filesystem::path(path).filename().string()];
+    return put();
+  }
+  std::map<std::string, int> placed;
+};
+
+TEST_F(ThreeDsDuplicatesTest, ManyMeshesOfOneNameReplaceOneAnotherBeforeTheirFileIsPut) {
+  // 1000 meshes "body", one "arm", 999 more "body": each body's third corner
+  // its own, so that only the last one's file holds its bytes.
+  constexpr int kBodies = 1999;
+  SceneBuilder many;
+  for (int i = 0; i < kBodies; ++i) {
+    if (i == 1000) many.Mesh(TriangleMesh("arm", {0, 0, 0}, {1, 0, 0}, {0, 0, 1}));
+    many.Mesh(TriangleMesh("body", {0, 0, 0}, {1, 0, 0}, {0, 1, float(i)}));
+  }
+  WriteInput(many, "figure.3ds");
+  SceneBuilder last;
+  last.Mesh(TriangleMesh("body", {0, 0, 0}, {1, 0, 0}, {0, 1, float(kBodies - 1)}));
+  TempDir lastDir, lastOut;
+  WriteBytes(lastDir.File("figure.3ds"), last.Build());
+  ASSERT_EQ(RunGeneralImport(RunContext{}, lastDir.File("figure.3ds"), std::nullopt, lastOut.path(), true, false,
+                             nullptr),
+            S_OK);
+
+  // On one thread, then in parallel into the same folder emptied: the same
+  // log, status and files; in parallel the meshes of one name replace one
+  // another before their file is put in place.
+  std::string logs[2];
+  std::map<std::string, std::string> files[2];
+  std::map<std::string, int> placed;
+  for (bool oneThread : {true, false}) {
+    std::filesystem::remove_all(out.path());
+    std::filesystem::create_directory(out.path());
+    RecordingHost runHost;
+    RunContext context(runHost);
+    CountingPlacer placer;
+    context.placer = &placer;
+    if (oneThread) context.workers = nullptr;
+    EXPECT_EQ(RunGeneralImport(context, input, std::nullopt, out.path(), true, false, nullptr), S_OK);
+    EXPECT_TRUE(runHost.messages.empty());
+    logs[oneThread ? 0 : 1] = runHost.log;
+    files[oneThread ? 0 : 1] = Files(out.path());
+    if (!oneThread) placed = placer.placed;
+  }
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_EQ(files[1], files[0]);
+  const std::string line = "Mesh 'body' is named like an earlier mesh: its file replaces the earlier one\r\n";
+  std::size_t replaced = 0;
+  for (std::size_t at = 0; (at = logs[1].find(line, at)) != std::string::npos; at += line.size()) ++replaced;
+  EXPECT_EQ(replaced, std::size_t(kBodies - 1));
+  ASSERT_EQ(files[1].size(), 2u);
+  EXPECT_EQ(files[1]["body.SRF"], ReadBytes(lastOut.File("body.SRF")));
+  EXPECT_EQ(placed["arm.SRF"], 1);
+  // One for each group of meshes taken together, not one for each mesh.
+  EXPECT_LT(placed["body.SRF"], kBodies / 20);
 }
 
 TEST_F(ThreeDsDuplicatesTest, FurniturePartsAndBuildingObjects) {
