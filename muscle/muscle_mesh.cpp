@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/display_text.h"
+#include "common/error_text.h"
 #include "common/read_file.h"
 #include "muscle/muscle_message.h"
 #include "scene/scene.h"
@@ -79,6 +80,13 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
       return kRanOutOfMemory;
     }
     if (opened.error().kind != ErrorKind::CannotOpen) return ReportSceneError(run, opened.error());
+    if (OutOfFileHandles(opened.error())) {
+      ShowMuscleMessage(run,
+                        "'" + DisplayText(path) + "' cannot be opened: " + ErrorText(opened.error()) +
+                            (kind == MuscleMeshKind::Variant ? " - skipping" : ""),
+                        MessageIcon::Warning);
+      return kNoFileHandleLeft;
+    }
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
     return E_ACCESSDENIED;
   }

@@ -45,6 +45,8 @@ void LogSceneNotes(const RunContext& run, const Scene& scene) {
 
 Status ReportSceneError(const RunContext& run, const Error& error) {
   if (error.kind == ErrorKind::OutOfMemory) AppendLog(run, ErrorText(error) + "\r\n");
+  else if (error.kind == ErrorKind::CannotOpen && OutOfFileHandles(error))
+    AppendLog(run, "The scene cannot be opened: " + ErrorText(error) + "\r\n");
   else if (error.kind == ErrorKind::Malformed && !error.reason.empty())
     AppendLog(run, "The scene cannot be read: " + ErrorText(error) + "\r\n");
   return StatusOf(error);

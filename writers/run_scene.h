@@ -32,7 +32,9 @@ void LogSceneNotes(const RunContext& run, const Scene& scene);
 
 // A scene that could not be opened: logs "The scene cannot be read: %s\r\n"
 // where its reader said why, the out-of-memory text (common/error_text.h)
-// where memory ran out. E_ACCESSDENIED for a file that cannot be opened,
+// where memory ran out, "The scene cannot be opened: %s\r\n" with the
+// system's text where no file handle was left (nothing for another file
+// that cannot be opened). E_ACCESSDENIED for a file that cannot be opened,
 // E_FAIL otherwise.
 Status ReportSceneError(const RunContext& run, const Error& error);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "tests/support/memory_bound.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/srf_records.h"
+#include "tests/writers/used_up_file_handles.h"
 
 namespace brix {
 namespace {
@@ -332,6 +334,43 @@ TEST_F(MuscleRunTest, BaseThatCannotBeReadWritesNoFile) {
               c.box ? std::vector<std::string>{"'" + base + "' not found or corrupt"} : std::vector<std::string>{});
     EXPECT_EQ(caseHost.waitDepth, 0);
     EXPECT_GE(caseHost.waitBegins, 1);
+  }
+}
+
+TEST_F(MuscleRunTest, RunningOutOfFileHandlesIsNamed) {
+  const std::string kTooMany = SystemErrorText(EMFILE);
+  Put("base.3ds", BoxScene());
+  const std::string smile = Put("smile.3ds", BoxScene({{1, {1, 1, 1}}}));
+  struct Case {
+    const char* what;
+    std::string from, until;  // the log lines at which the handles run out and come back
+    Status status;
+    std::vector<std::string> boxes;
+    std::vector<std::string> variants;  // of the SRF file written
+  } cases[] = {
+      {"the base", "", "", kNoFileHandleLeft, {"'" + BasePath() + "' cannot be opened: " + kTooMany}, {}},
+      {"a pose file",
+       Working(smile).substr(0, Working(smile).size() - 1),
+       "Writing SRF",
+       S_OK,
+       {"'" + smile + "' cannot be opened: " + kTooMany + " - skipping"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(srfPath);
+    FileHandlesHost handles(c.from, c.until);
+    RunContext limited(handles);
+    limited.workers = nullptr;
+    EXPECT_EQ(RunMuscleMode(limited, BasePath(), srfPath), c.status) << handles.recorded.log;
+    handles.Release();
+    std::vector<std::string> boxes;
+    for (const RecordedMessage& m : handles.recorded.messages) boxes.push_back(m.text);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(FileExists(srfPath), c.status == S_OK);
+    if (c.status == S_OK) {
+      EXPECT_EQ(VariantNames(ReadBytes(srfPath)), c.variants);
+    }
   }
 }
 

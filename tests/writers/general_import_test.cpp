@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "common/error_text.h"
 #include "common/recording_host.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
+#include "tests/writers/used_up_file_handles.h"
 
 namespace brix {
 namespace {
@@ -290,6 +293,52 @@ TEST_F(GeneralImportTest, Status) {
         EXPECT_EQ(caseHost.log.find(line), std::string::npos) << c.what;
       }
   }
+}
+
+TEST_F(GeneralImportTest, RunningOutOfFileHandlesIsNamed) {
+  const std::string kTooMany = SystemErrorText(EMFILE);
+  WriteBytes(input, BodyAndArm().Build());
+  struct Case {
+    const char* what;
+    std::string from;  // the log line at which the handles run out
+    bool genSrf;
+    Status status;
+    std::string logHas;
+    std::string box;  // the "File Error" box's text, or none
+  };
+  const Case cases[] = {
+      {"the scene", "", true, E_ACCESSDENIED, "Reading " + input + "\r\nThe scene cannot be opened: " + kTooMany + "\r\n",
+       ""},
+      {"an SRF file", "Contains", true, E_ACCESSDENIED, "Writing SRF '" + out + "body.SRF'\r\n",
+       "File: " + out + "body.SRF\nError: " + kTooMany},
+      {"the template", "Contains", false, E_ACCESSDENIED, "", "File: " + out + "figure.UNI\nError: " + kTooMany},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileHandlesHost handles(c.from, "");
+    RunContext limited(handles);
+    limited.workers = nullptr;
+    const Status status = RunGeneralImport(limited, input, std::nullopt, out, c.genSrf, true, nullptr);
+    handles.Release();
+    EXPECT_EQ(status, c.status) << handles.recorded.log;
+    EXPECT_NE(handles.recorded.log.find(c.logHas), std::string::npos) << handles.recorded.log;
+    if (c.box.empty()) {
+      EXPECT_TRUE(handles.recorded.messages.empty());
+    } else {
+      ASSERT_FALSE(handles.recorded.messages.empty());
+      EXPECT_EQ(handles.recorded.messages.front().caption, "File Error");
+      EXPECT_EQ(handles.recorded.messages.front().text, c.box);
+    }
+  }
+  // The joint descriptions too.
+  WriteBytes(dir.File("JointInfo.txt"), "body arm Elbow\n");
+  JointDescList descs;
+  Outcome loaded = [&] {
+    UsedUpFileHandles usedUp;
+    return LoadJointDescs(descs, dir.File("JointInfo.txt"));
+  }();
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(ErrorText(loaded.error()), kTooMany);
 }
 
 TEST_F(GeneralImportTest, UnreadableInput) {
