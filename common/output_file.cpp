@@ -228,10 +228,14 @@ int OutputFile::PutInPlace() {
 }
 
 // Puts the finished file in place of its target, or drops it where the
-// run's placer decides so: the one place where that happens.
+// run's placer decides so: the one place where that happens. Without a
+// placer, what a killed process left for the target is removed first
+// wherever it can have left something: beside a target it replaced, or
+// beside any where temporary files are named from their start.
 int OutputFile::PlaceFinishedFile() {
-  if (!placer_) return PutInPlace();
-  return placer_->Place(path_, [this] { return PutInPlace(); });
+  if (placer_) return placer_->Place(path_, [this] { return PutInPlace(); });
+  if (!unnamed_ || targetMode_ >= 0) LeftTemporaries().RemoveFor(path_);
+  return PutInPlace();
 }
 
 Outcome OutputFile::Commit() {

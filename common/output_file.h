@@ -6,8 +6,8 @@
 // target's name straight, so a process killed at any moment leaves no other
 // name behind; only one killed between naming a replacement beside its
 // target and renaming it over the target can leave that name, which the
-// next run writing the target removes. Errors are returned; the caller
-// shows them.
+// next write of the target removes (by the run's placer, or by the file
+// itself where it has none). Errors are returned; the caller shows them.
 #pragma once
 
 #include <cstddef>
