@@ -4,11 +4,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,30 +63,6 @@ struct Parts {
   std::vector<std::pair<std::string, Vector3>> markers;
 };
 
-// The SRF paths of the parts worked on so far, in any order. The first
-// part of a path writes its file at once; a later one is written when the
-// run takes it, unless a later part taken with it replaces it: many meshes
-// of one name then put one file in place, not each in turn.
-class SeenPaths {
-public:
-  bool Repeated(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !paths_.insert(path).second;
-  }
-
-private:
-  std::mutex mutex_;
-  std::unordered_set<std::string> paths_;
-};
-
-// A part written when taken keeps its arrays until then: only a small one,
-// so that a window of them holds little memory.
-constexpr std::size_t kDeferredBytes = std::size_t(64) << 10;
-
-std::size_t ArrayBytes(const PolyMesh& mesh) {
-  return mesh.vertices.size() * sizeof(PolyVertex) + mesh.indices.size() * sizeof(mesh.indices[0]);
-}
-
 // What the first pass makes of one mesh, worked on apart from the others.
 struct MeshWork {
   bool fetchFailed = false;
@@ -99,7 +73,7 @@ struct MeshWork {
 };
 
 MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index, const std::string& srfPrefix,
-                    bool genSrf, SeenPaths& seen) {
+                    bool genSrf, SeenSrfPaths& seen) {
   MeshWork work;
   SourceMeshPtr source;
   if (Outcome fetched = GetMesh(scene, static_cast<int>(index), source); !fetched) {
@@ -119,16 +93,8 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
   }
   source.reset();
   NormalizeToBox(*part);
-  if (genSrf) {
-    const std::string path = srfPrefix + part->name + ".SRF";
-    if (seen.Repeated(path) && ArrayBytes(*part) <= kDeferredBytes) {
-      work.srf = DeferItemSrf(path, *part);
-      work.part = std::move(part);
-      return work;
-    }
-    work.srf = WriteItemSrf(run, path, *part);
-  }
-  ReleaseArrays(*part);
+  if (genSrf) work.srf = WriteOrDeferItemSrf(run, seen, srfPrefix + part->name + ".SRF", *part);
+  if (!work.srf.deferred) ReleaseArrays(*part);
   work.part = std::move(part);
   return work;
 }
@@ -140,7 +106,7 @@ bool ConvertParts(const RunContext& run, const Scene& scene, const std::optional
                   const std::string& outputDir, bool genSrf, Parts& parts, RunStatus& status) {
   const std::string srfPrefix = outputDir + namePrefix.value_or("");
   bool fetched = true;
-  SeenPaths seen;
+  SeenSrfPaths seen;
   WorkInOrder<MeshWork>(
       run, parts.slots.size(), OpenFilesWindow(run, kMeshWindow),
       [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, scene, i, srfPrefix, genSrf, seen); },
@@ -148,10 +114,7 @@ bool ConvertParts(const RunContext& run, const Scene& scene, const std::optional
                                      [](const MeshWork& work) { return work.fetchFailed; }),
       [&](std::size_t i, MeshWork& work) {
         if (work.fetchFailed) return fetched = false;
-        if (work.srf.deferred) {
-          WriteDeferredSrf(run, work.srf, *work.part);
-          ReleaseArrays(*work.part);
-        }
+        if (work.part) WriteDeferredSrf(run, work.srf, *work.part);
         if (work.marker) parts.markers.push_back(std::move(*work.marker));
         if (work.nameRefused) status.Lose(E_FAIL);
         if (!work.part) return true;

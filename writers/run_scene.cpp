@@ -74,7 +74,25 @@ ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& 
   return srf;
 }
 
-ItemSrf DeferItemSrf(const std::string& path, const PolyMesh& mesh) {
+bool SeenSrfPaths::Repeated(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !paths_.insert(path).second;
+}
+
+namespace {
+
+// A deferred item keeps its mesh's arrays until it is taken: only a small
+// one, so that a window of them holds little memory.
+constexpr std::size_t kDeferredBytes = std::size_t(64) << 10;
+
+std::size_t ArrayBytes(const PolyMesh& mesh) {
+  return mesh.vertices.size() * sizeof(PolyVertex) + mesh.indices.size() * sizeof(mesh.indices[0]);
+}
+
+}  // namespace
+
+ItemSrf WriteOrDeferItemSrf(const RunContext& item, SeenSrfPaths& seen, const std::string& path, PolyMesh& mesh) {
+  if (!seen.Repeated(path) || ArrayBytes(mesh) > kDeferredBytes) return WriteItemSrf(item, path, mesh);
   ItemSrf srf;
   srf.path = path;
   srf.deferred = true;
@@ -83,8 +101,10 @@ ItemSrf DeferItemSrf(const std::string& path, const PolyMesh& mesh) {
 }
 
 void WriteDeferredSrf(const RunContext& run, ItemSrf& srf, PolyMesh& mesh) {
+  if (!srf.deferred) return;
   srf.pending = WritePendingSrf(run, srf.path, mesh, srf.replaced ? SrfTarget::Replaced : SrfTarget::Written);
   srf.written = ShowFileFailure(run, srf.pending.written);
+  ReleaseArrays(mesh);
 }
 
 Status CommitItemSrf(const RunContext& run, ItemSrf& srf) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/result.h"
@@ -64,13 +66,28 @@ struct ItemSrf {
   bool writable = false;  // deferred, and not refused for its values or size (SrfRefusal)
 };
 ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& mesh);
-// An SRF file that the item leaves to the run, which writes it when it
-// takes the item (WriteDeferredSrf) and unless a later item replaces it;
-// the item keeps its mesh until then.
-ItemSrf DeferItemSrf(const std::string& path, const PolyMesh& mesh);
+
+// The SRF paths of a run's items worked on so far, in any order.
+class SeenSrfPaths {
+public:
+  // Whether an item worked on before had the path; notes it.
+  bool Repeated(const std::string& path);
+
+private:
+  std::mutex mutex_;
+  std::unordered_set<std::string> paths_;
+};
+
+// As WriteItemSrf where the path is new to the run. A small mesh whose path
+// an item had before is left to the run instead (deferred): it writes it
+// when it takes the item (WriteDeferredSrf), and only where no later item
+// taken with it replaces it, so that many meshes of one name put one file
+// in place. A deferred item keeps its mesh's arrays until then.
+ItemSrf WriteOrDeferItemSrf(const RunContext& item, SeenSrfPaths& seen, const std::string& path, PolyMesh& mesh);
 // Writes a deferred file up to its commit as WriteItemSrf does (only its
-// checks where it is replaced), with the same log lines and errors, on the
-// run's thread when it takes the item, before anything else it shows of it.
+// checks where it is replaced), with the same log lines and errors, and
+// releases the mesh's arrays; on the run's thread when it takes the item,
+// before anything else it shows of it. Nothing for a file not deferred.
 void WriteDeferredSrf(const RunContext& run, ItemSrf& srf, PolyMesh& mesh);
 // The status of its writing where that failed, else that of its commit,
 // shown. A replaced file is not put in place: its path is recorded as its
