@@ -348,7 +348,13 @@ TEST_F(MuscleRunTest, RunningOutOfFileHandlesIsNamed) {
     std::vector<std::string> boxes;
     std::vector<std::string> variants;  // of the SRF file written
   } cases[] = {
-      {"the base", "", "", kNoFileHandleLeft, {"'" + BasePath() + "' cannot be opened: " + kTooMany}, {}},
+      {"the base", "Processing", "", kNoFileHandleLeft, {"'" + BasePath() + "' cannot be opened: " + kTooMany}, {}},
+      {"the base's folder",
+       "",
+       "Processing",
+       S_OK,
+       {"'" + faces.path() + "' cannot be listed: " + kTooMany + " - skipping"},
+       {}},
       {"a pose file",
        Working(smile).substr(0, Working(smile).size() - 1),
        "Writing SRF",
