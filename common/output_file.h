@@ -6,8 +6,8 @@
 // target's name straight, so a process killed at any moment leaves no other
 // name behind; only one killed between naming a replacement beside its
 // target and renaming it over the target can leave that name, which the
-// next run writing the target removes. Errors are returned; the caller
-// shows them.
+// next write of the target removes (by the run's placer, or by the file
+// itself where it has none). Errors are returned; the caller shows them.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +58,12 @@ public:
   // a path whose links could not be followed.
   bool replaces() const { return !through_; }
 
+  // As Open, with the same checks of the target and the same errors, but
+  // nothing is created and what is written is dropped; Commit only records
+  // the path: for a file that a later one of the run replaces before
+  // anything reads it.
+  Outcome OpenReplaced(const RunContext& run, const std::string& path, FileMode mode);
+
   // Appends bytes (translated in text mode). After the first failed write the
   // remaining writes are skipped; Commit reports it.
   void Write(std::string_view bytes);
@@ -96,6 +102,7 @@ public:
 private:
   friend void SyncTogether(const std::vector<OutputFile*>& files);
   void Append(const char* data, std::size_t size);
+  int CheckTarget(const std::string& path);
   int NameTemporaryFile();
   int PutInPlace();
   int PlaceFinishedFile();
