@@ -16,6 +16,7 @@
 //                      making a socket and starting a process
 //   forbid-compute     ForbidFileAccess, then its input's bytes summed on a
 //                      thread of its own, 16 MB allocated: "sum N ok"
+//   forbid-echo        ForbidFileAccess, then echo
 //   forbid-abort       ForbidFileAccess, then abort()
 //   companion NAME     CompanionProgram(NAME)
 #include <cerrno>
@@ -181,6 +182,9 @@ int main(int argc, char** argv) {
     return Open(first == "forbid", argv[3], argv[4]);
   } else if (what == "forbid-compute") {
     return ForbidAndCompute();
+  } else if (what == "forbid-echo") {
+    if (!brix::platform::ForbidFileAccess()) return 2;
+    Print(Input());
   } else if (what == "forbid-abort") {
     brix::platform::ForbidFileAccess();
     std::abort();
