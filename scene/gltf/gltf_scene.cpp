@@ -18,6 +18,7 @@
 #include "common/read_file.h"
 #include "common/run_record.h"
 #include "common/display_text.h"
+#include "common/error_text.h"
 #include "scene/count_budget.h"
 #include "scene/gltf/gltf_buffers.h"
 #include "scene/gltf/gltf_counts.h"
@@ -97,6 +98,7 @@ struct SceneFolder {
   bool leadsOutside = false;        // a file was refused for leading outside the folder
   const RunContext* run = nullptr;  // notes every file read
   bool readNone = false;            // every buffer is held by Brix: tinygltf reads no file
+  int systemCode = 0;               // why the last file tinygltf asked for could not be opened or read
 };
 
 // The part of a path that tinygltf formed from the folder and a URI, or
@@ -121,6 +123,7 @@ bool FileExists(const std::string& path, void* user) {
   platform::FileStatus status;
   const int error = OpenFileBeneath(file, folder.directory, relative, folder.linked, status);
   if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) folder.leadsOutside = true;
+  folder.systemCode = error;
   return error == 0 && status.kind == platform::FileKind::Regular;
 }
 
@@ -138,11 +141,13 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
       folder.leadsOutside = true;
     } else if (read.error().kind == ErrorKind::TooLarge) {
       if (folder.refused) folder.refused = Error::Malformed("'" + DisplayText(relative) + "' is too large");
-    } else if (err) {
-      *err = "cannot be read";
+    } else {
+      folder.systemCode = read.error().systemCode;
+      if (err) *err = "cannot be read";
     }
     return false;
   }
+  folder.systemCode = 0;
   folder.budget -= out->size();
   RecordInput(*folder.run, path);
   return true;
@@ -775,16 +780,22 @@ Outcome CheckStart(std::string_view bytes, bool binary) {
 }
 
 // Why tinygltf failed, when a buffer's file or data did (none when it
-// cannot tell): model holds the buffers read before the one that failed.
+// cannot tell): model holds the buffers read before the one that failed,
+// systemCode why its file could not be opened or read, if the system said.
 std::optional<Error> BufferError(const std::string& err, const tinygltf::Model& model, const GltfOutline& outline,
-                                 bool leadsOutside) {
+                                 bool leadsOutside, int systemCode) {
   const std::size_t index = model.buffers.size();
   if (index >= outline.bufferUris.size()) return std::nullopt;
   const std::string buffer = "buffer " + Num(index) + " '" + DisplayText(outline.bufferUris[index]) + "'";
   // Buffers are loaded before images: the refused file is this buffer's.
   if (leadsOutside) return Error::Malformed(buffer + " leads outside the scene's folder");
-  if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos)
+  if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos) {
+    // The system's reason where it is other than a missing file (too many
+    // open files, no permission).
+    if (systemCode != 0 && systemCode != platform::ErrorCode(platform::SystemError::NotFound))
+      return Error::Malformed(buffer + " cannot be read: " + ErrorText(Error::System(ErrorKind::CannotRead, {}, systemCode)));
     return Error::Malformed(buffer + " is missing or cannot be read");
+  }
   if (err.find("File is empty") != std::string::npos || err.find("File size mismatch") != std::string::npos)
     return Error::Malformed(buffer + " does not hold the bytes its byteLength says");
   if (err.find("Failed to decode 'uri'") != std::string::npos)
@@ -880,7 +891,8 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
   const bool loaded = held || LoadWithTinygltf(bytes, binary, folder, model, err, warn);
   if (!loaded) {
     if (!folder.refused) return folder.refused;
-    if (std::optional<Error> buffer = BufferError(err, model, outline, folder.leadsOutside)) return *buffer;
+    if (std::optional<Error> buffer = BufferError(err, model, outline, folder.leadsOutside, folder.systemCode))
+      return *buffer;
     return Error::Malformed(binary ? "it is no readable glTF binary" : "it is no readable glTF file");
   }
 

@@ -8,12 +8,20 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "common/recording_host.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
 #include "tests/support/platform_skips.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include "tests/support/unprivileged.h"
+#endif
 
 namespace brix {
 namespace {
@@ -505,6 +513,51 @@ TEST_F(GltfSceneTest, TheFirstBufferThatFailsIsNamed) {
   ASSERT_EQ(Read(document("tri.bin", "tri.bin")), OpenResult::Ok) << why;
   EXPECT_EQ(Mesh(0).vertices.size(), 3u);
 }
+
+#ifndef _WIN32
+// A buffer file that the system will not open is named with the system's
+// reason: no file handle left, no permission.
+TEST_F(GltfSceneTest, ABufferThatCannotBeOpenedGivesTheSystemsReason) {
+  const std::string triangle(reinterpret_cast<const char*>(kTriangle.data()), 36);
+  WriteBytes(dir.File("tri.bin"), triangle);
+  const std::string text = json{{"asset", {{"version", "2.0"}}},
+                                {"buffers", {{{"uri", "tri.bin"}, {"byteLength", 36}}}},
+                                {"bufferViews", {{{"buffer", 0}, {"byteLength", 36}}}},
+                                {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}}},
+                                {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}},
+                                {"nodes", {{{"mesh", 0}}}},
+                                {"scenes", {{{"nodes", {0}}}}}}
+                               .dump();
+  const struct {
+    const char* what;
+    std::function<bool()> deny;  // in the child, before the scene is read
+    std::string why;
+  } cases[] = {
+      {"no file handle left",
+       [] {
+         // Every handle the limit allows taken.
+         rlimit few{64, 64};
+         if (::setrlimit(RLIMIT_NOFILE, &few) != 0) return false;
+         while (::open("/dev/null", O_RDONLY) >= 0) {
+         }
+         return errno == EMFILE;
+       },
+       "buffer 0 'tri.bin' cannot be read: " + std::string(std::strerror(EMFILE))},
+      {"no permission", [this] { return ::chmod(dir.File("tri.bin").c_str(), 0) == 0; },
+       "buffer 0 'tri.bin' cannot be read: " + std::string(std::strerror(EACCES))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectUnprivileged([&]() -> std::string {
+      if (!c.deny()) return "cannot deny the file";
+      DecodedScene read;
+      std::string got;
+      WithReason(ReadGltfScene(run, dir.File("scene.gltf"), text, false, read), got);
+      return got == c.why ? std::string() : "the reason is '" + got + "'";
+    });
+  }
+}
+#endif
 
 TEST_F(GltfSceneTest, BuffersOnlyFromTheScenesFolderAndImagesNamedOnly) {
   TempDir outside;
