@@ -27,11 +27,13 @@ Outcome MeshDecodings::Run(const std::function<Outcome(DecodeAllowance&)>& decod
     changed_.wait(lock, [this] { return !alone_ && waitingAlone_ == 0 && sharing_ < kShares; });
     ++sharing_;
     lock.unlock();
-    Leave leave{*this, [&] {
-                  --sharing_;
-                  if (share.Refused()) ++waitingAlone_;
-                }};
+    Leave leave{*this, [this] { --sharing_; }};
     outcome = decode(share);
+    // Still sharing: no decoding starts alone, nor with a share, between.
+    if (share.Refused()) {
+      std::lock_guard<std::mutex> waiting(mutex_);
+      ++waitingAlone_;
+    }
   }
   if (!share.Refused()) return outcome;
   std::unique_lock<std::mutex> lock(mutex_);
