@@ -19,5 +19,7 @@ std::string Prepare(brix::fuzz::Sandbox& sandbox, std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return brix::fuzz::FuzzSceneTarget(data, size, Prepare, 64);
+  // A mesh may decode to what the reading budget allows (scene/count_budget.h):
+  // a compressed stream of a few kilobytes decodes to megabytes.
+  return brix::fuzz::FuzzSceneTarget(data, size, Prepare, 64, std::size_t(64) << 20);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,32 @@ std::string WithCompanion(const std::vector<SceneFile>& files, const char* marke
   return files.size() > 1 ? files[0].bytes + marker + files[1].bytes : files[0].bytes;
 }
 
+// A meshopt scene whose first view is 4,000,000,000 bytes long on its
+// fallback buffer, its stream of a few elements.
+std::vector<SceneFile> MeshoptLongView(const std::vector<SceneFile>& gltf) {
+  std::vector<SceneFile> files = MeshoptCompressed(gltf, MeshoptIndexes::Triangles);
+  nlohmann::json root = nlohmann::json::parse(files[0].bytes);
+  root["bufferViews"][0]["byteLength"] = 4000000000u;
+  root["buffers"][1]["byteLength"] = 4000000000u;
+  files[0].bytes = root.dump();
+  return files;
+}
+
+// A Draco strip of 60 points that declares three attributes of 255
+// components besides its positions.
+std::vector<SceneFile> DracoManyAttributes() {
+  MeshSpec strip;
+  strip.name = "Strip";
+  for (int i = 0; i < 60; ++i) strip.points.push_back({float(i % 2), float(i / 2), 0});
+  for (int i = 0; i + 2 < 60; ++i) strip.faces.push_back({std::uint16_t(i), std::uint16_t(i + 1), std::uint16_t(i + 2)});
+  SceneBuilder b;
+  b.Mesh(strip);
+  DracoSettings settings;
+  settings.extraAttributes = 3;
+  settings.extraComponents = 255;
+  return DracoCompressed(b.BuildAs(SceneForm::Gltf, "scene"), settings);
+}
+
 std::vector<Seed> GltfSeeds() {
   SceneBuilder reference = fuzz::ReferenceSceneBuilder();
   MeshSpec wall = QuadMesh("Wall", {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}});
@@ -271,6 +298,8 @@ std::vector<Seed> GltfSeeds() {
        WithCompanion(MeshoptCompressed(textured.BuildAs(SceneForm::Gltf, "scene"), MeshoptIndexes::Triangles),
                      "BRIXBIN")},
       {"skinned.gltf", skinned},
+      {"meshopt_long_view.gltf", WithCompanion(MeshoptLongView(textured.BuildAs(SceneForm::Gltf, "scene")), "BRIXBIN")},
+      {"draco_attributes.gltf", WithCompanion(DracoManyAttributes(), "BRIXBIN")},
   };
 }
 

@@ -89,7 +89,8 @@ std::string_view WithCompanion(Sandbox& sandbox, std::string_view bytes, std::st
   return bytes.substr(0, at);
 }
 
-int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene prepare, std::size_t heapFactor) {
+int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene prepare, std::size_t heapFactor,
+                    std::size_t heapSlack) {
   static Sandbox sandbox;
   static ReferenceScene reference(sandbox);
   RecordingHost host;
@@ -97,7 +98,7 @@ int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene pre
     const std::string path = prepare(sandbox, std::string_view(reinterpret_cast<const char*>(data), size));
     HeapPeak peak;
     ExerciseScene(path, host);
-    CheckHeapBound(peak, size, heapFactor, std::size_t(4) << 20);
+    CheckHeapBound(peak, size, heapFactor, heapSlack);
     reference.Check();
   }
   Expect(host.waitDepth == 0, "a wait cursor was left on");

@@ -22,9 +22,10 @@ std::string_view WithCompanion(Sandbox& sandbox, std::string_view bytes, std::st
 
 // One input of a scene target: prepare writes it into the sandbox and
 // returns the scene's path; the scene is exercised within a heap bound of
-// heapFactor times the input's size, and the reference scene must read as
-// before.
+// heapFactor times the input's size and heapSlack bytes, and the reference
+// scene must read as before.
 using PrepareScene = std::string (*)(Sandbox& sandbox, std::string_view bytes);
-int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene prepare, std::size_t heapFactor);
+int FuzzSceneTarget(const std::uint8_t* data, std::size_t size, PrepareScene prepare, std::size_t heapFactor,
+                    std::size_t heapSlack = std::size_t(4) << 20);
 
 }  // namespace brix::fuzz

@@ -33,4 +33,29 @@ long double TotalCost(const CountedCost* items, std::size_t size);
 // materials, more than the M Brix reads from a file of its size".
 Outcome CheckCounts(const CountedCost* items, std::size_t size, long double budget);
 
+// What one decoding may still allocate from the counts and lengths a file
+// gives: each such allocation is taken from it before it is made, so that
+// a count the file states costs nothing until it is known to fit.
+class DecodeAllowance {
+public:
+  explicit DecodeAllowance(long double bytes) : left_(bytes > 0 ? bytes : 0) {}
+  // Takes count times unitBytes; false, taking nothing, when fewer are left.
+  bool Take(long double count, long double unitBytes) {
+    const long double bytes = count * unitBytes;
+    if (!(bytes <= left_)) {
+      refused_ = true;
+      return false;
+    }
+    left_ -= bytes;
+    return true;
+  }
+  long double Left() const { return left_; }
+  // Whether a Take was refused.
+  bool Refused() const { return refused_; }
+
+private:
+  long double left_;
+  bool refused_ = false;
+};
+
 }  // namespace brix

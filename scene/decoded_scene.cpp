@@ -6,6 +6,46 @@
 
 namespace brix {
 
+Outcome MeshDecodings::Run(const std::function<Outcome(DecodeAllowance&)>& decode) {
+  // Leaves its state with the lock held and wakes the others, however
+  // decode ends.
+  struct Leave {
+    MeshDecodings& self;
+    std::function<void()> change;
+    ~Leave() {
+      {
+        std::lock_guard<std::mutex> lock(self.mutex_);
+        change();
+      }
+      self.changed_.notify_all();
+    }
+  };
+  DecodeAllowance share(budget_ / kShares);
+  Outcome outcome;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !alone_ && waitingAlone_ == 0 && sharing_ < kShares; });
+    ++sharing_;
+    lock.unlock();
+    Leave leave{*this, [this] { --sharing_; }};
+    outcome = decode(share);
+    // Still sharing: no decoding starts alone, nor with a share, between.
+    if (share.Refused()) {
+      std::lock_guard<std::mutex> waiting(mutex_);
+      ++waitingAlone_;
+    }
+  }
+  if (!share.Refused()) return outcome;
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !alone_ && sharing_ == 0; });
+  --waitingAlone_;
+  alone_ = true;
+  lock.unlock();
+  Leave leave{*this, [this] { alone_ = false; }};
+  DecodeAllowance whole(budget_);
+  return decode(whole);
+}
+
 const SourceMaterial* FindDecodedMaterial(const DecodedScene& scene, std::string_view name) {
   for (const SourceMaterial& material : scene.materials)
     if (material.name == name) return &material;

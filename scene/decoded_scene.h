@@ -3,14 +3,17 @@
 // hierarchy. The scene operations hand out copies of these records.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/result.h"
+#include "scene/count_budget.h"
 #include "scene/scene.h"
 #include "scene/scene_note.h"
 
@@ -46,6 +49,33 @@ struct DecodedScene {
   // once is bounded by nothing): fills a copy of meshes[index], or gives
   // why it cannot be used. Safe to call from several threads at once.
   std::function<Outcome(std::size_t index, SourceMesh& mesh)> decodeMesh;
+};
+
+// What the meshes of a scene cost when each is decoded as it is fetched
+// (DecodedScene::decodeMesh), once for every node that places it, by any
+// number of threads at once: every decoding takes what it allocates from
+// one budget. Up to kShares decodings run at once, each with a share of
+// it; one that needs more than its share runs again alone with the whole
+// budget. Whether a mesh is read thus depends on the budget alone, never
+// on how many nodes place it or how many threads fetch them, and the
+// decodings together never allocate more than the budget.
+class MeshDecodings {
+public:
+  static constexpr std::size_t kShares = 4;
+
+  explicit MeshDecodings(long double budget) : budget_(budget) {}
+
+  // Runs decode, which takes each allocation from the allowance it is
+  // given (and may be run twice), and gives its outcome.
+  Outcome Run(const std::function<Outcome(DecodeAllowance&)>& decode);
+
+private:
+  long double budget_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t sharing_ = 0;      // decodings with a share
+  std::size_t waitingAlone_ = 0;  // decodings waiting to run alone
+  bool alone_ = false;            // a decoding runs alone
 };
 
 // The first material of that name, or nullptr.

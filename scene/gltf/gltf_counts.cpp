@@ -167,7 +167,7 @@ private:
 
 }  // namespace
 
-Outcome CheckGltfCounts(std::string_view json, std::size_t inputBytes) {
+Outcome CheckGltfCounts(std::string_view json, std::size_t inputBytes, long double* cost) {
   Counter counter;
   try {
     Json::sax_parse(json.begin(), json.end(), &counter);
@@ -177,6 +177,7 @@ Outcome CheckGltfCounts(std::string_view json, std::size_t inputBytes) {
   CountedCost items[kKindCount];
   for (int kind = 0; kind < kKindCount; ++kind)
     items[kind] = {kCosts[kind].what, counter.counts[kind], kCosts[kind].bytes};
+  if (cost) *cost = TotalCost(items, kKindCount);
   return CheckCounts(items, kKindCount, ReadingBudget(inputBytes));
 }
 

@@ -17,7 +17,8 @@ namespace brix {
 
 // Fails, saying why (CheckCounts), unless what json holds can be read within
 // the memory allowed for an input of inputBytes bytes. Malformed JSON is
-// counted as far as it goes and left to the document's checks.
-Outcome CheckGltfCounts(std::string_view json, std::size_t inputBytes);
+// counted as far as it goes and left to the document's checks. With cost,
+// sets it to what the objects were priced at.
+Outcome CheckGltfCounts(std::string_view json, std::size_t inputBytes, long double* cost = nullptr);
 
 }  // namespace brix

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <draco/compression/decode.h>
+#include <draco/compression/mesh/mesh_edgebreaker_decoder.h>
+#include <draco/compression/mesh/mesh_sequential_decoder.h>
+#include <draco/core/draco_types.h>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -91,17 +93,97 @@ struct StreamCounts {
   std::uint32_t faces = 0;
   std::uint32_t points = 0;
   bool pointsKnown = false;  // only sequential streams declare them up front
+  std::uint32_t vertices = 0;  // edgebreaker: the vertices its connectivity declares
+  bool edgebreaker = false;
+};
+
+// What Draco allocates to decode a mesh, as measured on the streams of
+// gltf-pipeline's and Draco's own defaults (edgebreaker at every speed,
+// sequential), with a margin: its connectivity per triangle, and per point
+// each component of each attribute it declares (its value, the portable
+// integer form, the prediction's buffers) beside the value's own bytes,
+// and each attribute's own records.
+constexpr std::size_t kFaceBytes = 40;
+constexpr std::size_t kComponentBytes = 24;
+constexpr std::size_t kAttributeBytes = 512;
+
+// The bytes of a Draco stream that declare its attributes, read where
+// Draco is about to read them (after the connectivity, so that the point
+// count is known) and priced before it allocates anything for them.
+class AttributePeek {
+public:
+  AttributePeek(const draco::DecoderBuffer& buffer, std::uint16_t version, bool edgebreaker)
+      : in_(reinterpret_cast<const unsigned char*>(buffer.data_head()), std::size_t(buffer.remaining_size())),
+        version_(version),
+        edgebreaker_(edgebreaker) {}
+
+  // What the declared attributes cost for points points; false when the
+  // declarations cannot be read.
+  bool Cost(std::size_t points, long double& cost) {
+    cost = 0;
+    std::uint32_t decoders;
+    if (!in_.U8(decoders)) return false;
+    // An edgebreaker stream names each decoder's data, kind and traversal.
+    if (edgebreaker_ && !in_.Skip(std::size_t(decoders) * (version_ >= 0x102 ? 3 : 2))) return false;
+    for (std::uint32_t d = 0; d < decoders; ++d) {
+      std::uint32_t attributes;
+      if (!(version_ < 0x200 ? in_.U32(attributes) : in_.Varint(attributes))) return false;
+      for (std::uint32_t a = 0; a < attributes; ++a) {
+        std::uint32_t kind, type, components, normalized, id;
+        if (!in_.U8(kind) || !in_.U8(type) || !in_.U8(components) || !in_.U8(normalized) ||
+            !(version_ < 0x103 ? in_.U16(id) : in_.Varint(id)))
+          return false;
+        const long double valueBytes = std::max(draco::DataTypeLength(draco::DataType(type)), 8);
+        cost += kAttributeBytes + (long double)points * components * (kComponentBytes + 2 * valueBytes);
+      }
+      if (!in_.Skip(attributes)) return false;  // each attribute's decoder kind
+    }
+    return true;
+  }
+
+private:
+  StreamPeek in_;
+  std::uint16_t version_;
+  bool edgebreaker_;
+};
+
+// Draco's decoder of a kind (sequential or edgebreaker) that prices the
+// attributes a stream declares before it decodes them.
+template <typename Base>
+class BoundedDecoder final : public Base {
+public:
+  BoundedDecoder(DecodeAllowance& allowance, std::uint16_t version, bool edgebreaker)
+      : allowance_(allowance), version_(version), edgebreaker_(edgebreaker) {}
+  bool refused = false;  // the attributes cost more than the allowance
+
+protected:
+  bool DecodePointAttributes() override {
+    long double cost = 0;
+    AttributePeek peek(*this->buffer(), version_, edgebreaker_);
+    if (!peek.Cost(this->point_cloud()->num_points(), cost)) return false;
+    if (!allowance_.Take(cost, 1)) {
+      refused = true;
+      return false;
+    }
+    return Base::DecodePointAttributes();
+  }
+
+private:
+  DecodeAllowance& allowance_;
+  std::uint16_t version_;
+  bool edgebreaker_;
 };
 
 // The counts of a Draco mesh stream, read from its header before any of it
 // is decoded.
-bool PeekCounts(const unsigned char* data, std::size_t size, StreamCounts& counts) {
+bool PeekCounts(const unsigned char* data, std::size_t size, StreamCounts& counts, std::uint16_t& streamVersion) {
   StreamPeek in(data, size);
   if (size < 5 || std::memcmp(data, "DRACO", 5) != 0 || !in.Skip(5)) return false;
   std::uint32_t major, minor, type, method, flags;
   if (!in.U8(major) || !in.U8(minor) || !in.U8(type) || !in.U8(method) || !in.U16(flags)) return false;
   if (type != 1 || major < 1 || major > 2 || (major == 2 && minor > 2)) return false;
   const std::uint32_t version = major * 256 + minor;
+  streamVersion = std::uint16_t(version);
   auto count = [&](std::uint32_t& out) { return version < 0x200 ? in.U32(out) : in.Varint(out); };
   if (version >= 0x103 && (flags & 0x8000)) {
     std::uint32_t attributes, id;
@@ -118,10 +200,13 @@ bool PeekCounts(const unsigned char* data, std::size_t size, StreamCounts& count
     return true;
   }
   if (method == 1) {  // edgebreaker
-    std::uint32_t traversal, newVertices, encodedVertices;
+    std::uint32_t traversal, newVertices = 0;
     if (!in.U8(traversal)) return false;
     if (version < 0x202 && !count(newVertices)) return false;
-    return count(encodedVertices) && count(counts.faces);
+    counts.edgebreaker = true;
+    if (!count(counts.vertices) || !count(counts.faces)) return false;
+    counts.vertices = std::max(counts.vertices, newVertices);
+    return true;
   }
   return false;
 }
@@ -172,8 +257,8 @@ bool ReadAttribute(const draco::Mesh& mesh, const tinygltf::Value& map, const st
 bool HasDraco(const tinygltf::Primitive& primitive) { return Extension(primitive) != nullptr; }
 
 Outcome DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& buffers,
-                             const tinygltf::Primitive& primitive, const std::string& texCoordName, std::size_t budget,
-                             DracoPrimitive& out) {
+                             const tinygltf::Primitive& primitive, const std::string& texCoordName,
+                             DecodeAllowance& allowance, DracoPrimitive& out) {
   out = DracoPrimitive{};
   const tinygltf::Value* e = Extension(primitive);
   if (!e || !e->Has("bufferView") || !e->Get("bufferView").IsNumber() || !e->Has("attributes") ||
@@ -203,27 +288,44 @@ Outcome DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes
     return Error::Malformed("its Draco compression has no position or index accessor");
   }
   const std::size_t uvComponents = texCoordName.empty() ? 0 : 2;
-  // Positions and texture coordinates as doubles, indexes as 32 bits.
-  const std::size_t perVertex = (3 + uvComponents) * sizeof(double);
-  if (vertices > budget / perVertex || corners > (budget - vertices * perVertex) / sizeof(std::uint32_t)) {
-    return Error::Malformed("its Draco stream decodes to more than the scene's files allow");
-  }
   StreamCounts counts;
-  if (!PeekCounts(data, view.byteLength, counts)) {
+  std::uint16_t version = 0;
+  if (!PeekCounts(data, view.byteLength, counts, version)) {
     return Error::Malformed("its Draco stream is no mesh that can be decoded");
   }
-  if (std::size_t(counts.faces) * 3 != corners || (counts.pointsKnown && counts.points != vertices)) {
+  // An edgebreaker stream's vertices are corners of its triangles.
+  if (std::size_t(counts.faces) * 3 != corners || (counts.pointsKnown && counts.points != vertices) ||
+      (counts.edgebreaker && counts.vertices > corners)) {
     return Error::Malformed("its Draco stream does not hold the accessors' counts");
+  }
+  // What Brix makes of it: positions and texture coordinates as doubles,
+  // indexes as 32 bits; then what Draco needs for its connectivity. Its
+  // attributes are priced when their declarations are read.
+  const std::string tooMuch = "its Draco stream decodes to more than the scene's files allow";
+  if (!allowance.Take(vertices, (3 + uvComponents) * sizeof(double)) || !allowance.Take(corners, sizeof(std::uint32_t)) ||
+      !allowance.Take(counts.faces, kFaceBytes)) {
+    return Error::Malformed(tooMuch);
   }
 
   draco::DecoderBuffer stream;
   stream.Init(reinterpret_cast<const char*>(data), view.byteLength);
-  draco::Decoder decoder;
-  auto decoded = decoder.DecodeMeshFromBuffer(&stream);
-  if (!decoded.ok() || !decoded.value()) {
+  auto decoded = std::make_unique<draco::Mesh>();
+  draco::DecoderOptions options;
+  bool ok = false, refused = false;
+  if (counts.edgebreaker) {
+    BoundedDecoder<draco::MeshEdgebreakerDecoder> decoder(allowance, version, true);
+    ok = decoder.Decode(options, &stream, decoded.get()).ok();
+    refused = decoder.refused;
+  } else {
+    BoundedDecoder<draco::MeshSequentialDecoder> decoder(allowance, version, false);
+    ok = decoder.Decode(options, &stream, decoded.get()).ok();
+    refused = decoder.refused;
+  }
+  if (refused) return Error::Malformed(tooMuch);
+  if (!ok) {
     return Error::Malformed("its Draco stream cannot be decoded");
   }
-  const draco::Mesh& mesh = *decoded.value();
+  const draco::Mesh& mesh = *decoded;
   if (mesh.num_points() != vertices || std::size_t(mesh.num_faces()) * 3 != corners) {
     return Error::Malformed("its Draco stream does not hold the accessors' counts");
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "scene/count_budget.h"
 #include "scene/gltf/gltf_buffers.h"
 #include "scene/gltf/tinygltf.h"
 
@@ -25,11 +26,12 @@ bool HasDraco(const tinygltf::Primitive& primitive);
 // Decodes the primitive's Draco stream (read from buffers, the bytes of the
 // model's buffers), with texture coordinates from the
 // attribute texCoordName when not empty. The counts the stream declares are
-// read before it is decoded and must be those of the primitive's accessors,
-// and what they decode to must fit into budget bytes. Fails saying why
-// (Malformed, without a file).
+// read before it is decoded and must be those of the primitive's accessors;
+// what Brix and Draco allocate for them (the attributes the stream
+// declares, priced as their declarations are read) is taken from allowance
+// before it is allocated. Fails saying why (Malformed, without a file).
 Outcome DecodeDracoPrimitive(const tinygltf::Model& model, const GltfBufferBytes& buffers,
-                             const tinygltf::Primitive& primitive, const std::string& texCoordName, std::size_t budget,
-                             DracoPrimitive& out);
+                             const tinygltf::Primitive& primitive, const std::string& texCoordName,
+                             DecodeAllowance& allowance, DracoPrimitive& out);
 
 }  // namespace brix

@@ -43,8 +43,8 @@ std::string Text(const tinygltf::Value& object, const char* key, const char* def
 
 bool IsMeshoptView(const tinygltf::BufferView& view) { return Extension(view.extensions) != nullptr; }
 
-Outcome DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index, std::size_t& budget,
-                          std::vector<unsigned char>& out) {
+Outcome DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index,
+                          DecodeAllowance& allowance, std::vector<unsigned char>& out) {
   const std::string self = "buffer view " + FormatInt(index);
   out.clear();
   if (index < 0 || std::size_t(index) >= model.bufferViews.size()) {
@@ -79,15 +79,14 @@ Outcome DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& b
   if (!sound) {
     return Error::Malformed(self + " has a meshopt mode, filter or stride that cannot be decoded");
   }
-  // The decoded size is known before anything is decoded.
+  // The decoded size is known before anything is decoded; what is
+  // allocated is the whole view, whatever of it the stream fills.
   if (count > view.byteLength / stride) {
     return Error::Malformed(self + " decodes to more bytes than the view holds");
   }
-  const std::size_t size = count * stride;
-  if (size > budget) {
+  if (!allowance.Take(view.byteLength, 1)) {
     return Error::Malformed(self + " decodes to more bytes than the scene's files allow");
   }
-  budget -= size;
   out.assign(view.byteLength, 0);
   const unsigned char* stream = data.data() + offset;
   int result = 0;

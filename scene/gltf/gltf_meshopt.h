@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "scene/count_budget.h"
 #include "scene/gltf/gltf_buffers.h"
 #include "scene/gltf/tinygltf.h"
 
@@ -18,11 +19,10 @@ bool IsMeshoptView(const tinygltf::BufferView& view);
 
 // Decodes the stream of buffer view index (read from buffers, the bytes of
 // the model's buffers) into out (the view's byteLength
-// bytes). The decoded size (its count times its stride, as the extension
-// declares them) is taken from budget before anything is decoded: a view
-// that needs more than is left is refused. Fails saying why (Malformed,
-// without a file).
-Outcome DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index, std::size_t& budget,
-                          std::vector<unsigned char>& out);
+// bytes). Those bytes are taken from allowance before anything is
+// allocated or decoded: a view that needs more than is left is refused.
+// Fails saying why (Malformed, without a file).
+Outcome DecodeMeshoptView(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index,
+                          DecodeAllowance& allowance, std::vector<unsigned char>& out);
 
 }  // namespace brix

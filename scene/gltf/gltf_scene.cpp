@@ -18,6 +18,8 @@
 #include "common/read_file.h"
 #include "common/run_record.h"
 #include "common/display_text.h"
+#include "common/error_text.h"
+#include "scene/count_budget.h"
 #include "scene/gltf/gltf_buffers.h"
 #include "scene/gltf/gltf_counts.h"
 #include "scene/gltf/gltf_document.h"
@@ -54,8 +56,8 @@ constexpr std::size_t kMaxMorphTargets = std::size_t(1) << 16;
 
 // All files a scene names together may hold at most this many bytes.
 constexpr std::size_t kMaxSceneFiles = std::size_t(1) << 30;
-// The compressed streams (Draco, meshopt) of one mesh decode to at most this
-// many times the bytes of the scene's files.
+// An accessor on a view compressed by meshopt counts at most this many
+// elements for each byte of the scene's files.
 constexpr std::size_t kMaxExpansion = 32;
 
 std::string Num(std::size_t n) { return FormatCount(n); }
@@ -96,6 +98,7 @@ struct SceneFolder {
   bool leadsOutside = false;        // a file was refused for leading outside the folder
   const RunContext* run = nullptr;  // notes every file read
   bool readNone = false;            // every buffer is held by Brix: tinygltf reads no file
+  int systemCode = 0;               // why the last file tinygltf asked for could not be opened or read
 };
 
 // The part of a path that tinygltf formed from the folder and a URI, or
@@ -120,6 +123,7 @@ bool FileExists(const std::string& path, void* user) {
   platform::FileStatus status;
   const int error = OpenFileBeneath(file, folder.directory, relative, folder.linked, status);
   if (error == platform::ErrorCode(platform::SystemError::LeadsOutside)) folder.leadsOutside = true;
+  folder.systemCode = error;
   return error == 0 && status.kind == platform::FileKind::Regular;
 }
 
@@ -137,11 +141,13 @@ bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
       folder.leadsOutside = true;
     } else if (read.error().kind == ErrorKind::TooLarge) {
       if (folder.refused) folder.refused = Error::Malformed("'" + DisplayText(relative) + "' is too large");
-    } else if (err) {
-      *err = "cannot be read";
+    } else {
+      folder.systemCode = read.error().systemCode;
+      if (err) *err = "cannot be read";
     }
     return false;
   }
+  folder.systemCode = 0;
   folder.budget -= out->size();
   RecordInput(*folder.run, path);
   return true;
@@ -157,14 +163,13 @@ bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int,
 
 // One accessor's elements, read with every offset checked against its
 // buffer view and buffer, sparse substitutions applied. Views compressed by
-// meshopt are decoded when first read, within the decoding budget.
+// meshopt are decoded when first read. What it allocates for the elements
+// is taken from the decoding's allowance first.
 class AccessorReader {
 public:
-  AccessorReader(const tinygltf::Model& model, const GltfBufferBytes& buffers, std::size_t byteBudget)
-      : model_(model), buffers_(buffers), budget_(byteBudget), decodeBudget_(byteBudget * kMaxExpansion) {}
-
-  // What compressed streams may still decode to, in bytes.
-  std::size_t& DecodeBudget() { return decodeBudget_; }
+  AccessorReader(const tinygltf::Model& model, const GltfBufferBytes& buffers, std::size_t byteBudget,
+                 DecodeAllowance& allowance)
+      : model_(model), buffers_(buffers), budget_(byteBudget), allowance_(allowance) {}
 
   // Reads accessor index as count x components values. Fails saying why.
   Outcome Read(int index, int components, std::vector<double>& values) {
@@ -174,6 +179,7 @@ public:
     int size = 0;
     if (Outcome checked = Check(index, components, data, stride, size); !checked) return checked;
     const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+    if (!allowance_.Take((long double)a.count * components, sizeof(double))) return TooMuch(index);
     values.assign(a.count * std::size_t(components), 0.0);
     if (data)
       for (std::size_t i = 0; i < a.count; ++i)
@@ -224,6 +230,7 @@ public:
       if (Outcome checked = Check(index, 1, data, stride, size); !checked) return checked;
       if (Outcome holds = HoldsIndexes(index); !holds) return holds;
       const tinygltf::Accessor& a = model_.accessors[std::size_t(index)];
+      if (!allowance_.Take(a.count, sizeof(std::uint32_t))) return TooMuch(index);
       out.resize(a.count);
       for (std::size_t i = 0; i < a.count; ++i)
         out[i] = data ? std::uint32_t(Component(data + i * stride, a.componentType, a.normalized)) : 0;
@@ -232,12 +239,17 @@ public:
     std::vector<double> values;
     if (Outcome read = Read(index, 1, values); !read) return read;
     if (Outcome holds = HoldsIndexes(index); !holds) return holds;
+    if (!allowance_.Take(values.size(), sizeof(std::uint32_t))) return TooMuch(index);
     out.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) out[i] = std::uint32_t(values[i]);
     return {};
   }
 
 private:
+  static Error TooMuch(int index) {
+    return Error::Malformed("accessor " + FormatInt(index) + " decodes to more bytes than the scene's files allow");
+  }
+
   // Fails unless an accessor that exists holds vertex indexes.
   Outcome HoldsIndexes(int index) const {
     const int type = model_.accessors[std::size_t(index)].componentType;
@@ -263,7 +275,7 @@ private:
     if (size == 0) {
       return Error::Malformed(self + " has an unknown component type");
     }
-    if (a.count > (IsCompressedView(a.bufferView) ? decodeBudget_ : budget_)) {
+    if (a.count > (IsCompressedView(a.bufferView) ? budget_ * kMaxExpansion : budget_)) {
       return Error::Malformed(self + " counts more elements than the files hold");
     }
     const std::size_t elementSize = std::size_t(size) * std::size_t(components);
@@ -324,7 +336,7 @@ private:
       auto found = decoded_.find(viewIndex);
       if (found == decoded_.end()) {
         std::vector<unsigned char> bytes;
-        if (Outcome decoded = DecodeMeshoptView(model_, buffers_, viewIndex, decodeBudget_, bytes); !decoded) {
+        if (Outcome decoded = DecodeMeshoptView(model_, buffers_, viewIndex, allowance_, bytes); !decoded) {
           viewDecoded_ = std::move(decoded);
           return nullptr;
         }
@@ -394,7 +406,7 @@ private:
   const tinygltf::Model& model_;
   const GltfBufferBytes& buffers_;
   std::size_t budget_;
-  std::size_t decodeBudget_;
+  DecodeAllowance& allowance_;
   std::map<int, std::vector<unsigned char>> decoded_;  // meshopt views by index
   Outcome viewDecoded_;                                // the last meshopt view that could not be decoded
 };
@@ -414,8 +426,8 @@ std::string MaterialName(const tinygltf::Model& model, int index) {
 // (skin not negative), its skinned primitives in the skin's bind pose.
 Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers, const tinygltf::Mesh& mesh,
                    const Matrix& world, int skin, const gltf::NodeGlobals& globals, double unitScale,
-                   std::size_t byteBudget, SourceMesh& out) {
-  AccessorReader reader(model, buffers, byteBudget);
+                   std::size_t byteBudget, DecodeAllowance& allowance, SourceMesh& out) {
+  AccessorReader reader(model, buffers, byteBudget, allowance);
   for (const tinygltf::Primitive& primitive : mesh.primitives)
     if (HoldsTriangles(primitive.mode)) {
       out.materialName = MaterialName(model, primitive.material);
@@ -449,10 +461,14 @@ Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers,
   std::size_t targetCount = used.empty() ? 0 : used.front()->targets.size();
   for (const tinygltf::Primitive* primitive : used)
     if (primitive->targets.size() != targetCount) targetCount = 0;
-  // Their positions are kept for every vertex: a mesh keeps none when they
-  // would be more than the files hold bytes (targets may share accessors or
-  // have none), so that memory stays a fixed multiple of the input.
-  if (targetCount > kMaxMorphTargets || targetCount * std::max<std::size_t>(total, 1) > byteBudget) targetCount = 0;
+  // Their positions are kept for every vertex, and their offsets read as
+  // doubles: a mesh keeps none when they cost more than the decoding may
+  // allocate (targets may share accessors or have none, so that the files
+  // need not hold them), and memory stays a fixed multiple of the input.
+  constexpr std::size_t kTargetVertexBytes = sizeof(Vector3) + 3 * sizeof(double);
+  if (targetCount > kMaxMorphTargets ||
+      !allowance.Take((long double)targetCount * std::max<std::size_t>(total, 1), kTargetVertexBytes))
+    targetCount = 0;
   out.morphTargets.resize(targetCount);
   const tinygltf::Value& names = mesh.extras.Get("targetNames");
   for (std::size_t t = 0; t < targetCount; ++t) {
@@ -467,8 +483,12 @@ Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers,
     return reader.Read(index, components, values);
   };
   std::vector<Matrix> joints, bindPose;
-  if (skin >= 0)
+  const std::string tooMuch = "its skin decodes to more bytes than the scene's files allow";
+  if (skin >= 0) {
+    if (std::size_t(skin) < model.skins.size() && !allowance.Take(model.skins[std::size_t(skin)].joints.size(), sizeof(Matrix)))
+      return Error::Malformed(tooMuch);
     if (Outcome matrices = gltf::JointMatrices(model, skin, globals, read, joints); !matrices) return matrices;
+  }
   for (const tinygltf::Primitive* primitive : used) {
     const std::uint32_t base = std::uint32_t(out.vertices.size());
     const TexCoordTransform transform = BaseColourTransform(model, primitive->material);
@@ -481,7 +501,7 @@ Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers,
     if (compressed) {
       const tinygltf::Value& map = primitive->extensions.at("KHR_draco_mesh_compression").Get("attributes");
       const std::string dracoUvs = anyTexCoords && map.IsObject() && map.Has(uvName) ? uvName : std::string();
-      if (Outcome decoded = DecodeDracoPrimitive(model, buffers, *primitive, dracoUvs, reader.DecodeBudget(), draco);
+      if (Outcome decoded = DecodeDracoPrimitive(model, buffers, *primitive, dracoUvs, allowance, draco);
           !decoded)
         return decoded;
       positions = std::move(draco.positions);
@@ -522,6 +542,8 @@ Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers,
     }
     // Each vertex of a skinned primitive has a matrix of its own.
     bindPose.clear();
+    // A matrix and a sum of weights per vertex.
+    if (skinned && !allowance.Take(count, sizeof(Matrix) + sizeof(double))) return Error::Malformed(tooMuch);
     if (skinned)
       if (Outcome matrices = gltf::BindPoseMatrices(model, *primitive, joints, count, base, read, bindPose); !matrices)
         return matrices;
@@ -649,7 +671,8 @@ struct GltfMeshes {
   std::vector<Placed> placed;  // by mesh index of the scene
   gltf::NodeGlobals globals;   // of every node, when a placed mesh has a skin
   double unitScale = 1;
-  std::size_t byteBudget = 0;
+  std::size_t byteBudget = 0;          // the bytes of the scene's files
+  std::unique_ptr<MeshDecodings> decodings;  // what decoding the placed meshes may allocate
 };
 
 Outcome DecodeNodes(const tinygltf::Model& model, DecodedScene& scene, std::vector<GltfMeshes::Placed>& placed) {
@@ -758,16 +781,22 @@ Outcome CheckStart(std::string_view bytes, bool binary) {
 }
 
 // Why tinygltf failed, when a buffer's file or data did (none when it
-// cannot tell): model holds the buffers read before the one that failed.
+// cannot tell): model holds the buffers read before the one that failed,
+// systemCode why its file could not be opened or read, if the system said.
 std::optional<Error> BufferError(const std::string& err, const tinygltf::Model& model, const GltfOutline& outline,
-                                 bool leadsOutside) {
+                                 bool leadsOutside, int systemCode) {
   const std::size_t index = model.buffers.size();
   if (index >= outline.bufferUris.size()) return std::nullopt;
   const std::string buffer = "buffer " + Num(index) + " '" + DisplayText(outline.bufferUris[index]) + "'";
   // Buffers are loaded before images: the refused file is this buffer's.
   if (leadsOutside) return Error::Malformed(buffer + " leads outside the scene's folder");
-  if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos)
+  if (err.find("File not found") != std::string::npos || err.find("File read error") != std::string::npos) {
+    // The system's reason where it is other than a missing file (too many
+    // open files, no permission).
+    if (systemCode != 0 && systemCode != platform::ErrorCode(platform::SystemError::NotFound))
+      return Error::Malformed(buffer + " cannot be read: " + ErrorText(Error::System(ErrorKind::CannotRead, {}, systemCode)));
     return Error::Malformed(buffer + " is missing or cannot be read");
+  }
   if (err.find("File is empty") != std::string::npos || err.find("File size mismatch") != std::string::npos)
     return Error::Malformed(buffer + " does not hold the bytes its byteLength says");
   if (err.find("Failed to decode 'uri'") != std::string::npos)
@@ -828,8 +857,9 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
     return Error::Malformed("its JSON is nested deeper than " + FormatInt(kMaxJsonDepth) + " levels");
   if (bytes.size() > std::numeric_limits<unsigned int>::max()) return Error::Malformed("it is too large");
   GltfOutline outline;
+  long double objectsCost = 0;  // of what the document holds, as counted
   try {
-    if (Outcome counts = CheckGltfCounts(json, fileSize); !counts) return counts;
+    if (Outcome counts = CheckGltfCounts(json, fileSize, &objectsCost); !counts) return counts;
     if (Outcome document = CheckGltfDocument(json, outline); !document) return document;
   } catch (const std::bad_alloc&) {
     return Error::OutOfMemory();
@@ -862,7 +892,8 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
   const bool loaded = held || LoadWithTinygltf(bytes, binary, folder, model, err, warn);
   if (!loaded) {
     if (!folder.refused) return folder.refused;
-    if (std::optional<Error> buffer = BufferError(err, model, outline, folder.leadsOutside)) return *buffer;
+    if (std::optional<Error> buffer = BufferError(err, model, outline, folder.leadsOutside, folder.systemCode))
+      return *buffer;
     return Error::Malformed(binary ? "it is no readable glTF binary" : "it is no readable glTF file");
   }
 
@@ -904,19 +935,27 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
     meshes->buffers.push_back(data);
     meshes->byteBudget += data.size();
   }
+  // What is left of the budget of the scene's files once its objects are
+  // made is what decoding its meshes may allocate.
+  meshes->decodings = std::make_unique<MeshDecodings>(ReadingBudget(meshes->byteBudget) - objectsCost);
   // Each mesh is decoded when it is fetched: at most one mesh's arrays per
   // fetch, however often the nodes place a mesh.
   scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> Outcome {
     const GltfMeshes::Placed& placed = meshes->placed.at(index);
-    try {
-      Outcome decoded =
-          DecodeMesh(meshes->model, meshes->buffers, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
-                     placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, mesh);
-      if (!decoded) mesh.vertices.clear();
-      return decoded;
-    } catch (const std::bad_alloc&) {
-      return Error::OutOfMemory();
-    }
+    const SourceMesh fetched = mesh;
+    return meshes->decodings->Run([&](DecodeAllowance& allowance) -> Outcome {
+      mesh = fetched;
+      try {
+        Outcome decoded =
+            DecodeMesh(meshes->model, meshes->buffers, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
+                       placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, allowance, mesh);
+        if (!decoded) mesh.vertices.clear();
+        return decoded;
+      } catch (const std::bad_alloc&) {
+        mesh = fetched;
+        return Error::OutOfMemory();
+      }
+    });
   };
   return {};
 }

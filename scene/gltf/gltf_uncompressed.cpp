@@ -13,13 +13,13 @@ bool ReadsCompressedGltf() { return false; }
 bool HasDraco(const tinygltf::Primitive&) { return false; }
 
 Outcome DecodeDracoPrimitive(const tinygltf::Model&, const GltfBufferBytes&, const tinygltf::Primitive&,
-                             const std::string&, std::size_t, DracoPrimitive&) {
+                             const std::string&, DecodeAllowance&, DracoPrimitive&) {
   return Error::Malformed("Draco compression is not read by this build");
 }
 
 bool IsMeshoptView(const tinygltf::BufferView&) { return false; }
 
-Outcome DecodeMeshoptView(const tinygltf::Model&, const GltfBufferBytes&, int, std::size_t&,
+Outcome DecodeMeshoptView(const tinygltf::Model&, const GltfBufferBytes&, int, DecodeAllowance&,
                           std::vector<unsigned char>&) {
   return Error::Malformed("meshopt compression is not read by this build");
 }

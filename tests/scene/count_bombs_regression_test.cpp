@@ -1,12 +1,15 @@
 // Scenes of a few megabytes that hold a great many objects: glTF arrays of
 // empty materials, nodes or cameras, a material library of a hundred
-// thousand materials, an OBJ face of millions of corners on one line. Each
-// is read in a child process whose address space may grow by no more than
-// 16 times the scene's bytes and 64 MB; the bombs are refused with a line
-// naming what they hold, and scenes below the limits are still read.
+// thousand materials, an OBJ face of millions of corners on one line, glTF
+// meshes whose counts would decode to far more than the files hold, each
+// placed by several nodes. Each is read, every mesh fetched, in a child
+// process whose address space may grow by no more than 16 times the
+// scene's bytes and 64 MB; the bombs are refused with a line naming what
+// they hold, and scenes below the limits are still read.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,68 @@ std::string Materials(int count) {
 }
 
 const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+
+// A glTF scene whose one mesh four nodes place, its buffer a file of
+// bufferBytes bytes that begins with data (the rest zeros).
+std::vector<SceneFile> GltfPlacedFourTimes(nlohmann::json root, std::string data, std::size_t bufferBytes,
+                                           const nlohmann::json& node) {
+  data.resize(bufferBytes, '\0');
+  root["asset"] = {{"version", "2.0"}};
+  root["buffers"] = {{{"uri", "bomb.bin"}, {"byteLength", data.size()}}};
+  for (int i = 0; i < 4; ++i) {
+    nlohmann::json placing = node;
+    placing["translation"] = {i, 0, 0};
+    root["nodes"].push_back(placing);
+  }
+  root["scenes"] = {{{"nodes", {0, 1, 2, 3}}}};
+  return {{"bomb.gltf", root.dump()}, {"bomb.bin", std::move(data)}};
+}
+
+std::string FloatBytes(const std::vector<float>& values) {
+  return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+}
+
+// A skinned triangle whose skin's inverse bind matrices are an accessor of
+// 8 million matrices without a buffer view, in a scene of 8 MB.
+std::vector<SceneFile> InverseBindBomb() {
+  using nlohmann::json;
+  const std::string data = FloatBytes({0, 0, 0, 1, 0, 0, 0, 1, 0}) + std::string(12, '\0') +  // positions, joints
+                           FloatBytes({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});                    // weights
+  json root = {
+      {"bufferViews",
+       {{{"buffer", 0}, {"byteLength", 36}},
+        {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 12}},
+        {{"buffer", 0}, {"byteOffset", 48}, {"byteLength", 48}}}},
+      {"accessors",
+       {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+        {{"bufferView", 1}, {"componentType", 5121}, {"count", 3}, {"type", "VEC4"}},
+        {{"bufferView", 2}, {"componentType", 5126}, {"count", 3}, {"type", "VEC4"}},
+        {{"componentType", 5126}, {"count", 8000000}, {"type", "MAT4"}}}},
+      {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"JOINTS_0", 1}, {"WEIGHTS_0", 2}}}}}}}}},
+      {"skins", {{{"joints", {4}}, {"inverseBindMatrices", 3}}}},
+      {"nodes", json::array()}};
+  std::vector<SceneFile> files = GltfPlacedFourTimes(root, data, 8000100, {{"mesh", 0}, {"skin", 0}});
+  json scene = json::parse(files[0].bytes);
+  scene["nodes"].push_back({{"name", "Joint"}});
+  scene["scenes"][0]["nodes"].push_back(4);
+  files[0].bytes = scene.dump();
+  return files;
+}
+
+// A mesh of 10000 vertices with 838 morph targets that hold nothing: as
+// many targets as the files hold bytes for each vertex.
+std::vector<SceneFile> MorphTargetBomb() {
+  using nlohmann::json;
+  std::vector<float> positions;
+  for (int i = 0; i < 10000; ++i) positions.insert(positions.end(), {float(i % 100), float(i / 100), 0});
+  json root = {{"bufferViews", {{{"buffer", 0}, {"byteLength", 120000}}}},
+               {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 10000}, {"type", "VEC3"}}}},
+               {"meshes",
+                {{{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"targets", json::array()}}}}}}},
+               {"nodes", json::array()}};
+  for (int t = 0; t < 838; ++t) root["meshes"][0]["primitives"][0]["targets"].push_back(json::object());
+  return GltfPlacedFourTimes(root, FloatBytes(positions), 8400000, {{"mesh", 0}});
+}
 const std::string kCamera = R"({"type":"perspective","perspective":{"yfov":0.8,"znear":0.01}})";
 
 struct Case {
@@ -82,6 +147,10 @@ std::vector<Case> Cases() {
          return std::vector<SceneFile>{{"bomb.obj", text}};
        },
        "The scene cannot be read: it holds 200000 groups, more than the "},
+      {"8000000 inverse bind matrices without a buffer view, placed by four nodes", InverseBindBomb,
+       "is malformed: accessor 3 decodes to more bytes than the scene's files allow"},
+      // Read without its targets, which would cost more than the files allow.
+      {"838 empty morph targets of 10000 vertices, placed by four nodes", MorphTargetBomb, ""},
       // Below the limits: read as before.
       {"10000 glTF materials and nodes",
        [] {
@@ -116,9 +185,12 @@ TEST(CountBombsRegressionTest, RefusedOrReadWithinMemory) {
       RecordingHost host;
       RunContext run(host);
       ScenePtr scene;
-      const OpenResult opened = OpenAsRun(run, path, scene);
-      if (refusal.empty()) return opened == OpenResult::Ok;
-      return opened == OpenResult::ReadFailed && host.log.find(refusal) != std::string::npos;
+      bool read = OpenAsRun(run, path, scene) == OpenResult::Ok;
+      for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
+        SourceMeshPtr mesh;
+        read = Fetch(run, *scene, i, mesh) == FetchResult::Ok && read;
+      }
+      return refusal.empty() ? read : !read && host.log.find(refusal) != std::string::npos;
     }));
   }
 }

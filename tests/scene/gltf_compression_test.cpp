@@ -1,6 +1,9 @@
 // Compressed glTF: Draco primitives and meshopt buffer views give the files
 // of their uncompressed twin; quantized attributes and texture transforms;
-// corrupt or oversized streams make the mesh malformed with a reason.
+// corrupt or oversized streams make the mesh malformed with a reason;
+// ordinary compressed files are read, and streams whose counts would
+// decode to far more than the files hold are refused, within the memory
+// bound.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +15,7 @@
 #include "common/recording_host.h"
 #include "scene/gltf/gltf_scene.h"
 #include "tests/support/gltf_compress.h"
+#include "tests/support/memory_bound.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
 #include "writers/general_import.h"
@@ -334,6 +338,165 @@ TEST_F(GltfCompressedRead, CorruptOrOversizedStreamsMakeTheMeshMalformed) {
     ASSERT_EQ(Read(c.files), OpenResult::Ok) << why;
     SourceMesh m;
     EXPECT_EQ(Fetch(0, m), c.problem);
+  }
+}
+
+// A flat grid of 250 x 250 vertices (62500) with texture coordinates, as
+// its uncompressed glTF.
+std::vector<SceneFile> GridTwin() {
+  constexpr int kSide = 250;
+  MeshSpec grid;
+  grid.name = "Grid";
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      grid.points.push_back({float(x), float(y), 0});
+      grid.texCoords.push_back({float(x) / (kSide - 1), float(y) / (kSide - 1)});
+    }
+  for (int y = 0; y + 1 < kSide; ++y)
+    for (int x = 0; x + 1 < kSide; ++x) {
+      const auto at = [](int gx, int gy) { return std::uint16_t(gy * kSide + gx); };
+      grid.faces.push_back({at(x, y), at(x + 1, y), at(x, y + 1)});
+      grid.faces.push_back({at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)});
+    }
+  SceneBuilder b;
+  b.Mesh(grid);
+  return b.BuildAs(SceneForm::Gltf, "grid");
+}
+
+// gltf-pipeline's defaults: edgebreaker at compression level 7 (speed 3),
+// positions quantized to 14 bits, normals to 10, texture coordinates to 12.
+DracoSettings PipelineDefaults() {
+  DracoSettings settings;
+  settings.method = DracoMethod::Edgebreaker;
+  settings.speed = 3;
+  settings.positionBits = 14;
+  settings.normalBits = 10;
+  settings.texCoordBits = 12;
+  settings.normals = true;
+  return settings;
+}
+
+// Each decoded vertex lies within the quantization of the twin's vertex of
+// the same grid place (the grid's steps are 1 apart, so rounding finds it),
+// with its texture coordinates, and the triangles are the twin's.
+TEST_F(GltfCompressedRead, OrdinaryCompressedGridsReadAsTheirTwinWithinTheQuantization) {
+  const std::vector<SceneFile> twin = GridTwin();
+  ASSERT_EQ(Read(twin), OpenResult::Ok) << why;
+  SourceMesh want;
+  ASSERT_EQ(Fetch(0, want), "");
+  ASSERT_EQ(want.vertices.size(), 62500u);
+  const Converted wantFiles = Convert(twin);
+  const struct {
+    const char* name;
+    std::vector<SceneFile> files;
+    double positionStep, texCoordStep;  // the largest error of a quantized value
+  } forms[] = {{"Draco as gltf-pipeline writes it", DracoCompressed(twin, PipelineDefaults()), 249.0 / 16383, 1.0 / 4095},
+               {"meshopt", MeshoptCompressed(twin, MeshoptIndexes::Triangles), 0, 0}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.name);
+    ASSERT_EQ(Read(form.files), OpenResult::Ok) << why;
+    SourceMesh got;
+    ASSERT_EQ(Fetch(0, got), "");
+    ASSERT_EQ(got.vertices.size(), want.vertices.size());
+    ASSERT_EQ(got.texCoords.size(), want.texCoords.size());
+    ASSERT_EQ(got.faces.size(), want.faces.size());
+    // The twin's vertex at each place of the grid (x, and y as the glTF
+    // frame turned back gives it), and the decoded vertex's index there.
+    std::vector<std::size_t> place(got.vertices.size());
+    for (std::size_t i = 0; i < got.vertices.size(); ++i) {
+      const Vector3& p = got.vertices[i];
+      const std::size_t at = std::size_t(std::lround(p.y)) * 250 + std::size_t(std::lround(p.x));
+      ASSERT_LT(at, want.vertices.size()) << i;
+      place[i] = at;
+      const Vector3& q = want.vertices[at];
+      const double tolerance = form.positionStep + 1e-4;
+      EXPECT_NEAR(p.x, q.x, tolerance) << i;
+      EXPECT_NEAR(p.y, q.y, tolerance) << i;
+      EXPECT_NEAR(p.z, q.z, tolerance) << i;
+      EXPECT_NEAR(got.texCoords[i].u, want.texCoords[at].u, form.texCoordStep + 1e-6) << i;
+      EXPECT_NEAR(got.texCoords[i].v, want.texCoords[at].v, form.texCoordStep + 1e-6) << i;
+    }
+    // Triangles by their grid places, each rotated to start at its lowest.
+    auto triangles = [](const SourceMesh& mesh, const std::vector<std::size_t>* places) {
+      std::multiset<std::array<std::size_t, 3>> out;
+      for (const SourceFace& f : mesh.faces) {
+        std::array<std::size_t, 3> t;
+        for (std::size_t k = 0; k < 3; ++k) t[k] = places ? (*places)[f.indices[k]] : f.indices[k];
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        out.insert(t);
+      }
+      return out;
+    };
+    EXPECT_EQ(triangles(got, &place), triangles(want, nullptr));
+    // The run writes the same files, of the same sizes.
+    const Converted gotFiles = Convert(form.files);
+    ASSERT_EQ(gotFiles.files.size(), wantFiles.files.size());
+    for (const auto& [name, bytes] : wantFiles.files) {
+      ASSERT_EQ(gotFiles.files.count(name), 1u) << name;
+      EXPECT_EQ(gotFiles.files.at(name).size(), bytes.size()) << name;
+    }
+  }
+}
+
+// Read in a child whose address space may grow by 16 times the scene's
+// bytes and 64 MB, every mesh fetched: ordinary compressed files are read,
+// streams that would decode to far more than the files hold are refused
+// with their reason.
+TEST(GltfCompressedBombsTest, RefusedOrReadWithinMemory) {
+  SceneBuilder b;
+  b.Mesh(BoxMesh("Box", {0, 0, 0}, {1, 2, 4}));
+  const std::vector<SceneFile> box = b.BuildAs(SceneForm::Gltf, "scene");
+  struct Case {
+    const char* name;
+    std::vector<SceneFile> files;
+    std::string problem;  // of the first mesh; empty when every mesh is read
+  };
+  std::vector<Case> cases;
+  cases.push_back({"Draco grid as gltf-pipeline writes it", DracoCompressed(GridTwin(), PipelineDefaults()), ""});
+  cases.push_back({"meshopt grid", MeshoptCompressed(GridTwin(), MeshoptIndexes::Triangles), ""});
+  {
+    // A view of 4,000,000,000 bytes on the fallback buffer, its stream of
+    // a few elements.
+    std::vector<SceneFile> f = MeshoptCompressed(box, MeshoptIndexes::Triangles);
+    json root = json::parse(f[0].bytes);
+    root["bufferViews"][0]["byteLength"] = 4000000000u;
+    root["buffers"][1]["byteLength"] = 4000000000u;
+    f[0].bytes = root.dump();
+    cases.push_back({"meshopt view of 4,000,000,000 bytes", f,
+                     "buffer view 0 decodes to more bytes than the scene's files allow"});
+  }
+  {
+    // 2000 points, each with 20 attributes of 255 components besides its
+    // position: zeros that the stream holds in a few bytes.
+    MeshSpec strip;
+    strip.name = "Strip";
+    for (int i = 0; i < 2000; ++i) strip.points.push_back({float(i % 2), float(i / 2), 0});
+    for (int i = 0; i + 2 < 2000; ++i) strip.faces.push_back({std::uint16_t(i), std::uint16_t(i + 1), std::uint16_t(i + 2)});
+    SceneBuilder many;
+    many.Mesh(strip);
+    DracoSettings settings;
+    settings.extraAttributes = 20;
+    settings.extraComponents = 255;
+    cases.push_back({"Draco stream of 20 attributes of 255 components", DracoCompressed(many.BuildAs(SceneForm::Gltf, "scene"), settings),
+                     "its Draco stream decodes to more than the scene's files allow"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t bytes = 0;
+    for (const SceneFile& file : c.files) bytes += file.bytes.size();
+    TempDir dir;
+    const std::string path = WriteSceneFiles(dir.path(), c.files);
+    EXPECT_TRUE(WithinMemory(MemoryBoundFor(bytes), [&] {
+      RecordingHost host;
+      RunContext run(host);
+      ScenePtr scene;
+      bool read = OpenAsRun(run, path, scene) == OpenResult::Ok;
+      for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
+        SourceMeshPtr mesh;
+        read = Fetch(run, *scene, i, mesh) == FetchResult::Ok && read;
+      }
+      return c.problem.empty() ? read : !read && host.log.find("is malformed: " + c.problem) != std::string::npos;
+    }));
   }
 }
 

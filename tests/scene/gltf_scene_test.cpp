@@ -8,12 +8,21 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "common/recording_host.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
 #include "tests/support/platform_skips.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include "tests/support/unprivileged.h"
+#endif
 
 namespace brix {
 namespace {
@@ -451,6 +460,45 @@ TEST_F(GltfSceneTest, AMeshPlacedByManyNodesIsDecodedOnlyWhenFetched) {
   EXPECT_EQ(last.vertices[1], (Vector3{20000, 0, 0}));
 }
 
+// Whether a mesh is read depends on what it costs alone, not on how many
+// nodes place it or how many threads fetch them at once: a mesh whose skin
+// decodes to more than a share of the scene's budget and less than all of
+// it is read by every placement, fetched all at once; one that needs more
+// than all of it is refused.
+TEST_F(GltfSceneTest, AMeshIsReadOrRefusedWhateverPlacesAndFetchesIt) {
+  Doc d;
+  const int joint = d.Node({{"name", "Joint"}});
+  // Inverse bind matrices without a buffer view (zeros): 150000 cost 19 MB
+  // as doubles, 450000 cost 58 MB; the scene's files hold 0.5 MB.
+  d.root["accessors"] = json::array();
+  d.root["accessors"].push_back({{"componentType", 5126}, {"count", 150000}, {"type", "MAT4"}});
+  d.root["accessors"].push_back({{"componentType", 5126}, {"count", 450000}, {"type", "MAT4"}});
+  d.root["skins"] = {{{"joints", {joint}}, {"inverseBindMatrices", 0}}, {{"joints", {joint}}, {"inverseBindMatrices", 1}}};
+  const int tri = d.Positions(kTriangle);
+  const json body = Skinned(d, tri, std::vector<std::uint8_t>(12, 0), {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+  const int mesh = d.Mesh("Body", {body});
+  std::vector<int> roots{joint};
+  for (int i = 0; i < 8; ++i) roots.push_back(d.Node({{"mesh", mesh}, {"skin", 0}}));
+  roots.push_back(d.Node({{"name", "Costly"}, {"mesh", mesh}, {"skin", 1}}));
+  d.bin.resize(d.bin.size() + 200000, '\0');
+  ASSERT_EQ(Read(d.Text(roots)), OpenResult::Ok) << why;
+  ASSERT_EQ(scene.meshes.size(), 9u);
+  std::vector<SourceMesh> meshes(9);
+  std::vector<std::string> problems(9);
+  std::vector<std::thread> fetches;
+  for (std::size_t i = 0; i < 9; ++i)
+    fetches.emplace_back([&, i] {
+      meshes[i] = scene.meshes[i].mesh;
+      problems[i] = ReasonOf(scene.decodeMesh(i, meshes[i]));
+    });
+  for (std::thread& fetch : fetches) fetch.join();
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(problems[i], "") << i;
+    EXPECT_EQ(meshes[i].vertices.size(), 3u) << i;
+  }
+  EXPECT_EQ(problems[8], "accessor 1 decodes to more bytes than the scene's files allow");
+}
+
 TEST_F(GltfSceneTest, MoreTrianglesThanFourPerVertexAreMalformedBeforeTheyAreRead) {
   Doc d;
   const int tri = d.Positions(kTriangle);
@@ -505,6 +553,51 @@ TEST_F(GltfSceneTest, TheFirstBufferThatFailsIsNamed) {
   ASSERT_EQ(Read(document("tri.bin", "tri.bin")), OpenResult::Ok) << why;
   EXPECT_EQ(Mesh(0).vertices.size(), 3u);
 }
+
+#ifndef _WIN32
+// A buffer file that the system will not open is named with the system's
+// reason: no file handle left, no permission.
+TEST_F(GltfSceneTest, ABufferThatCannotBeOpenedGivesTheSystemsReason) {
+  const std::string triangle(reinterpret_cast<const char*>(kTriangle.data()), 36);
+  WriteBytes(dir.File("tri.bin"), triangle);
+  const std::string text = json{{"asset", {{"version", "2.0"}}},
+                                {"buffers", {{{"uri", "tri.bin"}, {"byteLength", 36}}}},
+                                {"bufferViews", {{{"buffer", 0}, {"byteLength", 36}}}},
+                                {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}}}},
+                                {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}}}}}}},
+                                {"nodes", {{{"mesh", 0}}}},
+                                {"scenes", {{{"nodes", {0}}}}}}
+                               .dump();
+  const struct {
+    const char* what;
+    std::function<bool()> deny;  // in the child, before the scene is read
+    std::string why;
+  } cases[] = {
+      {"no file handle left",
+       [] {
+         // Every handle the limit allows taken.
+         rlimit few{64, 64};
+         if (::setrlimit(RLIMIT_NOFILE, &few) != 0) return false;
+         while (::open("/dev/null", O_RDONLY) >= 0) {
+         }
+         return errno == EMFILE;
+       },
+       "buffer 0 'tri.bin' cannot be read: " + std::string(std::strerror(EMFILE))},
+      {"no permission", [this] { return ::chmod(dir.File("tri.bin").c_str(), 0) == 0; },
+       "buffer 0 'tri.bin' cannot be read: " + std::string(std::strerror(EACCES))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectUnprivileged([&]() -> std::string {
+      if (!c.deny()) return "cannot deny the file";
+      DecodedScene read;
+      std::string got;
+      WithReason(ReadGltfScene(run, dir.File("scene.gltf"), text, false, read), got);
+      return got == c.why ? std::string() : "the reason is '" + got + "'";
+    });
+  }
+}
+#endif
 
 TEST_F(GltfSceneTest, BuffersOnlyFromTheScenesFolderAndImagesNamedOnly) {
   TempDir outside;

@@ -50,6 +50,12 @@ int AddFloatAttribute(draco::Mesh& mesh, draco::GeometryAttribute::Type type, in
 }  // namespace
 
 std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, DracoMethod method) {
+  DracoSettings settings;
+  settings.method = method;
+  return DracoCompressed(gltf, settings);
+}
+
+std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, const DracoSettings& settings) {
   json root = json::parse(gltf.at(0).bytes);
   const std::string& bin = gltf.at(1).bytes;
   std::string out;
@@ -72,9 +78,27 @@ std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, Draco
         attributes["TEXCOORD_0"] =
             AddFloatAttribute(m, draco::GeometryAttribute::TEX_COORD, 2, Values<float>(ViewBytes(root, bin, uv)));
       }
+      if (settings.normals) {
+        std::vector<float> up(positions.size());
+        for (std::size_t i = 2; i < up.size(); i += 3) up[i] = 1;
+        attributes["NORMAL"] = AddFloatAttribute(m, draco::GeometryAttribute::NORMAL, 3, up);
+        root["accessors"].push_back({{"componentType", 5126}, {"count", m.num_points()}, {"type", "VEC3"}});
+        primitive["attributes"]["NORMAL"] = root["accessors"].size() - 1;
+      }
+      const std::vector<float> zeros(std::size_t(settings.extraComponents) * m.num_points(), 0.0f);
+      for (int k = 0; k < settings.extraAttributes; ++k)
+        AddFloatAttribute(m, draco::GeometryAttribute::GENERIC, settings.extraComponents, zeros);
       draco::Encoder encoder;
-      encoder.SetEncodingMethod(method == DracoMethod::Sequential ? draco::MESH_SEQUENTIAL_ENCODING
-                                                                  : draco::MESH_EDGEBREAKER_ENCODING);
+      encoder.SetEncodingMethod(settings.method == DracoMethod::Sequential ? draco::MESH_SEQUENTIAL_ENCODING
+                                                                           : draco::MESH_EDGEBREAKER_ENCODING);
+      if (settings.speed >= 0) encoder.SetSpeedOptions(settings.speed, settings.speed);
+      const std::pair<draco::GeometryAttribute::Type, int> bits[] = {
+          {draco::GeometryAttribute::POSITION, settings.positionBits},
+          {draco::GeometryAttribute::NORMAL, settings.normalBits},
+          {draco::GeometryAttribute::TEX_COORD, settings.texCoordBits},
+          {draco::GeometryAttribute::GENERIC, settings.extraAttributes ? 8 : 0}};
+      for (const auto& [type, quantization] : bits)
+        if (quantization > 0) encoder.SetAttributeQuantization(type, quantization);
       draco::EncoderBuffer stream;
       if (!encoder.EncodeMeshToBuffer(m, &stream).ok()) throw std::runtime_error("Draco cannot encode the mesh");
       Pad(out);

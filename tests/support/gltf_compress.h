@@ -15,7 +15,21 @@ enum class DracoMethod { Sequential, Edgebreaker };
 // corners and reorder triangles) or its sequence codec (which keeps them).
 enum class MeshoptIndexes { Triangles, Sequence };
 
+// How Draco encodes: by default its own settings (no quantization) with the
+// method given.
+struct DracoSettings {
+  DracoMethod method = DracoMethod::Sequential;
+  int speed = -1;            // the encoder's speed, 0 to 10, where not its default
+  int positionBits = 0;      // quantization of positions, 0 for none
+  int normalBits = 0;        // and of normals, which the stream then holds
+  int texCoordBits = 0;      // and of texture coordinates
+  bool normals = false;      // each primitive also given normals (0, 0, 1)
+  int extraAttributes = 0;   // generic attributes of zeros besides
+  int extraComponents = 1;   // the components of each
+};
+
 std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, DracoMethod method);
+std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, const DracoSettings& settings);
 std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, MeshoptIndexes indexes);
 
 }  // namespace brix::test
