@@ -564,7 +564,6 @@ Outcome ReadObj(const RunContext& run, const std::string& path, std::string_view
       decoded.mesh.name = std::move(names[i]);
       const int id = source.segments[i].material;
       if (id >= 0 && std::size_t(id) < materials.size()) decoded.mesh.materialName = materials[std::size_t(id)].name;
-      decoded.usable = CheckSceneNames(decoded.mesh);
       scene.meshes.push_back(std::move(decoded));
     }
     NameDecodedMeshes(path, scene);

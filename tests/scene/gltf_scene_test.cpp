@@ -428,9 +428,9 @@ TEST_F(GltfSceneTest, MeshesBeyondWhatA3dsHoldsAreMalformed) {
   ASSERT_EQ(scene.meshes.size(), 6u);
   EXPECT_EQ(Problem(0), "face 0 uses vertex 3 of 3");
   EXPECT_EQ(Problem(1), "it has 65536 vertices, more than 65535");
-  EXPECT_EQ(Problem(2), "its name is longer than 63 characters");
+  EXPECT_EQ(Problem(2), "");  // its name cut (mesh_names_test.cpp)
   std::string problem;
-  EXPECT_EQ(Fetch(2, problem).name, std::string(63, 'n') + "...");
+  EXPECT_EQ(Fetch(2, problem).name, std::string(63, 'n'));
   EXPECT_EQ(Problem(3), "");
   EXPECT_EQ(Problem(4), "primitive 0 has no positions");
   EXPECT_EQ(Problem(5), "accessor " + std::to_string(pastBuffer) + " reaches past its buffer");

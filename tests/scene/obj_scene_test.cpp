@@ -198,8 +198,8 @@ TEST_F(ObjSceneTest, GroupsBeyondWhatA3dsHoldsAreMalformed) {
   EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "a face uses vertex 5 of 4");
   EXPECT_EQ(ReasonOf(scene.meshes[1].usable), "a face uses texture vertex 2 of 1");
   EXPECT_EQ(ReasonOf(scene.meshes[2].usable), "a face uses vertex 0 of 4");
-  EXPECT_EQ(ReasonOf(scene.meshes[3].usable), "its name is longer than 63 characters");
-  EXPECT_EQ(scene.meshes[3].mesh.name, std::string(63, 'n') + "...");
+  EXPECT_EQ(ReasonOf(scene.meshes[3].usable), "");  // its name cut (mesh_names_test.cpp)
+  EXPECT_EQ(scene.meshes[3].mesh.name, std::string(63, 'n'));
   EXPECT_EQ(ReasonOf(scene.meshes[4].usable), "point 3 has a coordinate that is not a finite number");
 
   ASSERT_EQ(Read("v 0 0 0\no Past\nf 1 1 2\n"), OpenResult::Ok);

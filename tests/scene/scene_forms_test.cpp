@@ -371,7 +371,7 @@ TEST_F(SceneTest, AUtf16ObjWithItsByteOrderMarkReadsAsItsUtf8) {
   EXPECT_EQ(host.log, "");
 }
 
-TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsCannotBeRead) {
+TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsIsCutAndItsLongTextureMapCannotBeRead) {
   MeshSpec t = TriangleMesh("T", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   SceneBuilder b;
   b.Material({std::string(64, 'm'), std::array<std::uint8_t, 3>{1, 2, 3}, std::nullopt, std::nullopt})
@@ -379,7 +379,12 @@ TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsCannotBeRead) {
       .Mesh(t);
   ASSERT_EQ(OpenAsRun(run, WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::Glb, "long")), scene), OpenResult::Ok);
   SourceMaterialPtr material;
-  EXPECT_EQ(FetchMaterial(*scene, std::string(64, 'm'), material), FetchResult::Failed);
+  EXPECT_EQ(FetchMaterial(*scene, std::string(64, 'm'), material), FetchResult::None);
+  EXPECT_EQ(FetchMaterial(*scene, std::string(63, 'm'), material), FetchResult::Ok);
+  ASSERT_TRUE(material);
+  EXPECT_EQ(material->diffuse[2], 3 / 255.0f);
+  EXPECT_EQ(host.log, "Material '" + std::string(64, 'm') + "' is named '" + std::string(63, 'm') + "'\r\n");
+  material.reset();
   EXPECT_EQ(FetchMaterial(*scene, "Maps", material), FetchResult::Failed);
   EXPECT_EQ(FetchMaterial(*scene, "Other", material), FetchResult::None);
   EXPECT_FALSE(material);
