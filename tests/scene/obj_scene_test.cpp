@@ -141,7 +141,7 @@ TEST_F(ObjSceneTest, LibrariesOnlyFromTheScenesFolder) {
   for (const std::string name : {"../m.mtl", "/etc/m.mtl", "sub/../../m.mtl", "C:/m.mtl", "http://x/m.mtl"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Read("mtllib " + name + "\n"), OpenResult::ReadFailed);
-    EXPECT_EQ(why, "material library '" + name + "' is not in the scene's folder");
+    EXPECT_EQ(why, "line 1: material library '" + name + "' is not in the scene's folder");
   }
 }
 
@@ -195,15 +195,15 @@ TEST_F(ObjSceneTest, GroupsBeyondWhatA3dsHoldsAreMalformed) {
                  "o Huge\nf 1 2 3\nv 1e39 0 0\nf 1 2 -1\n"),
             OpenResult::Ok);
   ASSERT_EQ(scene.meshes.size(), 5u);
-  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "a face uses vertex 5 of 4");
-  EXPECT_EQ(ReasonOf(scene.meshes[1].usable), "a face uses texture vertex 2 of 1");
-  EXPECT_EQ(ReasonOf(scene.meshes[2].usable), "a face uses vertex 0 of 4");
+  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "line 6: a face uses vertex 5 of 4");
+  EXPECT_EQ(ReasonOf(scene.meshes[1].usable), "line 8: a face uses texture vertex 2 of 1");
+  EXPECT_EQ(ReasonOf(scene.meshes[2].usable), "line 10: a face uses vertex 0 of 4");
   EXPECT_EQ(ReasonOf(scene.meshes[3].usable), "");  // its name cut (mesh_names_test.cpp)
   EXPECT_EQ(scene.meshes[3].mesh.name, std::string(63, 'n'));
-  EXPECT_EQ(ReasonOf(scene.meshes[4].usable), "point 3 has a coordinate that is not a finite number");
+  EXPECT_EQ(ReasonOf(scene.meshes[4].usable), "line 15: point 3 has a coordinate that is not a finite number");
 
   ASSERT_EQ(Read("v 0 0 0\no Past\nf 1 1 2\n"), OpenResult::Ok);
-  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "a face uses vertex 2 of 1");
+  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "line 3: a face uses vertex 2 of 1");
 
   std::string many = "o Many\n";
   for (int i = 0; i < 65536 / 4 + 1; ++i) many += "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf -4 -3 -2 -1\n";

@@ -243,7 +243,9 @@ TEST_P(UnitScaleTest, APositionScaledPastSinglePrecisionMakesTheMeshMalformed) {
   ASSERT_EQ(OpenAsRun(run, path, scene), OpenResult::Ok);
   SourceMeshPtr mesh;
   EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Failed);
-  EXPECT_EQ(host.log, "Mesh 'Huge' is malformed: point 1 has a coordinate that is not a finite number\r\n");
+  // An OBJ file names the line of the point's "v" statement.
+  const std::string line = GetParam() == SceneForm::Obj ? "line 4: " : "";
+  EXPECT_EQ(host.log, "Mesh 'Huge' is malformed: " + line + "point 1 has a coordinate that is not a finite number\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, UnitScaleTest,
@@ -261,7 +263,7 @@ TEST_F(SceneTest, AGltfOrObjThatCannotBeReadSaysWhyInTheLog) {
   EXPECT_EQ(OpenAsRun(run, dir.File("escape.obj"), scene), OpenResult::ReadFailed);
   EXPECT_EQ(host.log,
             "The scene cannot be read: buffer 0 'lost.bin' is missing or cannot be read\r\n"
-            "The scene cannot be read: material library '../x.mtl' is not in the scene's folder\r\n");
+            "The scene cannot be read: line 1: material library '../x.mtl' is not in the scene's folder\r\n");
   // A missing scene file is no read failure, whatever its extension.
   EXPECT_EQ(OpenAsRun(run, dir.File("missing.glb"), scene), OpenResult::OpenFailed);
 }
