@@ -428,6 +428,17 @@ Outcome CheckStatements(std::string_view text) {
                                      : "it is empty");
 }
 
+// The line (from 1) that byte offset of text is on.
+std::size_t LineAt(std::string_view text, std::size_t offset) {
+  std::size_t number = 0;
+  obj::ForEachLine(text, 0, text.size(), [&](std::string_view, std::size_t begin, std::size_t) {
+    if (begin > offset) return false;
+    ++number;
+    return true;
+  });
+  return number;
+}
+
 // The file's bytes as the UTF-8 text that is parsed: a UTF-8 mark left
 // out, UTF-16 with its mark converted into converted. Fails saying why
 // when they are no OBJ text.
@@ -448,7 +459,7 @@ Outcome ObjText(const RunContext& run, std::string_view bytes, std::string& conv
   if (const std::size_t control = SurveyText(run, text, counts); control != std::string_view::npos) {
     if (!utf16 && text[control] == '\0' && text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
       return Error::Malformed("it looks like UTF-16 text without a byte order mark: save it as UTF-8");
-    if (utf16) return Error::Malformed("its text holds a control character");
+    if (utf16) return LineError(LineAt(text, control), "the text holds a control character");
     return Error::Malformed("it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character");
   }
   return CheckStatements(text);

@@ -249,8 +249,11 @@ TEST_F(ObjSceneTest, AnIndexLeftEmptyAfterASlashIsNone) {
 // "\r\n", "\n" or "\r") and what is wrong there.
 TEST_F(ObjSceneTest, ARefusalNamesItsLineAndWhatIsWrongThere) {
   const std::string head = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n";
-  std::string utf16 = "\xFF\xFE";
-  for (char c : std::string("v 0 0 0\nf 1 0 2\n")) utf16 += std::string{c, '\0'};
+  auto utf16 = [](const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
   const struct {
     std::string text;
     std::size_t line;
@@ -265,7 +268,8 @@ TEST_F(ObjSceneTest, ARefusalNamesItsLineAndWhatIsWrongThere) {
       {head + "p 0\n", 5, "the corner '0' names no vertex"},
       {head + "vw 1 0 0.5 -2 0.5\n", 5, "the joint '-2' of the vertex weights is negative or no number"},
       {"v 0 0 0\r\nv 1 0 0\rv 0 1 0\n\r\nf 1 2 0\n", 5, "the corner '0' names no vertex"},
-      {utf16, 2, "the corner '0' names no vertex"},
+      {utf16("v 0 0 0\nf 1 0 2\n"), 2, "the corner '0' names no vertex"},
+      {utf16("v 0 0 0\r\nv 1 \x01 0\n"), 2, "the text holds a control character"},
       {"mtllib scene.mtl\n# up\nmtllib ../up.mtl\n", 3, "material library '../up.mtl' is not in the scene's folder"},
   };
   WriteBytes(dir.File("scene.mtl"), "newmtl Oak\n");
