@@ -189,7 +189,8 @@ std::string CornerFaultText(const CornersRead& read, const char* end) {
   const char* what = read.fault == CornersRead::Fault::Vertex      ? "vertex"
                      : read.fault == CornersRead::Fault::TexVertex ? "texture vertex"
                                                                    : "normal";
-  return "the corner '" + DisplayText(std::string_view(read.corner, std::size_t(WordEnd(read.corner, end) - read.corner))) +
+  const char* corner = SkipBlanks(read.corner, end);
+  return "the corner '" + DisplayText(std::string_view(corner, std::size_t(WordEnd(corner, end) - corner))) +
          "' names no " + what;
 }
 

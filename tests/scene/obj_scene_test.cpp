@@ -265,7 +265,7 @@ TEST_F(ObjSceneTest, ARefusalNamesItsLineAndWhatIsWrongThere) {
       {head + "f 1/1/1 2/1/x 3/1/1\n", 5, "the corner '2/1/x' names no normal"},
       {head + "f 1//0 2//1 3//1\n", 5, "the corner '1//0' names no normal"},
       {head + "# a comment\n\nl 1 0\n", 7, "the corner '0' names no vertex"},
-      {head + "p 0\n", 5, "the corner '0' names no vertex"},
+      {head + "p  0\n", 5, "the corner '0' names no vertex"},
       {head + "vw 1 0 0.5 -2 0.5\n", 5, "the joint '-2' of the vertex weights is negative or no number"},
       {"v 0 0 0\r\nv 1 0 0\rv 0 1 0\n\r\nf 1 2 0\n", 5, "the corner '0' names no vertex"},
       {utf16("v 0 0 0\nf 1 0 2\n"), 2, "the corner '0' names no vertex"},
