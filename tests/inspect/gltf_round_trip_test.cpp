@@ -175,12 +175,13 @@ TEST(GltfRoundTripTest, ABuildingComesBackFromItsSidesAndObjects) {
 
 TEST(GltfRoundTripTest, TheReadmeRoundTripRunsAfterTheQuickStart) {
   const std::string readme = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/README.md");
+  const std::string guide = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/docs/back-to-the-modeller.md");
   TempDir top;
   // A copy, not a link: making links needs a privilege on Windows.
   std::filesystem::copy(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"),
                         std::filesystem::copy_options::recursive);
-  std::vector<std::string> commands = CommandsUnder(readme, "## Converting from the command line");
-  const std::vector<std::string> back = CommandsUnder(readme, "## Back to the modeller: brix-inspect --gltf");
+  std::vector<std::string> commands = CommandsUnder(readme, "## The four runs");
+  const std::vector<std::string> back = CommandsUnder(guide, "## The round trip");
   ASSERT_EQ(back.size(), 4u);
   commands.insert(commands.end(), back.begin(), back.end());
   for (const std::string& command : commands) {
