@@ -5,6 +5,8 @@
 // a line ends at "\n", "\r" or "\r\n"; blanks are " " and "\t"; an index is
 // read as atoi reads it, 1-based, or relative to the vertices read so far
 // when negative; a number that cannot be read is the statement's default.
+// One rule is Blender's instead: an index left empty after its "/" is none,
+// where tinyobjloader took the next corner's number for it.
 #pragma once
 
 #include <cstddef>
