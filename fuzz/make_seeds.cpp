@@ -313,6 +313,16 @@ std::vector<Seed> ObjSeeds() {
        "s off\nl 1 2\no Relative\nusemtl\nf -4 -3 -2\n"
        "BRIXMTL"
        "newmtl Oak\nKd 0.5 0.25 1\nmap_Kd -o 0 0 oak.bmp\n"},
+      // Indexes left empty after a "/", and names longer than 63 bytes.
+      {"empty_indexes.obj",
+       "mtllib scene.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n"
+       "g Top_Cube.002_None_Top_Cube.002_None_bottom_Cube.002_None_Top_Cube.002_None_Mat.001\n"
+       "usemtl Varnished_Oak_Varnished_Oak_Varnished_Oak_Varnished_Oak_Varnished_Oak\n"
+       "f 1/ 2/ 3/ 4/\nf 1// 2// 3//\nf 1/1/ 2/1/ 3/1/\n"
+       "g Top_Cube.002_None_Top_Cube.002_None_bottom_Cube.002_None_Top_Cube.002_None_Mat.002\n"
+       "f 1/\t2/ 3/\r\n"
+       "BRIXMTL"
+       "newmtl Varnished_Oak_Varnished_Oak_Varnished_Oak_Varnished_Oak_Varnished_Oak\nKd 0.5 0.25 1\n"},
   };
 }
 

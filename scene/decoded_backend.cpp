@@ -1,5 +1,7 @@
 #include "scene/decoded_backend.h"
 
+#include "scene/mesh_names.h"
+
 namespace brix {
 namespace {
 
@@ -15,6 +17,7 @@ public:
     mesh = entry.mesh;
     Outcome usable = entry.usable;
     if (usable && decoded_.decodeMesh) usable = decoded_.decodeMesh(index, mesh);
+    mesh.materialName = GivenMaterialName(decoded_, mesh.materialName);
     if (!usable) return AtMesh(std::move(usable.error()), path, mesh.name);
     return {};
   }

@@ -57,7 +57,6 @@ Outcome CheckSceneNames(SourceMesh& mesh) {
     mesh.name = mesh.name.substr(0, kMaxSceneNameLength) + "...";
     return Error::Malformed("its name is longer than 63 characters");
   }
-  if (mesh.materialName.size() > kMaxSceneNameLength) return Error::Malformed("a material group cannot be read");
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/result.h"
@@ -44,6 +45,9 @@ struct DecodedScene {
   std::vector<NodeLink> nodeLinks;
   // What the reader left out or changed, in the order it did.
   std::vector<SceneNote> notes;
+  // The name each material named too long for a scene is given, by its name
+  // in the file (scene/mesh_names.h).
+  std::unordered_map<std::string, std::string> materialNames;
   // Set by a reader that decodes a mesh only when it is fetched (glTF, where
   // any number of nodes may place one mesh, so that decoding them all at
   // once is bounded by nothing): fills a copy of meshes[index], or gives
@@ -85,8 +89,10 @@ const SourceMaterial* FindDecodedMaterial(const DecodedScene& scene, std::string
 // file and the mesh.
 
 // Fails for a mesh named longer than the 3DS reader takes ("its name is
-// longer than 63 characters", the name then cut as that reader logs it), or
-// for a material name that long.
+// longer than 63 characters", the name then cut as that reader logs it):
+// a mesh named by NameDecodedMeshes (scene/mesh_names.h) never is. A
+// material name of any length passes: the naming gives it the name the
+// scene holds (GivenMaterialName) when the mesh is fetched.
 Outcome CheckSceneNames(SourceMesh& mesh);
 
 // Fills mesh.faces from three corners per triangle, after checking the mesh

@@ -27,11 +27,13 @@ std::string FileSafe(std::string_view name) {
 }
 
 // The first bytes of text, at most limit of them, never ending inside a
-// UTF-8 character.
+// UTF-8 character (of at most four bytes: bytes that are no UTF-8 are cut
+// where they fall).
 std::string CutTo(std::string text, std::size_t limit) {
   if (text.size() <= limit) return text;
   std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  while (end > 0 && limit - end < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) end = limit;
   text.resize(end);
   return text;
 }
@@ -63,6 +65,36 @@ private:
   std::unordered_map<std::string, std::size_t> next_;
 };
 
+// The name a name longer than kMaxSceneNameLength is given: cut to that
+// length, and suffixed as a name given twice is where the cut name is given
+// already or an author gave it to another.
+std::string GiveCut(const std::string& name, NameSet& given, const NameSet& authored) {
+  std::string cut = CutTo(name, kMaxSceneNameLength);
+  if (given.Has(cut) || authored.Has(cut)) return given.TakeSuffixed(cut, authored);
+  given.Take(cut);
+  return cut;
+}
+
+// Gives each material named longer than kMaxSceneNameLength the name of
+// GiveCut among the materials' names, adding a MaterialRenamed note for it
+// and entering it into scene.materialNames. Materials of one name keep one
+// name: the first of them is the one found.
+void NameDecodedMaterials(DecodedScene& scene) {
+  NameSet authored;
+  for (const SourceMaterial& material : scene.materials)
+    if (material.name.size() <= kMaxSceneNameLength) authored.Take(material.name);
+  NameSet given;
+  for (SourceMaterial& material : scene.materials) {
+    if (material.name.size() <= kMaxSceneNameLength) continue;
+    auto [entry, fresh] = scene.materialNames.try_emplace(material.name);
+    if (fresh) {
+      entry->second = GiveCut(material.name, given, authored);
+      scene.notes.push_back({SceneNote::Kind::MaterialRenamed, material.name, entry->second, 0});
+    }
+    material.name = entry->second;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> UniqueMeshNames(const std::vector<std::string>& names, std::string_view sceneName) {
@@ -74,16 +106,23 @@ std::vector<std::string> UniqueMeshNames(const std::vector<std::string>& names, 
   result.reserve(names.size());
   NameSet authored;  // every name as its author gave it, made file-safe
   for (const std::string& name : names) {
-    result.push_back(name.size() > kMaxSceneNameLength ? name : name.empty() ? fallback : FileSafe(name));
-    if (name.size() <= kMaxSceneNameLength && !IsMarker(result.back())) authored.Take(result.back());
+    result.push_back(name.empty() ? fallback : FileSafe(name));
+    if (result.back().size() <= kMaxSceneNameLength && !IsMarker(result.back())) authored.Take(result.back());
   }
   NameSet given;
   for (std::string& name : result) {
-    if (name.size() > kMaxSceneNameLength || IsMarker(name)) continue;
-    if (!given.Has(name)) given.Take(name);
+    if (IsMarker(name)) name = CutTo(std::move(name), kMaxSceneNameLength);
+    else if (name.size() > kMaxSceneNameLength) name = GiveCut(name, given, authored);
+    else if (!given.Has(name)) given.Take(name);
     else name = given.TakeSuffixed(name, authored);
   }
   return result;
+}
+
+std::string GivenMaterialName(const DecodedScene& scene, const std::string& name) {
+  if (name.size() <= kMaxSceneNameLength) return name;
+  const auto given = scene.materialNames.find(name);
+  return given == scene.materialNames.end() ? std::string() : given->second;
 }
 
 void NameDecodedMeshes(std::string_view scenePath, DecodedScene& scene) {
@@ -98,6 +137,9 @@ void NameDecodedMeshes(std::string_view scenePath, DecodedScene& scene) {
     scene.notes.push_back({SceneNote::Kind::MeshRenamed, names[i], given[i], 0});
     scene.meshes[i].mesh.name = given[i];
   }
+  NameDecodedMaterials(scene);
+  for (DecodedMesh& decoded : scene.meshes)
+    decoded.mesh.materialName = GivenMaterialName(scene, decoded.mesh.materialName);
 
   if (scene.nodeLinks.size() != scene.nodes.size()) return;
   // A node that places no mesh must not share a mesh's name: a joint would

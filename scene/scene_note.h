@@ -14,6 +14,7 @@ struct SceneNote {
     LibraryUnreadable,      // OBJ: material library `name` cannot be read
     LibraryOutside,         // OBJ: material library `name` leads outside the scene's folder
     MeshRenamed,            // mesh `name` is given the name `given` (scene/mesh_names.h)
+    MaterialRenamed,        // material `name` is given the name `given` (scene/mesh_names.h)
   };
   Kind kind = Kind::MeshRenamed;
   std::string name;

@@ -3,6 +3,7 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +35,14 @@ constexpr std::size_t kMaxLibraryBytes = std::size_t(64) << 20;
 
 std::string Num(std::size_t n) { return FormatCount(n); }
 
+// What is wrong on a line of the file (from 1), said as "line N: what".
+Error LineError(std::size_t line, const std::string& what) {
+  Error error = Error::Malformed("line " + Num(line) + ": " + what);
+  error.place = ErrorPlace::Line;
+  error.position = line;
+  return error;
+}
+
 // Reads "mtllib" files from the scene's folder and below only, within a
 // byte budget.
 class FolderMaterialReader final : public tinyobj::MaterialReader {
@@ -45,7 +54,7 @@ public:
                   std::map<std::string, int>* byName, std::string* warn, std::string* err) override {
     if (!IsLocalFileName(name)) {
       if (refused_)
-        refused_ = Error::Malformed("material library '" + DisplayText(name) + "' is not in the scene's folder");
+        refused_ = LineError(line_, "material library '" + DisplayText(name) + "' is not in the scene's folder");
       return false;
     }
     Result<FileBytes> read = ReadFileBytesBeneath(directory_, name, budget_, linked_);
@@ -65,6 +74,8 @@ public:
     return true;
   }
 
+  // The line of the "mtllib" statement whose libraries are read next.
+  void SetLine(std::size_t line) { line_ = line; }
   // Fails with the first library refused, which makes the scene unreadable.
   const Outcome& refused() const { return refused_; }
   // Each library that could not be read, and whether it leads outside the folder.
@@ -76,6 +87,7 @@ private:
   std::string linked_;  // where the scene file's own links lead, when elsewhere
   ObjMemoryBudget* memory_;
   std::size_t budget_ = kMaxLibraryBytes;
+  std::size_t line_ = 0;
   Outcome refused_;
   std::vector<std::pair<std::string, bool>> unreadable_;
 };
@@ -88,6 +100,7 @@ std::string GroupName(std::string name) {
 // A group of the file that holds a face of three corners or more: a mesh.
 struct Segment {
   std::size_t begin = 0, end = 0;                // its lines, from its first face on
+  std::size_t firstLine = 0;                     // the line number of begin
   std::uint32_t positions = 0, texVertices = 0;  // read before it
   int material = -1;                             // of its first face: an index of the materials
 };
@@ -133,48 +146,93 @@ struct GroupFaces {
   std::vector<std::uint32_t> sizes;
 };
 
-bool ReadGroupFaces(const ObjSource& source, const Segment& segment, GroupFaces& faces) {
+// Reads the group's faces, each corner checked against the file's
+// positions and texture vertices; fails naming the line of the first face
+// that cannot be used.
+Outcome ReadGroupFaces(const ObjSource& source, const Segment& segment, GroupFaces& faces) {
+  const std::size_t positionCount = source.positions.size() / 3, texCount = source.texVertices.size() / 2;
   long long positions = segment.positions, texVertices = segment.texVertices;
-  bool readable = true;
+  std::size_t lineNumber = segment.firstLine;
+  Outcome result;
   obj::ForEachLine(source.text, segment.begin, segment.end, [&](std::string_view line, std::size_t, std::size_t) {
     switch (obj::StatementOf(line)) {
       case obj::Statement::Vertex: ++positions; break;
       case obj::Statement::TexVertex: ++texVertices; break;
       case obj::Statement::Face: {
         const std::size_t first = faces.keys.size();
-        readable = obj::ReadCorners(line.data() + 2, line.data() + line.size(), true, positions, texVertices,
-                                    [&](long long position, long long texVertex) {
-                                      faces.keys.push_back({int(position), int(std::max(texVertex, -1LL))});
-                                    });
+        const char* end = line.data() + line.size();
+        const obj::CornersRead read =
+            obj::ReadCorners(line.data() + 2, end, true, positions, texVertices, [&](long long p, long long t) {
+              faces.keys.push_back({int(p), int(std::max(t, -1LL))});
+            });
+        if (!read) {
+          result = LineError(lineNumber, obj::CornerFaultText(read, end));
+          break;
+        }
         const std::size_t corners = faces.keys.size() - first;
-        if (corners < 3) faces.keys.resize(first);  // not a polygon: left out
-        else faces.sizes.push_back(std::uint32_t(corners));
+        if (corners < 3) {
+          faces.keys.resize(first);  // not a polygon: left out
+          break;
+        }
+        if (corners > 255) {
+          result = LineError(lineNumber, "a face has more than 255 corners");
+          break;
+        }
+        for (std::size_t k = first; k < faces.keys.size() && result; ++k) {
+          const Key& key = faces.keys[k];
+          if (key.first < 0 || std::size_t(key.first) >= positionCount)
+            result = LineError(lineNumber, "a face uses vertex " + FormatInt(std::int64_t(key.first) + 1) + " of " +
+                                               Num(positionCount));
+          else if (key.second >= 0 && std::size_t(key.second) >= texCount)
+            result = LineError(lineNumber, "a face uses texture vertex " + FormatInt(std::int64_t(key.second) + 1) +
+                                               " of " + Num(texCount));
+        }
+        faces.sizes.push_back(std::uint32_t(corners));
         break;
       }
       default: break;
     }
-    return readable;
+    ++lineNumber;
+    return result.ok();
   });
-  return readable;
+  return result;
+}
+
+// The line of the "v" statement of position index (0-based) of the file.
+std::size_t LineOfPosition(std::string_view text, std::size_t index) {
+  std::size_t lineNumber = 1, found = 0, seen = 0;
+  obj::ForEachLine(text, 0, text.size(), [&](std::string_view line, std::size_t, std::size_t) {
+    if (obj::StatementOf(line) == obj::Statement::Vertex && seen++ == index) {
+      found = lineNumber;
+      return false;
+    }
+    ++lineNumber;
+    return true;
+  });
+  return found;
+}
+
+// Fails, naming the line of its "v" statement, for the first vertex of
+// mesh with a coordinate that is no finite number (positionOf(i) gives the
+// position index of vertex i).
+template <typename PositionOf>
+Outcome CheckFiniteVertices(const ObjSource& source, const SourceMesh& mesh, PositionOf positionOf) {
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector3& p = mesh.vertices[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return LineError(LineOfPosition(source.text, positionOf(i)),
+                       "point " + Num(i) + " has a coordinate that is not a finite number");
+  }
+  return {};
 }
 
 // The geometry of one group's mesh, whose names are set.
 Outcome DecodeGroup(const ObjSource& source, const Segment& segment, SourceMesh& out) {
   GroupFaces faces;
-  if (!ReadGroupFaces(source, segment, faces)) return Error::Malformed("a face cannot be read");
-  for (std::uint32_t n : faces.sizes)
-    if (n > 255) return Error::Malformed("a face has more than 255 corners");
-  const std::size_t positions = source.positions.size() / 3, texVerts = source.texVertices.size() / 2;
+  if (Outcome read = ReadGroupFaces(source, segment, faces); !read) return read;
   const std::vector<Key>& keys = faces.keys;
   bool anyTexture = false;
-  for (const Key& key : keys) {
-    if (key.first < 0 || std::size_t(key.first) >= positions)
-      return Error::Malformed("a face uses vertex " + FormatInt(std::int64_t(key.first) + 1) + " of " + Num(positions));
-    if (key.second >= 0 && std::size_t(key.second) >= texVerts)
-      return Error::Malformed("a face uses texture vertex " + FormatInt(std::int64_t(key.second) + 1) + " of " +
-                              Num(texVerts));
-    anyTexture = anyTexture || key.second >= 0;
-  }
+  for (const Key& key : keys) anyTexture = anyTexture || key.second >= 0;
   const double unitScale = source.unitScale;
   auto addVertex = [&](const Key& key) {
     const std::size_t p = std::size_t(key.first) * 3;
@@ -230,6 +288,14 @@ Outcome DecodeGroup(const ObjSource& source, const Segment& segment, SourceMesh&
       for (std::size_t i = 0; i < span; ++i)
         if (texOf[i] != kUnused) addVertex({low + int(i), texOf[i]});
       addFans([&](std::size_t corner) { return rank[std::size_t(keys[corner].first - low)]; });
+      if (Outcome finite = CheckFiniteVertices(source, out,
+                                               [&](std::size_t vertex) {
+                                                 std::size_t i = 0;
+                                                 while (texOf[i] == kUnused || rank[i] != vertex) ++i;
+                                                 return std::size_t(low) + i;
+                                               });
+          !finite)
+        return finite;
       return FinishMesh(out, triangles);
     }
   }
@@ -244,6 +310,10 @@ Outcome DecodeGroup(const ObjSource& source, const Segment& segment, SourceMesh&
   addFans([&](std::size_t corner) {
     return std::uint32_t(std::lower_bound(vertices.begin(), vertices.end(), keys[corner]) - vertices.begin());
   });
+  if (Outcome finite =
+          CheckFiniteVertices(source, out, [&](std::size_t vertex) { return std::size_t(vertices[vertex].first); });
+      !finite)
+    return finite;
   return FinishMesh(out, triangles);
 }
 
@@ -259,6 +329,7 @@ struct Event {
   enum Kind : std::uint8_t { Group, Object, UseMaterial, Library, Face };
   std::size_t line = 0;                          // where its line starts
   std::size_t next = 0;                          // where the line after it starts
+  std::size_t lineIndex = 0;                     // lines of the part before its line
   std::uint32_t positions = 0, texVertices = 0;  // read in the part before its line
   Kind kind = Group;
 };
@@ -266,7 +337,10 @@ struct Event {
 struct PartScan {
   std::vector<Event> events;
   std::uint32_t positions = 0, texVertices = 0;
-  bool unreadable = false;  // a statement that makes the whole file unreadable; the part ends before it
+  std::size_t lines = 0;  // the lines of the part, up to the unreadable one
+  // What is wrong with a statement that makes the whole file unreadable,
+  // on line `lines` of the part (from 0); the part ends before it.
+  std::string unreadable;
 };
 
 // The parts of text, each ending after a "\n" (or at the text's end).
@@ -354,6 +428,17 @@ Outcome CheckStatements(std::string_view text) {
                                      : "it is empty");
 }
 
+// The line (from 1) that byte offset of text is on.
+std::size_t LineAt(std::string_view text, std::size_t offset) {
+  std::size_t number = 0;
+  obj::ForEachLine(text, 0, text.size(), [&](std::string_view, std::size_t begin, std::size_t) {
+    if (begin > offset) return false;
+    ++number;
+    return true;
+  });
+  return number;
+}
+
 // The file's bytes as the UTF-8 text that is parsed: a UTF-8 mark left
 // out, UTF-16 with its mark converted into converted. Fails saying why
 // when they are no OBJ text.
@@ -374,7 +459,7 @@ Outcome ObjText(const RunContext& run, std::string_view bytes, std::string& conv
   if (const std::size_t control = SurveyText(run, text, counts); control != std::string_view::npos) {
     if (!utf16 && text[control] == '\0' && text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'))
       return Error::Malformed("it looks like UTF-16 text without a byte order mark: save it as UTF-8");
-    if (utf16) return Error::Malformed("its text holds a control character");
+    if (utf16) return LineError(LineAt(text, control), "the text holds a control character");
     return Error::Malformed("it is no text: byte " + Num(BomLength(encoding) + control) + " is a control character");
   }
   return CheckStatements(text);
@@ -388,23 +473,27 @@ PartScan ScanPart(std::string_view text, std::size_t begin, std::size_t end) {
   PartScan scan;
   bool faceWanted = true;  // a first face after the last event is still to be noted
   auto note = [&](Event::Kind kind, std::size_t line, std::size_t next) {
-    scan.events.push_back({line, next, scan.positions, scan.texVertices, kind});
+    scan.events.push_back({line, next, scan.lines, scan.positions, scan.texVertices, kind});
+  };
+  auto check = [&](const obj::CornersRead& read, const char* lineEnd) {
+    if (!read) scan.unreadable = obj::CornerFaultText(read, lineEnd);
+    return bool(read);
   };
   obj::ForEachLine(text, begin, end, [&](std::string_view line, std::size_t at, std::size_t next) {
     const char* lineEnd = line.data() + line.size();
     switch (obj::StatementOf(line)) {
       case obj::Statement::Vertex: ++scan.positions; break;
       case obj::Statement::TexVertex: ++scan.texVertices; break;
-      case obj::Statement::Weights: scan.unreadable = !obj::WeightsReadable(line.substr(3)); break;
+      case obj::Statement::Weights: scan.unreadable = obj::WeightsFault(line.substr(3)); break;
       case obj::Statement::Line:
       case obj::Statement::Point:
-        scan.unreadable = !obj::ReadCorners(line.data() + 2, lineEnd, false, 0, 0, [](long long, long long) {});
+        check(obj::ReadCorners(line.data() + 2, lineEnd, false, 0, 0, [](long long, long long) {}), lineEnd);
         break;
       case obj::Statement::Face: {
         std::size_t corners = 0;
-        scan.unreadable =
-            !obj::ReadCorners(line.data() + 2, lineEnd, true, 0, 0, [&](long long, long long) { ++corners; });
-        if (!scan.unreadable && corners >= 3 && faceWanted) {
+        const bool read = check(
+            obj::ReadCorners(line.data() + 2, lineEnd, true, 0, 0, [&](long long, long long) { ++corners; }), lineEnd);
+        if (read && corners >= 3 && faceWanted) {
           note(Event::Face, at, next);
           faceWanted = false;
         }
@@ -416,7 +505,9 @@ PartScan ScanPart(std::string_view text, std::size_t begin, std::size_t end) {
       case obj::Statement::Object: note(Event::Object, at, next), faceWanted = true; break;
       default: break;
     }
-    return !scan.unreadable;
+    if (!scan.unreadable.empty()) return false;
+    ++scan.lines;
+    return true;
   });
   return scan;
 }
@@ -477,13 +568,13 @@ Outcome ReadObj(const RunContext& run, const std::string& path, std::string_view
     // the material libraries, read as their lines come.
     std::string warn, err;
     std::uint64_t positions = 0, texVertices = 0;
+    std::size_t linesBefore = 0;  // the lines of the parts before the one read
     std::vector<std::pair<std::uint64_t, std::uint64_t>> partStarts;
     Segment open;
     bool openHasFace = false;
     std::string openName;
     std::vector<std::string> names;
     int material = -1;
-    bool unreadable = false;
     auto close = [&](std::size_t end) {
       if (openHasFace) {
         open.end = end;
@@ -491,10 +582,11 @@ Outcome ReadObj(const RunContext& run, const std::string& path, std::string_view
         names.push_back(GroupName(std::move(openName)));
       }
     };
-    for (std::size_t i = 0; i < scans.size() && !unreadable; ++i) {
+    for (std::size_t i = 0; i < scans.size(); ++i) {
       partStarts.push_back({positions, texVertices});
       for (const Event& event : scans[i].events) {
         const std::string_view line = EventLine(text, event);
+        const std::size_t lineNumber = linesBefore + event.lineIndex + 1;
         switch (event.kind) {
           case Event::Group:
           case Event::Object:
@@ -509,6 +601,7 @@ Outcome ReadObj(const RunContext& run, const std::string& path, std::string_view
             break;
           }
           case Event::Library:
+            libraries.SetLine(lineNumber);
             for (const std::string& name : obj::LibraryNames(line)) {
               if (librariesRead.count(name)) continue;
               if (libraries(name, &materials, &materialIds, &warn, &err)) {
@@ -522,6 +615,7 @@ Outcome ReadObj(const RunContext& run, const std::string& path, std::string_view
               // The mesh is read from its first face on: the lines before
               // it add nothing but the vertex counts, known here.
               open.begin = event.line;
+              open.firstLine = lineNumber;
               open.positions = std::uint32_t(positions + event.positions);
               open.texVertices = std::uint32_t(texVertices + event.texVertices);
               open.material = material;
@@ -532,9 +626,9 @@ Outcome ReadObj(const RunContext& run, const std::string& path, std::string_view
       }
       positions += scans[i].positions;
       texVertices += scans[i].texVertices;
-      unreadable = scans[i].unreadable;
+      if (!scans[i].unreadable.empty()) return LineError(linesBefore + scans[i].lines + 1, scans[i].unreadable);
+      linesBefore += scans[i].lines;
     }
-    if (unreadable) return Error::Malformed("it is no readable OBJ file");
     close(text.size());
     scans = std::vector<PartScan>();
     if (!libraries.refused()) return libraries.refused();
@@ -564,7 +658,6 @@ Outcome ReadObj(const RunContext& run, const std::string& path, std::string_view
       decoded.mesh.name = std::move(names[i]);
       const int id = source.segments[i].material;
       if (id >= 0 && std::size_t(id) < materials.size()) decoded.mesh.materialName = materials[std::size_t(id)].name;
-      decoded.usable = CheckSceneNames(decoded.mesh);
       scene.meshes.push_back(std::move(decoded));
     }
     NameDecodedMeshes(path, scene);

@@ -28,7 +28,10 @@ namespace brix {
 // out) or UTF-16 with its byte order mark, converted to UTF-8. A scene
 // that cannot be read (empty, nothing but comments, no OBJ statement, no
 // text, UTF-32) is a Malformed error saying why, one that does not fit into
-// memory an OutOfMemory error.
+// memory an OutOfMemory error; where a line is at fault (a corner that
+// cannot be read, a material library outside the folder, and for a mesh a
+// face it cannot use) the reason starts "line N: " and the error's place
+// is that line.
 // The meshes' geometry is decoded here, into scene.meshes.
 Outcome ReadObjScene(const RunContext& run, const std::string& path, std::string_view bytes, DecodedScene& scene);
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/display_text.h"
+
 namespace brix::obj {
 namespace {
 
@@ -183,17 +185,29 @@ double ReadReal(const char** at, const char* end, double fallback) {
   return value;
 }
 
-bool WeightsReadable(std::string_view words) {
+std::string CornerFaultText(const CornersRead& read, const char* end) {
+  const char* what = read.fault == CornersRead::Fault::Vertex      ? "vertex"
+                     : read.fault == CornersRead::Fault::TexVertex ? "texture vertex"
+                                                                   : "normal";
+  const char* corner = SkipBlanks(read.corner, end);
+  return "the corner '" + DisplayText(std::string_view(corner, std::size_t(WordEnd(corner, end) - corner))) +
+         "' names no " + what;
+}
+
+std::string WeightsFault(std::string_view words) {
   const char* at = words.data();
   const char* end = at + words.size();
   at = WordEnd(SkipBlanks(at, end), end);  // the vertex
   while (at < end) {
+    const char* word = SkipBlanks(at, end);
     const float joint = float(ReadReal(&at, end, -1.0));
     ReadReal(&at, end, -1.0);  // its weight
-    if (joint < 0.0f) return false;
+    if (joint < 0.0f)
+      return "the joint '" + DisplayText(std::string_view(word, std::size_t(WordEnd(word, end) - word))) +
+             "' of the vertex weights is negative or no number";
     while (at < end && (IsBlank(*at) || *at == '\r')) ++at;
   }
-  return true;
+  return {};
 }
 
 std::string GroupStatementName(std::string_view line) {

@@ -5,6 +5,8 @@
 // a line ends at "\n", "\r" or "\r\n"; blanks are " " and "\t"; an index is
 // read as atoi reads it, 1-based, or relative to the vertices read so far
 // when negative; a number that cannot be read is the statement's default.
+// One rule is Blender's instead: an index left empty after its "/" is none,
+// where tinyobjloader took the next corner's number for it.
 #pragma once
 
 #include <cstddef>
@@ -67,19 +69,35 @@ Statement StatementOf(std::string_view& line);
 // number; *at moves past the word.
 double ReadReal(const char** at, const char* end, double fallback);
 
+// Which index of a corner of a face, line or point statement cannot be
+// read (it is 0 or no number), and where the corner starts.
+struct CornersRead {
+  enum class Fault { None, Vertex, TexVertex, Normal };
+  Fault fault = Fault::None;
+  const char* corner = nullptr;
+  explicit operator bool() const { return fault == Fault::None; }
+};
+
 // The corners of a face, line or point statement's words (after its first
 // word and the blank after it), each as a position and a texture vertex
 // index (0-based, -1 for none), read against the counts of positions and
 // texture vertices read before its line; visit(position, texVertex) for
-// each. False when a corner cannot be read (an index of 0 or none at all),
-// which makes the whole file unreadable.
+// each. A corner is "v", "v/vt", "v/vt/vn" or "v//vn"; an index left empty
+// before the corner's end ("v/", "v//", "v/vt/") is none, as Blender reads
+// it. Fails at the first corner that cannot be read, which makes the whole
+// file unreadable.
 template <typename Visit>
-bool ReadCorners(const char* at, const char* end, bool faceBlanks, long long positions, long long texVertices,
-                 Visit visit);
+CornersRead ReadCorners(const char* at, const char* end, bool faceBlanks, long long positions,
+                        long long texVertices, Visit visit);
 
-// False for a "vw" statement that gives a negative joint, which makes the
-// whole file unreadable.
-bool WeightsReadable(std::string_view words);
+// What is wrong with the corner a failed ReadCorners names, the line
+// ending at end: "the corner '0/1' names no vertex" (or "no texture
+// vertex", "no normal").
+std::string CornerFaultText(const CornersRead& read, const char* end);
+
+// Empty for a "vw" statement's words that are sound, else what is wrong
+// with them (a negative joint), which makes the whole file unreadable.
+std::string WeightsFault(std::string_view words);
 
 // The name a "g" statement gives (its words after the first, joined by one
 // blank), or an "o" statement (the rest of its line after "o" and a blank).
@@ -107,44 +125,57 @@ inline const char* IndexEnd(const char* at, const char* end) {
   while (at < end && *at != '/' && *at != ' ' && *at != '\t' && *at != '\r') ++at;
   return at;
 }
+// True where an index after a "/" is left empty: the corner ends there.
+inline bool IndexEmpty(const char* at, const char* end) {
+  return at == end || *at == ' ' || *at == '\t' || *at == '\r';
+}
 // A 1-based or relative index made 0-based; false for 0.
 inline bool FixIndex(int index, long long count, long long& out) {
   if (index == 0) return false;
   out = index > 0 ? index - 1 : count + index;
   return true;
 }
+// Reads the normal index at at, if one is given; false when it is 0 or no
+// number.
+inline bool SkipNormal(const char*& at, const char* end) {
+  if (IndexEmpty(at, end)) return true;
+  long long normal = -1;
+  if (!FixIndex(ReadIndex(at, end), 0, normal)) return false;
+  at = IndexEnd(at, end);
+  return true;
+}
 }  // namespace detail
 
 template <typename Visit>
-bool ReadCorners(const char* at, const char* end, bool faceBlanks, long long positions, long long texVertices,
-                 Visit visit) {
+CornersRead ReadCorners(const char* at, const char* end, bool faceBlanks, long long positions,
+                        long long texVertices, Visit visit) {
   using namespace detail;
+  using Fault = CornersRead::Fault;
   if (faceBlanks)
     while (at < end && (*at == ' ' || *at == '\t')) ++at;
   while (at < end) {
-    long long position = -1, texVertex = -1, normal = -1;
-    if (!FixIndex(ReadIndex(at, end), positions, position)) return false;
+    const char* corner = at;
+    long long position = -1, texVertex = -1;
+    if (!FixIndex(ReadIndex(at, end), positions, position)) return {Fault::Vertex, corner};
     at = IndexEnd(at, end);
     if (at < end && *at == '/') {
       ++at;
       if (at < end && *at == '/') {
         ++at;
-        if (!FixIndex(ReadIndex(at, end), 0, normal)) return false;
-        at = IndexEnd(at, end);
-      } else {
-        if (!FixIndex(ReadIndex(at, end), texVertices, texVertex)) return false;
+        if (!SkipNormal(at, end)) return {Fault::Normal, corner};
+      } else if (!IndexEmpty(at, end)) {
+        if (!FixIndex(ReadIndex(at, end), texVertices, texVertex)) return {Fault::TexVertex, corner};
         at = IndexEnd(at, end);
         if (at < end && *at == '/') {
           ++at;
-          if (!FixIndex(ReadIndex(at, end), 0, normal)) return false;
-          at = IndexEnd(at, end);
+          if (!SkipNormal(at, end)) return {Fault::Normal, corner};
         }
       }
     }
     visit(position, texVertex);
     while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) ++at;
   }
-  return true;
+  return {};
 }
 
 }  // namespace brix::obj

@@ -245,7 +245,10 @@ TEST(SceneFormsTest, UnitScaleThatTakesAPositionBeyondSinglePrecisionFailsThatSc
     EXPECT_EQ(tiny.exitStatus, 0) << tiny.out << tiny.err;
     const ProgramResult huge = RunConvert({"--srf", "--unit-scale", "1e300", "-o", "out", scene}, top.path());
     EXPECT_EQ(huge.exitStatus, 1);
-    EXPECT_NE(huge.out.find("Mesh 'tri' is malformed: point 1 has a coordinate that is not a finite number\n"
+    // An OBJ file names the line of the point's "v" statement too.
+    const std::string line = form == SceneForm::Obj ? "line 4: " : "";
+    EXPECT_NE(huge.out.find("Mesh 'tri' is malformed: " + line +
+                            "point 1 has a coordinate that is not a finite number\n"
                             ">>Import or creation FAILED!\n"),
               std::string::npos)
         << huge.out;

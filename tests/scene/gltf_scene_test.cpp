@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/recording_host.h"
+#include "scene/decoded_backend.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
 #include "tests/support/platform_skips.h"
@@ -437,12 +438,46 @@ TEST_F(GltfSceneTest, MeshesBeyondWhatA3dsHoldsAreMalformed) {
   ASSERT_EQ(scene.meshes.size(), 6u);
   EXPECT_EQ(Problem(0), "face 0 uses vertex 3 of 3");
   EXPECT_EQ(Problem(1), "it has 65536 vertices, more than 65535");
-  EXPECT_EQ(Problem(2), "its name is longer than 63 characters");
+  EXPECT_EQ(Problem(2), "");  // its name cut (mesh_names_test.cpp)
   std::string problem;
-  EXPECT_EQ(Fetch(2, problem).name, std::string(63, 'n') + "...");
+  EXPECT_EQ(Fetch(2, problem).name, std::string(63, 'n'));
   EXPECT_EQ(Problem(3), "");
   EXPECT_EQ(Problem(4), "primitive 0 has no positions");
   EXPECT_EQ(Problem(5), "accessor " + std::to_string(pastBuffer) + " reaches past its buffer");
+}
+
+TEST_F(GltfSceneTest, MeshAndMaterialNamesLongerThan63BytesAreCutAndMadeUnique) {
+  Doc d;
+  const int tri = d.Positions(kTriangle);
+  const std::string wood = "Wood_" + std::string(58, 'w') + "_Varnished", pine = wood.substr(0, 63) + "_Pine";
+  const std::string taken = wood.substr(0, 61) + ".1";  // the first suffix, an author's name already
+  d.root["materials"] = {{{"name", wood}}, {{"name", pine}}, {{"name", taken}}};
+  const std::string body = "Body_" + std::string(70, 'b'), left = body.substr(0, 63) + "_Left";
+  const std::string accented = std::string(62, 'a') + "\xC3\xA9" + "_Node";  // "é" at bytes 62 and 63
+  std::vector<int> roots;
+  roots.push_back(d.Node({{"mesh", d.Mesh(body, {Triangles(tri, -1, 0)})}}));
+  roots.push_back(d.Node({{"mesh", d.Mesh(left, {Triangles(tri, -1, 1)})}}));
+  roots.push_back(d.Node({{"name", accented}, {"mesh", d.Mesh("Short", {Triangles(tri, -1, 2)})}}));
+  ASSERT_EQ(Read(d.Text(roots)), OpenResult::Ok) << why;
+  const std::string body63 = body.substr(0, 63), body61 = body.substr(0, 61);
+  EXPECT_EQ(NotesLog(scene.notes), "Mesh '" + body + "' is named '" + body63 + "'\r\nMesh '" + left + "' is named '" +
+                                       body61 + ".1'\r\nMesh '" + accented + "' is named '" + std::string(62, 'a') +
+                                       "'\r\nMaterial '" + wood + "' is named '" + wood.substr(0, 63) +
+                                       "'\r\nMaterial '" + pine + "' is named '" + wood.substr(0, 61) + ".2'\r\n");
+  ASSERT_EQ(scene.materials.size(), 3u);
+  EXPECT_EQ(scene.materials[1].name, wood.substr(0, 61) + ".2");
+  EXPECT_EQ(scene.materials[2].name, taken);
+
+  // Each mesh, fetched, names its own material by the name it is given.
+  const ScenePtr view = SceneOfDecoded(dir.File("scene.gltf"), scene);
+  const std::string given[] = {wood.substr(0, 63), wood.substr(0, 61) + ".2", taken};
+  for (int i = 0; i < 3; ++i) {
+    SourceMeshPtr mesh;
+    ASSERT_TRUE(GetMesh(*view, i, mesh));
+    EXPECT_EQ(mesh->materialName, given[i]);
+    SourceMaterialPtr material;
+    EXPECT_EQ(FetchMaterial(*view, mesh->materialName, material), FetchResult::Ok);
+  }
 }
 
 TEST_F(GltfSceneTest, AMeshPlacedByManyNodesIsDecodedOnlyWhenFetched) {

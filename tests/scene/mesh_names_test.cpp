@@ -19,6 +19,13 @@ using Names = std::vector<std::string>;
 TEST(UniqueMeshNamesTest, FileSafeAndNoneTwice) {
   const std::string n63(63, 'n'), n64(64, 'n'), n61(61, 'n');
   const std::string accented = std::string(60, 'a') + "\xC3\xA9" + "b";  // 63 bytes, "é" at 60
+  // As Blender's OBJ exporter names groups: object, mesh and material.
+  const std::string blender =
+      "Top_Cube.002_None_Top_Cube.002_None_bottom_Cube.002_None_Top_Cube.002_None_bottom_Cube.002_None_"
+      "Top_Cube.003_None_Mat.001";
+  const std::string blenderTwin = blender.substr(0, 63) + "_Other";
+  const std::string blender63 = blender.substr(0, 63), blender61 = blender.substr(0, 61);
+  const std::string straddling = std::string(62, 'a') + "\xC3\xA9" + "bc";  // "é" at bytes 62 and 63
   struct Case {
     Names names;
     std::string scene;
@@ -36,9 +43,16 @@ TEST(UniqueMeshNamesTest, FileSafeAndNoneTwice) {
       // The suffix within 63 characters, the cut never inside a UTF-8 character.
       {{n63, n63, n63}, "s", {n63, n61 + ".1", n61 + ".2"}},
       {{accented, accented}, "s", {accented, std::string(60, 'a') + ".1"}},
-      // Too long to be fetched anyway; markers name their part.
-      {{n64, n64}, "s", {n64, n64}},
+      // Markers name their part.
       {{"_m", "_m", "_a/b"}, "s", {"_m", "_m", "_a_b"}},
+      // Longer than 63 bytes: cut, then made unique; a cut name leaves an
+      // authored one to its author.
+      {{blender, blenderTwin, blender}, "s", {blender63, blender61 + ".1", blender61 + ".2"}},
+      {{n64, n63}, "s", {n61 + ".1", n63}},
+      {{straddling, std::string(62, 'a') + "/" + "\xC3\xA9"}, "s", {std::string(62, 'a'), std::string(62, 'a') + "_"}},
+      {{std::string(61, 'a') + "\xF0\x9F\x99\x82" + "z"}, "s", {std::string(61, 'a')}},
+      {{std::string(70, '\x80')}, "s", {std::string(63, '\x80')}},
+      {{"_" + n64, "_" + n64}, "s", {"_" + n61 + "n", "_" + n61 + "n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.names.front());

@@ -118,7 +118,7 @@ TEST(ObjPartsTest, AnUnreadableFaceInALaterPartFailsTheFile) {
   std::string why;
   WriteBytes(dir.File("scene.obj"), text);
   EXPECT_EQ(WithReason(ReadObjScene(run, dir.File("scene.obj"), text, scene), why), OpenResult::ReadFailed);
-  EXPECT_EQ(why, "it is no readable OBJ file");
+  EXPECT_EQ(why, "line 300006: the corner '0' names no vertex");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
 #include "tests/support/platform_skips.h"
+#include "writers/general_import.h"
 
 namespace brix {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(ObjSceneTest, LibrariesOnlyFromTheScenesFolder) {
   for (const std::string name : {"../m.mtl", "/etc/m.mtl", "sub/../../m.mtl", "C:/m.mtl", "http://x/m.mtl"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Read("mtllib " + name + "\n"), OpenResult::ReadFailed);
-    EXPECT_EQ(why, "material library '" + name + "' is not in the scene's folder");
+    EXPECT_EQ(why, "line 1: material library '" + name + "' is not in the scene's folder");
   }
 }
 
@@ -195,20 +196,100 @@ TEST_F(ObjSceneTest, GroupsBeyondWhatA3dsHoldsAreMalformed) {
                  "o Huge\nf 1 2 3\nv 1e39 0 0\nf 1 2 -1\n"),
             OpenResult::Ok);
   ASSERT_EQ(scene.meshes.size(), 5u);
-  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "a face uses vertex 5 of 4");
-  EXPECT_EQ(ReasonOf(scene.meshes[1].usable), "a face uses texture vertex 2 of 1");
-  EXPECT_EQ(ReasonOf(scene.meshes[2].usable), "a face uses vertex 0 of 4");
-  EXPECT_EQ(ReasonOf(scene.meshes[3].usable), "its name is longer than 63 characters");
-  EXPECT_EQ(scene.meshes[3].mesh.name, std::string(63, 'n') + "...");
-  EXPECT_EQ(ReasonOf(scene.meshes[4].usable), "point 3 has a coordinate that is not a finite number");
+  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "line 6: a face uses vertex 5 of 4");
+  EXPECT_EQ(ReasonOf(scene.meshes[1].usable), "line 8: a face uses texture vertex 2 of 1");
+  EXPECT_EQ(ReasonOf(scene.meshes[2].usable), "line 10: a face uses vertex 0 of 4");
+  EXPECT_EQ(ReasonOf(scene.meshes[3].usable), "");  // its name cut (mesh_names_test.cpp)
+  EXPECT_EQ(scene.meshes[3].mesh.name, std::string(63, 'n'));
+  EXPECT_EQ(ReasonOf(scene.meshes[4].usable), "line 15: point 3 has a coordinate that is not a finite number");
 
   ASSERT_EQ(Read("v 0 0 0\no Past\nf 1 1 2\n"), OpenResult::Ok);
-  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "a face uses vertex 2 of 1");
+  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "line 3: a face uses vertex 2 of 1");
 
   std::string many = "o Many\n";
   for (int i = 0; i < 65536 / 4 + 1; ++i) many += "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf -4 -3 -2 -1\n";
   ASSERT_EQ(Read(many), OpenResult::Ok);
   EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "it has 65540 vertices, more than 65535");
+}
+
+// A corner whose texture or normal index is left empty after its "/" has
+// none, as Blender reads it: the SRF file is the one of the same faces
+// written without the slashes.
+TEST_F(ObjSceneTest, AnIndexLeftEmptyAfterASlashIsNone) {
+  const std::string head = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0.5 0.25\nvn 0 0 1\no Quad\n";
+  const struct {
+    std::string faces, plain;
+  } cases[] = {
+      {"f 1/ 2/ 3/ 4/\n", "f 1 2 3 4\n"},
+      {"f 1// 2// 3// 4//\n", "f 1 2 3 4\n"},
+      {"f 1//1 2//1 3//1 4//1\n", "f 1 2 3 4\n"},
+      {"f 1/1/ 2/1/ 3/1/ 4/1/\n", "f 1/1 2/1 3/1 4/1\n"},
+      {"f 1/\t2/ 3/\r\nf 1/ 3/ 4/", "f 1 2 3\nf 1 3 4\n"},
+      // Four corners, the first without a texture vertex.
+      {"f 1/ 2 3 4\n", "f 1 2 3 4\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.faces);
+    std::string srf[2];
+    for (int k = 0; k < 2; ++k) {
+      TempDir in, out;
+      WriteBytes(in.File("quad.obj"), head + (k == 0 ? c.faces : c.plain));
+      RecordingHost quiet;
+      ASSERT_EQ(RunGeneralImport(RunContext(quiet), in.File("quad.obj"), std::nullopt, out.path(), true, false, nullptr),
+                S_OK)
+          << quiet.log;
+      srf[k] = ReadBytes(out.File("Quad.SRF"));
+    }
+    EXPECT_FALSE(srf[0].empty());
+    EXPECT_EQ(srf[0], srf[1]);
+  }
+}
+
+// A file that cannot be read names the line (counted as lines end: at
+// "\r\n", "\n" or "\r") and what is wrong there.
+TEST_F(ObjSceneTest, ARefusalNamesItsLineAndWhatIsWrongThere) {
+  const std::string head = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n";
+  auto utf16 = [](const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const struct {
+    std::string text;
+    std::size_t line;
+    std::string why;
+  } cases[] = {
+      {head + "f 1 0 2\n", 5, "the corner '0' names no vertex"},
+      {head + "f a b c\n", 5, "the corner 'a' names no vertex"},
+      {head + "f 1/1 2/0 3/1\n", 5, "the corner '2/0' names no texture vertex"},
+      {head + "f 1/1/1 2/1/x 3/1/1\n", 5, "the corner '2/1/x' names no normal"},
+      {head + "f 1//0 2//1 3//1\n", 5, "the corner '1//0' names no normal"},
+      {head + "# a comment\n\nl 1 0\n", 7, "the corner '0' names no vertex"},
+      {head + "p  0\n", 5, "the corner '0' names no vertex"},
+      {head + "vw 1 0 0.5 -2 0.5\n", 5, "the joint '-2' of the vertex weights is negative or no number"},
+      {"v 0 0 0\r\nv 1 0 0\rv 0 1 0\n\r\nf 1 2 0\n", 5, "the corner '0' names no vertex"},
+      {utf16("v 0 0 0\nf 1 0 2\n"), 2, "the corner '0' names no vertex"},
+      {utf16("v 0 0 0\r\nv 1 \x01 0\n"), 2, "the text holds a control character"},
+      {"mtllib scene.mtl\n# up\nmtllib ../up.mtl\n", 3, "material library '../up.mtl' is not in the scene's folder"},
+  };
+  WriteBytes(dir.File("scene.mtl"), "newmtl Oak\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = dir.File("scene.obj");
+    WriteBytes(path, c.text);
+    const Outcome read = ReadObjScene(run, path, c.text, scene);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().reason, "line " + std::to_string(c.line) + ": " + c.why);
+    EXPECT_EQ(read.error().place, ErrorPlace::Line);
+    EXPECT_EQ(read.error().position, c.line);
+  }
+
+  // A face that makes only its mesh unusable names its line too.
+  std::string wide = "f";
+  for (int i = 0; i < 256; ++i) wide += " " + std::to_string(i % 3 + 1);
+  ASSERT_EQ(Read(head + "o Fine\nf 1 2 3\no Wide\nf 1 2 3\n" + wide + "\n"), OpenResult::Ok) << why;
+  EXPECT_EQ(ReasonOf(scene.meshes[0].usable), "");
+  EXPECT_EQ(ReasonOf(scene.meshes[1].usable), "line 9: a face has more than 255 corners");
 }
 
 TEST_F(ObjSceneTest, StatementsWithoutFacesAreAnEmptyScene) {

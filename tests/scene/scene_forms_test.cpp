@@ -243,7 +243,9 @@ TEST_P(UnitScaleTest, APositionScaledPastSinglePrecisionMakesTheMeshMalformed) {
   ASSERT_EQ(OpenAsRun(run, path, scene), OpenResult::Ok);
   SourceMeshPtr mesh;
   EXPECT_EQ(Fetch(run, *scene, 0, mesh), FetchResult::Failed);
-  EXPECT_EQ(host.log, "Mesh 'Huge' is malformed: point 1 has a coordinate that is not a finite number\r\n");
+  // An OBJ file names the line of the point's "v" statement.
+  const std::string line = GetParam() == SceneForm::Obj ? "line 4: " : "";
+  EXPECT_EQ(host.log, "Mesh 'Huge' is malformed: " + line + "point 1 has a coordinate that is not a finite number\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, UnitScaleTest,
@@ -261,7 +263,7 @@ TEST_F(SceneTest, AGltfOrObjThatCannotBeReadSaysWhyInTheLog) {
   EXPECT_EQ(OpenAsRun(run, dir.File("escape.obj"), scene), OpenResult::ReadFailed);
   EXPECT_EQ(host.log,
             "The scene cannot be read: buffer 0 'lost.bin' is missing or cannot be read\r\n"
-            "The scene cannot be read: material library '../x.mtl' is not in the scene's folder\r\n");
+            "The scene cannot be read: line 1: material library '../x.mtl' is not in the scene's folder\r\n");
   // A missing scene file is no read failure, whatever its extension.
   EXPECT_EQ(OpenAsRun(run, dir.File("missing.glb"), scene), OpenResult::OpenFailed);
 }
@@ -371,7 +373,7 @@ TEST_F(SceneTest, AUtf16ObjWithItsByteOrderMarkReadsAsItsUtf8) {
   EXPECT_EQ(host.log, "");
 }
 
-TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsCannotBeRead) {
+TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsIsCutAndItsLongTextureMapCannotBeRead) {
   MeshSpec t = TriangleMesh("T", {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   SceneBuilder b;
   b.Material({std::string(64, 'm'), std::array<std::uint8_t, 3>{1, 2, 3}, std::nullopt, std::nullopt})
@@ -379,7 +381,12 @@ TEST_F(SceneTest, AGltfMaterialNamedLongerThanA3dsHoldsCannotBeRead) {
       .Mesh(t);
   ASSERT_EQ(OpenAsRun(run, WriteSceneFiles(dir.path(), b.BuildAs(SceneForm::Glb, "long")), scene), OpenResult::Ok);
   SourceMaterialPtr material;
-  EXPECT_EQ(FetchMaterial(*scene, std::string(64, 'm'), material), FetchResult::Failed);
+  EXPECT_EQ(FetchMaterial(*scene, std::string(64, 'm'), material), FetchResult::None);
+  EXPECT_EQ(FetchMaterial(*scene, std::string(63, 'm'), material), FetchResult::Ok);
+  ASSERT_TRUE(material);
+  EXPECT_EQ(material->diffuse[2], 3 / 255.0f);
+  EXPECT_EQ(host.log, "Material '" + std::string(64, 'm') + "' is named '" + std::string(63, 'm') + "'\r\n");
+  material.reset();
   EXPECT_EQ(FetchMaterial(*scene, "Maps", material), FetchResult::Failed);
   EXPECT_EQ(FetchMaterial(*scene, "Other", material), FetchResult::None);
   EXPECT_FALSE(material);

@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "scene/assimp/assimp_scene.h"
 #include "tests/support/output_checks.h"
 #include "common/output_file.h"
 #include "tests/writers/run_fixture.h"
@@ -69,6 +70,69 @@ TEST_P(MeshNamesRunTest, AGltfOrObjConvertsAsTheThreeDsOfTheGivenNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, MeshNamesRunTest, ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj),
+                         [](const ::testing::TestParamInfo<SceneForm>& form) {
+                           return ExtensionOf(form.param).substr(1);
+                         });
+
+// A chair whose part and material names are longer than 63 bytes: as
+// Blender's exporters name them, two alike in their first 63 bytes, one
+// with "é" at bytes 62 and 63; the materials two alike in their first 63.
+SceneBuilder LongNamedChair(const std::vector<std::string>& parts, const std::vector<std::string>& materials) {
+  MeshSpec first = BoxMesh(parts[0], {0, 0, 0}, {1, 1, 5}), second = BoxMesh(parts[1], {9, 9, 0}, {10, 10, 5}),
+           third = BoxMesh(parts[2], {0, 0, 5}, {10, 10, 6});
+  first.groups = {{materials[0], {0}}};
+  second.groups = {{materials[1], {0}}};
+  third.groups = {{materials[0], {0}}};
+  SceneBuilder b;
+  b.Material({materials[0], std::array<std::uint8_t, 3>{200, 10, 0}, std::nullopt, std::nullopt})
+      .Material({materials[1], std::array<std::uint8_t, 3>{0, 0, 255}, std::nullopt, std::nullopt})
+      .Mesh(BoxMesh("BBOX", {0, 0, 0}, {10, 10, 10}))
+      .Mesh(first)
+      .Mesh(second)
+      .Mesh(third);
+  return b;
+}
+
+class LongNamesRunTest : public RunFixture, public ::testing::WithParamInterface<SceneForm> {};
+
+TEST_P(LongNamesRunTest, NamesAreCutToWhatA3dsHoldsAndMadeUnique) {
+  const bool assimp = GetParam() == SceneForm::Collada || GetParam() == SceneForm::Fbx;
+  if (assimp && !AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
+  const std::string leg = "1Leg_Cube.002_None_Leg_Cube.002_None_bottom_Cube.002_None_Leg_Cube.002_None_Mat.001";
+  const std::string legTwin = leg.substr(0, 63) + "_Cube.003_None";
+  const std::string seat = "1" + std::string(61, 's') + "\xC3\xA9" + "_Seat_Cube.004_None_Seat_Cube.004_None";
+  const std::string wood = "Wood_" + std::string(58, 'w') + "_Varnished_Oak", woodTwin = wood.substr(0, 63) + "_Pine";
+  const SceneBuilder wild = LongNamedChair({leg, legTwin, seat}, {wood, woodTwin});
+  const std::string path = WriteSceneFiles(dir.path(), wild.BuildAs(GetParam(), "chair"));
+  ASSERT_EQ(RunFurniture(run, path, std::nullopt, out.path(), "SoulFurniture"), S_OK) << host.log;
+  const std::vector<std::string> parts = {leg.substr(0, 63), leg.substr(0, 61) + ".1", seat.substr(0, 62)};
+  const std::vector<std::string> materials = {wood.substr(0, 63), wood.substr(0, 61) + ".1"};
+  EXPECT_EQ(host.log.substr(0, host.log.find("Contains")),
+            "Reading " + path + "\r\nMesh '" + leg + "' is named '" + parts[0] + "'\r\nMesh '" + legTwin +
+                "' is named '" + parts[1] + "'\r\nMesh '" + seat + "' is named '" + parts[2] + "'\r\nMaterial '" +
+                wood + "' is named '" + materials[0] + "'\r\nMaterial '" + woodTwin + "' is named '" + materials[1] +
+                "'\r\n");
+
+  // The same files, byte for byte, as the .3ds of the names given.
+  TempDir twinDir, twinOut;
+  const std::string twin = twinDir.File("chair.3ds");
+  const SceneBuilder given = LongNamedChair(parts, materials);
+  WriteBytes(twin, (assimp ? given.InFirstUseOrder() : given).Build());
+  RecordingHost twinHost;
+  ASSERT_EQ(RunFurniture(RunContext(twinHost), twin, std::nullopt, twinOut.path(), "SoulFurniture"), S_OK)
+      << twinHost.log;
+  const auto files = Files(out.path());
+  EXPECT_EQ(files, Files(twinOut.path()));
+  ASSERT_EQ(files.size(), 4u);
+  // Each part painted with its own material.
+  const std::string& furn = files.at("chair.Furn");
+  EXPECT_NE(furn.find("RGB 200,10,0"), std::string::npos) << furn;
+  EXPECT_NE(furn.find("RGB 0,0,255"), std::string::npos) << furn;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LongNamesRunTest,
+                         ::testing::Values(SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
+                                           SceneForm::Fbx),
                          [](const ::testing::TestParamInfo<SceneForm>& form) {
                            return ExtensionOf(form.param).substr(1);
                          });
