@@ -25,16 +25,18 @@ constexpr std::size_t kCornerBytes = 46;
 constexpr std::size_t kMaxNodeDepth = 256;
 
 // What assimp builds for an element of one of these names, beyond the
-// element itself.
+// element itself; for most only when it has an id, which assimp keeps it
+// under in its libraries.
 struct KindCost {
   std::string_view name;
   std::size_t bytes;
+  bool byId;
 };
 constexpr KindCost kKindCosts[] = {
-    {"effect", 1100},     {"geometry", 900},   {"controller", 700}, {"float_array", 450}, {"int_array", 450},
-    {"Name_array", 450},  {"IDREF_array", 450}, {"bool_array", 450}, {"image", 350},       {"node", 300},
-    {"material", 250},    {"light", 200},      {"camera", 200},     {"input", 180},       {"source", 80},
-    {"param", 70},
+    {"effect", 1100, true},   {"geometry", 900, true},   {"controller", 700, true},  {"float_array", 450, true},
+    {"int_array", 450, true}, {"Name_array", 450, true}, {"IDREF_array", 450, true}, {"bool_array", 450, true},
+    {"image", 350, true},     {"node", 300, false},      {"material", 250, true},    {"light", 200, true},
+    {"camera", 200, true},    {"input", 180, false},     {"source", 80, true},       {"param", 70, false},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -75,7 +77,9 @@ std::optional<std::string> Attribute(std::string_view body, std::string_view nam
         const bool hex = entity[1] == 'x';
         std::uint32_t code = 0;
         for (char c : entity.substr(hex ? 2 : 1)) {
-          const int digit = IsDigit(c) ? c - '0' : hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+          const int digit = IsDigit(c)                                      ? c - '0'
+                            : hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                                            : -1;
           if (digit < 0 || code > 0x10FFFF) break;
           code = code * (hex ? 16 : 10) + std::uint32_t(digit);
         }
@@ -138,7 +142,7 @@ Outcome CheckList(std::string_view text, std::size_t contentAt, std::size_t tagA
 // <library_nodes>, or one nested in either.
 struct Node {
   std::string id, name;
-  std::vector<std::size_t> children;  // nested nodes
+  std::vector<std::size_t> children;   // nested nodes
   std::vector<std::string> instances;  // <instance_node> urls without their '#'
 };
 
@@ -190,7 +194,7 @@ Outcome CheckColladaText(std::string_view text) {
     const std::size_t parentNode = open.empty() ? SIZE_MAX : open.back().node;
     ++elements;
     for (std::size_t k = 0; k < std::size(kKindCosts); ++k)
-      if (name == kKindCosts[k].name) ++kinds[k];
+      if (name == kKindCosts[k].name && (!kKindCosts[k].byId || Attribute(body, "id"))) ++kinds[k];
     Open element{name};
     if (name == "p" || name == "vcount" || name == "v" || name == "h") {
       std::uint64_t numbers = 0;
@@ -243,8 +247,10 @@ Outcome CheckColladaText(std::string_view text) {
     pending.insert(pending.end(), nodes[n].children.rbegin(), nodes[n].children.rend());
   }
   std::vector<std::vector<std::size_t>> children(nodes.size());
+  bool instanced = false;
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     children[n] = nodes[n].children;
+    instanced = instanced || !nodes[n].instances.empty();
     for (const std::string& url : nodes[n].instances) {
       if (auto found = library.find(url); found != library.end()) children[n].push_back(found->second);
       else if (auto named = inScene.find(url); named != inScene.end()) children[n].push_back(named->second);
@@ -258,8 +264,9 @@ Outcome CheckColladaText(std::string_view text) {
   if (placed.depth > kMaxNodeDepth)
     return Error::Malformed("its nodes are nested more than " + FormatCount(kMaxNodeDepth) + " levels deep");
   if (placed.placements > limit)
-    return Error::Malformed("its node instances expand to more than the " + FormatCount(limit) +
-                            " nodes Brix reads from a file of its size");
+    return Error::Malformed(
+        (instanced ? "its node instances expand to more than the " : "its scene holds more than the ") +
+        FormatCount(limit) + " nodes Brix reads from a file of its size");
 
   std::vector<CountedCost> costs{{"XML elements", elements, kElementBytes},
                                  {"placed nodes", placed.placements, kPlacementBytes},

@@ -12,9 +12,9 @@
 namespace brix {
 
 struct PlacementCount {
-  bool cycle = false;          // a node lies below itself
+  bool cycle = false;            // a node lies below itself
   std::uint64_t placements = 0;  // nodes below the roots, roots included; at most limit + 1
-  std::size_t depth = 0;       // the longest chain of nodes below any node; at most depthLimit + 1
+  std::size_t depth = 0;         // the longest chain of nodes below any node; at most depthLimit + 1
 };
 
 // children[n] lists the nodes placed below node n, a node once for each

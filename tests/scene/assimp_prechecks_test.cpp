@@ -5,10 +5,14 @@
 // through. (The large count bombs are in count_bombs_regression_test.)
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scene/assimp/assimp_scene.h"
 #include "tests/scene/scene_fixture.h"
+#include "tests/support/fbx_binary.h"
 
 namespace brix {
 namespace {
@@ -54,12 +58,15 @@ std::string Repeat(const std::string& part, int times) {
   return text;
 }
 
+// The fixture builder's scene of one triangle in the form.
+std::string TriangleAs(SceneForm form) {
+  SceneBuilder b;
+  b.Mesh(TriangleMesh("Tri", {1, 2, 3}, {4, -5, 6}, {7, 8, -9}));
+  return b.BuildAs(form, "t").front().bytes;
+}
+
 const std::string& ColladaTriangle() {
-  static const std::string dae = [] {
-    SceneBuilder b;
-    b.Mesh(TriangleMesh("Tri", {1, 2, 3}, {4, -5, 6}, {7, 8, -9}));
-    return b.BuildAs(SceneForm::Collada, "t").front().bytes;
-  }();
+  static const std::string dae = TriangleAs(SceneForm::Collada);
   return dae;
 }
 
@@ -85,9 +92,7 @@ std::string InstancesBehindDuplicateIds(int levels) {
   return ColladaWithNodes(library, "<instance_node url=\"#n" + std::to_string(levels) + "\"/>");
 }
 
-std::string NestedNodes(int depth) {
-  return ColladaWithNodes("", Repeat("<node>", depth) + Repeat("</node>", depth));
-}
+std::string NestedNodes(int depth) { return ColladaWithNodes("", Repeat("<node>", depth) + Repeat("</node>", depth)); }
 
 TEST_F(AssimpPrechecksTest, ColladaListsAndNodeTreesAreCheckedAsAssimpReadsThem) {
   const std::string& dae = ColladaTriangle();
@@ -111,11 +116,9 @@ TEST_F(AssimpPrechecksTest, ColladaListsAndNodeTreesAreCheckedAsAssimpReadsThem)
        ColladaWithNodes("<node id=\"a\"><node id=\"b\"><instance_node url=\"#a\"/></node></node>", ""),
        "its nodes instance themselves"},
       {"an id spelt with a character reference",
-       ColladaWithNodes("<node id=\"&#97;\"><instance_node url=\"#a\"/></node>", ""),
-       "its nodes instance themselves"},
+       ColladaWithNodes("<node id=\"&#97;\"><instance_node url=\"#a\"/></node>", ""), "its nodes instance themselves"},
       {"nodes nested 300 deep", NestedNodes(300), "its nodes are nested more than 256 levels deep"},
-      {"library nodes nested 300 deep",
-       ColladaWithNodes(Repeat("<node>", 300) + Repeat("</node>", 300), ""),
+      {"library nodes nested 300 deep", ColladaWithNodes(Repeat("<node>", 300) + Repeat("</node>", 300), ""),
        "its nodes are nested more than 256 levels deep"},
       {"nodes nested 200 deep", NestedNodes(200), ""},
       {"instances by name and by id",
@@ -124,6 +127,79 @@ TEST_F(AssimpPrechecksTest, ColladaListsAndNodeTreesAreCheckedAsAssimpReadsThem)
        ""},
   };
   for (const Case& c : cases) ExpectRefusedOrRead(c, "scene.dae");
+}
+
+const std::string& FbxTriangle() {
+  static const std::string fbx = TriangleAs(SceneForm::Fbx);
+  return fbx;
+}
+
+// The triangle FBX (its model 2000000 placing the geometry 1000) with more
+// Model records of these ids and more object-object connections (child,
+// parent; 0 is the scene's root).
+std::string FbxWithModels(const std::vector<std::uint64_t>& ids,
+                          const std::vector<std::pair<std::uint64_t, std::uint64_t>>& links) {
+  std::string models, connections;
+  for (std::uint64_t id : ids)
+    models += "\tModel: " + std::to_string(id) + ", \"Model::m" + std::to_string(id) + "\", \"Null\" {\n\t}\n";
+  for (const auto& [child, parent] : links)
+    connections += "\tC: \"OO\"," + std::to_string(child) + "," + std::to_string(parent) + "\n";
+  std::string fbx = Replaced(FbxTriangle(), "}\n\nConnections:  {\n", models + "}\n\nConnections:  {\n");
+  return fbx.substr(0, fbx.size() - 2) + connections + "}\n";
+}
+
+// Models 5000000 on in a chain below the root.
+std::string FbxModelChain(std::uint64_t length) {
+  std::vector<std::uint64_t> ids;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> links;
+  for (std::uint64_t k = 0; k < length; ++k) {
+    ids.push_back(5000000 + k);
+    links.push_back({5000000 + k, k ? 5000000 + k - 1 : 0});
+  }
+  return FbxWithModels(ids, links);
+}
+
+// Levels of two models, each below both models of the level above: the
+// last level is placed 2^levels times.
+std::string FbxModelsBelowBothAbove(std::uint64_t levels) {
+  std::vector<std::uint64_t> ids;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> links;
+  for (std::uint64_t level = 0; level < levels; ++level)
+    for (std::uint64_t k = 0; k < 2; ++k) {
+      const std::uint64_t id = 5000000 + 2 * level + k;
+      ids.push_back(id);
+      if (level == 0) links.push_back({id, 0});
+      for (std::uint64_t above = 0; level > 0 && above < 2; ++above)
+        links.push_back({id, 5000000 + 2 * (level - 1) + above});
+    }
+  return FbxWithModels(ids, links);
+}
+
+TEST_F(AssimpPrechecksTest, FbxRecordsAndModelsAreCheckedAsAssimpReadsThem) {
+  const std::string& fbx = FbxTriangle();
+  const Case cases[] = {
+      {"an array count before a line end", Replaced(fbx, "Vertices: *9 {", "Vertices: *200000000\n{"),
+       "an array counts 200000000 elements, more than the file holds"},
+      {"an array count before spaces and a line end", Replaced(fbx, "Vertices: *9 {", "Vertices: *200000000 \r\n\t{"),
+       "an array counts 200000000 elements, more than the file holds"},
+      {"a model that is its own parent", FbxWithModels({}, {{2000000, 2000000}}), "a model is among its own parents"},
+      {"models that are each other's parents", FbxWithModels({7, 8}, {{7, 0}, {8, 7}, {7, 8}}),
+       "a model is among its own parents"},
+      {"a chain of 10000 models", FbxModelChain(10000), "its models are nested more than 256 levels deep"},
+      {"30 levels of models each below both above", FbxModelsBelowBothAbove(30),
+       "its models' connections place more than the "},
+      {"ASCII records nested 100000 deep",
+       Replaced(fbx, "Objects:  {", Repeat("A: {\n", 100000) + Repeat("}\n", 100000) + "Objects:  {"),
+       "its records are nested more than 256 levels deep"},
+      {"binary records nested 100000 deep", BinaryFbxNested(100000),
+       "its records are nested more than 256 levels deep"},
+      {"binary records nested 300 deep", BinaryFbxNested(300), "its records are nested more than 256 levels deep"},
+      // Below the bounds: read as before.
+      {"a chain of 200 models", FbxModelChain(200), ""},
+      {"4 levels of models each below both above", FbxModelsBelowBothAbove(4), ""},
+      {"a model placed twice", FbxWithModels({7}, {{7, 0}, {2000000, 7}}), ""},
+  };
+  for (const Case& c : cases) ExpectRefusedOrRead(c, "scene.fbx");
 }
 
 }  // namespace
