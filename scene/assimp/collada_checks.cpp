@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/number_format.h"
-#include "scene/assimp/placement_graph.h"
+#include "scene/assimp/collada_nodes.h"
 #include "scene/count_budget.h"
 
 namespace brix {
@@ -21,22 +20,33 @@ constexpr std::size_t kPlacementBytes = 4000;
 // An index of a <p> list, and each corner of a primitive made of them.
 constexpr std::size_t kIndexBytes = 8;
 constexpr std::size_t kCornerBytes = 46;
-// Deeper node trees would take assimp's recursions near the end of a stack.
-constexpr std::size_t kMaxNodeDepth = 256;
 
 // What assimp builds for an element of one of these names, beyond the
 // element itself; for most only when it has an id, which assimp keeps it
 // under in its libraries.
 struct KindCost {
   std::string_view name;
+  const char* plural;
   std::size_t bytes;
   bool byId;
 };
 constexpr KindCost kKindCosts[] = {
-    {"effect", 1100, true},   {"geometry", 900, true},   {"controller", 700, true},  {"float_array", 450, true},
-    {"int_array", 450, true}, {"Name_array", 450, true}, {"IDREF_array", 450, true}, {"bool_array", 450, true},
-    {"image", 350, true},     {"node", 300, false},      {"material", 250, true},    {"light", 200, true},
-    {"camera", 200, true},    {"input", 180, false},     {"source", 80, true},       {"param", 70, false},
+    {"effect", "<effect> elements", 1100, true},
+    {"geometry", "<geometry> elements", 900, true},
+    {"controller", "<controller> elements", 700, true},
+    {"float_array", "<float_array> elements", 450, true},
+    {"int_array", "<int_array> elements", 450, true},
+    {"Name_array", "<Name_array> elements", 450, true},
+    {"IDREF_array", "<IDREF_array> elements", 450, true},
+    {"bool_array", "<bool_array> elements", 450, true},
+    {"image", "<image> elements", 350, true},
+    {"node", "<node> elements", 300, false},
+    {"material", "<material> elements", 250, true},
+    {"light", "<light> elements", 200, true},
+    {"camera", "<camera> elements", 200, true},
+    {"input", "<input> elements", 180, false},
+    {"source", "<source> elements", 80, true},
+    {"param", "<param> elements", 70, false},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -138,31 +148,28 @@ Outcome CheckList(std::string_view text, std::size_t contentAt, std::size_t tagA
   return {};
 }
 
-// A node as assimp's Collada parser keeps it: a visual scene, a node of
-// <library_nodes>, or one nested in either.
-struct Node {
-  std::string id, name;
-  std::vector<std::size_t> children;   // nested nodes
-  std::vector<std::string> instances;  // <instance_node> urls without their '#'
-};
-
 struct Open {
   std::string_view name;
-  std::size_t node = SIZE_MAX;  // the Node an element of a node tree stands for
+  std::size_t node = ColladaNodeTrees::kNone;  // the node an element of a node tree stands for
 };
 
 }  // namespace
 
 Outcome CheckColladaText(std::string_view text) {
-  std::vector<Node> nodes;
-  // assimp's library of node trees: visual scenes and the top nodes of
-  // <library_nodes> by id, the last of equal ids kept.
-  std::unordered_map<std::string, std::size_t> library;
-  std::size_t root = SIZE_MAX;
+  const long double budget = ReadingBudget(text.size());
+  ColladaNodeTrees trees;
   std::vector<Open> open;
   std::uint64_t elements = 0, indexes = 0, corners = 0;
   std::uint64_t maxOffset = 0;  // of the inputs of the primitive being read
   std::vector<std::uint64_t> kinds(std::size(kKindCosts), 0);
+  std::vector<CountedCost> costs{{"XML elements", 0, kElementBytes},
+                                 {"placed nodes", 0, kPlacementBytes},
+                                 {"indexes of primitives", 0, kIndexBytes},
+                                 {"corners of primitives", 0, kCornerBytes}};
+  for (const KindCost& kind : kKindCosts) costs.push_back({kind.plural, 0, kind.bytes});
+  // What the elements so far cost; past the budget the file is refused
+  // whatever follows, and its node trees are no longer kept.
+  long double cost = 0;
   for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
     if (text.substr(at, 4) == "<!--") {
       at = text.find("-->", at);
@@ -191,18 +198,25 @@ Outcome CheckColladaText(std::string_view text) {
     const std::string_view body = text.substr(nameEnd, close - nameEnd);
     const bool empty = close > at && text[close - 1] == '/';
     const std::string_view parent = open.empty() ? std::string_view() : open.back().name;
-    const std::size_t parentNode = open.empty() ? SIZE_MAX : open.back().node;
+    const std::size_t parentNode = open.empty() ? ColladaNodeTrees::kNone : open.back().node;
+    const bool kept = cost <= budget;
     ++elements;
+    cost += kElementBytes;
     for (std::size_t k = 0; k < std::size(kKindCosts); ++k)
-      if (name == kKindCosts[k].name && (!kKindCosts[k].byId || Attribute(body, "id"))) ++kinds[k];
+      if (name == kKindCosts[k].name && (!kKindCosts[k].byId || Attribute(body, "id"))) {
+        ++kinds[k];
+        cost += kKindCosts[k].bytes;
+      }
     Open element{name};
     if (name == "p" || name == "vcount" || name == "v" || name == "h") {
       std::uint64_t numbers = 0;
       if (!empty)
         if (Outcome list = CheckList(text, close + 1, at, name, numbers); !list) return list;
       if (name == "p") {
+        const std::uint64_t made = numbers / (std::min<std::uint64_t>(maxOffset, numbers) + 1);
         indexes += numbers;
-        corners += numbers / (std::min<std::uint64_t>(maxOffset, numbers) + 1);
+        corners += made;
+        cost += (long double)numbers * kIndexBytes + (long double)made * kCornerBytes;
       }
     } else if (name == "triangles" || name == "polylist" || name == "polygons" || name == "lines" ||
                name == "linestrips" || name == "trifans" || name == "tristrips") {
@@ -214,72 +228,30 @@ Outcome CheckColladaText(std::string_view text) {
         offset = std::min<std::uint64_t>(offset * 10 + std::uint64_t(c - '0'), UINT32_MAX);
       }
       maxOffset = std::max(maxOffset, offset);
+    } else if (!kept) {
     } else if ((name == "visual_scene" && parent == "library_visual_scenes") ||
-               (name == "node" && (parentNode != SIZE_MAX || parent == "library_nodes"))) {
-      element.node = nodes.size();
-      Node node;
-      node.id = Attribute(body, "id").value_or("");
-      node.name = Attribute(body, "name").value_or(name == "visual_scene" ? "Scene" : "");
-      if (parentNode != SIZE_MAX) nodes[parentNode].children.push_back(element.node);
-      else library[node.id] = element.node;
-      nodes.push_back(std::move(node));
-    } else if (name == "instance_node" && parentNode != SIZE_MAX) {
+               (name == "node" && (parentNode != ColladaNodeTrees::kNone || parent == "library_nodes"))) {
+      element.node = trees.Add(Attribute(body, "id").value_or(""),
+                               Attribute(body, "name").value_or(name == "visual_scene" ? "Scene" : ""), parentNode);
+    } else if (name == "instance_node" && parentNode != ColladaNodeTrees::kNone) {
       const std::string url = Attribute(body, "url").value_or("");
-      if (!url.empty() && url.front() == '#') nodes[parentNode].instances.push_back(url.substr(1));
-    } else if (name == "instance_visual_scene" && parent == "scene" && root == SIZE_MAX) {
+      if (!url.empty() && url.front() == '#') trees.Instance(parentNode, url.substr(1));
+    } else if (name == "instance_visual_scene" && parent == "scene") {
       const std::string url = Attribute(body, "url").value_or("");
-      if (auto found = library.find(url.substr(url.empty() ? 0 : 1)); found != library.end()) root = found->second;
+      trees.PlaceScene(std::string_view(url).substr(url.empty() ? 0 : 1));
     }
     if (!empty) open.push_back(element);
     at = close;
   }
 
-  // An instance names a tree of the library by id, or else the first node
-  // of the scene's tree, in document order, of that name or id.
-  std::unordered_map<std::string, std::size_t> inScene;
-  std::vector<std::size_t> pending;
-  if (root != SIZE_MAX) pending.push_back(root);
-  while (!pending.empty()) {
-    const std::size_t n = pending.back();
-    pending.pop_back();
-    inScene.emplace(nodes[n].name, n);
-    inScene.emplace(nodes[n].id, n);
-    pending.insert(pending.end(), nodes[n].children.rbegin(), nodes[n].children.rend());
-  }
-  std::vector<std::vector<std::size_t>> children(nodes.size());
-  bool instanced = false;
-  for (std::size_t n = 0; n < nodes.size(); ++n) {
-    children[n] = nodes[n].children;
-    instanced = instanced || !nodes[n].instances.empty();
-    for (const std::string& url : nodes[n].instances) {
-      if (auto found = library.find(url); found != library.end()) children[n].push_back(found->second);
-      else if (auto named = inScene.find(url); named != inScene.end()) children[n].push_back(named->second);
-    }
-  }
-  const long double budget = ReadingBudget(text.size());
-  const std::uint64_t limit = std::uint64_t(budget / kPlacementBytes);
-  const std::vector<std::size_t> roots = root == SIZE_MAX ? std::vector<std::size_t>() : std::vector<std::size_t>{root};
-  const PlacementCount placed = CountPlacements(children, roots, limit, kMaxNodeDepth);
-  if (placed.cycle) return Error::Malformed("its nodes instance themselves");
-  if (placed.depth > kMaxNodeDepth)
-    return Error::Malformed("its nodes are nested more than " + FormatCount(kMaxNodeDepth) + " levels deep");
-  if (placed.placements > limit)
-    return Error::Malformed(
-        (instanced ? "its node instances expand to more than the " : "its scene holds more than the ") +
-        FormatCount(limit) + " nodes Brix reads from a file of its size");
-
-  std::vector<CountedCost> costs{{"XML elements", elements, kElementBytes},
-                                 {"placed nodes", placed.placements, kPlacementBytes},
-                                 {"indexes of primitives", indexes, kIndexBytes},
-                                 {"corners of primitives", corners, kCornerBytes}};
-  for (std::size_t k = 0; k < std::size(kKindCosts); ++k) {
-    static const std::vector<std::string> plurals = [] {
-      std::vector<std::string> out;
-      for (const KindCost& kind : kKindCosts) out.push_back("<" + std::string(kind.name) + "> elements");
-      return out;
-    }();
-    costs.push_back({plurals[k].c_str(), kinds[k], kKindCosts[k].bytes});
-  }
+  std::uint64_t placements = 0;
+  if (cost <= budget)
+    if (Outcome placed = trees.Check(std::uint64_t(budget / kPlacementBytes), placements); !placed) return placed;
+  costs[0].count = elements;
+  costs[1].count = placements;
+  costs[2].count = indexes;
+  costs[3].count = corners;
+  for (std::size_t k = 0; k < std::size(kKindCosts); ++k) costs[4 + k].count = kinds[k];
   return CheckCounts(costs.data(), costs.size(), budget);
 }
 

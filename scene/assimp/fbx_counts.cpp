@@ -13,11 +13,12 @@
 namespace brix {
 namespace {
 
-// What assimp was measured to spend on a token of its tokenizers, an
-// element of its parse tree, a Model object, an aiNode for each placement
-// of a model, and each polygon corner of a mesh.
-constexpr std::size_t kTokenBytes = 64;
-constexpr std::size_t kRecordBytes = 150;
+// What assimp was measured to spend on a token of its tokenizers (a
+// binary property, or an ASCII value, comma, bracket or key), an element
+// of its parse tree beyond its key's token, a Model object, an aiNode for
+// each placement of a model, and each polygon corner of a mesh.
+constexpr std::size_t kBinaryTokenBytes = 125, kAsciiTokenBytes = 70;
+constexpr std::size_t kBinaryRecordBytes = 70, kAsciiRecordBytes = 140;
 constexpr std::size_t kModelBytes = 4000;
 constexpr std::size_t kPlacementBytes = 2400;
 constexpr std::size_t kCornerBytes = 40;
@@ -110,16 +111,22 @@ Outcome CheckFbxCounts(std::string_view bytes) {
                             " bytes, more than Brix reads from a file of its size");
   if (records.depth > kMaxFbxRecordDepth)
     return Error::Malformed("its records are nested more than " + FormatCount(kMaxFbxRecordDepth) + " levels deep");
+  // The models as many as their records first: the graph of a file
+  // refused for what it holds is not built.
   std::uint64_t models = 0, placements = 0;
-  if (Outcome placed = CheckModels(records, budget, models, placements); !placed) return placed;
-  const CountedCost costs[] = {
-      {binary ? "properties" : "tokens", records.tokens, kTokenBytes},
-      {"records", records.records, kRecordBytes},
+  for (const FbxRecords::Object& object : records.objects) models += object.model;
+  CountedCost costs[] = {
+      {binary ? "properties" : "tokens", records.tokens, binary ? kBinaryTokenBytes : kAsciiTokenBytes},
+      {"records", records.records, binary ? kBinaryRecordBytes : kAsciiRecordBytes},
       {"models", models, kModelBytes},
-      {"placed models", placements, kPlacementBytes},
+      {"placed models", 0, kPlacementBytes},
       {"polygon corners", records.corners, kCornerBytes},
       {"bytes of arrays", std::uint64_t(records.arrayBytes), 1},
   };
+  if (Outcome held = CheckCounts(costs, std::size(costs), budget); !held) return held;
+  if (Outcome placed = CheckModels(records, budget, models, placements); !placed) return placed;
+  costs[2].count = models;
+  costs[3].count = placements;
   return CheckCounts(costs, std::size(costs), budget);
 }
 
