@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "common/number_format.h"
 #include "scene/assimp/collada_nodes.h"
+#include "scene/assimp/collada_values.h"
 #include "scene/count_budget.h"
 
 namespace brix {
@@ -46,6 +49,7 @@ constexpr KindCost kKindCosts[] = {
     {"camera", "<camera> elements", 200, true},
     {"input", "<input> elements", 180, false},
     {"source", "<source> elements", 80, true},
+    {"accessor", "<accessor> elements", 200, false},
     {"param", "<param> elements", 70, false},
 };
 
@@ -115,13 +119,24 @@ std::optional<std::string> Attribute(std::string_view body, std::string_view nam
 }
 
 // The numbers of an index list (<p>, <vcount>, <v>, <h>) from contentAt to
-// the next element, CDATA sections included; fails on a character that is
-// no digit, which would keep assimp's parser adding the same index.
+// the next element, CDATA sections included, each given to each as assimp
+// reads it (an unsigned 32-bit number); fails on a character that is no
+// digit, which would keep assimp's parser adding the same index.
 Outcome CheckList(std::string_view text, std::size_t contentAt, std::size_t tagAt, std::string_view list,
-                  std::uint64_t& numbers) {
+                  std::uint64_t& numbers, const std::function<void(std::uint64_t)>& each) {
   const Error bad = Error::Malformed("its <" + std::string(list) + "> list at byte " + FormatCount(tagAt) +
                                      " holds a character that is no digit");
   bool inNumber = false;
+  std::uint32_t value = 0;
+  const auto take = [&](char c) {
+    if (IsDigit(c)) {
+      value = (inNumber ? value * 10u : 0u) + std::uint32_t(c - '0');
+      if (!inNumber) ++numbers;
+    } else if (inNumber && each) {
+      each(value);
+    }
+    inNumber = IsDigit(c);
+  };
   for (std::size_t i = contentAt; i < text.size(); ++i) {
     if (text[i] == '<') {
       if (text.substr(i, 4) == "<!--") {
@@ -135,22 +150,94 @@ Outcome CheckList(std::string_view text, std::size_t contentAt, std::size_t tagA
       if (end == std::string_view::npos) return bad;
       for (std::size_t k = i + 9; k < end; ++k) {
         if (!IsDigit(text[k]) && !IsBlank(text[k])) return bad;
-        if (IsDigit(text[k]) && !inNumber) ++numbers;
-        inNumber = IsDigit(text[k]);
+        take(text[k]);
       }
       i = end + 2;
       continue;
     }
     if (!IsDigit(text[i]) && !IsBlank(text[i])) return bad;
-    if (IsDigit(text[i]) && !inNumber) ++numbers;
-    inNumber = IsDigit(text[i]);
+    take(text[i]);
   }
+  take(' ');
   return {};
+}
+
+// What the elements being read belong to, for the values of their
+// children: a <source> (its id), its accessor, a primitive, a controller.
+struct ValueScope {
+  bool inSource = false;
+  std::string source;
+  std::size_t accessor = ColladaValues::kNone, primitive = ColladaValues::kNone;
+  bool controller = false;
+};
+
+bool IsPrimitive(std::string_view name) {
+  return name == "triangles" || name == "polylist" || name == "polygons" || name == "lines" || name == "linestrips" ||
+         name == "trifans" || name == "tristrips";
+}
+
+// The url of an attribute without its '#', or nothing when it has none.
+std::optional<std::string> Reference(std::string_view body, std::string_view name) {
+  std::optional<std::string> url = Attribute(body, name);
+  if (!url || url->empty() || url->front() != '#') return std::nullopt;
+  return url->substr(1);
+}
+
+// Notes what the element adds to the values; the scope of its children
+// when it opens one.
+std::optional<ValueScope> NoteValues(ColladaValues& values, const ValueScope& scope, std::string_view name,
+                                     std::string_view body, std::string_view parent, bool& firstAccessor,
+                                     std::size_t at) {
+  if (name == "source") {
+    ValueScope inner = scope;
+    inner.inSource = true;
+    inner.source = Attribute(body, "id").value_or("");
+    return inner;
+  }
+  if (scope.inSource && (name == "float_array" || name == "Name_array" || name == "IDREF_array")) {
+    values.Array(Attribute(body, "id").value_or(""), XmlUint(Attribute(body, "count").value_or("")));
+  } else if (name == "accessor" && scope.inSource && parent == "technique_common" && firstAccessor) {
+    firstAccessor = false;
+    const std::optional<std::string> array = Reference(body, "source");
+    if (!array) return std::nullopt;  // assimp refuses it
+    const std::optional<std::string> stride = Attribute(body, "stride");
+    ValueScope inner = scope;
+    inner.accessor = values.Accessor(at, scope.source, *array, XmlInt(Attribute(body, "count").value_or("")),
+                                     XmlUint(Attribute(body, "offset").value_or("")), stride ? XmlUint(*stride) : 1);
+    return inner;
+  } else if (name == "param" && scope.accessor != ColladaValues::kNone) {
+    values.Param(scope.accessor);
+  } else if (IsPrimitive(name) && parent == "mesh") {
+    ValueScope inner = scope;
+    inner.primitive = values.Primitive(at, name, XmlUint(Attribute(body, "count").value_or("")));
+    return inner;
+  } else if (name == "controller" && parent == "library_controllers") {
+    ValueScope inner = scope;
+    const std::optional<std::string> id = Attribute(body, "id");
+    inner.controller = bool(id);
+    if (id) values.Controller(*id);
+    return inner;
+  } else if (scope.controller && name == "skin") {
+    const std::string source = Attribute(body, "source").value_or("");
+    values.ControllerSource(source.empty() ? source : source.substr(1));
+  } else if (scope.controller && name == "morph") {
+    values.ControllerSource(Attribute(body, "source").value_or(""));
+  } else if (scope.controller && name == "vertex_weights") {
+    values.Weights(at, XmlInt(Attribute(body, "count").value_or("")));
+  } else if (scope.controller && name == "input" && (parent == "joints" || parent == "vertex_weights")) {
+    const std::string semantic = Attribute(body, "semantic").value_or("");
+    if (std::optional<std::string> source = Reference(body, "source"); source && parent == "joints")
+      values.JointInput(semantic, std::move(*source));
+    else if (source) values.WeightInput(semantic, std::move(*source));
+  }
+  return std::nullopt;
 }
 
 struct Open {
   std::string_view name;
   std::size_t node = ColladaNodeTrees::kNone;  // the node an element of a node tree stands for
+  bool firstAccessor = true;                   // a technique's accessor not read yet
+  bool scoped = false;                         // it opened a scope of values
 };
 
 }  // namespace
@@ -158,6 +245,9 @@ struct Open {
 Outcome CheckColladaText(std::string_view text) {
   const long double budget = ReadingBudget(text.size());
   ColladaNodeTrees trees;
+  ColladaValues values;
+  ValueScope scope;
+  std::vector<ValueScope> scopes;  // of the open elements that opened one
   std::vector<Open> open;
   std::uint64_t elements = 0, indexes = 0, corners = 0;
   std::uint64_t maxOffset = 0;  // of the inputs of the primitive being read
@@ -190,6 +280,10 @@ Outcome CheckColladaText(std::string_view text) {
     std::size_t nameEnd = at + 1;
     while (nameEnd < close && !IsBlank(text[nameEnd]) && text[nameEnd] != '/') ++nameEnd;
     if (nameEnd == at + 1 && text[nameEnd] == '/') {  // a closing tag
+      if (!open.empty() && open.back().scoped) {
+        scope = std::move(scopes.back());
+        scopes.pop_back();
+      }
       if (!open.empty()) open.pop_back();
       at = close;
       continue;
@@ -209,26 +303,37 @@ Outcome CheckColladaText(std::string_view text) {
       }
     Open element{name};
     if (name == "p" || name == "vcount" || name == "v" || name == "h") {
-      std::uint64_t numbers = 0;
+      std::uint64_t numbers = 0, sum = 0;
+      std::function<void(std::uint64_t)> each;
+      if (kept && scope.controller && parent == "vertex_weights" && name == "vcount")
+        each = [&](std::uint64_t n) { values.WeightCount(n); };
+      else if (kept && scope.controller && parent == "vertex_weights" && name == "v")
+        each = [&](std::uint64_t n) { values.WeightIndex(n); };
+      else if (kept && scope.primitive != ColladaValues::kNone && name == "vcount")
+        each = [&](std::uint64_t n) { sum += n; };
       if (!empty)
-        if (Outcome list = CheckList(text, close + 1, at, name, numbers); !list) return list;
+        if (Outcome list = CheckList(text, close + 1, at, name, numbers, each); !list) return list;
+      if (kept && scope.primitive != ColladaValues::kNone && name == "vcount")
+        values.PrimitiveCounts(scope.primitive, sum);
+      if (kept && scope.primitive != ColladaValues::kNone && name == "p")
+        values.PrimitiveList(scope.primitive, maxOffset + 1);
       if (name == "p") {
         const std::uint64_t made = numbers / (std::min<std::uint64_t>(maxOffset, numbers) + 1);
         indexes += numbers;
         corners += made;
         cost += (long double)numbers * kIndexBytes + (long double)made * kCornerBytes;
       }
-    } else if (name == "triangles" || name == "polylist" || name == "polygons" || name == "lines" ||
-               name == "linestrips" || name == "trifans" || name == "tristrips") {
-      maxOffset = 0;
-    } else if (name == "input") {
-      std::uint64_t offset = 0;
-      for (char c : Attribute(body, "offset").value_or("")) {
-        if (!IsDigit(c)) break;
-        offset = std::min<std::uint64_t>(offset * 10 + std::uint64_t(c - '0'), UINT32_MAX);
+    }
+    if (IsPrimitive(name)) maxOffset = 0;
+    if (name == "input") maxOffset = std::max(maxOffset, XmlUint(Attribute(body, "offset").value_or("")));
+    if (kept)
+      if (std::optional<ValueScope> inner = NoteValues(
+              values, scope, name, body, parent, open.empty() ? element.firstAccessor : open.back().firstAccessor, at);
+          inner && !empty) {
+        scopes.push_back(std::exchange(scope, std::move(*inner)));
+        element.scoped = true;
       }
-      maxOffset = std::max(maxOffset, offset);
-    } else if (!kept) {
+    if (!kept) {
     } else if ((name == "visual_scene" && parent == "library_visual_scenes") ||
                (name == "node" && (parentNode != ColladaNodeTrees::kNone || parent == "library_nodes"))) {
       element.node = trees.Add(Attribute(body, "id").value_or(""),
@@ -245,8 +350,10 @@ Outcome CheckColladaText(std::string_view text) {
   }
 
   std::uint64_t placements = 0;
-  if (cost <= budget)
+  if (cost <= budget) {
+    if (Outcome checked = values.Check(text.size()); !checked) return checked;
     if (Outcome placed = trees.Check(std::uint64_t(budget / kPlacementBytes), placements); !placed) return placed;
+  }
   costs[0].count = elements;
   costs[1].count = placements;
   costs[2].count = indexes;

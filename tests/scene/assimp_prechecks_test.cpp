@@ -23,7 +23,7 @@ using namespace test;
 struct Case {
   const char* what;
   std::string bytes;
-  const char* reason;  // its start; empty when the file is read
+  std::string reason;  // its start; empty when the file is read
 };
 
 class AssimpPrechecksTest : public SceneTest {
@@ -36,7 +36,7 @@ protected:
     SCOPED_TRACE(c.what);
     std::string why;
     const OpenResult result = WithReason(OpenScene(run, Write(c.bytes, name)), why);
-    if (*c.reason == '\0') {
+    if (c.reason.empty()) {
       EXPECT_EQ(result, OpenResult::Ok) << why;
       return;
     }
@@ -113,6 +113,84 @@ TEST_F(AssimpPrechecksTest, FbxRecordsAndModelsAreCheckedAsAssimpReadsThem) {
       {"a model placed twice", FbxWithModels({7}, {{7, 0}, {2000000, 7}}), ""},
   };
   for (const Case& c : cases) ExpectRefusedOrRead(c, "scene.fbx");
+}
+
+// The triangle placed through a skin controller "skin" of one joint and
+// three weights, whose <skin> names source and whose <vertex_weights> pair
+// joint and weight indexes v, its weights read with the accessor
+// attributes weights.
+std::string ColladaSkin(const std::string& source, const std::string& v,
+                        const std::string& weights = "count=\"3\" stride=\"1\"") {
+  const std::string accessor = "<technique_common><accessor source=\"#";
+  const std::string controller =
+      "<library_controllers><controller id=\"skin\"><skin source=\"#" + source + "\">" +
+      "<bind_shape_matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bind_shape_matrix>" +
+      "<source id=\"joints\"><Name_array id=\"joints-array\" count=\"1\">Bone</Name_array>" + accessor +
+      "joints-array\" count=\"1\" stride=\"1\"><param name=\"JOINT\" type=\"name\"/></accessor></technique_common>" +
+      "</source><source id=\"weights\"><float_array id=\"weights-array\" count=\"3\">1 1 1</float_array>" + accessor +
+      "weights-array\" " + weights + "><param name=\"WEIGHT\" type=\"float\"/></accessor></technique_common></source>" +
+      "<source id=\"matrices\"><float_array id=\"matrices-array\" count=\"16\">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1" +
+      "</float_array>" + accessor +
+      "matrices-array\" count=\"1\" stride=\"16\"><param name=\"TRANSFORM\" type=\"float4x4\"/></accessor>" +
+      "</technique_common></source><joints><input semantic=\"JOINT\" source=\"#joints\"/>" +
+      "<input semantic=\"INV_BIND_MATRIX\" source=\"#matrices\"/></joints><vertex_weights count=\"3\">" +
+      "<input semantic=\"JOINT\" source=\"#joints\" offset=\"0\"/><input semantic=\"WEIGHT\" source=\"#weights\" " +
+      "offset=\"1\"/><vcount>1 1 1</vcount><v>" + v + "</v></vertex_weights></skin></controller>" +
+      "</library_controllers>\n<library_visual_scenes>";
+  std::string dae = Replaced(ColladaTriangle(), "<library_visual_scenes>", controller);
+  dae = Replaced(dae, "<instance_geometry url=\"#geometry0\">", "<instance_controller url=\"#skin\">");
+  return Replaced(dae, "</instance_geometry>", "</instance_controller>");
+}
+
+// The reason naming the element whose tag starts with the first `tag` of
+// bytes.
+std::string At(const std::string& bytes, const std::string& tag, const std::string& rest) {
+  return "its " + tag.substr(0, tag.find(' ')) + "> element at byte " + std::to_string(bytes.find(tag)) + " " + rest;
+}
+
+// Values assimp takes as counts and indexes without a check: each crashed
+// it, failed its asserts or kept it looping.
+TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThem) {
+  const std::string& dae = ColladaTriangle();
+  const std::string positions = "<accessor source=\"#geometry0-positions-array\"";
+  const std::string emptyArray = Replaced(dae, "positions-array\" count=\"9\">", "positions-array\" count=\"0\">");
+  const std::string farOffset = Replaced(dae, positions, positions + " offset=\"1000000000\"");
+  const std::string polygons = Replaced(Replaced(dae, "<triangles count=\"1\"", "<polygons count=\"1000000000\""),
+                                        "</triangles>", "</polygons>");
+  const std::string twoLists = Replaced(dae, "<p>0 1 2</p>", "<p>0 1 2</p><p>0 1 2</p>");
+  const std::string hugeStride = ColladaSkin("geometry0", "0 0 0 1 0 2", "count=\"3\" stride=\"3.4e38\"");
+  const std::string farJoint = ColladaSkin("geometry0", "0 0 4294967295 0 0 0");
+  const std::string farWeight = ColladaSkin("geometry0", "0 0 0 7 0 0");
+  const std::string manyVertices = Replaced(ColladaSkin("geometry0", "0 0 0 0 0 0"), "<vertex_weights count=\"3\">",
+                                            "<vertex_weights count=\"1000000000\">");
+  const std::string looping =
+      Replaced(ColladaSkin("other", "0 0 0 0 0 0"), "</library_controllers>",
+               "<controller id=\"other\"><skin source=\"#skin\"/></controller></library_controllers>");
+  const Case cases[] = {
+      {"an empty float_array holding values", emptyArray,
+       At(emptyArray, "<accessor", "reads past the end of its array")},
+      {"an accessor at offset 1000000000", farOffset, At(farOffset, "<accessor", "reads past the end of its array")},
+      {"polygons counting 1000000000 primitives", polygons,
+       At(polygons, "<polygons", "counts 1000000000 primitives, which its <p> lists (1) do not match")},
+      {"triangles in two lists", twoLists,
+       At(twoLists, "<triangles", "counts 1 primitives, which its <p> lists (2) do not match")},
+      {"a weights accessor of stride 3.4e38", hugeStride,
+       At(hugeStride, "<accessor source=\"#weights-array", "reads past the end of its array")},
+      {"a skin index of 4294967295", farJoint,
+       At(farJoint, "<vertex_weights", "names a joint that its skin does not hold")},
+      {"a weight index past the weights", farWeight,
+       At(farWeight, "<vertex_weights", "names a weight that its skin does not hold")},
+      {"1000000000 weighted vertices", manyVertices,
+       At(manyVertices, "<vertex_weights", "counts more vertices than the file holds")},
+      {"a skin whose source is its own controller", ColladaSkin("skin", "0 0 0 0 0 0"),
+       "its controllers are their own sources"},
+      {"two skins that are each other's source", looping, "its controllers are their own sources"},
+      // Below the bounds: read as before.
+      {"a skin of one joint", ColladaSkin("geometry0", "0 0 0 0 0 0"), ""},
+      {"a polygon in one list",
+       Replaced(Replaced(dae, "<triangles count=\"1\"", "<polygons count=\"1\""), "</triangles>", "</polygons>"), ""},
+  };
+  for (const Case& c : cases) ExpectRefusedOrRead(c, "scene.dae");
 }
 
 }  // namespace
