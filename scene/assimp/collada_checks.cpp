@@ -23,6 +23,9 @@ constexpr std::size_t kPlacementBytes = 4000;
 // An index of a <p> list, and each corner of a primitive made of them.
 constexpr std::size_t kIndexBytes = 8;
 constexpr std::size_t kCornerBytes = 46;
+// assimp collects the elements below some (a <source>, a primitive) by
+// recursion: deeper trees would take it near the end of a stack.
+constexpr std::size_t kMaxElementDepth = 1024;
 
 // What assimp builds for an element of one of these names, beyond the
 // element itself; for most only when it has an id, which assimp keeps it
@@ -346,6 +349,8 @@ Outcome CheckColladaText(std::string_view text) {
       trees.PlaceScene(std::string_view(url).substr(url.empty() ? 0 : 1));
     }
     if (!empty) open.push_back(element);
+    if (open.size() > kMaxElementDepth)
+      return Error::Malformed("its elements are nested more than " + FormatCount(kMaxElementDepth) + " levels deep");
     at = close;
   }
 
