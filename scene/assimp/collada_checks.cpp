@@ -11,6 +11,7 @@
 #include "common/number_format.h"
 #include "scene/assimp/collada_nodes.h"
 #include "scene/assimp/collada_values.h"
+#include "scene/assimp/collada_xml.h"
 #include "scene/count_budget.h"
 
 namespace brix {
@@ -55,115 +56,6 @@ constexpr KindCost kKindCosts[] = {
     {"accessor", "<accessor> elements", 200, false},
     {"param", "<param> elements", 70, false},
 };
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of attribute name in a tag body as the XML parser gives it:
-// character references replaced, line ends and tabs as spaces.
-std::optional<std::string> Attribute(std::string_view body, std::string_view name) {
-  for (std::size_t at = body.find(name); at != std::string_view::npos; at = body.find(name, at + 1)) {
-    if (at > 0 && !IsBlank(body[at - 1])) continue;
-    std::size_t p = at + name.size();
-    while (p < body.size() && IsBlank(body[p])) ++p;
-    if (p >= body.size() || body[p] != '=') continue;
-    ++p;
-    while (p < body.size() && IsBlank(body[p])) ++p;
-    if (p >= body.size() || (body[p] != '"' && body[p] != '\'')) continue;
-    const std::size_t close = body.find(body[p], p + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    const std::string_view raw = body.substr(p + 1, close - p - 1);
-    std::string value;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-      if (IsBlank(raw[i])) {
-        value += ' ';
-        continue;
-      }
-      const std::size_t semicolon = raw[i] == '&' ? raw.find(';', i) : std::string_view::npos;
-      if (semicolon == std::string_view::npos) {
-        value += raw[i];
-        continue;
-      }
-      const std::string_view entity = raw.substr(i + 1, semicolon - i - 1);
-      static constexpr std::pair<std::string_view, char> kNamed[] = {
-          {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-      bool known = false;
-      for (const auto& [n, c] : kNamed)
-        if (entity == n) value += c, known = true;
-      if (!known && entity.size() > 1 && entity[0] == '#') {
-        const bool hex = entity[1] == 'x';
-        std::uint32_t code = 0;
-        for (char c : entity.substr(hex ? 2 : 1)) {
-          const int digit = IsDigit(c)                                      ? c - '0'
-                            : hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
-                                                                            : -1;
-          if (digit < 0 || code > 0x10FFFF) break;
-          code = code * (hex ? 16 : 10) + std::uint32_t(digit);
-        }
-        // The code point as UTF-8.
-        if (code < 0x80) value += char(code);
-        else if (code < 0x800) value += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
-        else if (code < 0x10000)
-          value += {char(0xE0 | code >> 12), char(0x80 | ((code >> 6) & 0x3F)), char(0x80 | (code & 0x3F))};
-        else
-          value += {char(0xF0 | code >> 18), char(0x80 | ((code >> 12) & 0x3F)), char(0x80 | ((code >> 6) & 0x3F)),
-                    char(0x80 | (code & 0x3F))};
-        known = true;
-      }
-      if (!known) {
-        value += raw[i];
-        continue;
-      }
-      i = semicolon;
-    }
-    return value;
-  }
-  return std::nullopt;
-}
-
-// The numbers of an index list (<p>, <vcount>, <v>, <h>) from contentAt to
-// the next element, CDATA sections included, each given to each as assimp
-// reads it (an unsigned 32-bit number); fails on a character that is no
-// digit, which would keep assimp's parser adding the same index.
-Outcome CheckList(std::string_view text, std::size_t contentAt, std::size_t tagAt, std::string_view list,
-                  std::uint64_t& numbers, const std::function<void(std::uint64_t)>& each) {
-  const Error bad = Error::Malformed("its <" + std::string(list) + "> list at byte " + FormatCount(tagAt) +
-                                     " holds a character that is no digit");
-  bool inNumber = false;
-  std::uint32_t value = 0;
-  const auto take = [&](char c) {
-    if (IsDigit(c)) {
-      value = (inNumber ? value * 10u : 0u) + std::uint32_t(c - '0');
-      if (!inNumber) ++numbers;
-    } else if (inNumber && each) {
-      each(value);
-    }
-    inNumber = IsDigit(c);
-  };
-  for (std::size_t i = contentAt; i < text.size(); ++i) {
-    if (text[i] == '<') {
-      if (text.substr(i, 4) == "<!--") {
-        i = text.find("-->", i);
-        if (i == std::string_view::npos) break;
-        i += 2;
-        continue;
-      }
-      if (text.substr(i, 9) != "<![CDATA[") break;
-      const std::size_t end = text.find("]]>", i);
-      if (end == std::string_view::npos) return bad;
-      for (std::size_t k = i + 9; k < end; ++k) {
-        if (!IsDigit(text[k]) && !IsBlank(text[k])) return bad;
-        take(text[k]);
-      }
-      i = end + 2;
-      continue;
-    }
-    if (!IsDigit(text[i]) && !IsBlank(text[i])) return bad;
-    take(text[i]);
-  }
-  take(' ');
-  return {};
-}
 
 // What the elements being read belong to, for the values of their
 // children: a <source> (its id), its accessor, a primitive, a controller.
@@ -281,7 +173,7 @@ Outcome CheckColladaText(std::string_view text) {
       continue;
     }
     std::size_t nameEnd = at + 1;
-    while (nameEnd < close && !IsBlank(text[nameEnd]) && text[nameEnd] != '/') ++nameEnd;
+    while (nameEnd < close && !IsXmlBlank(text[nameEnd]) && text[nameEnd] != '/') ++nameEnd;
     if (nameEnd == at + 1 && text[nameEnd] == '/') {  // a closing tag
       if (!open.empty() && open.back().scoped) {
         scope = std::move(scopes.back());

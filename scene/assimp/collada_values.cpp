@@ -3,49 +3,16 @@
 #include <algorithm>
 
 #include "common/number_format.h"
+#include "scene/assimp/collada_xml.h"
 
 namespace brix {
 namespace {
-
-// The value's magnitude and sign as pugixml reads an integer, the
-// magnitude saturated past 2^40.
-std::uint64_t XmlMagnitude(std::string_view value, bool& negative) {
-  std::size_t i = 0;
-  while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == '\r' || value[i] == '\n')) ++i;
-  negative = i < value.size() && value[i] == '-';
-  if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
-  const bool hex = i + 1 < value.size() && value[i] == '0' && (value[i + 1] | ' ') == 'x';
-  if (hex) i += 2;
-  constexpr std::uint64_t kSaturated = std::uint64_t(1) << 40;
-  std::uint64_t magnitude = 0;
-  for (; i < value.size(); ++i) {
-    const char c = value[i];
-    int digit = c >= '0' && c <= '9' ? c - '0' : -1;
-    if (hex && digit < 0 && (c | ' ') >= 'a' && (c | ' ') <= 'f') digit = (c | ' ') - 'a' + 10;
-    if (digit < 0) break;
-    magnitude = std::min(kSaturated, magnitude * (hex ? 16 : 10) + std::uint64_t(digit));
-  }
-  return magnitude;
-}
 
 std::string At(std::string_view element, std::size_t at) {
   return "its <" + std::string(element) + "> element at byte " + FormatCount(at);
 }
 
 }  // namespace
-
-std::int64_t XmlInt(std::string_view value) {
-  bool negative = false;
-  const std::uint64_t magnitude = XmlMagnitude(value, negative);
-  if (negative) return magnitude > 0x80000000u ? INT32_MIN : -std::int64_t(magnitude);
-  return std::int64_t(std::min<std::uint64_t>(magnitude, INT32_MAX));
-}
-
-std::uint64_t XmlUint(std::string_view value) {
-  bool negative = false;
-  const std::uint64_t magnitude = XmlMagnitude(value, negative);
-  return negative ? 0 : std::min<std::uint64_t>(magnitude, UINT32_MAX);
-}
 
 void ColladaValues::Array(std::string id, std::uint64_t count) { arrays_[std::move(id)] = count; }
 

@@ -16,11 +16,6 @@
 
 namespace brix {
 
-// A count or index attribute as the XML parser reads it (pugixml's as_int
-// and as_uint): leading spaces, a sign, hexadecimal after "0x", saturated.
-std::int64_t XmlInt(std::string_view value);
-std::uint64_t XmlUint(std::string_view value);
-
 class ColladaValues {
 public:
   static constexpr std::size_t kNone = SIZE_MAX;
