@@ -60,6 +60,7 @@ constexpr KindCost kKindCosts[] = {
 // What the elements being read belong to, for the values of their
 // children: a <source> (its id), its accessor, a primitive, a controller.
 struct ValueScope {
+  std::optional<std::string> geometry;  // the id of the open <geometry>
   bool inSource = false;
   std::string source;
   std::size_t accessor = ColladaValues::kNone, primitive = ColladaValues::kNone;
@@ -106,6 +107,13 @@ std::optional<ValueScope> NoteValues(ColladaValues& values, const ValueScope& sc
     ValueScope inner = scope;
     inner.primitive = values.Primitive(at, name, XmlUint(Attribute(body, "count").value_or("")));
     return inner;
+  } else if (name == "geometry" && parent == "library_geometries") {
+    ValueScope inner = scope;
+    inner.geometry = Attribute(body, "id").value_or("");
+    return inner;
+  } else if (scope.geometry && name == "input" && parent == "vertices") {
+    const std::optional<std::string> source = Reference(body, "source");
+    if (source && Attribute(body, "semantic") == "POSITION") values.GeometryPositions(*scope.geometry, *source);
   } else if (name == "controller" && parent == "library_controllers") {
     ValueScope inner = scope;
     const std::optional<std::string> id = Attribute(body, "id");

@@ -39,6 +39,10 @@ void ColladaValues::PrimitiveList(std::size_t primitive, std::uint64_t offsets) 
   p.reserved = std::max(p.reserved, expected * offsets);
 }
 
+void ColladaValues::GeometryPositions(const std::string& geometry, std::string source) {
+  positions_.emplace(geometry, std::move(source));
+}
+
 void ColladaValues::Controller(std::string id) {
   skins_.emplace_back();
   controllers_[std::move(id)] = skins_.size() - 1;
@@ -115,6 +119,13 @@ Outcome ColladaValues::CheckSkins(std::size_t textBytes) const {
     if (skin.vertices < 0 || std::uint64_t(skin.vertices) > textBytes / 2)
       return Error::Malformed(where + " counts more vertices than the file holds");
     if (skin.weights > textBytes / 4) return Error::Malformed(where + " counts more weights than the file holds");
+    // assimp finds a vertex's weights by its position's index.
+    std::string mesh = skin.source;
+    for (std::size_t steps = 0; controllers_.count(mesh) && steps <= controllers_.size(); ++steps)
+      mesh = skins_[controllers_.at(mesh)].source;
+    if (const auto found = positions_.find(mesh); found != positions_.end())
+      if (const AccessorValues* points = accessor(found->second); points && points->count > skin.vertices)
+        return Error::Malformed(where + " weights fewer vertices than its mesh holds");
     const AccessorValues* names = accessor(skin.jointNames);
     const std::int64_t joints = arrayCount(names);
     if (joints >= 0 && skin.indexes > 0 && skin.maxJoint >= std::uint64_t(joints))

@@ -33,6 +33,10 @@ public:
   void PrimitiveList(std::size_t primitive, std::uint64_t offsets);
   void PrimitiveCounts(std::size_t primitive, std::uint64_t sum) { primitives_[primitive].vcountSum += sum; }
 
+  // The source of a geometry's positions (the first geometry of an id is
+  // kept).
+  void GeometryPositions(const std::string& geometry, std::string source);
+
   // A <controller> with an id, and the source its <skin> or <morph> names.
   void Controller(std::string id);
   void ControllerSource(std::string id);
@@ -77,6 +81,7 @@ private:
   std::vector<PrimitiveValues> primitives_;
   std::vector<Skin> skins_;                                   // one for each controller
   std::unordered_map<std::string, std::size_t> controllers_;  // the last of equal ids
+  std::unordered_map<std::string, std::string> positions_;    // the source of each geometry's positions
 };
 
 }  // namespace brix

@@ -170,6 +170,9 @@ TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThe
   const std::string farWeight = ColladaSkin("geometry0", "0 0 0 7 0 0");
   const std::string manyVertices = Replaced(ColladaSkin("geometry0", "0 0 0 0 0 0"), "<vertex_weights count=\"3\">",
                                             "<vertex_weights count=\"1000000000\">");
+  const std::string fewVertices = Replaced(
+      Replaced(ColladaSkin("geometry0", "0 0 0 0 0 0"), "<vertex_weights count=\"3\">", "<vertex_weights count=\"1\">"),
+      "<vcount>1 1 1</vcount><v>0 0 0 0 0 0</v>", "<vcount>1</vcount><v>0 0</v>");
   const std::string looping =
       Replaced(ColladaSkin("other", "0 0 0 0 0 0"), "</library_controllers>",
                "<controller id=\"other\"><skin source=\"#skin\"/></controller></library_controllers>");
@@ -189,6 +192,8 @@ TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThe
        At(farWeight, "<vertex_weights", "names a weight that its skin does not hold")},
       {"1000000000 weighted vertices", manyVertices,
        At(manyVertices, "<vertex_weights", "counts more vertices than the file holds")},
+      {"weights for one of three vertices", fewVertices,
+       At(fewVertices, "<vertex_weights", "weights fewer vertices than its mesh holds")},
       {"a skin whose source is its own controller", ColladaSkin("skin", "0 0 0 0 0 0"),
        "its controllers are their own sources"},
       {"two skins that are each other's source", looping, "its controllers are their own sources"},
