@@ -60,7 +60,8 @@ constexpr KindCost kKindCosts[] = {
 // What the elements being read belong to, for the values of their
 // children: a <source> (its id), its accessor, a primitive, a controller.
 struct ValueScope {
-  std::optional<std::string> geometry;  // the id of the open <geometry>
+  bool effect = false, profile = false, param = false;  // in an <effect>, its profile_COMMON, a <newparam>
+  std::optional<std::string> geometry;                  // the id of the open <geometry>
   bool inSource = false;
   std::string source;
   std::size_t accessor = ColladaValues::kNone, primitive = ColladaValues::kNone;
@@ -79,11 +80,42 @@ std::optional<std::string> Reference(std::string_view body, std::string_view nam
   return url->substr(1);
 }
 
+// An element's opening tag: its name, what follows up to '>', its parent's
+// name, its text up to the next tag, and where it starts.
+struct Tag {
+  std::string_view name, body, parent, text;
+  std::size_t at;
+};
+
 // Notes what the element adds to the values; the scope of its children
 // when it opens one.
-std::optional<ValueScope> NoteValues(ColladaValues& values, const ValueScope& scope, std::string_view name,
-                                     std::string_view body, std::string_view parent, bool& firstAccessor,
-                                     std::size_t at) {
+std::optional<ValueScope> NoteValues(ColladaValues& values, const ValueScope& scope, const Tag& tag,
+                                     bool& firstAccessor) {
+  const std::string_view name = tag.name, body = tag.body, parent = tag.parent;
+  const std::size_t at = tag.at;
+  if (name == "effect" && parent == "library_effects") {
+    values.Effect();
+    ValueScope inner = scope;
+    inner.effect = true;
+    return inner;
+  }
+  if (scope.effect && name == "profile_COMMON") {
+    ValueScope inner = scope;
+    inner.profile = true;
+    return inner;
+  }
+  if (scope.profile && name == "newparam") {
+    values.EffectParam(Attribute(body, "sid").value_or(""));
+    ValueScope inner = scope;
+    inner.param = true;
+    return inner;
+  }
+  if (scope.param) {
+    if ((name == "init_from" && parent == "surface") || name == "source") values.EffectReference(std::string(tag.text));
+    else if (name == "sampler2D")
+      if (std::optional<std::string> url = Reference(body, "url")) values.EffectReference(std::move(*url));
+    return std::nullopt;
+  }
   if (name == "source") {
     ValueScope inner = scope;
     inner.inSource = true;
@@ -231,7 +263,8 @@ Outcome CheckColladaText(std::string_view text) {
     if (name == "input") maxOffset = std::max(maxOffset, XmlUint(Attribute(body, "offset").value_or("")));
     if (kept)
       if (std::optional<ValueScope> inner = NoteValues(
-              values, scope, name, body, parent, open.empty() ? element.firstAccessor : open.back().firstAccessor, at);
+              values, scope, {name, body, parent, text.substr(close + 1, text.find('<', close + 1) - close - 1), at},
+              open.empty() ? element.firstAccessor : open.back().firstAccessor);
           inner && !empty) {
         scopes.push_back(std::exchange(scope, std::move(*inner)));
         element.scoped = true;

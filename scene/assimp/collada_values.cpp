@@ -43,6 +43,16 @@ void ColladaValues::GeometryPositions(const std::string& geometry, std::string s
   positions_.emplace(geometry, std::move(source));
 }
 
+void ColladaValues::EffectParam(std::string sid) {
+  if (effects_.empty()) return;
+  effects_.back()[sid];
+  param_ = std::move(sid);
+}
+
+void ColladaValues::EffectReference(std::string name) {
+  if (!effects_.empty()) effects_.back()[param_].push_back(std::move(name));
+}
+
 void ColladaValues::Controller(std::string id) {
   skins_.emplace_back();
   controllers_[std::move(id)] = skins_.size() - 1;
@@ -165,6 +175,38 @@ Outcome ColladaValues::CheckControllerSources() const {
   return {};
 }
 
+// assimp follows a texture's parameter through the effect's parameters
+// until it reaches a name that is none: a loop of them would never end.
+Outcome ColladaValues::CheckEffectParams() const {
+  for (const auto& params : effects_) {
+    std::unordered_map<std::string_view, char> state;  // 1 on the path, 2 done
+    for (const auto& [start, references] : params) {
+      if (state[start] == 2) continue;
+      // Each open parameter with the index of its next reference.
+      std::vector<std::pair<std::string_view, std::size_t>> stack{{start, 0}};
+      state[start] = 1;
+      while (!stack.empty()) {
+        auto& [param, next] = stack.back();
+        const std::vector<std::string>& refs = params.at(std::string(param));
+        if (next == refs.size()) {
+          state[param] = 2;
+          stack.pop_back();
+          continue;
+        }
+        const std::string& ref = refs[next++];
+        if (!params.count(ref)) continue;
+        char& seen = state[ref];
+        if (seen == 1) return Error::Malformed("its effects' parameters refer to themselves");
+        if (seen == 0) {
+          seen = 1;
+          stack.push_back({ref, 0});
+        }
+      }
+    }
+  }
+  return {};
+}
+
 Outcome ColladaValues::Check(std::size_t textBytes) const {
   for (const PrimitiveValues& p : primitives_) {
     // Reserved before assimp reads the lists: the counts of polygons and
@@ -181,6 +223,7 @@ Outcome ColladaValues::Check(std::size_t textBytes) const {
   }
   if (Outcome accessors = CheckAccessors(); !accessors) return accessors;
   if (Outcome skins = CheckSkins(textBytes); !skins) return skins;
+  if (Outcome effects = CheckEffectParams(); !effects) return effects;
   return CheckControllerSources();
 }
 

@@ -37,6 +37,12 @@ public:
   // kept).
   void GeometryPositions(const std::string& geometry, std::string source);
 
+  // An <effect>, a <newparam> of its common profile, and what the
+  // parameter refers to (another parameter, or an image).
+  void Effect() { effects_.emplace_back(); }
+  void EffectParam(std::string sid);
+  void EffectReference(std::string name);
+
   // A <controller> with an id, and the source its <skin> or <morph> names.
   void Controller(std::string id);
   void ControllerSource(std::string id);
@@ -74,6 +80,7 @@ private:
   Outcome CheckAccessors() const;
   Outcome CheckSkins(std::size_t textBytes) const;
   Outcome CheckControllerSources() const;
+  Outcome CheckEffectParams() const;
 
   std::unordered_map<std::string, std::uint64_t> arrays_;  // the last of equal ids
   std::vector<AccessorValues> accessors_;
@@ -81,7 +88,10 @@ private:
   std::vector<PrimitiveValues> primitives_;
   std::vector<Skin> skins_;                                   // one for each controller
   std::unordered_map<std::string, std::size_t> controllers_;  // the last of equal ids
-  std::unordered_map<std::string, std::string> positions_;    // the source of each geometry's positions
+  // Each effect's parameters and the names they refer to.
+  std::vector<std::unordered_map<std::string, std::vector<std::string>>> effects_;
+  std::string param_;                                       // the sid of the parameter being read
+  std::unordered_map<std::string, std::string> positions_;  // the source of each geometry's positions
 };
 
 }  // namespace brix

@@ -173,6 +173,13 @@ TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThe
   const std::string fewVertices = Replaced(
       Replaced(ColladaSkin("geometry0", "0 0 0 0 0 0"), "<vertex_weights count=\"3\">", "<vertex_weights count=\"1\">"),
       "<vcount>1 1 1</vcount><v>0 0 0 0 0 0</v>", "<vcount>1</vcount><v>0 0</v>");
+  const auto effect = [&](const std::string& params, const std::string& texture) {
+    return Replaced(dae, "<library_effects>\n",
+                    "<library_effects>\n<effect id=\"e\"><profile_COMMON>" + params +
+                        "<technique sid=\"common\"><lambert><diffuse><texture texture=\"" + texture +
+                        "\" texcoord=\"UV\"/></diffuse></lambert></technique></profile_COMMON></effect>\n");
+  };
+  const std::string sampler = "<newparam sid=\"s\"><sampler2D><source>i</source></sampler2D></newparam>";
   const std::string looping =
       Replaced(ColladaSkin("other", "0 0 0 0 0 0"), "</library_controllers>",
                "<controller id=\"other\"><skin source=\"#skin\"/></controller></library_controllers>");
@@ -197,7 +204,17 @@ TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThe
       {"a skin whose source is its own controller", ColladaSkin("skin", "0 0 0 0 0 0"),
        "its controllers are their own sources"},
       {"two skins that are each other's source", looping, "its controllers are their own sources"},
+      {"a texture sampler that is its own source",
+       effect("<newparam sid=\"s\"><sampler2D><source>s</source></sampler2D></newparam>", "s"),
+       "its effects' parameters refer to themselves"},
+      {"a sampler and a surface naming each other",
+       effect(sampler + "<newparam sid=\"i\"><surface type=\"2D\"><init_from>s</init_from></surface></newparam>", "s"),
+       "its effects' parameters refer to themselves"},
       // Below the bounds: read as before.
+      {"a sampler of a surface of an image",
+       effect(sampler + "<newparam sid=\"i\"><surface type=\"2D\"><init_from>image</init_from></surface></newparam>",
+              "s"),
+       ""},
       {"a skin of one joint", ColladaSkin("geometry0", "0 0 0 0 0 0"), ""},
       {"a polygon in one list",
        Replaced(Replaced(dae, "<triangles count=\"1\"", "<polygons count=\"1\""), "</triangles>", "</polygons>"), ""},
