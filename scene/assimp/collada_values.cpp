@@ -108,7 +108,9 @@ Outcome ColladaValues::CheckAccessors() const {
     if (a.count == 0 || array == arrays_.end()) continue;
     // A negative count is read as a huge one.
     const long double last = a.count < 0 ? 1e30L : (long double)(a.count - 1);
-    const long double end = a.offset + last * a.stride + std::max<std::uint64_t>(a.params, 1);
+    // A stride of 0 reads one value for every element: each still counts.
+    const long double end =
+        a.offset + last * std::max<std::uint64_t>(a.stride, 1) + std::max<std::uint64_t>(a.params, 1);
     if (end > array->second) return Error::Malformed(At("accessor", a.at) + " reads past the end of its array");
   }
   return {};

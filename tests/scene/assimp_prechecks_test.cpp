@@ -162,6 +162,8 @@ TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThe
   const std::string positions = "<accessor source=\"#geometry0-positions-array\"";
   const std::string emptyArray = Replaced(dae, "positions-array\" count=\"9\">", "positions-array\" count=\"0\">");
   const std::string farOffset = Replaced(dae, positions, positions + " offset=\"1000000000\"");
+  const std::string strideZero =
+      Replaced(dae, positions + " count=\"3\" stride=\"3\"", positions + " count=\"1000000000\" stride=\"0\"");
   const std::string polygons = Replaced(Replaced(dae, "<triangles count=\"1\"", "<polygons count=\"1000000000\""),
                                         "</triangles>", "</polygons>");
   const std::string twoLists = Replaced(dae, "<p>0 1 2</p>", "<p>0 1 2</p><p>0 1 2</p>");
@@ -187,6 +189,8 @@ TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThe
       {"an empty float_array holding values", emptyArray,
        At(emptyArray, "<accessor", "reads past the end of its array")},
       {"an accessor at offset 1000000000", farOffset, At(farOffset, "<accessor", "reads past the end of its array")},
+      {"an accessor of 1000000000 elements of stride 0", strideZero,
+       At(strideZero, "<accessor", "reads past the end of its array")},
       {"polygons counting 1000000000 primitives", polygons,
        At(polygons, "<polygons", "counts 1000000000 primitives, which its <p> lists (1) do not match")},
       {"triangles in two lists", twoLists,
