@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/number_format.h"
@@ -22,6 +23,9 @@ constexpr std::size_t kBinaryRecordBytes = 70, kAsciiRecordBytes = 140;
 constexpr std::size_t kModelBytes = 4000;
 constexpr std::size_t kPlacementBytes = 2400;
 constexpr std::size_t kCornerBytes = 40;
+// What assimp converts an object connected to another (a material, a
+// texture) to, beyond its records' tokens.
+constexpr std::size_t kConnectedBytes = 1200;
 // Deeper chains of models would take assimp's recursion near the end of a
 // stack.
 constexpr std::size_t kMaxModelDepth = 256;
@@ -66,11 +70,19 @@ Outcome CheckAsciiLayers(std::string_view text) {
 
 // The models as assimp places them: below the scene's root (id 0) and
 // below each model for every object-object connection to it, the last of
-// objects of equal ids counted.
-Outcome CheckModels(const FbxRecords& records, long double budget, std::uint64_t& models, std::uint64_t& placements) {
+// objects of equal ids counted; and the other objects connected to any,
+// which assimp converts.
+Outcome CheckModels(const FbxRecords& records, long double budget, std::uint64_t& models, std::uint64_t& placements,
+                    std::uint64_t& connected) {
   std::unordered_map<std::uint64_t, bool> isModel;
   for (const FbxRecords::Object& object : records.objects)
     if (object.id != 0) isModel[object.id] = object.model;
+  {
+    std::unordered_set<std::uint64_t> seen;
+    for (const FbxRecords::Link& link : records.links)
+      if (const auto found = isModel.find(link.child); found != isModel.end() && !found->second)
+        connected += seen.insert(link.child).second;
+  }
   std::unordered_map<std::uint64_t, std::size_t> index{{0, 0}};
   for (const auto& [id, model] : isModel)
     if (model) index.emplace(id, index.size());
@@ -113,7 +125,7 @@ Outcome CheckFbxCounts(std::string_view bytes) {
     return Error::Malformed("its records are nested more than " + FormatCount(kMaxFbxRecordDepth) + " levels deep");
   // The models as many as their records first: the graph of a file
   // refused for what it holds is not built.
-  std::uint64_t models = 0, placements = 0;
+  std::uint64_t models = 0, placements = 0, connected = 0;
   for (const FbxRecords::Object& object : records.objects) models += object.model;
   CountedCost costs[] = {
       {binary ? "properties" : "tokens", records.tokens, binary ? kBinaryTokenBytes : kAsciiTokenBytes},
@@ -122,11 +134,13 @@ Outcome CheckFbxCounts(std::string_view bytes) {
       {"placed models", 0, kPlacementBytes},
       {"polygon corners", records.corners, kCornerBytes},
       {"bytes of arrays", std::uint64_t(records.arrayBytes), 1},
+      {"connected objects", 0, kConnectedBytes},
   };
   if (Outcome held = CheckCounts(costs, std::size(costs), budget); !held) return held;
-  if (Outcome placed = CheckModels(records, budget, models, placements); !placed) return placed;
+  if (Outcome placed = CheckModels(records, budget, models, placements, connected); !placed) return placed;
   costs[2].count = models;
   costs[3].count = placements;
+  costs[6].count = connected;
   return CheckCounts(costs, std::size(costs), budget);
 }
 

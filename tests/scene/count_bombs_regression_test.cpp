@@ -114,6 +114,17 @@ std::vector<Case> Cases() {
          return std::vector<SceneFile>{{"bomb.fbx", FbxModelsBelowBothAbove(30)}};
        },
        "The scene cannot be read: its models' connections place more than the "},
+      {"100000 FBX materials of one model",
+       [] {
+         std::vector<std::uint64_t> ids;
+         std::vector<std::pair<std::uint64_t, std::uint64_t>> links;
+         for (std::uint64_t i = 0; i < 100000; ++i) {
+           ids.push_back(3000000 + i);
+           links.push_back({3000000 + i, 2000000});
+         }
+         return std::vector<SceneFile>{{"bomb.fbx", FbxWithModels(ids, links, "Material")}};
+       },
+       "The scene cannot be read: it holds 100001 connected objects"},
       {"a Collada index list whose CDATA holds a letter",
        [] {
          return std::vector<SceneFile>{

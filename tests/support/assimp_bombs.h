@@ -62,13 +62,15 @@ inline const std::string& FbxTriangle() {
 }
 
 // The triangle FBX (its model 2000000 placing the geometry 1000) with more
-// Model records of these ids and more object-object connections (child,
-// parent; 0 is the scene's root).
+// records of these ids of the kind (Model, Material, ...) and more
+// object-object connections (child, parent; 0 is the scene's root).
 inline std::string FbxWithModels(const std::vector<std::uint64_t>& ids,
-                                 const std::vector<std::pair<std::uint64_t, std::uint64_t>>& links) {
+                                 const std::vector<std::pair<std::uint64_t, std::uint64_t>>& links,
+                                 const std::string& kind = "Model") {
   std::string models, connections;
   for (std::uint64_t id : ids)
-    models += "\tModel: " + std::to_string(id) + ", \"Model::m" + std::to_string(id) + "\", \"Null\" {\n\t}\n";
+    models += "\t" + kind + ": " + std::to_string(id) + ", \"" + kind + "::m" + std::to_string(id) + "\", \"" +
+              (kind == "Model" ? "Null" : "") + "\" {\n\t}\n";
   for (const auto& [child, parent] : links)
     connections += "\tC: \"OO\"," + std::to_string(child) + "," + std::to_string(parent) + "\n";
   std::string fbx = Replaced(FbxTriangle(), "}\n\nConnections:  {\n", models + "}\n\nConnections:  {\n");
