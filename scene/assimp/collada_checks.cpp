@@ -24,6 +24,8 @@ constexpr std::size_t kPlacementBytes = 4000;
 // An index of a <p> list, and each corner of a primitive made of them.
 constexpr std::size_t kIndexBytes = 8;
 constexpr std::size_t kCornerBytes = 46;
+// A name of a <Name_array> or <IDREF_array>, kept as a string.
+constexpr std::size_t kNameBytes = 36;
 // assimp collects the elements below some (a <source>, a primitive) by
 // recursion: deeper trees would take it near the end of a stack.
 constexpr std::size_t kMaxElementDepth = 1024;
@@ -123,7 +125,7 @@ std::optional<ValueScope> NoteValues(ColladaValues& values, const ValueScope& sc
     return inner;
   }
   if (scope.inSource && (name == "float_array" || name == "Name_array" || name == "IDREF_array")) {
-    values.Array(Attribute(body, "id").value_or(""), XmlUint(Attribute(body, "count").value_or("")));
+    values.Array(at, name, Attribute(body, "id").value_or(""), XmlUint(Attribute(body, "count").value_or("")));
   } else if (name == "accessor" && scope.inSource && parent == "technique_common" && firstAccessor) {
     firstAccessor = false;
     const std::optional<std::string> array = Reference(body, "source");
@@ -184,13 +186,14 @@ Outcome CheckColladaText(std::string_view text) {
   ValueScope scope;
   std::vector<ValueScope> scopes;  // of the open elements that opened one
   std::vector<Open> open;
-  std::uint64_t elements = 0, indexes = 0, corners = 0;
+  std::uint64_t elements = 0, indexes = 0, corners = 0, names = 0;
   std::uint64_t maxOffset = 0;  // of the inputs of the primitive being read
   std::vector<std::uint64_t> kinds(std::size(kKindCosts), 0);
   std::vector<CountedCost> costs{{"XML elements", 0, kElementBytes},
                                  {"placed nodes", 0, kPlacementBytes},
                                  {"indexes of primitives", 0, kIndexBytes},
-                                 {"corners of primitives", 0, kCornerBytes}};
+                                 {"corners of primitives", 0, kCornerBytes},
+                                 {"names in <Name_array> and <IDREF_array> elements", 0, kNameBytes}};
   for (const KindCost& kind : kKindCosts) costs.push_back({kind.plural, 0, kind.bytes});
   // What the elements so far cost; past the budget the file is refused
   // whatever follows, and its node trees are no longer kept.
@@ -236,6 +239,11 @@ Outcome CheckColladaText(std::string_view text) {
         ++kinds[k];
         cost += kKindCosts[k].bytes;
       }
+    if (name == "Name_array" || name == "IDREF_array") {
+      const std::uint64_t counted = XmlUint(Attribute(body, "count").value_or(""));
+      names += counted;
+      cost += (long double)counted * kNameBytes;
+    }
     Open element{name};
     if (name == "p" || name == "vcount" || name == "v" || name == "h") {
       std::uint64_t numbers = 0, sum = 0;
@@ -296,7 +304,8 @@ Outcome CheckColladaText(std::string_view text) {
   costs[1].count = placements;
   costs[2].count = indexes;
   costs[3].count = corners;
-  for (std::size_t k = 0; k < std::size(kKindCosts); ++k) costs[4 + k].count = kinds[k];
+  costs[4].count = names;
+  for (std::size_t k = 0; k < std::size(kKindCosts); ++k) costs[5 + k].count = kinds[k];
   return CheckCounts(costs.data(), costs.size(), budget);
 }
 

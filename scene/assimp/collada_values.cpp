@@ -14,7 +14,10 @@ std::string At(std::string_view element, std::size_t at) {
 
 }  // namespace
 
-void ColladaValues::Array(std::string id, std::uint64_t count) { arrays_[std::move(id)] = count; }
+void ColladaValues::Array(std::size_t at, std::string_view kind, std::string id, std::uint64_t count) {
+  if (count > largestArray_.count) largestArray_ = {at, kind, count};
+  arrays_[std::move(id)] = count;
+}
 
 std::size_t ColladaValues::Accessor(std::size_t at, std::string owner, std::string array, std::int64_t count,
                                     std::uint64_t offset, std::uint64_t stride) {
@@ -210,6 +213,8 @@ Outcome ColladaValues::CheckEffectParams() const {
 }
 
 Outcome ColladaValues::Check(std::size_t textBytes) const {
+  if (largestArray_.count > textBytes / 2)
+    return Error::Malformed(At(largestArray_.kind, largestArray_.at) + " counts more values than the file holds");
   for (const PrimitiveValues& p : primitives_) {
     // Reserved before assimp reads the lists: the counts of polygons and
     // of their indexes.

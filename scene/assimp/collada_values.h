@@ -21,7 +21,7 @@ public:
   static constexpr std::size_t kNone = SIZE_MAX;
 
   // A float_array, Name_array or IDREF_array of a <source>.
-  void Array(std::string id, std::uint64_t count);
+  void Array(std::size_t at, std::string_view kind, std::string id, std::uint64_t count);
   // The <accessor> of a <source> (id owner) reading the array of id array.
   std::size_t Accessor(std::size_t at, std::string owner, std::string array, std::int64_t count, std::uint64_t offset,
                        std::uint64_t stride);
@@ -82,6 +82,12 @@ private:
   Outcome CheckControllerSources() const;
   Outcome CheckEffectParams() const;
 
+  struct Counted {
+    std::size_t at = kNone;
+    std::string_view kind;
+    std::uint64_t count = 0;
+  };
+  Counted largestArray_;                                   // assimp reserves its count before it reads it
   std::unordered_map<std::string, std::uint64_t> arrays_;  // the last of equal ids
   std::vector<AccessorValues> accessors_;
   std::unordered_map<std::string, std::size_t> accessorOf_;  // by the id of its source

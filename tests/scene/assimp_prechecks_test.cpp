@@ -161,6 +161,8 @@ TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThe
   const std::string& dae = ColladaTriangle();
   const std::string positions = "<accessor source=\"#geometry0-positions-array\"";
   const std::string emptyArray = Replaced(dae, "positions-array\" count=\"9\">", "positions-array\" count=\"0\">");
+  const std::string manyValues =
+      Replaced(dae, "positions-array\" count=\"9\">", "positions-array\" count=\"4000000000\">");
   const std::string farOffset = Replaced(dae, positions, positions + " offset=\"1000000000\"");
   const std::string strideZero =
       Replaced(dae, positions + " count=\"3\" stride=\"3\"", positions + " count=\"1000000000\" stride=\"0\"");
@@ -188,6 +190,8 @@ TEST_F(AssimpPrechecksTest, ColladaCountsAndIndexesAreCheckedBeforeAssimpUsesThe
   const Case cases[] = {
       {"an empty float_array holding values", emptyArray,
        At(emptyArray, "<accessor", "reads past the end of its array")},
+      {"a float_array counting 4000000000 values", manyValues,
+       At(manyValues, "<float_array", "counts more values than the file holds")},
       {"an accessor at offset 1000000000", farOffset, At(farOffset, "<accessor", "reads past the end of its array")},
       {"an accessor of 1000000000 elements of stride 0", strideZero,
        At(strideZero, "<accessor", "reads past the end of its array")},
