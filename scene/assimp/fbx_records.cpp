@@ -93,13 +93,13 @@ Outcome WalkBinaryFbx(std::string_view bytes, FbxRecords& out) {
         case 'D': size = 8; break;
         case 'L':
           size = 8;
-          if (p + 8 <= listEnd) ids.push_back(LoadU64(bytes.data() + p));
+          if (p + 8 <= listEnd && ids.size() < 2) ids.push_back(LoadU64(bytes.data() + p));
           break;
         case 'S':
         case 'R':
           if (p + 4 > listEnd) return broken;
           size = 4 + std::size_t(LoadU32LE(bytes.data() + p));
-          if (type == 'S' && size <= listEnd - p) strings.push_back(bytes.substr(p + 4, size - 4));
+          if (type == 'S' && size <= listEnd - p && strings.empty()) strings.push_back(bytes.substr(p + 4, size - 4));
           break;
         case 'f':
         case 'd':
@@ -159,8 +159,9 @@ Outcome WalkAsciiFbx(std::string_view text, FbxRecords& out) {
   const auto value = [&](std::string_view token, bool quoted) {
     ++out.tokens;
     if (inCorners || cornerScopes > 0) ++out.corners;
-    if (quoted) strings.push_back(token);
-    else ids.push_back(TextId(token));
+    // Only a record's first values name what it connects.
+    if (quoted && strings.size() < 1) strings.push_back(token);
+    else if (!quoted && ids.size() < 2) ids.push_back(TextId(token));
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
