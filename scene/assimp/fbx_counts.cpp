@@ -133,7 +133,7 @@ Outcome CheckFbxCounts(std::string_view bytes) {
       {"models", models, kModelBytes},
       {"placed models", 0, kPlacementBytes},
       {"polygon corners", records.corners, kCornerBytes},
-      {"bytes of arrays", std::uint64_t(records.arrayBytes), 1},
+      {"bytes of arrays", std::uint64_t(records.keptArrayBytes + records.largestArrayBytes), 1},
       {"connected objects", 0, kConnectedBytes},
   };
   if (Outcome held = CheckCounts(costs, std::size(costs), budget); !held) return held;

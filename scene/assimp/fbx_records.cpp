@@ -112,6 +112,8 @@ Outcome WalkBinaryFbx(std::string_view bytes, FbxRecords& out) {
           const std::uint32_t stored = LoadU32LE(bytes.data() + p + 8);
           const std::size_t element = type == 'b' || type == 'c' ? 1 : (type == 'f' || type == 'i') ? 4 : 8;
           out.arrayBytes += static_cast<long double>(count) * element;
+          out.keptArrayBytes += static_cast<long double>(count) * (type == 'd' ? 4 : element);
+          out.largestArrayBytes = std::max(out.largestArrayBytes, static_cast<long double>(count) * element);
           if (name == "PolygonVertexIndex") out.corners += count;
           // Past the budget the file is refused for its arrays whatever follows.
           if (out.arrayBytes > budget) return {};

@@ -20,6 +20,9 @@ struct FbxRecords {
   std::size_t depth = 0;       // of nested record lists; at most kMaxFbxRecordDepth + 1
   std::uint64_t corners = 0;   // the values of PolygonVertexIndex records
   long double arrayBytes = 0;  // binary arrays as inflated
+  // What assimp keeps of them once parsed (doubles as floats), and the
+  // largest inflated, which it holds while it parses that one.
+  long double keptArrayBytes = 0, largestArrayBytes = 0;
   struct Object {
     std::uint64_t id;
     bool model;  // a "Model" record
