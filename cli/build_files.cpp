@@ -21,31 +21,25 @@ void AddOnce(std::vector<std::string>& list, std::unordered_set<std::string>& se
   if (seen.insert(path).second) list.push_back(path);
 }
 
-// Writes a whole file as compilers write their -MF file: what a path names
-// that is no regular file (a device, a FIFO, a socket) is written through,
-// never replaced; a symbolic link is followed and its target replaced
-// atomically, the temporary file beside the target; a directory is an
-// error. A failure goes to err with the file error's text.
+// Writes a whole file as compilers write their -MF file (see
+// OutputFile::OpenThrough). A failure goes to err with the file error's
+// text.
 bool WriteFileTold(const std::string& what, const std::string& path, const std::string& contents, std::FILE* err) {
   const std::string failed = "brix-convert: cannot write the " + what + " '" + path + "'";
-  platform::FileStatus status;
-  if (platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Other) {
-    platform::File file;
-    int error = file.OpenExistingForWriting(path, status);
-    if (error == 0) error = file.WriteAll(contents.data(), contents.size());
-    if (const int closeError = file.Close(); error == 0) error = closeError;
-    if (error == 0) return true;
-    std::fprintf(err, "%s: %s\n", failed.c_str(), platform::SystemErrorText(error).c_str());
-    return false;
-  }
-  std::string target;
-  if (const int error = platform::ResolveLinks(path, target); error != 0) {
-    std::fprintf(err, "%s: %s\n", failed.c_str(), platform::SystemErrorText(error).c_str());
-    return false;
-  }
   RecordingHost host;
   const RunContext write(host);
-  if (!Failed(ShowFileFailure(write, WriteWholeFile(write, target, contents, FileMode::Binary)))) return true;
+  OutputFile file;
+  Outcome written = file.OpenThrough(write, path, FileMode::Binary);
+  if (written) {
+    file.Write(contents);
+    written = file.Commit();
+  }
+  if (written) return true;
+  if (!file.replaces()) {
+    std::fprintf(err, "%s: %s\n", failed.c_str(), platform::SystemErrorText(written.error().systemCode).c_str());
+    return false;
+  }
+  ShowFileFailure(write, written);
   std::string text = failed;
   for (const RecordedMessage& m : host.messages) text += "\n" + m.caption + ": " + m.text;
   std::fprintf(err, "%s\n", text.c_str());

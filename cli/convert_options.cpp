@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "cli/help_layout.h"
@@ -77,13 +78,18 @@ CLI::Validator NotEmpty() {
   return CLI::Validator([](const std::string& text) -> std::string { return text.empty() ? "it is empty" : ""; }, "");
 }
 
-// A finite number above 0.
+// A finite number above 0 that is, as a float, at least the smallest normal
+// one: a smaller factor would take every position to 0 or to a value of
+// a few bits.
 CLI::Validator PositiveFactor() {
   return CLI::Validator(
       [](const std::string& text) -> std::string {
         double value = 0;
-        if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0) return {};
-        return "'" + text + "' is not a number above 0";
+        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0)
+          return "'" + text + "' is not a number above 0";
+        if (static_cast<float>(value) < std::numeric_limits<float>::min())
+          return "'" + text + "' is below 1.17549435e-38, the smallest normal single-precision number";
+        return {};
       },
       "");
 }

@@ -89,4 +89,44 @@ std::string DisplayText(std::string_view text) {
   return shown;
 }
 
+std::string Utf8Escaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    std::uint32_t codePoint = 0;
+    const std::size_t length = Utf8SequenceAt(text, i, codePoint);
+    if (length == 0) {
+      AppendEscape(escaped, 'x', static_cast<unsigned char>(text[i]), 2);
+      ++i;
+      continue;
+    }
+    escaped.append(text.substr(i, length));
+    i += length;
+  }
+  return escaped;
+}
+
+std::string Utf8Unescaped(std::string_view text) {
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && text.size() - i >= 4 && text[i + 1] == 'x') {
+      const int high = digit(text[i + 2]), low = digit(text[i + 3]);
+      if (high >= 8 && low >= 0) {
+        bytes += static_cast<char>(high * 16 + low);
+        i += 3;
+        continue;
+      }
+    }
+    bytes += text[i];
+  }
+  return bytes;
+}
+
 }  // namespace brix

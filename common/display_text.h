@@ -20,6 +20,16 @@ namespace brix {
 // Any other text, UTF-8 or bytes of a code page, comes back unchanged.
 std::string DisplayText(std::string_view text);
 
+// The text as valid UTF-8, as JSON and glTF files must hold it: every byte
+// that is not part of a valid UTF-8 sequence as "\xHH", the form DisplayText
+// shows such bytes in; all else unchanged.
+std::string Utf8Escaped(std::string_view text);
+
+// The bytes back from what Utf8Escaped made of them: each "\xHH" of a byte
+// from 0x80 up is that byte again (a name typed with such a sequence reads
+// as the byte too); all else unchanged.
+std::string Utf8Unescaped(std::string_view text);
+
 // The length of the valid UTF-8 sequence at text[at] (1 to 4) and its code
 // point; 0 when the bytes there are no valid UTF-8 sequence.
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at, std::uint32_t& codePoint);

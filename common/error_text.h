@@ -17,4 +17,9 @@ inline constexpr std::string_view kOutOfMemoryText = "Out of memory: the run is 
 // reason. Callers put the file or the part concerned around it.
 std::string ErrorText(const Error& error);
 
+// Whether the error is that no file handle was left, to the process or to
+// the system ("Too many open files"): the file itself may be fine, so it is
+// named as such where a missing file would be told apart.
+bool OutOfFileHandles(const Error& error);
+
 }  // namespace brix

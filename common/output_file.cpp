@@ -66,21 +66,11 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
   used_ = 0;
   notStarted_ = 0;
   dryRun_ = run.dryRun;
+  through_ = false;
   if (dryRun_) return {};  // nothing is created: Commit only records the path
   buffer_.resize(kBufferSize);
 
-  // The target must be a file we may replace: refuse a folder, or a file
-  // that we could not have opened for writing.
-  const int isDirectory = platform::ErrorCode(platform::SystemError::IsDirectory);
-  platform::FileStatus target;
-  int openError = 0;
-  if (path.empty() || EndsWithSeparator(path)) {
-    openError = isDirectory;
-  } else if (platform::StatusOf(path, target) == 0) {
-    if (target.kind == platform::FileKind::Directory) openError = isDirectory;
-    else if (const int error = platform::CheckWritable(path); error != 0) openError = error;
-    else targetMode_ = target.permissions;
-  }
+  int openError = CheckTarget(path);
   if (openError == 0) {
     const int error = file_.CreateUnnamed(DirectoryOf(path));
     unnamed_ = error == 0;
@@ -98,6 +88,60 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
     tempPath_.clear();
     return Error::System(ErrorKind::CannotOpen, path, openError);
   }
+  return {};
+}
+
+Outcome OutputFile::OpenThrough(const RunContext& run, const std::string& path, FileMode mode) {
+  platform::FileStatus status;
+  if (!run.dryRun && platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Other) {
+    Discard();
+    placer_ = nullptr;
+    recorder_ = run.recorder;
+    path_ = path;
+    mode_ = mode;
+    error_ = 0;
+    targetMode_ = -1;
+    synced_ = false;
+    used_ = 0;
+    notStarted_ = 0;
+    through_ = true;
+    if (const int error = file_.OpenExistingForWriting(path, status); error != 0)
+      return Error::System(ErrorKind::CannotOpen, path, error);
+    buffer_.resize(kBufferSize);
+    return {};
+  }
+  std::string target;
+  if (const int error = platform::ResolveLinks(path, target); error != 0) {
+    Discard();
+    through_ = true;
+    return Error::System(ErrorKind::CannotOpen, path, error);
+  }
+  return Open(run, target, mode);
+}
+
+// The target must be a file we may replace: refuse a folder, or a file
+// that we could not have opened for writing. 0 or the errno value.
+int OutputFile::CheckTarget(const std::string& path) {
+  const int isDirectory = platform::ErrorCode(platform::SystemError::IsDirectory);
+  platform::FileStatus target;
+  if (path.empty() || EndsWithSeparator(path)) return isDirectory;
+  if (platform::StatusOf(path, target) != 0) return 0;
+  if (target.kind == platform::FileKind::Directory) return isDirectory;
+  if (const int error = platform::CheckWritable(path); error != 0) return error;
+  targetMode_ = target.permissions;
+  return 0;
+}
+
+Outcome OutputFile::OpenReplaced(const RunContext& run, const std::string& path, FileMode mode) {
+  Discard();
+  recorder_ = run.recorder;
+  path_ = path;
+  mode_ = mode;
+  error_ = 0;
+  through_ = false;
+  if (!run.dryRun)
+    if (const int error = CheckTarget(path); error != 0) return Error::System(ErrorKind::CannotOpen, path, error);
+  dryRun_ = true;  // as under a dry run: Commit only records the path
   return {};
 }
 
@@ -214,10 +258,14 @@ int OutputFile::PutInPlace() {
 }
 
 // Puts the finished file in place of its target, or drops it where the
-// run's placer decides so: the one place where that happens.
+// run's placer decides so: the one place where that happens. Without a
+// placer, what a killed process left for the target is removed first
+// wherever it can have left something: beside a target it replaced, or
+// beside any where temporary files are named from their start.
 int OutputFile::PlaceFinishedFile() {
-  if (!placer_) return PutInPlace();
-  return placer_->Place(path_, [this] { return PutInPlace(); });
+  if (placer_) return placer_->Place(path_, [this] { return PutInPlace(); });
+  if (!unnamed_ || targetMode_ >= 0) LeftTemporaries().RemoveFor(path_);
+  return PutInPlace();
 }
 
 Outcome OutputFile::Commit() {
@@ -228,6 +276,14 @@ Outcome OutputFile::Commit() {
   }
   if (!file_.isOpen()) return Error::System(ErrorKind::CannotWrite, path_, 0);
   Flush();
+  if (through_) {
+    // Written as it came: there is nothing to sync or to put in place.
+    const int closeError = file_.Close();
+    if (error_ == 0) error_ = closeError;
+    if (error_ != 0) return Error::System(ErrorKind::CannotWrite, path_, error_);
+    if (recorder_) recorder_->NoteOutput(path_);
+    return {};
+  }
   // A replaced file keeps its permissions, as it would when truncated.
   if (error_ == 0 && targetMode_ >= 0) error_ = file_.SetPermissions(targetMode_);
   // The data must be on the disk before the file takes the target's place,
@@ -294,6 +350,14 @@ void SyncTogether(const std::vector<OutputFile*>& files) {
 Outcome WriteWholeFile(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode) {
   OutputFile file;
   if (Outcome opened = file.Open(run, path, mode); !opened) return opened;
+  file.Write(contents);
+  return file.Commit();
+}
+
+Outcome WriteWholeFileThrough(const RunContext& run, const std::string& path, std::string_view contents,
+                              FileMode mode) {
+  OutputFile file;
+  if (Outcome opened = file.OpenThrough(run, path, mode); !opened) return opened;
   file.Write(contents);
   return file.Commit();
 }

@@ -6,8 +6,8 @@
 // target's name straight, so a process killed at any moment leaves no other
 // name behind; only one killed between naming a replacement beside its
 // target and renaming it over the target can leave that name, which the
-// next run writing the target removes. Errors are returned; the caller
-// shows them.
+// next write of the target removes (by the run's placer, or by the file
+// itself where it has none). Errors are returned; the caller shows them.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,26 @@ public:
   // target path and the system's code, nothing left behind. Under a dry run
   // nothing is created and Commit only records the path.
   Outcome Open(const RunContext& run, const std::string& path, FileMode mode);
+
+  // As Open, for a file written as compilers write theirs: what path names
+  // that is no regular file (a device, a FIFO, a socket) is written
+  // through as it comes, never replaced (a FIFO without a reader, or a
+  // socket, is the system's error at once); a symbolic link is followed and
+  // its target replaced atomically, the temporary file beside the target; a
+  // folder is an error. The error of a file written through, or of links
+  // that cannot be followed, names path; any other names the link's target.
+  Outcome OpenThrough(const RunContext& run, const std::string& path, FileMode mode);
+
+  // Whether the file opened, or failed to open, as one that replaces a
+  // regular file or makes a new one: false for one written through and for
+  // a path whose links could not be followed.
+  bool replaces() const { return !through_; }
+
+  // As Open, with the same checks of the target and the same errors, but
+  // nothing is created and what is written is dropped; Commit only records
+  // the path: for a file that a later one of the run replaces before
+  // anything reads it.
+  Outcome OpenReplaced(const RunContext& run, const std::string& path, FileMode mode);
 
   // Appends bytes (translated in text mode). After the first failed write the
   // remaining writes are skipped; Commit reports it.
@@ -82,6 +102,7 @@ public:
 private:
   friend void SyncTogether(const std::vector<OutputFile*>& files);
   void Append(const char* data, std::size_t size);
+  int CheckTarget(const std::string& path);
   int NameTemporaryFile();
   int PutInPlace();
   int PlaceFinishedFile();
@@ -95,6 +116,7 @@ private:
   bool unnamed_ = false;             // the file has no name yet (tempPath_ is given at Commit)
   bool synced_ = false;              // everything written is on the disk
   bool dryRun_ = false;              // opened under a dry run
+  bool through_ = false;             // written through what the path names, or its links not followed
   FilePlacer* placer_ = nullptr;     // of the run that opened it
   RunRecorder* recorder_ = nullptr;  // of the run that opened it
   std::vector<char> buffer_;         // kBufferSize bytes once open
@@ -131,5 +153,7 @@ bool IsTemporaryNameFor(std::string_view name, std::string_view target);
 
 // Writes a whole text or binary file in one go through OutputFile.
 Outcome WriteWholeFile(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode);
+// The same through OutputFile::OpenThrough.
+Outcome WriteWholeFileThrough(const RunContext& run, const std::string& path, std::string_view contents, FileMode mode);
 
 }  // namespace brix

@@ -36,7 +36,7 @@ int RunGltf(const InspectOptions& options, std::ostream& out, std::ostream& err)
   if (const Outcome written = WriteGltfFile(std::move(asset), options.gltf, form); !written) {
     const Error& error = written.error();
     err << "brix-inspect: cannot write " << DisplayText(error.file);
-    if (error.systemCode != 0) err << ": " << ErrorText(error);
+    if (error.systemCode != 0 || !error.reason.empty()) err << ": " << ErrorText(error);
     err << "\n";
     return kExitMalformed;
   }

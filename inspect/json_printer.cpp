@@ -132,8 +132,8 @@ std::string JsonKey(std::string_view label) {
 
 std::string JsonString(std::string_view text) {
   // Names from a scene are bytes of the system's code page: what is not
-  // UTF-8 is replaced rather than refused.
-  const std::string quoted = json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+  // UTF-8 is escaped as "\xHH" rather than refused.
+  const std::string quoted = json(Utf8Escaped(text)).dump();
   static const char hex[] = "0123456789abcdef";
   std::string escaped;
   escaped.reserve(quoted.size());

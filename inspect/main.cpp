@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   using namespace brix::inspect;
   brix::platform::UseBinaryStandardStreams();
   brix::platform::UseUtf8Console();
+  brix::platform::IgnoreFileSizeSignal();
   const std::vector<std::string> arguments =
       brix::cli::WithHelpAsOnTheSystem(brix::platform::ProgramArguments(argc, argv));
   std::vector<const char*> pointers;

@@ -68,7 +68,7 @@ std::string JsonReport(const std::vector<FileReport>& reports, JsonContent conte
 // camelCase stays as it is.
 std::string JsonKey(std::string_view label);
 
-// A JSON string literal of text: what is not UTF-8 replaced by U+FFFD, and
+// A JSON string literal of text: what is not UTF-8 escaped (Utf8Escaped), and
 // every control character (DEL and the C1 controls included) and
 // bidirectional formatting character as a \u sequence.
 std::string JsonString(std::string_view text);

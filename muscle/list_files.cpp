@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "common/ascii.h"
+#include "common/display_text.h"
 #include "common/path.h"
 #include "common/run_context.h"
+#include "muscle/muscle_message.h"
 #include "platform/directories.h"
+#include "platform/system.h"
 
 namespace brix {
 namespace {
@@ -74,8 +77,16 @@ std::vector<ListedFile> ListFiles(const RunContext& run, const std::string& patt
     PendingDir current = std::move(pending.back());
     pending.pop_back();
 
-    // Unreadable or gone: left out.
-    if (platform::ListDirectory(current.openPath, current.followLink, entries) != 0) continue;
+    // Unreadable or gone: left out; where no file handle was left, with a
+    // box that says so, since the directory itself may be fine.
+    if (const int error = platform::ListDirectory(current.openPath, current.followLink, entries); error != 0) {
+      if (platform::OutOfFileHandles(error))
+        ShowMuscleMessage(run,
+                          "'" + DisplayText(current.openPath) + "' cannot be listed: " + SystemErrorText(error) +
+                              " - skipping",
+                          MessageIcon::Warning);
+      continue;
+    }
     // A directory read is an input: a file added to it changes the list.
     std::string listed = current.openPath;
     while (listed.size() > 1 && IsSeparator(listed.back())) listed.pop_back();

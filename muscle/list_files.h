@@ -37,7 +37,9 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path);
 // any of them matches. Hidden
 // (dot) entries are skipped, links to directories are not followed, a link
 // to a regular file is listed, and a directory that cannot be read is left
-// out without failing the rest. FIFOs, devices and sockets are not listed.
+// out without failing the rest (with the box "'%s' cannot be listed: Too
+// many open files - skipping" where no file handle was left). FIFOs,
+// devices and sockets are not listed.
 std::vector<ListedFile> ListFiles(const RunContext& run, const std::string& pattern);
 
 }  // namespace brix

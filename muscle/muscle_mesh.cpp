@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/display_text.h"
+#include "common/error_text.h"
 #include "common/read_file.h"
 #include "muscle/muscle_message.h"
 #include "scene/scene.h"
@@ -79,6 +80,13 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
       return kRanOutOfMemory;
     }
     if (opened.error().kind != ErrorKind::CannotOpen) return ReportSceneError(run, opened.error());
+    if (OutOfFileHandles(opened.error())) {
+      ShowMuscleMessage(run,
+                        "'" + DisplayText(path) + "' cannot be opened: " + ErrorText(opened.error()) +
+                            (kind == MuscleMeshKind::Variant ? " - skipping" : ""),
+                        MessageIcon::Warning);
+      return kNoFileHandleLeft;
+    }
     ShowMuscleMessage(run, "'" + DisplayText(path) + "' not found or corrupt", MessageIcon::Warning);
     return E_ACCESSDENIED;
   }
@@ -94,6 +102,8 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
   }
   // No mesh, or one without vertices, gives nothing to work on: as unreadable.
   PolyMeshPtr converted = ConvertMesh(run, source.get());
+  if (!source) LogNoMesh(run);
+  else if (source->vertices.empty()) LogNoVertices(run, source->name);
   std::vector<SourceMorphTarget> targets;
   if (source && kind == MuscleMeshKind::Base) targets = std::move(source->morphTargets);
   source.reset();

@@ -25,8 +25,9 @@ enum class MuscleMeshKind { Base, Variant };
 // morph targets (glTF) are chained to it as variants, in their order and
 // moved as a variant is.
 // "'%s' not found or corrupt" box and E_ACCESSDENIED when the file cannot be
-// opened; E_FAIL without a box when its scene or mesh cannot be read, or it
-// holds no mesh with vertices, or a variant's moved position is beyond
+// opened (kNoFileHandleLeft and its own box where no file handle was left); E_FAIL without a box when its scene or mesh cannot be read, or it
+// holds no mesh with vertices (the log says which: LogNoMesh, LogNoVertices
+// of writers/run_scene.h), or a variant's moved position is beyond
 // single precision (far outside the base's box). A scene of several meshes
 // shows "More than one mesh in BASE.3DS - ignoring..." and uses the first.
 // With a tree, the file is opened so that it cannot lead outside it (as
@@ -43,6 +44,10 @@ Status LoadMuscleMesh(const RunContext& run, const std::string& path, BoxTransfo
 
 // A file refused for leading outside Muscle Mode's tree (its box is shown).
 inline constexpr Status kLeadsOutsideTree = static_cast<Status>(0x80070011u);
+// A file that could not be opened for want of a file handle: its box
+// ("'%s' cannot be opened: Too many open files", " - skipping" after it for
+// a variant) is shown.
+inline constexpr Status kNoFileHandleLeft = static_cast<Status>(0x80070004u);
 // A file whose reading ran out of memory (the log says so).
 inline constexpr Status kRanOutOfMemory = static_cast<Status>(0x8007000Eu);
 

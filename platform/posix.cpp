@@ -586,6 +586,8 @@ int ErrorCode(SystemError error) {
   return EIO;
 }
 
+bool OutOfFileHandles(int errorCode) { return errorCode == EMFILE || errorCode == ENFILE; }
+
 std::string SystemErrorText(int errorCode) {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
   // The system has no text for a code it does not know ("Unknown error N"

@@ -25,6 +25,10 @@ enum class SystemError {
 // Brix's errors.
 int ErrorCode(SystemError error);
 
+// Whether an error code says that no file handle is left, to the process
+// or to the whole system (EMFILE, ENFILE; ERROR_TOO_MANY_OPEN_FILES).
+bool OutOfFileHandles(int errorCode);
+
 // The system's text for an error code (empty when it has none).
 std::string SystemErrorText(int errorCode);
 

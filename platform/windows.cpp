@@ -607,6 +607,8 @@ int ErrorCode(SystemError error) {
   return ERROR_IO_DEVICE;
 }
 
+bool OutOfFileHandles(int errorCode) { return errorCode == ERROR_TOO_MANY_OPEN_FILES; }
+
 std::string SystemErrorText(int errorCode) {
   wchar_t* buffer = nullptr;
   const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;

@@ -102,8 +102,9 @@ Image DrawAssemblySheet(const std::vector<AssembledPart>& parts, const SheetOpti
     // Each part's outline over the shading, so that touching parts of like
     // colours still tell apart; the box and the seat as outlines alone.
     Image image = canvas.image();
+    DepthCanvas alone(place, kCellBackground);
     for (const AssembledPart& part : parts) {
-      DepthCanvas alone(place, kCellBackground);
+      alone.Clear();
       DrawMesh(alone, view, part.mesh, kMeshColour, Sides::Both);
       const bool seat = StartsWithNoCase(part.name, "SIT");
       DrawOutline(image, alone, !part.outline ? Colour{70, 60, 50} : seat ? kSeatOutlineColour : kBoxOutlineColour);

@@ -46,7 +46,29 @@ std::uint32_t Shade(Colour colour, float brightness) {
 }  // namespace
 
 DepthCanvas::DepthCanvas(Size size, Colour background)
-    : image_(MakeImage(size, background)), depth_(image_.pixels.size(), kFar) {}
+    : image_(MakeImage(size, background)),
+      depth_(image_.pixels.size(), kFar),
+      background_(background.rgb()),
+      left_(image_.width),
+      top_(image_.height) {}
+
+Rect DepthCanvas::Painted() const {
+  if (right_ < left_) return {};
+  return {left_, top_, right_ - left_ + 1, bottom_ - top_ + 1};
+}
+
+void DepthCanvas::Clear() {
+  const Rect painted = Painted();
+  for (int y = painted.top(); y <= painted.bottom(); ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) +
+                           static_cast<std::size_t>(painted.left());
+    std::fill_n(depth_.begin() + static_cast<std::ptrdiff_t>(at), painted.width, kFar);
+    std::fill_n(image_.pixels.begin() + static_cast<std::ptrdiff_t>(at), painted.width, background_);
+  }
+  left_ = width();
+  top_ = height();
+  right_ = bottom_ = -1;
+}
 
 bool DepthCanvas::Covered(int x, int y) const {
   if (x < 0 || y < 0 || x >= width() || y >= height()) return false;
@@ -59,6 +81,10 @@ void DepthCanvas::Plot(int x, int y, float depth, std::uint32_t rgb) {
   if (!(depth < held)) return;
   held = depth;
   PixelAt(image_, x, y) = rgb;
+  left_ = std::min(left_, x);
+  right_ = std::max(right_, x);
+  top_ = std::min(top_, y);
+  bottom_ = std::max(bottom_, y);
 }
 
 float Brightness(const Vector3& n, Sides sides) {
@@ -153,10 +179,11 @@ void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& from, const 
 
 void DrawOutline(Image& image, const DepthCanvas& canvas, Colour colour) {
   const std::uint32_t rgb = colour.rgb();
-  const int width = std::min(image.width, canvas.width()), height = std::min(image.height, canvas.height());
-  for (int y = 0; y < height; ++y) {
+  // Nothing outside the painted rectangle is covered.
+  const Rect inside = Intersected(canvas.Painted(), {0, 0, image.width, image.height});
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
     std::uint32_t* row = &PixelAt(image, 0, y);
-    for (int x = 0; x < width; ++x) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
       if (!canvas.Covered(x, y)) continue;
       if (!canvas.Covered(x - 1, y) || !canvas.Covered(x + 1, y) || !canvas.Covered(x, y - 1) ||
           !canvas.Covered(x, y + 1)) {

@@ -26,9 +26,18 @@ public:
   // When depth is nearer than what the pixel holds, keeps it and paints rgb.
   void Plot(int x, int y, float depth, std::uint32_t rgb);
 
+  // The smallest rectangle that holds every pixel painted since the canvas
+  // was made or last cleared (empty when none was).
+  Rect Painted() const;
+  // Makes the canvas as it was made again, in the time its painted
+  // rectangle takes: one canvas serves many small drawings.
+  void Clear();
+
 private:
   Image image_;
   std::vector<float> depth_;
+  std::uint32_t background_;
+  int left_, top_, right_ = -1, bottom_ = -1;  // the painted rectangle; right_ < left_ when none
 };
 
 enum class Sides {
@@ -55,7 +64,8 @@ void DrawLine(DepthCanvas& canvas, const View& view, const Vector3& a, const Vec
               bool overDepth = false);
 
 // Paints the outline of what canvas covers onto image (of the same size):
-// every covered pixel next to one that is not.
+// every covered pixel next to one that is not. Looks at the canvas's
+// painted rectangle only.
 void DrawOutline(Image& image, const DepthCanvas& canvas, Colour colour);
 
 }  // namespace brix::preview

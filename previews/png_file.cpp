@@ -36,7 +36,7 @@ Outcome SavePng(const Image& image, const std::string& path) {
   std::string bytes;
   if (!stbi_write_png_to_func(Append, &bytes, image.width, image.height, 3, rgb.data(), image.width * 3))
     return failed();
-  return WriteWholeFile(RunContext{}, path, bytes, FileMode::Binary);
+  return WriteWholeFileThrough(RunContext{}, path, bytes, FileMode::Binary);
 }
 
 }  // namespace brix::preview

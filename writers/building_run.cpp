@@ -60,7 +60,7 @@ struct ObjectWork {
 };
 
 ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const std::string& prefix,
-                         const std::string& outputDir) {
+                         const std::string& outputDir, SeenSrfPaths& seen) {
   ObjectWork work;
   const std::string& name = source.name;
   work.buildingWide = name.size() >= 2 && name[1] == '_';
@@ -91,8 +91,8 @@ ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const 
   // The position is written in the frame of the corner points, (x, z, y).
   mesh->origin.z = -mesh->origin.z;
   mesh->srfName = prefix + ownName;
-  work.srf = WriteItemSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
-  ReleaseArrays(*mesh);
+  work.srf = WriteOrDeferItemSrf(run, seen, outputDir + mesh->srfName + ".SRF", *mesh);
+  if (!work.srf.deferred) ReleaseArrays(*mesh);
   work.mesh = std::move(mesh);
   return work;
 }
@@ -100,6 +100,7 @@ ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const 
 void AddObject(const RunContext& run, BuildingRun& state, const std::string& meshName, ObjectWork& work) {
   if (work.lost) state.lost = E_FAIL;
   if (!work.mesh) return;
+  WriteDeferredSrf(run, work.srf, *work.mesh);
   if (!state.objectFiles.insert(work.mesh->srfName).second)
     LogReplacedObjectFile(run, meshName, work.mesh->srfName.substr(state.prefix.size()));
   if (Failed(CommitItemSrf(run, work.srf))) state.lost = E_FAIL;
@@ -136,6 +137,7 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
   // takes them in mesh order, so logs, boxes, pool and files are those of
   // one after the other.
   bool fetched = true;
+  SeenSrfPaths seen;
   WorkInOrder<MeshWork>(
       run, std::size_t(count), OpenFilesWindow(run, kMeshWindow),
       [&](const RunContext& item, std::size_t i) {
@@ -157,13 +159,14 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
           case 'O':
             work.kind = 'O';
             work.name = mesh->name;
-            work.object = PrepareObject(item, *mesh, state.prefix, state.outputDir);
+            work.object = PrepareObject(item, *mesh, state.prefix, state.outputDir, seen);
             break;
           default: break;
         }
         return work;
       },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.object.srf.pending.file.get(); }),
+      SyncItemSrfsTogether<MeshWork>([](MeshWork& work) { return &work.object.srf; },
+                                     [](const MeshWork& work) { return !work.fetched; }),
       [&](std::size_t, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.kind == 'S') AddSide(run, state, *work.side);

@@ -20,14 +20,20 @@ std::size_t CountTextLines(std::string_view text) {
   return lines + filled;
 }
 
-bool WithinFileLimits(const RunContext& run, std::string_view path, std::uint64_t bytes, std::size_t lines) {
+std::string FileLimitsRefusal(std::string_view path, std::uint64_t bytes, std::size_t lines) {
   std::string why;
   if (lines > file_limits::kMaxTextLines)
     why = FormatCount(lines) + " lines that are not empty, more than " + FormatCount(file_limits::kMaxTextLines);
   else if (bytes > file_limits::kMaxFileBytes)
     why = FormatCount(bytes) + " bytes, more than " + FormatCount(file_limits::kMaxFileBytes);
-  else return true;
-  AppendLog(run, "'" + DisplayText(path) + "' is not written: it would have " + why + "\r\n");
+  else return {};
+  return "'" + DisplayText(path) + "' is not written: it would have " + why;
+}
+
+bool WithinFileLimits(const RunContext& run, std::string_view path, std::uint64_t bytes, std::size_t lines) {
+  const std::string refusal = FileLimitsRefusal(path, bytes, lines);
+  if (refusal.empty()) return true;
+  AppendLog(run, refusal + "\r\n");
   return false;
 }
 

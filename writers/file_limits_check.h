@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/run_context.h"
@@ -19,6 +20,8 @@ std::size_t CountTextLines(std::string_view text);
 // written: it would have N lines that are not empty, more than M" (or "N
 // bytes, more than M") and returns false.
 bool WithinFileLimits(const RunContext& run, std::string_view path, std::uint64_t bytes, std::size_t lines);
+// That line without its end where the file is beyond the limits, else empty.
+std::string FileLimitsRefusal(std::string_view path, std::uint64_t bytes, std::size_t lines);
 
 // What a writer fails with when it writes no file for a reason it has
 // logged (a file beyond the limits, a value that is not finite): a Refused

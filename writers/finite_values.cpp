@@ -21,9 +21,13 @@ void FiniteCheck::operator()(const Vector3& value, std::string_view mesh) {
   (*this)(value.z, mesh);
 }
 
+std::string NotFiniteText(std::string_view meshName, std::string_view path) {
+  return "Mesh '" + DisplayText(meshName) + "' has a value beyond the range of single precision: '" +
+         DisplayText(path) + "' is not written";
+}
+
 void LogNotFinite(const RunContext& run, std::string_view meshName, std::string_view path) {
-  AppendLog(run, "Mesh '" + DisplayText(meshName) + "' has a value beyond the range of single precision: '" +
-                     DisplayText(path) + "' is not written\r\n");
+  AppendLog(run, NotFiniteText(meshName, path) + "\r\n");
 }
 
 }  // namespace brix

@@ -22,5 +22,7 @@ struct FiniteCheck {
 // "Mesh '%s' has a value beyond the range of single precision: '%s' is not
 // written", with the name and the path shown escaped.
 void LogNotFinite(const RunContext& run, std::string_view meshName, std::string_view path);
+// The same line without its end.
+std::string NotFiniteText(std::string_view meshName, std::string_view path);
 
 }  // namespace brix

@@ -57,7 +57,7 @@ struct MeshWork {
 };
 
 MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index, const std::string& prefix,
-                    const std::string& outputDir) {
+                    const std::string& outputDir, SeenSrfPaths& seen) {
   MeshWork work;
   SourceMeshPtr source;
   if (Outcome fetched = GetMesh(scene, int(index), source); !fetched || !source) {
@@ -78,7 +78,7 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
     case FurnitureRole::Part:
       NormalizeToBox(*mesh);
       mesh->srfName = prefix + mesh->name;
-      work.srf = WriteItemSrf(run, outputDir + mesh->srfName + ".SRF", *mesh);
+      work.srf = WriteOrDeferItemSrf(run, seen, outputDir + mesh->srfName + ".SRF", *mesh);
       break;
     case FurnitureRole::Box: ComputeBounds(*mesh); break;
     case FurnitureRole::Sit:
@@ -88,7 +88,7 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
     case FurnitureRole::Ignored:
     case FurnitureRole::None: break;
   }
-  ReleaseArrays(*mesh);
+  if (!work.srf.deferred) ReleaseArrays(*mesh);
   work.mesh = std::move(mesh);
   return work;
 }
@@ -114,14 +114,17 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
   // The meshes are converted (and the parts written) in parallel and taken
   // in mesh order, so logs, boxes and files are those of one after the other.
   bool fetched = true;
+  SeenSrfPaths seen;
   WorkInOrder<MeshWork>(
       run, slots.size(), OpenFilesWindow(run, kMeshWindow),
-      [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, *scene, i, prefix, outputDir); },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.pending.file.get(); }),
+      [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, *scene, i, prefix, outputDir, seen); },
+      SyncItemSrfsTogether<MeshWork>([](MeshWork& work) { return &work.srf; },
+                                     [](const MeshWork& work) { return !work.fetched; }),
       [&](std::size_t i, MeshWork& work) {
         if (!work.fetched) return fetched = false;
         if (work.nameRefused) lost = E_FAIL;
         if (!work.mesh) return true;
+        WriteDeferredSrf(run, work.srf, *work.mesh);
         MeshSlot& slot = slots[i];
         slot.role = work.role;
         slot.mesh = std::move(work.mesh);

@@ -1,5 +1,6 @@
 #include "writers/general_import.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,7 +73,7 @@ struct MeshWork {
 };
 
 MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index, const std::string& srfPrefix,
-                    bool genSrf) {
+                    bool genSrf, SeenSrfPaths& seen) {
   MeshWork work;
   SourceMeshPtr source;
   if (Outcome fetched = GetMesh(scene, static_cast<int>(index), source); !fetched) {
@@ -92,8 +93,8 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
   }
   source.reset();
   NormalizeToBox(*part);
-  if (genSrf) work.srf = WriteItemSrf(run, srfPrefix + part->name + ".SRF", *part);
-  ReleaseArrays(*part);
+  if (genSrf) work.srf = WriteOrDeferItemSrf(run, seen, srfPrefix + part->name + ".SRF", *part);
+  if (!work.srf.deferred) ReleaseArrays(*part);
   work.part = std::move(part);
   return work;
 }
@@ -105,12 +106,15 @@ bool ConvertParts(const RunContext& run, const Scene& scene, const std::optional
                   const std::string& outputDir, bool genSrf, Parts& parts, RunStatus& status) {
   const std::string srfPrefix = outputDir + namePrefix.value_or("");
   bool fetched = true;
+  SeenSrfPaths seen;
   WorkInOrder<MeshWork>(
       run, parts.slots.size(), OpenFilesWindow(run, kMeshWindow),
-      [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, scene, i, srfPrefix, genSrf); },
-      SyncFilesTogether<MeshWork>([](MeshWork& work) { return work.srf.pending.file.get(); }),
+      [&](const RunContext& item, std::size_t i) { return WorkOnMesh(item, scene, i, srfPrefix, genSrf, seen); },
+      SyncItemSrfsTogether<MeshWork>([](MeshWork& work) { return &work.srf; },
+                                     [](const MeshWork& work) { return work.fetchFailed; }),
       [&](std::size_t i, MeshWork& work) {
         if (work.fetchFailed) return fetched = false;
+        if (work.part) WriteDeferredSrf(run, work.srf, *work.part);
         if (work.marker) parts.markers.push_back(std::move(*work.marker));
         if (work.nameRefused) status.Lose(E_FAIL);
         if (!work.part) return true;
@@ -172,7 +176,15 @@ Status RunGeneralImport(const RunContext& run, const std::string& inputPath,
   Parts parts;
   parts.slots.resize(static_cast<std::size_t>(meshCount));
   if (!ConvertParts(run, *scene, namePrefix, outputDir, genSrf, parts, status)) return E_FAIL;
-  if (!genTemplate) return status.Result();
+  if (!genTemplate) {
+    // A run that writes nothing says why, unless a refused name already did.
+    if (!genSrf) LogNothingAskedFor(run);
+    else if (meshCount == 0) LogNoMesh(run);
+    else if (!Failed(status.lost) && std::none_of(parts.slots.begin(), parts.slots.end(),
+                                                  [](const PolyMeshPtr& part) { return part != nullptr; }))
+      LogNoPart(run);
+    return status.Result();
+  }
 
   PlaceOrigins(parts);
   std::vector<const PolyMesh*> placed;

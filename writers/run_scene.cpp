@@ -3,7 +3,10 @@
 #include "common/display_text.h"
 #include "common/error_text.h"
 #include "common/number_format.h"
+#include "common/run_record.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace brix {
@@ -42,20 +45,92 @@ void LogSceneNotes(const RunContext& run, const Scene& scene) {
 
 Status ReportSceneError(const RunContext& run, const Error& error) {
   if (error.kind == ErrorKind::OutOfMemory) AppendLog(run, ErrorText(error) + "\r\n");
+  else if (error.kind == ErrorKind::CannotOpen && OutOfFileHandles(error))
+    AppendLog(run, "The scene cannot be opened: " + ErrorText(error) + "\r\n");
   else if (error.kind == ErrorKind::Malformed && !error.reason.empty())
     AppendLog(run, "The scene cannot be read: " + ErrorText(error) + "\r\n");
   return StatusOf(error);
+}
+
+void LogNoMesh(const RunContext& run) { AppendLog(run, "The scene holds no mesh\r\n"); }
+
+void LogNoVertices(const RunContext& run, const std::string& meshName) {
+  AppendLog(run, "Mesh '" + DisplayText(meshName) + "' holds no vertices\r\n");
+}
+
+void LogNoPart(const RunContext& run) {
+  AppendLog(run, "The scene holds no part to write: its meshes are markers or hold no vertices\r\n");
+}
+
+void LogNothingAskedFor(const RunContext& run) {
+  AppendLog(run, "Nothing is written: neither SRF files nor a template are asked for\r\n");
 }
 
 ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& mesh) {
   ItemSrf srf;
   srf.pending = WritePendingSrf(item, path, mesh);
   srf.written = ShowFileFailure(item, srf.pending.written);
+  srf.path = path;
   return srf;
 }
 
+bool SeenSrfPaths::Repeated(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !paths_.insert(path).second;
+}
+
+namespace {
+
+// A deferred item keeps its mesh's arrays until it is taken: only a small
+// one, so that a window of them holds little memory.
+constexpr std::size_t kDeferredBytes = std::size_t(64) << 10;
+
+std::size_t ArrayBytes(const PolyMesh& mesh) {
+  return mesh.vertices.size() * sizeof(PolyVertex) + mesh.indices.size() * sizeof(mesh.indices[0]);
+}
+
+}  // namespace
+
+ItemSrf WriteOrDeferItemSrf(const RunContext& item, SeenSrfPaths& seen, const std::string& path, PolyMesh& mesh) {
+  if (!seen.Repeated(path) || ArrayBytes(mesh) > kDeferredBytes) return WriteItemSrf(item, path, mesh);
+  ItemSrf srf;
+  srf.path = path;
+  srf.deferred = true;
+  srf.writable = SrfRefusal(path, mesh).empty();
+  return srf;
+}
+
+void WriteDeferredSrf(const RunContext& run, ItemSrf& srf, PolyMesh& mesh) {
+  if (!srf.deferred) return;
+  srf.pending = WritePendingSrf(run, srf.path, mesh, srf.replaced ? SrfTarget::Replaced : SrfTarget::Written);
+  srf.written = ShowFileFailure(run, srf.pending.written);
+  ReleaseArrays(mesh);
+}
+
 Status CommitItemSrf(const RunContext& run, ItemSrf& srf) {
-  return Failed(srf.written) ? srf.written : ShowFileFailure(run, CommitPendingSrf(srf.pending));
+  if (Failed(srf.written)) return srf.written;
+  if (!srf.replaced) return ShowFileFailure(run, CommitPendingSrf(srf.pending));
+  if (run.recorder) run.recorder->NoteOutput(srf.path);
+  return S_OK;
+}
+
+void SyncItemSrfs(const std::vector<ItemSrf*>& srfs) {
+  std::unordered_set<std::string_view> later;  // paths of the later files that will be put in place
+  std::vector<OutputFile*> files;
+  for (auto at = srfs.rbegin(); at != srfs.rend(); ++at) {
+    ItemSrf& srf = **at;
+    OutputFile* file = srf.pending.file.get();
+    const bool written = file && file->isOpen() && srf.pending.written;
+    if (!written && !srf.deferred) continue;
+    if (later.count(srf.path) != 0) {
+      srf.replaced = true;
+      if (written) file->Discard();
+      continue;
+    }
+    if (written || srf.writable) later.insert(srf.path);
+    if (written) files.push_back(file);
+  }
+  SyncTogether(files);
 }
 
 Status ReportMeshError(const RunContext& run, const Error& error) {

@@ -87,24 +87,29 @@ const PolyMesh* NotFinite(const PolyMesh& mesh) {
 
 }  // namespace
 
-Outcome WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyMesh& mesh, OutputFile& file) {
-  AppendLog(run, "Writing SRF '" + DisplayText(path) + "'\r\n");
-  if (const PolyMesh* bad = NotFinite(mesh)) {
-    LogNotFinite(run, bad->name, path);
-    return NotWritten(path);
-  }
+std::string SrfRefusal(const std::string& path, const PolyMesh& mesh) {
+  if (const PolyMesh* bad = NotFinite(mesh)) return NotFiniteText(bad->name, path);
   // What the reader reads back: the file's size and its variant count.
   std::uint64_t bytes = fmt::BaseSize(mesh.vertices.size(), std::uint64_t(std::max(mesh.indexCount / 3, 0)));
   std::size_t variants = 0;
   for (const PolyMesh* v = mesh.nextVariant.get(); v; v = v->nextVariant.get(), ++variants)
     bytes += fmt::kCountSize + std::string_view(v->name.c_str()).size() + fmt::kPointSize * mesh.vertices.size();
-  if (variants > fmt::kMaxVariants) {
-    AppendLog(run, "'" + DisplayText(path) + "' is not written: it would have " + FormatCount(variants) +
-                       " variants, more than " + FormatCount(fmt::kMaxVariants) + "\r\n");
+  if (variants > fmt::kMaxVariants)
+    return "'" + DisplayText(path) + "' is not written: it would have " + FormatCount(variants) +
+           " variants, more than " + FormatCount(fmt::kMaxVariants);
+  return FileLimitsRefusal(path, bytes, 0);
+}
+
+Outcome WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyMesh& mesh, OutputFile& file,
+                            SrfTarget target) {
+  AppendLog(run, "Writing SRF '" + DisplayText(path) + "'\r\n");
+  if (const std::string refusal = SrfRefusal(path, mesh); !refusal.empty()) {
+    AppendLog(run, refusal + "\r\n");
     return NotWritten(path);
   }
-  if (!WithinFileLimits(run, path, bytes, 0)) return NotWritten(path);
-  if (Outcome opened = file.Open(run, path, FileMode::Binary); !opened) return opened;
+  const Outcome opened = target == SrfTarget::Replaced ? file.OpenReplaced(run, path, FileMode::Binary)
+                                                       : file.Open(run, path, FileMode::Binary);
+  if (!opened) return opened;
 
   const std::int32_t polygons = mesh.indexCount / 3;
   assert(mesh.vertexCount >= 0 && std::size_t(mesh.vertexCount) == mesh.vertices.size());
@@ -172,10 +177,10 @@ Outcome WriteSrf(const RunContext& run, const std::string& path, PolyMesh& mesh)
   return file.Commit();
 }
 
-PendingSrf WritePendingSrf(const RunContext& run, const std::string& path, PolyMesh& mesh) {
+PendingSrf WritePendingSrf(const RunContext& run, const std::string& path, PolyMesh& mesh, SrfTarget target) {
   PendingSrf srf;
   srf.file = std::make_unique<OutputFile>();
-  srf.written = WriteSrfUncommitted(run, path, mesh, *srf.file);
+  srf.written = WriteSrfUncommitted(run, path, mesh, *srf.file, target);
   return srf;
 }
 

@@ -23,10 +23,21 @@ namespace brix {
 // reads.
 Outcome WriteSrf(const RunContext& run, const std::string& path, PolyMesh& mesh);
 
+// Why WriteSrf would write no file for mesh at path (beyond single
+// precision or the reader's limits), the log line without its end; empty
+// when it would write one.
+std::string SrfRefusal(const std::string& path, const PolyMesh& mesh);
+
+// Replaced: the file is only checked and recorded (OutputFile::OpenReplaced),
+// for one that a later file of the run replaces before anything reads it.
+enum class SrfTarget { Written, Replaced };
+
 // WriteSrf up to its commit: the whole file written into file, which the
 // caller commits (its commit tells whether the file was written); otherwise
-// what WriteSrf fails with, with file not open.
-Outcome WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyMesh& mesh, OutputFile& file);
+// what WriteSrf fails with, with file not open. Every log line and error is
+// the same for a replaced target.
+Outcome WriteSrfUncommitted(const RunContext& run, const std::string& path, PolyMesh& mesh, OutputFile& file,
+                            SrfTarget target = SrfTarget::Written);
 
 // An SRF file written up to its commit where a run works on its meshes in
 // parallel, committed by the run when it takes the mesh.
@@ -34,7 +45,8 @@ struct PendingSrf {
   Outcome written;                   // what WriteSrfUncommitted gave
   std::unique_ptr<OutputFile> file;  // open when written succeeded
 };
-PendingSrf WritePendingSrf(const RunContext& run, const std::string& path, PolyMesh& mesh);
+PendingSrf WritePendingSrf(const RunContext& run, const std::string& path, PolyMesh& mesh,
+                           SrfTarget target = SrfTarget::Written);
 // The failure of its writing, otherwise the outcome of its commit.
 Outcome CommitPendingSrf(PendingSrf& srf);
 

@@ -457,7 +457,8 @@ Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers,
   const tinygltf::Value& names = mesh.extras.Get("targetNames");
   for (std::size_t t = 0; t < targetCount; ++t) {
     const bool named = names.IsArray() && names.ArrayLen() == targetCount && names.Get(int(t)).IsString();
-    out.morphTargets[t].name = named ? names.Get(int(t)).Get<std::string>() : "target " + Num(t);
+    // A name's bytes that were no UTF-8 come back from their "\xHH".
+    out.morphTargets[t].name = named ? Utf8Unescaped(names.Get(int(t)).Get<std::string>()) : "target " + Num(t);
   }
 
   const bool mirrored = Determinant3(world) < 0;

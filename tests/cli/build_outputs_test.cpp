@@ -404,6 +404,36 @@ TEST_F(BuildOutputsTest, ReportAccountsForEachInput) {
       << r.err;
 }
 
+TEST_F(BuildOutputsTest, ARunThatWritesNothingOfAScenesMeshesTellsWhy) {
+  WriteBytes(scenes.File("empty.3ds"), SceneBuilder().Build());
+  WriteBytes(scenes.File("markers.3ds"), SceneBuilder().Mesh(BoxMesh("_mark", {0, 0, 0}, {1, 1, 1})).Build());
+  const std::string out = work.File("out/");
+  fs::create_directory(out);
+  const struct {
+    std::vector<std::string> options;
+    const char* input;
+    std::string reason;
+  } cases[] = {
+      {{"--srf"}, "empty.3ds", "The scene holds no mesh"},
+      {{"--srf"}, "markers.3ds", "The scene holds no part to write: its meshes are markers or hold no vertices"},
+      {{}, "markers.3ds", "Nothing is written: neither SRF files nor a template are asked for"},
+      {{"--muscle"}, "empty.3ds", "The scene holds no mesh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::string report = work.File("r.json");
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--report", report, "-o", out, c.input, "empty.3ds"});
+    const ProgramResult r = RunConvert(args, scenes.path());
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("brix-convert: '" + std::string(c.input) + "': the run failed: " + c.reason + "\n"),
+              std::string::npos)
+        << r.err;
+    const nlohmann::json j = nlohmann::json::parse(ReadBytes(report));
+    EXPECT_EQ(j["inputs"][0]["reason"], c.reason);
+  }
+}
+
 TEST_F(BuildOutputsTest, ReportDigestsAreTheFilesBytes) {
   // The template file of an empty scene, a known text.
   WriteBytes(scenes.File("abc.3ds"), SceneBuilder().Build());

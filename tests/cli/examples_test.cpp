@@ -1,4 +1,4 @@
-// The examples and the README's quick start that converts them.
+// The examples, and the commands of the README and the guide that convert them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +31,7 @@ TEST(ExamplesTest, TheFilesAreWhatTheBuilderMakes) {
 
 TEST(ExamplesTest, TheReadmesQuickStartConvertsEveryOne) {
   const std::vector<std::string> commands =
-      CommandsUnder(ReadBytes(kSourceDir + "/README.md"), "## Converting from the command line");
+      CommandsUnder(ReadBytes(kSourceDir + "/README.md"), "## The four runs");
   ASSERT_EQ(commands.size(), 5u);
 
   // The commands run from the top of a source tree; out/ is made there.
@@ -81,7 +81,7 @@ TEST(ExamplesTest, TheReadmesQuickStartConvertsEveryOne) {
 
 TEST(ExamplesTest, TheReadmesGltfRunGivesTheFilesOfTheThreeDs) {
   const std::vector<std::string> commands =
-      CommandsUnder(ReadBytes(kSourceDir + "/README.md"), "## Scenes from glTF 2.0 and OBJ");
+      CommandsUnder(ReadBytes(kSourceDir + "/docs/scene-formats.md"), "## How the format is chosen");
   ASSERT_EQ(commands.size(), 2u);
   TempDir top;
   FolderAlsoAt(kSourceDir + "/examples", top.File("examples"));

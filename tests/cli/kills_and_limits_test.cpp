@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/output_file.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/sanitizers.h"
@@ -156,6 +157,63 @@ TEST_F(KilledRunTest, NoTemporaryBesideANewTargetAndALeftOneGoesWithTheNextRun) 
   for (const std::string& name : kept) EXPECT_EQ(ReadBytes(whole + "/" + name), "kept") << name;
   for (const std::string& name : left) EXPECT_FALSE(FileExists(whole + "/" + name)) << name;
   EXPECT_EQ(DirectoryEntries(whole).size(), std::size_t(kMeshes) + kept.size());
+}
+
+// A batch of 60 inputs on 4 jobs, each writing the same SRF files and a
+// template of its own, with a depfile and a report, killed at random moments into one folder: a
+// kill leaves nothing but temporary names beside replaced targets, and a
+// whole run afterwards leaves none, whichever file they were for.
+TEST(KilledBatchTest, WhatAKillLeavesGoesWithTheNextRun) {
+  TempDir scenes, work, streams;
+  std::vector<std::string> args = {"--srf", "--uni", "-j", "4", "-o", work.File("out"), "--depfile",
+                                   work.File("meta/build.d"), "--report", work.File("meta/report.json")};
+  WriteBytes(scenes.File("figure.3ds"), TinyMeshes(40));
+  for (int i = 0; i < 60; ++i) {
+    args.push_back(scenes.File("figure" + std::to_string(i) + ".3ds"));
+    ASSERT_EQ(::link(scenes.File("figure.3ds").c_str(), args.back().c_str()), 0);
+  }
+  ::mkdir(work.File("out").c_str(), 0755);
+  ::mkdir(work.File("meta").c_str(), 0755);
+  auto run = [&](std::optional<Clock::duration> delay) {
+    const pid_t pid = StartConvert(args, streams.File("out"), streams.File("err"));
+    if (delay) {
+      std::this_thread::sleep_for(*delay);
+      ::kill(pid, SIGKILL);
+    }
+    return WaitFor(pid);
+  };
+  const Clock::time_point start = Clock::now();
+  ASSERT_EQ(Described(run(std::nullopt)), "exit 0") << ReadBytes(streams.File("err"));
+  const Clock::rep span = (Clock::now() - start).count();
+  const std::size_t files = DirectoryEntries(work.File("out")).size();
+  ASSERT_EQ(files, 40u + 60u);  // the inputs' SRF files share their names: the last input's are left
+
+  // Each hidden name is a temporary name for one of the files of the folder.
+  auto leftNamesAreTemporaries = [&](const std::string& folder) {
+    for (const std::string& name : HiddenEntries(folder)) {
+      bool forATarget = false;
+      for (const std::string& target : DirectoryEntries(folder))
+        forATarget = forATarget || (target.front() != '.' && IsTemporaryNameFor(name, target));
+      EXPECT_TRUE(forATarget) << name;
+    }
+  };
+  std::mt19937_64 random{std::random_device{}()};
+  std::size_t leftAfterKills = 0;
+  for (int kill = 0; kill < 10; ++kill) {
+    run(Clock::duration(std::uniform_int_distribution<Clock::rep>(0, span)(random)));
+    leftNamesAreTemporaries(work.File("out"));
+    leftNamesAreTemporaries(work.File("meta"));
+    leftAfterKills += HiddenEntries(work.File("out")).size() + HiddenEntries(work.File("meta")).size();
+  }
+  std::printf("%zu temporary names seen beside replaced targets after 10 kills\n", leftAfterKills);
+  // What a kill between naming and renaming leaves, beside every kind of file.
+  for (const char* left : {"out/.figure7.UNI.0a1b2c3d4e.tmp", "out/.m00003.SRF.0a1b2c3d4e.tmp",
+                           "meta/.build.d.0a1b2c3d4e.tmp", "meta/.report.json.0a1b2c3d4e.tmp"})
+    WriteBytes(work.File(left), "left");
+  ASSERT_EQ(Described(run(std::nullopt)), "exit 0") << ReadBytes(streams.File("err"));
+  EXPECT_EQ(HiddenEntries(work.File("out")), std::vector<std::string>{});
+  EXPECT_EQ(HiddenEntries(work.File("meta")), std::vector<std::string>{});
+  EXPECT_EQ(DirectoryEntries(work.File("out")).size(), files);
 }
 
 // A run under a limit: what it printed and left.

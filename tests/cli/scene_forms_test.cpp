@@ -202,11 +202,53 @@ TEST(SceneFormsTest, UnitScaleReachesEveryFormAsTheThreeDsScaledByHand) {
 }
 
 TEST(SceneFormsTest, UnitScaleMustBeANumberAboveZero) {
-  for (const char* factor : {"0", "-1", "abc", "inf", "nan", ""}) {
-    SCOPED_TRACE(factor);
-    const ProgramResult result = RunConvert({"--unit-scale", factor, "scene.gltf"});
+  const std::string kTooSmall = "is below 1.17549435e-38, the smallest normal single-precision number";
+  const struct {
+    const char* factor;
+    std::string why;  // after the quoted factor
+  } cases[] = {
+      {"0", "is not a number above 0"},
+      {"-1", "is not a number above 0"},
+      {"abc", "is not a number above 0"},
+      {"inf", "is not a number above 0"},
+      {"nan", "is not a number above 0"},
+      {"", "is not a number above 0"},
+      // Every position would be 0, or a number of a few bits.
+      {"1e-300", kTooSmall},
+      {"1e-38", kTooSmall},
+      {"1.1754942e-38", kTooSmall},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.factor);
+    const ProgramResult result = RunConvert({"--unit-scale", c.factor, "scene.gltf"});
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.err.find("--unit-scale"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "brix-convert: --unit-scale: '" + std::string(c.factor) + "' " + c.why +
+                              " (see brix-convert --help)\n");
+  }
+}
+
+TEST(SceneFormsTest, UnitScaleThatTakesAPositionBeyondSinglePrecisionFailsThatScene) {
+  // The smallest normal factor itself is taken; one that makes a position
+  // infinite fails the scene it does, with the mesh and the point named,
+  // in every form.
+  TempDir top;
+  SceneBuilder b;
+  b.Mesh(TriangleMesh("tri", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  fs::create_directory(top.File("out"));
+  for (SceneForm form : {SceneForm::ThreeDs, SceneForm::Gltf, SceneForm::Glb, SceneForm::Obj, SceneForm::Collada,
+                         SceneForm::Fbx}) {
+    SCOPED_TRACE(ExtensionOf(form));
+    if (ReadThroughAssimp(form) && !AssimpScenesRead()) continue;
+    const std::string scene = WriteSceneFiles(top.path(), b.BuildAs(form, "tri"));
+    const ProgramResult tiny = RunConvert({"--srf", "--unit-scale", "1.17549435e-38", "-o", "out", scene}, top.path());
+    EXPECT_EQ(tiny.exitStatus, 0) << tiny.out << tiny.err;
+    const ProgramResult huge = RunConvert({"--srf", "--unit-scale", "1e300", "-o", "out", scene}, top.path());
+    EXPECT_EQ(huge.exitStatus, 1);
+    EXPECT_NE(huge.out.find("Mesh 'tri' is malformed: point 1 has a coordinate that is not a finite number\n"
+                            ">>Import or creation FAILED!\n"),
+              std::string::npos)
+        << huge.out;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/run_context.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
 
@@ -75,6 +76,36 @@ TEST(LeftTemporariesTest, KeepsTheTemporariesThisProcessIsWriting) {
   EXPECT_FALSE(FileExists(left));
   ReleaseTemporary(own);
   ReleaseTemporary(other);
+}
+
+// Every way a file is put in place removes what a killed process left for
+// its target before it: through a run's placer, and without one (the
+// depfile, the report, the settings, brix-inspect's files).
+TEST(LeftTemporariesTest, EveryPlacementRemovesWhatWasLeftForItsTarget) {
+  struct Case {
+    const char* what;
+    bool placer;
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"a run's placer, a new target", true, false},
+      {"a run's placer, a replaced target", true, true},
+      {"no placer, a replaced target", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string left = dir.File(".part.SRF.0a1b2c3d4e.tmp"), other = dir.File(".other.SRF.0a1b2c3d4e.tmp");
+    for (const std::string& path : {left, other}) WriteBytes(path, "left");
+    if (c.targetExists) WriteBytes(dir.File("part.SRF"), "earlier");
+    RunContext run;
+    SweepingPlacer placer;
+    if (c.placer) run.placer = &placer;
+    ASSERT_TRUE(WriteWholeFile(run, dir.File("part.SRF"), "new", FileMode::Binary));
+    EXPECT_EQ(ReadBytes(dir.File("part.SRF")), "new");
+    EXPECT_FALSE(FileExists(left));
+    EXPECT_EQ(ReadBytes(other), "left");
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "examples/example_scenes.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/main_path_scenes.h"
+#include "tests/readers/encode_records.h"
 #include "tests/support/srf_records.h"
 
 namespace brix {
@@ -138,6 +139,12 @@ TEST(GltfRoundTripTest, MuscleVariantsComeBackFromMorphTargets) {
   TempDir scenes;
   ASSERT_TRUE(examples::WriteExampleFiles(scenes.path()));
   RoundTrip({"example face", {"--muscle"}, scenes.File("face/face.3ds"), {}});
+#ifndef _WIN32
+  // A variant named by bytes that are no UTF-8 (a file name in a code page)
+  // keeps them: glTF holds them as "\xHH".
+  std::filesystem::copy_file(scenes.File("face/smile.3ds"), scenes.File("face/sm\xe9\x9b.3ds"));
+  RoundTrip({"face with a variant named in a code page", {"--muscle"}, scenes.File("face/face.3ds"), {}});
+#endif
 }
 
 TEST(GltfRoundTripTest, AFigureComesBackAssembledFromItsUni) {
@@ -169,18 +176,22 @@ TEST(GltfRoundTripTest, ABuildingComesBackFromItsSidesAndObjects) {
   const std::string regions = WriteSceneFiles(scenes.path(), RegionsScene().BuildAs(SceneForm::ThreeDs, "regions"));
   RoundTrip({"example house", {"--bldg"}, scenes.File("house/house.3ds"), {"house.Bldg"}});
   RoundTrip({"regions", {"--bldg", "--soul", "SoulHouse"}, regions, {"regions.Bldg"}});
+  // A building of nothing: its glTF holds a scene without nodes.
+  const std::string nothing = WriteSceneFiles(scenes.path(), SceneBuilder().BuildAs(SceneForm::ThreeDs, "nothing"));
+  RoundTrip({"empty building", {"--bldg"}, nothing, {"nothing.Bldg"}});
   // With a prefix the building is named by it.
   RoundTrip({"prefixed house", {"--bldg", "--prefix", "h_"}, scenes.File("house/house.3ds"), {"h_.Bldg"}, {"--prefix", "h_"}});
 }
 
 TEST(GltfRoundTripTest, TheReadmeRoundTripRunsAfterTheQuickStart) {
   const std::string readme = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/README.md");
+  const std::string guide = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/docs/back-to-the-modeller.md");
   TempDir top;
   // A copy, not a link: making links needs a privilege on Windows.
   std::filesystem::copy(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"),
                         std::filesystem::copy_options::recursive);
-  std::vector<std::string> commands = CommandsUnder(readme, "## Converting from the command line");
-  const std::vector<std::string> back = CommandsUnder(readme, "## Back to the modeller: brix-inspect --gltf");
+  std::vector<std::string> commands = CommandsUnder(readme, "## The four runs");
+  const std::vector<std::string> back = CommandsUnder(guide, "## The round trip");
   ASSERT_EQ(back.size(), 4u);
   commands.insert(commands.end(), back.begin(), back.end());
   for (const std::string& command : commands) {
@@ -198,6 +209,35 @@ TEST(GltfRoundTripTest, TheReadmeRoundTripRunsAfterTheQuickStart) {
           RunProgram(program == "build/brix-inspect" ? BRIX_INSPECT_PATH : BRIX_CONVERT_PATH, words, top.path());
       ASSERT_EQ(result.exitStatus, 0) << command << "\n" << result.out << result.err;
     }
+  }
+}
+
+TEST(GltfRoundTripTest, AnSrfWithoutVerticesOrTrianglesIsReadBackAsSuch) {
+  // glTF has no mesh without vertices, nor an empty index list: the node
+  // stays without a mesh, vertices without triangles are points. Reading
+  // the glTF finds the one and leaves the other out, as it would a .3ds
+  // mesh without vertices: no run makes an SRF of either.
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("back"));
+  SrfFile empty, points;
+  points.positions = {{0, 0, 0}, {1, 0, 0}};
+  points.normals = {{0, 0, 1}, {0, 0, 1}};
+  const struct {
+    const char* name;
+    SrfFile srf;
+    std::string read;  // a line of the run's log
+  } cases[] = {
+      {"empty", empty, "Contains 0 meshes\n"},
+      {"points", points, "Mesh 'points': primitive 0 holds no triangle list and is left out\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string srf = dir.File(std::string(c.name) + ".SRF"), glb = dir.File(std::string(c.name) + ".glb");
+    WriteBytes(srf, EncodeSrf(c.srf));
+    ASSERT_EQ(RunInspectProgram({"--gltf", glb, srf}).exitStatus, 0);
+    const ProgramResult back = RunConvert({"--srf", "-o", dir.File("back/"), glb});
+    EXPECT_NE(back.out.find("Reading " + glb + "\n" + c.read), std::string::npos) << back.out;
+    EXPECT_FALSE(FileExists(dir.File("back/") + c.name + ".SRF"));
   }
 }
 

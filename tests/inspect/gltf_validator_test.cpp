@@ -1,6 +1,7 @@
 // The Khronos glTF validator finds no error and no warning in any glTF file
 // Brix writes (brix-inspect --gltf of everything the example and main-path
-// scenes convert to, in both forms), in the examples' own glTF files, or in
+// scenes convert to, and of files --check accepts that no run writes, in
+// both forms), in the examples' own glTF files, or in
 // the glTF forms of the fixture builder's scenes.
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include "common/path.h"
 #include "examples/example_scenes.h"
 #include "tests/cli/run_program.h"
+#include "tests/readers/encode_records.h"
 #include "tests/support/main_path_scenes.h"
+#include "tests/support/text_mode.h"
 
 namespace brix {
 namespace {
@@ -77,6 +80,35 @@ TEST(GltfValidatorTest, NoErrorOrWarningInAnyGltfFile) {
         ASSERT_EQ(RunProgram(BRIX_INSPECT_PATH, {"--gltf", gltf, out + relative}).exitStatus, 0) << relative;
         files.push_back(gltf);
       }
+    }
+  }
+
+  // Files --check accepts that no run writes: an SRF without vertices (with
+  // and without variants), one of vertices without triangles, one whose
+  // variant is named in a code page, and a building of nothing.
+  SrfFile empty, points;
+  points.positions = {{0, 0, 0}, {1, 0, 0}};
+  points.normals = {{0, 0, 1}, {0, 0, 1}};
+  SrfFile emptyWithVariants = empty;
+  emptyWithVariants.variants = {{"smile", {}, 0}, {"frown", {}, 0}};
+  SrfFile codePage = points;
+  codePage.variants = {{"sm\xe9\x9b", points.positions, 0}};
+  const std::vector<std::pair<std::string, std::string>> unusual = {
+      {"empty.SRF", EncodeSrf(empty)},
+      {"emptyvariants.SRF", EncodeSrf(emptyWithVariants)},
+      {"points.SRF", EncodeSrf(points)},
+      {"codepage.SRF", EncodeSrf(codePage)},
+      {"empty.Bldg", Crlf("BUILDING empty\n\n\tSOUL SoulFurniture\n\n")},
+  };
+  for (const auto& [name, bytes] : unusual) {
+    WriteBytes(converted.File(name), bytes);
+    const ProgramResult checked = RunProgram(BRIX_INSPECT_PATH, {"--check", converted.File(name)});
+    ASSERT_EQ(checked.exitStatus, 0) << name << "\n" << checked.out;
+    for (const char* form : {".glb", ".gltf"}) {
+      const std::string gltf = exported.File("unusual-" + BaseName(name) + form);
+      const ProgramResult written = RunProgram(BRIX_INSPECT_PATH, {"--gltf", gltf, converted.File(name)});
+      ASSERT_EQ(written.exitStatus, 0) << name << "\n" << written.err;
+      files.push_back(gltf);
     }
   }
 

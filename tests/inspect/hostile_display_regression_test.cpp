@@ -56,8 +56,8 @@ TEST(InspectDisplayRegressionTest, ControlAndBidirectionalCharactersAreEscapedIn
   const std::vector<Case> cases = {
       {{}, "bell\\x07\\x1B]0;x\\u202E.UNI: UNI\n  template: t\\u009B\\u202E\\u2066\\x9Bx\n"},
       {{"--dump"}, "template = t\\u009B\\u202E\\u2066\\x9Bx\n"},
-      // JSON: what is not UTF-8 becomes U+FFFD.
-      {{"--json"}, "\"template\": \"t\\u009b\\u202e\\u2066\xef\xbf\xbdx\""},
+      // JSON: what is not UTF-8 is escaped as the text forms show it.
+      {{"--json"}, "\"template\": \"t\\u009b\\u202e\\u2066\\\\x9Bx\""},
       {{"--json", "--dump"}, "bell\\u0007\\u001b]0;x\\u202e.UNI\",\n      \"kind\": \"UNI\""},
   };
   for (const Case& c : cases) {

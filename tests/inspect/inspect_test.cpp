@@ -123,7 +123,7 @@ TEST(InspectReadmeTest, TheCommandsOfItsSectionRunAfterTheQuickStart) {
   const std::string readme = ReadBytes(std::string(BRIX_SOURCE_DIR) + "/README.md");
   TempDir top;
   FolderAlsoAt(std::string(BRIX_SOURCE_DIR) + "/examples", top.File("examples"));
-  for (const std::string& command : CommandsUnder(readme, "## Converting from the command line")) {
+  for (const std::string& command : CommandsUnder(readme, "## The four runs")) {
     std::vector<std::string> words = Words(command);
     if (words[0] == "mkdir") {
       for (std::size_t i = 2; i < words.size(); ++i) std::filesystem::create_directories(top.File(words[i]));
@@ -132,7 +132,8 @@ TEST(InspectReadmeTest, TheCommandsOfItsSectionRunAfterTheQuickStart) {
     words.erase(words.begin());
     ASSERT_EQ(RunConvert(words, top.path()).exitStatus, 0) << command;
   }
-  const std::vector<std::string> commands = CommandsUnder(readme, "## Checking what was made: brix-inspect");
+  const std::vector<std::string> commands =
+      CommandsUnder(ReadBytes(std::string(BRIX_SOURCE_DIR) + "/docs/engine-files.md"), "## What is in a file");
   ASSERT_EQ(commands.size(), 2u);
   for (const std::string& command : commands) {
     std::vector<std::string> words = Words(command);

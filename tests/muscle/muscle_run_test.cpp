@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "tests/support/memory_bound.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/srf_records.h"
+#include "tests/writers/used_up_file_handles.h"
 
 namespace brix {
 namespace {
@@ -298,13 +300,16 @@ TEST_F(MuscleRunTest, BaseThatCannotBeReadWritesNoFile) {
     bool directory;
     Status status;
     bool box;
+    std::string reason = "";  // the log's last line
   } cases[] = {
       {"missing", std::nullopt, false, E_ACCESSDENIED, true},
       {"a directory", std::nullopt, true, E_ACCESSDENIED, true},
       {"empty", std::string(), false, E_FAIL, false},
       {"truncated", BoxScene().substr(0, 40), false, E_FAIL, false},
-      {"without a mesh", SceneBuilder().Light("Sun").Build(), false, E_FAIL, false},
-      {"mesh without points", SceneWith(noPoints), false, E_FAIL, false},
+      {"without a mesh", SceneBuilder().Light("Sun").Build(), false, E_FAIL, false, "The scene holds no mesh\r\n"},
+      {"not a scene's chunk", std::string("\x4d\x4d\x06\x00\x00\x00", 6), false, E_FAIL, false,
+       "The scene holds no mesh\r\n"},
+      {"mesh without points", SceneWith(noPoints), false, E_FAIL, false, "Mesh 'Face' holds no vertices\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,12 +325,58 @@ TEST_F(MuscleRunTest, BaseThatCannotBeReadWritesNoFile) {
     EXPECT_FALSE(FileExists(srfPath));
     EXPECT_EQ(caseHost.log.find("Working on muscle"), std::string::npos);
     EXPECT_EQ(caseHost.log.rfind("Processing base mesh " + base + "\r\n", 0), 0u);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(caseHost.log.substr(caseHost.log.size() - c.reason.size()), c.reason);
+    }
     std::vector<std::string> boxes;
     for (const RecordedMessage& m : caseHost.messages) boxes.push_back(m.text);
     EXPECT_EQ(boxes,
               c.box ? std::vector<std::string>{"'" + base + "' not found or corrupt"} : std::vector<std::string>{});
     EXPECT_EQ(caseHost.waitDepth, 0);
     EXPECT_GE(caseHost.waitBegins, 1);
+  }
+}
+
+TEST_F(MuscleRunTest, RunningOutOfFileHandlesIsNamed) {
+  const std::string kTooMany = SystemErrorText(EMFILE);
+  Put("base.3ds", BoxScene());
+  const std::string smile = Put("smile.3ds", BoxScene({{1, {1, 1, 1}}}));
+  struct Case {
+    const char* what;
+    std::string from, until;  // the log lines at which the handles run out and come back
+    Status status;
+    std::vector<std::string> boxes;
+    std::vector<std::string> variants;  // of the SRF file written
+  } cases[] = {
+      {"the base", "Processing", "", kNoFileHandleLeft, {"'" + BasePath() + "' cannot be opened: " + kTooMany}, {}},
+      {"the base's folder",
+       "",
+       "Processing",
+       S_OK,
+       {"'" + faces.path() + "' cannot be listed: " + kTooMany + " - skipping"},
+       {}},
+      {"a pose file",
+       Working(smile).substr(0, Working(smile).size() - 1),
+       "Writing SRF",
+       S_OK,
+       {"'" + smile + "' cannot be opened: " + kTooMany + " - skipping"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(srfPath);
+    FileHandlesHost handles(c.from, c.until);
+    RunContext limited(handles);
+    limited.workers = nullptr;
+    EXPECT_EQ(RunMuscleMode(limited, BasePath(), srfPath), c.status) << handles.recorded.log;
+    handles.Release();
+    std::vector<std::string> boxes;
+    for (const RecordedMessage& m : handles.recorded.messages) boxes.push_back(m.text);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(FileExists(srfPath), c.status == S_OK);
+    if (c.status == S_OK) {
+      EXPECT_EQ(VariantNames(ReadBytes(srfPath)), c.variants);
+    }
   }
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "common/error_text.h"
 #include "common/recording_host.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
+#include "tests/writers/used_up_file_handles.h"
 
 namespace brix {
 namespace {
@@ -206,6 +209,15 @@ TEST_F(GeneralImportTest, Status) {
   markerOnly.Mesh(TriangleMesh("_arm", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
   SceneBuilder refused = BodyAndArm();
   refused.Mesh(TriangleMesh("../x", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  MeshSpec noPoints;
+  noPoints.name = "hollow";
+  noPoints.writePoints = false;
+  noPoints.writeFaces = false;
+  SceneBuilder hollowOnly;
+  hollowOnly.Mesh(noPoints);
+  SceneBuilder refusedOnly;
+  refusedOnly.Mesh(TriangleMesh("../x", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  const std::string kNoPart = "The scene holds no part to write: its meshes are markers or hold no vertices\r\n";
 
   struct Case {
     const char* what;
@@ -215,12 +227,24 @@ TEST_F(GeneralImportTest, Status) {
     std::vector<std::string> obstacles;  // folders in the way of output files
     Status expected;
     Entries written;  // out/ afterwards, obstacles included
+    std::string reason = "";  // the log's last line: why nothing was written
   };
   const Case cases[] = {
       {"missing input", std::nullopt, true, true, {}, E_ACCESSDENIED, {}},
-      {"nothing asked for", BodyAndArm(), false, false, {}, E_FAIL, {}},
+      {"nothing asked for",
+       BodyAndArm(),
+       false,
+       false,
+       {},
+       E_FAIL,
+       {},
+       "Nothing is written: neither SRF files nor a template are asked for\r\n"},
       {"SRF files", BodyAndArm(), true, false, {}, S_OK, {"arm.SRF", "body.SRF"}},
-      {"SRF files of no parts", markerOnly, true, false, {}, E_FAIL, {}},
+      {"SRF files of no meshes", SceneBuilder(), true, false, {}, E_FAIL, {}, "The scene holds no mesh\r\n"},
+      {"SRF files of markers only", markerOnly, true, false, {}, E_FAIL, {}, kNoPart},
+      {"SRF files of a mesh without points", hollowOnly, true, false, {}, E_FAIL, {}, kNoPart},
+      // The refusal is the reason.
+      {"SRF files of a refused name only", refusedOnly, true, false, {}, E_FAIL, {}},
       {"last SRF file fails", BodyAndArm(), true, false, {"arm.SRF"}, E_ACCESSDENIED, {"arm.SRF", "body.SRF"}},
       // Lost output is never a success, though a later file was written.
       {"earlier SRF file fails", BodyAndArm(), true, false, {"body.SRF"}, E_ACCESSDENIED, {"arm.SRF", "body.SRF"}},
@@ -261,7 +285,60 @@ TEST_F(GeneralImportTest, Status) {
     if (!c.scene) {
       EXPECT_EQ(caseHost.log, "Reading " + caseInput + "\r\n");
     }
+    const std::size_t lastLine = caseHost.log.rfind('\n', caseHost.log.size() - 2) + 1;
+    const bool toldWhy = caseHost.log.substr(lastLine) == c.reason;
+    EXPECT_EQ(toldWhy, !c.reason.empty()) << c.what << "\n" << caseHost.log;
+    for (const std::string& line : {kNoPart, std::string("The scene holds no mesh\r\n")})
+      if (line != c.reason) {
+        EXPECT_EQ(caseHost.log.find(line), std::string::npos) << c.what;
+      }
   }
+}
+
+TEST_F(GeneralImportTest, RunningOutOfFileHandlesIsNamed) {
+  const std::string kTooMany = SystemErrorText(EMFILE);
+  WriteBytes(input, BodyAndArm().Build());
+  struct Case {
+    const char* what;
+    std::string from;  // the log line at which the handles run out
+    bool genSrf;
+    Status status;
+    std::string logHas;
+    std::string box;  // the "File Error" box's text, or none
+  };
+  const Case cases[] = {
+      {"the scene", "", true, E_ACCESSDENIED, "Reading " + input + "\r\nThe scene cannot be opened: " + kTooMany + "\r\n",
+       ""},
+      {"an SRF file", "Contains", true, E_ACCESSDENIED, "Writing SRF '" + out + "body.SRF'\r\n",
+       "File: " + out + "body.SRF\nError: " + kTooMany},
+      {"the template", "Contains", false, E_ACCESSDENIED, "", "File: " + out + "figure.UNI\nError: " + kTooMany},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileHandlesHost handles(c.from, "");
+    RunContext limited(handles);
+    limited.workers = nullptr;
+    const Status status = RunGeneralImport(limited, input, std::nullopt, out, c.genSrf, true, nullptr);
+    handles.Release();
+    EXPECT_EQ(status, c.status) << handles.recorded.log;
+    EXPECT_NE(handles.recorded.log.find(c.logHas), std::string::npos) << handles.recorded.log;
+    if (c.box.empty()) {
+      EXPECT_TRUE(handles.recorded.messages.empty());
+    } else {
+      ASSERT_FALSE(handles.recorded.messages.empty());
+      EXPECT_EQ(handles.recorded.messages.front().caption, "File Error");
+      EXPECT_EQ(handles.recorded.messages.front().text, c.box);
+    }
+  }
+  // The joint descriptions too.
+  WriteBytes(dir.File("JointInfo.txt"), "body arm Elbow\n");
+  JointDescList descs;
+  Outcome loaded = [&] {
+    UsedUpFileHandles usedUp;
+    return LoadJointDescs(descs, dir.File("JointInfo.txt"));
+  }();
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(ErrorText(loaded.error()), kTooMany);
 }
 
 TEST_F(GeneralImportTest, UnreadableInput) {

@@ -3,9 +3,14 @@
 // to them, and a .3ds mesh whose file replaces an earlier one is logged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
 
 #include "tests/support/output_checks.h"
+#include "common/output_file.h"
 #include "tests/writers/run_fixture.h"
 #include "writers/building_run.h"
 #include "writers/furniture_run.h"
@@ -92,6 +97,92 @@ TEST_F(ThreeDsDuplicatesTest, TheLaterFileReplacesTheEarlierAndTheLogSaysSo) {
   host.log.clear();
   ASSERT_EQ(RunGeneralImport(run, input, std::nullopt, out.path(), false, true, nullptr), S_OK);
   EXPECT_EQ(host.log.find("earlier"), std::string::npos);
+}
+
+// Puts every file in place at once and counts them by name; the first one
+// waits a while, so that the meshes after it are all worked on meanwhile.
+class CountingPlacer final : public FilePlacer {
+public:
+  int Place(const std::string& path, const std::function<int()>& put) override {
+    if (placed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ++placed[std::filesystem::path(path).filename().string()];
+    return put();
+  }
+  std::map<std::string, int> placed;
+};
+
+TEST_F(ThreeDsDuplicatesTest, ManyMeshesOfOneNameReplaceOneAnotherBeforeTheirFileIsPut) {
+  // 1000 meshes of one name, one of another, 999 more of the first: each of
+  // the first name's with a third corner of its own, so that only the last
+  // one's file holds its bytes. In every run that writes SRF files.
+  constexpr int kMany = 1999;
+  using RunFn = std::function<Status(const RunContext&, const std::string&, const std::string&)>;
+  const struct {
+    const char* what;
+    std::string name, other;  // the meshes' names
+    std::string file;         // the file of `name`
+    std::string replacedLine;
+    RunFn run;
+  } cases[] = {
+      {"general import", "body", "arm", "body.SRF",
+       "Mesh 'body' is named like an earlier mesh: its file replaces the earlier one\r\n",
+       [](const RunContext& r, const std::string& in, const std::string& o) {
+         return RunGeneralImport(r, in, std::nullopt, o, true, false, nullptr);
+       }},
+      {"furniture", "1leg", "BBOX", "1leg.SRF",
+       "Mesh '1leg' is named like an earlier mesh: its file replaces the earlier one\r\n",
+       [](const RunContext& r, const std::string& in, const std::string& o) {
+         return RunFurniture(r, in, std::nullopt, o, "SoulFurniture");
+       }},
+      {"building", "O_table", "O_chair", "table.SRF",
+       "Object mesh 'O_table' names the object 'table' like an earlier one: its file replaces the earlier one\r\n",
+       [](const RunContext& r, const std::string& in, const std::string& o) {
+         return RunBuilding(r, in, std::nullopt, o, "SoulBuilding");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneBuilder many, last;
+    for (int i = 0; i < kMany; ++i) {
+      if (i == 1000) many.Mesh(BoxMesh(c.other, {0, 0, 0}, {10, 10, 10}));
+      many.Mesh(TriangleMesh(c.name, {0, 0, 0}, {1, 0, 0}, {0, 1, float(i)}));
+    }
+    last.Mesh(BoxMesh(c.other, {0, 0, 0}, {10, 10, 10}))
+        .Mesh(TriangleMesh(c.name, {0, 0, 0}, {1, 0, 0}, {0, 1, float(kMany - 1)}));
+    TempDir caseDir, lastOut;
+    WriteBytes(caseDir.File("many.3ds"), many.Build());
+    WriteBytes(caseDir.File("last.3ds"), last.Build());
+    ASSERT_FALSE(Failed(c.run(RunContext{}, caseDir.File("last.3ds"), lastOut.path())));
+
+    // On one thread, then in parallel into the same folder emptied: the
+    // same log, status and files; in parallel the meshes of one name
+    // replace one another before their file is put in place.
+    std::string logs[2];
+    std::map<std::string, std::string> files[2];
+    std::map<std::string, int> placed;
+    for (bool oneThread : {true, false}) {
+      std::filesystem::remove_all(out.path());
+      std::filesystem::create_directory(out.path());
+      RecordingHost runHost;
+      RunContext context(runHost);
+      CountingPlacer placer;
+      context.placer = &placer;
+      if (oneThread) context.workers = nullptr;
+      EXPECT_FALSE(Failed(c.run(context, caseDir.File("many.3ds"), out.path())));
+      logs[oneThread ? 0 : 1] = runHost.log;
+      files[oneThread ? 0 : 1] = Files(out.path());
+      if (!oneThread) placed = placer.placed;
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_EQ(files[1], files[0]);
+    std::size_t replaced = 0;
+    for (std::size_t at = 0; (at = logs[1].find(c.replacedLine, at)) != std::string::npos; at += c.replacedLine.size())
+      ++replaced;
+    EXPECT_EQ(replaced, std::size_t(kMany - 1));
+    EXPECT_EQ(files[1][c.file], ReadBytes(lastOut.path() + c.file));
+    // One for each group of meshes taken together, not one for each mesh.
+    EXPECT_LT(placed[c.file], kMany / 20);
+  }
 }
 
 TEST_F(ThreeDsDuplicatesTest, FurniturePartsAndBuildingObjects) {
