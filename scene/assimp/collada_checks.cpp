@@ -177,6 +177,24 @@ struct Open {
   bool scoped = false;                         // it opened a scope of values
 };
 
+// Adds the element to the node trees: a visual scene or a node of one, a
+// node of <library_nodes>, an instance of a node, the visual scene that
+// <scene> places; the index of the node it stands for, if any.
+std::size_t NoteNodes(ColladaNodeTrees& trees, const Tag& tag, std::size_t parentNode) {
+  const std::string_view name = tag.name, parent = tag.parent;
+  if ((name == "visual_scene" && parent == "library_visual_scenes") ||
+      (name == "node" && (parentNode != ColladaNodeTrees::kNone || parent == "library_nodes")))
+    return trees.Add(Attribute(tag.body, "id").value_or(""),
+                     Attribute(tag.body, "name").value_or(name == "visual_scene" ? "Scene" : ""), parentNode);
+  if (name == "instance_node" && parentNode != ColladaNodeTrees::kNone) {
+    if (std::optional<std::string> url = Reference(tag.body, "url")) trees.Instance(parentNode, std::move(*url));
+  } else if (name == "instance_visual_scene" && parent == "scene") {
+    const std::string url = Attribute(tag.body, "url").value_or("");
+    trees.PlaceScene(std::string_view(url).substr(url.empty() ? 0 : 1));
+  }
+  return ColladaNodeTrees::kNone;
+}
+
 }  // namespace
 
 Outcome CheckColladaText(std::string_view text) {
@@ -196,7 +214,7 @@ Outcome CheckColladaText(std::string_view text) {
                                  {"names in <Name_array> and <IDREF_array> elements", 0, kNameBytes}};
   for (const KindCost& kind : kKindCosts) costs.push_back({kind.plural, 0, kind.bytes});
   // What the elements so far cost; past the budget the file is refused
-  // whatever follows, and its node trees are no longer kept.
+  // whatever follows, and its node trees and values are no longer kept.
   long double cost = 0;
   for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
     if (text.substr(at, 4) == "<!--") {
@@ -277,18 +295,7 @@ Outcome CheckColladaText(std::string_view text) {
         scopes.push_back(std::exchange(scope, std::move(*inner)));
         element.scoped = true;
       }
-    if (!kept) {
-    } else if ((name == "visual_scene" && parent == "library_visual_scenes") ||
-               (name == "node" && (parentNode != ColladaNodeTrees::kNone || parent == "library_nodes"))) {
-      element.node = trees.Add(Attribute(body, "id").value_or(""),
-                               Attribute(body, "name").value_or(name == "visual_scene" ? "Scene" : ""), parentNode);
-    } else if (name == "instance_node" && parentNode != ColladaNodeTrees::kNone) {
-      const std::string url = Attribute(body, "url").value_or("");
-      if (!url.empty() && url.front() == '#') trees.Instance(parentNode, url.substr(1));
-    } else if (name == "instance_visual_scene" && parent == "scene") {
-      const std::string url = Attribute(body, "url").value_or("");
-      trees.PlaceScene(std::string_view(url).substr(url.empty() ? 0 : 1));
-    }
+    if (kept) element.node = NoteNodes(trees, {name, body, parent, {}, at}, parentNode);
     if (!empty) open.push_back(element);
     if (open.size() > kMaxElementDepth)
       return Error::Malformed("its elements are nested more than " + FormatCount(kMaxElementDepth) + " levels deep");
