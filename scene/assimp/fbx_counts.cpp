@@ -2,18 +2,38 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
-#include "common/bytes.h"
 #include "common/number_format.h"
+#include "scene/assimp/fbx_records.h"
+#include "scene/assimp/placement_graph.h"
 #include "scene/count_budget.h"
 
 namespace brix {
 namespace {
 
+// What assimp was measured to spend on a token of its tokenizers (a
+// binary property, or an ASCII value, comma, bracket or key), an element
+// of its parse tree beyond its key's token, a Model object, an aiNode for
+// each placement of a model, and each polygon corner of a mesh.
+constexpr std::size_t kBinaryTokenBytes = 125, kAsciiTokenBytes = 70;
+constexpr std::size_t kBinaryRecordBytes = 70, kAsciiRecordBytes = 140;
+constexpr std::size_t kModelBytes = 4000;
+constexpr std::size_t kPlacementBytes = 2400;
+constexpr std::size_t kCornerBytes = 40;
+// What assimp converts an object connected to another (a material, a
+// texture) to, beyond its records' tokens.
+constexpr std::size_t kConnectedBytes = 1200;
+// Deeper chains of models would take assimp's recursion near the end of a
+// stack.
+constexpr std::size_t kMaxModelDepth = 256;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "*N" followed by "{": each element takes at least a digit and a comma.
+// "*N" followed by "{", spaces and line ends between: each element takes
+// at least a digit and a comma.
 Outcome CheckAsciiArrays(std::string_view text) {
   for (std::size_t at = text.find('*'); at != std::string_view::npos; at = text.find('*', at + 1)) {
     std::size_t end = at + 1;
@@ -22,7 +42,8 @@ Outcome CheckAsciiArrays(std::string_view text) {
       if (count <= text.size()) count = count * 10 + std::uint64_t(text[end] - '0');
     if (end == at + 1) continue;
     const std::size_t digitsEnd = end;
-    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t' || text[end] == '\r' || text[end] == '\n'))
+      ++end;
     if (end >= text.size() || text[end] != '{') continue;
     if (count > text.size() / 2 + 1)
       return Error::Malformed("an array counts " +
@@ -34,8 +55,6 @@ Outcome CheckAsciiArrays(std::string_view text) {
 
 // assimp takes a geometry's "Layer" record's index without looking: one
 // without it (a "Layer:" followed by no number) crashes it.
-const char kLayerWithoutIndex[] = "a Layer record holds no index";
-
 Outcome CheckAsciiLayers(std::string_view text) {
   for (std::size_t at = text.find("Layer:"); at != std::string_view::npos; at = text.find("Layer:", at + 6)) {
     if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t' && text[at - 1] != '\n' && text[at - 1] != '\r' &&
@@ -49,95 +68,80 @@ Outcome CheckAsciiLayers(std::string_view text) {
   return {};
 }
 
-// Walks the node records of a binary FBX (7.5 and later: 64-bit offsets),
-// adding up the bytes of every array property.
-Outcome CheckBinaryArrays(std::string_view bytes) {
-  constexpr std::size_t kHeader = 27;
-  if (bytes.size() < kHeader) return {};  // assimp refuses it on its own
-  const std::uint32_t version = LoadU32LE(bytes.data() + 23);
-  const bool wide = version >= 7500;
-  const std::size_t word = wide ? 8 : 4;
-  const std::size_t recordHead = 3 * word + 1;
-  const long double budget = ReadingBudget(bytes.size());
-  long double arrayBytes = 0;
-  const auto load = [&](std::size_t at) -> std::uint64_t {
-    const std::uint64_t low = LoadU32LE(bytes.data() + at);
-    return wide ? low | std::uint64_t(LoadU32LE(bytes.data() + at + 4)) << 32 : low;
-  };
-  const Error broken = Error::Malformed("a node record of the binary FBX runs past its end");
-  // The end of each open node; records follow one another up to it.
-  std::vector<std::uint64_t> ends{bytes.size()};
-  std::size_t at = kHeader;
-  while (!ends.empty()) {
-    if (at == ends.back()) {
-      ends.pop_back();
-      continue;
-    }
-    if (at + recordHead > ends.back()) return ends.size() == 1 ? Outcome() : Outcome(broken);  // the footer
-    const std::uint64_t end = load(at), properties = load(at + word), listLength = load(at + 2 * word);
-    const std::size_t nameLength = static_cast<unsigned char>(bytes[at + 3 * word]);
-    if (end == 0) {  // the null record closing a list of records; the footer follows the top one
-      if (ends.size() == 1) return {};
-      at += recordHead;
-      continue;
-    }
-    if (end <= at || end > ends.back()) return broken;
-    std::size_t p = at + recordHead + nameLength;
-    if (p > end || listLength > end - p) return broken;
-    if (bytes.substr(at + recordHead, nameLength) == "Layer" &&
-        (properties == 0 || listLength == 0 || (bytes[p] != 'I' && bytes[p] != 'L' && bytes[p] != 'Y')))
-      return Error::Malformed(kLayerWithoutIndex);
-    const std::size_t listEnd = p + listLength;
-    for (std::uint64_t k = 0; k < properties && p < listEnd; ++k) {
-      const char type = bytes[p++];
-      std::size_t size = 0;
-      switch (type) {
-        case 'Y': size = 2; break;
-        case 'C': size = 1; break;
-        case 'I':
-        case 'F': size = 4; break;
-        case 'D':
-        case 'L': size = 8; break;
-        case 'S':
-        case 'R':
-          if (p + 4 > listEnd) return broken;
-          size = 4 + std::size_t(LoadU32LE(bytes.data() + p));
-          break;
-        case 'f':
-        case 'd':
-        case 'l':
-        case 'i':
-        case 'b':
-        case 'c': {
-          if (p + 12 > listEnd) return broken;
-          const std::uint32_t count = LoadU32LE(bytes.data() + p);
-          const std::uint32_t stored = LoadU32LE(bytes.data() + p + 8);
-          const std::size_t element = type == 'b' || type == 'c' ? 1 : (type == 'f' || type == 'i') ? 4 : 8;
-          arrayBytes += static_cast<long double>(count) * element;
-          if (arrayBytes > budget)
-            return Error::Malformed("its arrays hold " + FormatCount(std::uint64_t(arrayBytes)) +
-                                    " bytes, more than Brix reads from a file of its size");
-          size = 12 + std::size_t(stored);
-          break;
-        }
-        default: return Error::Malformed("a node record of the binary FBX holds a property of unknown type");
-      }
-      if (size > listEnd - p) return broken;
-      p += size;
-    }
-    // Nested records follow the property list, up to the node's end.
-    ends.push_back(end);
-    at = listEnd;
+// The models as assimp places them: below the scene's root (id 0) and
+// below each model for every object-object connection to it, the last of
+// objects of equal ids counted; and the other objects connected to any,
+// which assimp converts.
+Outcome CheckModels(const FbxRecords& records, long double budget, std::uint64_t& models, std::uint64_t& placements,
+                    std::uint64_t& connected) {
+  std::unordered_map<std::uint64_t, bool> isModel;
+  for (const FbxRecords::Object& object : records.objects)
+    if (object.id != 0) isModel[object.id] = object.model;
+  {
+    std::unordered_set<std::uint64_t> seen;
+    for (const FbxRecords::Link& link : records.links)
+      if (const auto found = isModel.find(link.child); found != isModel.end() && !found->second)
+        connected += seen.insert(link.child).second;
   }
+  std::unordered_map<std::uint64_t, std::size_t> index{{0, 0}};
+  for (const auto& [id, model] : isModel)
+    if (model) index.emplace(id, index.size());
+  std::vector<std::vector<std::size_t>> children(index.size());
+  for (const FbxRecords::Link& link : records.links) {
+    const auto child = index.find(link.child), parent = index.find(link.parent);
+    if (child != index.end() && child->second != 0 && parent != index.end())
+      children[parent->second].push_back(child->second);
+  }
+  const std::uint64_t limit = std::uint64_t(budget / kPlacementBytes);
+  const PlacementCount placed = CountPlacements(children, {0}, limit + 1, kMaxModelDepth + 1);
+  if (placed.cycle) return Error::Malformed("a model is among its own parents");
+  if (placed.depth > kMaxModelDepth + 1)
+    return Error::Malformed("its models are nested more than " + FormatCount(kMaxModelDepth) + " levels deep");
+  models = index.size() - 1;
+  placements = placed.placements - 1;  // the root is no model
+  if (placements > limit)
+    return Error::Malformed("its models' connections place more than the " + FormatCount(limit) +
+                            " models Brix reads from a file of its size");
   return {};
 }
 
 }  // namespace
 
 Outcome CheckFbxCounts(std::string_view bytes) {
-  if (bytes.substr(0, 18) == "Kaydara FBX Binary") return CheckBinaryArrays(bytes);
-  if (Outcome arrays = CheckAsciiArrays(bytes); !arrays) return arrays;
-  return CheckAsciiLayers(bytes);
+  FbxRecords records;
+  const bool binary = bytes.substr(0, 18) == "Kaydara FBX Binary";
+  if (binary) {
+    if (Outcome walked = WalkBinaryFbx(bytes, records); !walked) return walked;
+  } else {
+    if (Outcome arrays = CheckAsciiArrays(bytes); !arrays) return arrays;
+    if (Outcome layers = CheckAsciiLayers(bytes); !layers) return layers;
+    if (Outcome walked = WalkAsciiFbx(bytes, records); !walked) return walked;
+  }
+  const long double budget = ReadingBudget(bytes.size());
+  if (records.arrayBytes > budget)
+    return Error::Malformed("its arrays hold " + FormatCount(std::uint64_t(records.arrayBytes)) +
+                            " bytes, more than Brix reads from a file of its size");
+  if (records.depth > kMaxFbxRecordDepth)
+    return Error::Malformed("its records are nested more than " + FormatCount(kMaxFbxRecordDepth) + " levels deep");
+  // The models as many as their records first: the graph of a file
+  // refused for what it holds is not built.
+  std::uint64_t models = 0, placements = 0, connected = 0;
+  for (const FbxRecords::Object& object : records.objects) models += object.model;
+  CountedCost costs[] = {
+      {binary ? "properties" : "tokens", records.tokens, binary ? kBinaryTokenBytes : kAsciiTokenBytes},
+      {"records", records.records, binary ? kBinaryRecordBytes : kAsciiRecordBytes},
+      {"models", models, kModelBytes},
+      {"placed models", 0, kPlacementBytes},
+      {"polygon corners", records.corners, kCornerBytes},
+      {"bytes of arrays", std::uint64_t(records.keptArrayBytes + records.largestArrayBytes), 1},
+      {"connected objects", 0, kConnectedBytes},
+  };
+  if (Outcome held = CheckCounts(costs, std::size(costs), budget); !held) return held;
+  if (Outcome placed = CheckModels(records, budget, models, placements, connected); !placed) return placed;
+  costs[2].count = models;
+  costs[3].count = placements;
+  costs[6].count = connected;
+  return CheckCounts(costs, std::size(costs), budget);
 }
 
 }  // namespace brix

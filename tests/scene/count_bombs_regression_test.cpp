@@ -2,10 +2,12 @@
 // empty materials, nodes or cameras, a material library of a hundred
 // thousand materials, an OBJ face of millions of corners on one line, glTF
 // meshes whose counts would decode to far more than the files hold, each
-// placed by several nodes. Each is read, every mesh fetched, in a child
-// process whose address space may grow by no more than 16 times the
-// scene's bytes and 64 MB; the bombs are refused with a line naming what
-// they hold, and scenes below the limits are still read.
+// placed by several nodes; FBX and Collada files of millions of properties
+// or elements, or of a few kilobytes that assimp would expand to gigabytes.
+// Each is read, every mesh fetched, in a child process whose address space
+// may grow by no more than 16 times the scene's bytes and 64 MB; the bombs
+// are refused with a line naming what they hold, and scenes below the
+// limits are still read.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +16,10 @@
 #include <vector>
 
 #include "common/recording_host.h"
+#include "scene/assimp/assimp_scene.h"
 #include "scene/scene.h"
+#include "tests/support/assimp_bombs.h"
+#include "tests/support/fbx_binary.h"
 #include "tests/support/memory_bound.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
@@ -151,6 +156,74 @@ std::vector<Case> Cases() {
        "is malformed: accessor 3 decodes to more bytes than the scene's files allow"},
       // Read without its targets, which would cost more than the files allow.
       {"838 empty morph targets of 10000 vertices, placed by four nodes", MorphTargetBomb, ""},
+      {"5000000 one-byte properties of a binary FBX",
+       [] {
+         const std::string properties = Repeat(std::string("C\x01", 2), 5000000);
+         return std::vector<SceneFile>{{"bomb.fbx", BinaryFbx({{"Extra", properties, 5000000, {}}})}};
+       },
+       "The scene cannot be read: it holds 5000001 properties, more than the "},
+      // Only the count is read before the file is refused: the deflated
+      // bytes are those of an empty stream.
+      {"a deflated FBX index array of 12000000 polygon corners",
+       [] {
+         const FbxNode indexes{
+             "PolygonVertexIndex", FbxArray('i', 12000000, 1, "x\x9c\x03\x00\x00\x00\x00\x01"), 1, {}};
+         const FbxNode geometry{"Geometry", FbxLong(1000) + FbxString("Tri") + FbxString("Mesh"), 3, {indexes}};
+         return std::vector<SceneFile>{{"bomb.fbx", BinaryFbx({{"Objects", "", 0, {geometry}}})}};
+       },
+       "The scene cannot be read: it holds 12000000 polygon corners, more than the "},
+      {"an ASCII FBX array count of 200000000 before a line end",
+       [] {
+         return std::vector<SceneFile>{
+             {"bomb.fbx", Replaced(FbxTriangle(), "Vertices: *9 {", "Vertices: *200000000\n{")}};
+       },
+       "The scene cannot be read: an array counts 200000000 elements, more than the file holds"},
+      {"30 levels of FBX models each below both above",
+       [] {
+         return std::vector<SceneFile>{{"bomb.fbx", FbxModelsBelowBothAbove(30)}};
+       },
+       "The scene cannot be read: its models' connections place more than the "},
+      {"100000 FBX materials of one model",
+       [] {
+         std::vector<std::uint64_t> ids;
+         std::vector<std::pair<std::uint64_t, std::uint64_t>> links;
+         for (std::uint64_t i = 0; i < 100000; ++i) {
+           ids.push_back(3000000 + i);
+           links.push_back({3000000 + i, 2000000});
+         }
+         return std::vector<SceneFile>{{"bomb.fbx", FbxWithModels(ids, links, "Material")}};
+       },
+       "The scene cannot be read: it holds 100001 connected objects"},
+      {"a Collada index list whose CDATA holds a letter",
+       [] {
+         return std::vector<SceneFile>{
+             {"bomb.dae", Replaced(ColladaTriangle(), "<p>0 1 2</p>", "<p><![CDATA[0 1 x]]></p>")}};
+       },
+       "The scene cannot be read: its <p> list at byte "},
+      {"Collada node instances behind duplicate ids",
+       [] {
+         return std::vector<SceneFile>{{"bomb.dae", InstancesBehindDuplicateIds(24)}};
+       },
+       "The scene cannot be read: its node instances expand to more than the "},
+      {"1000000 Collada effects",
+       [] {
+         std::string effects;
+         for (int i = 0; i < 1000000; ++i) effects += "<effect id=\"e" + std::to_string(i) + "\"/>";
+         return std::vector<SceneFile>{
+             {"bomb.dae", Replaced(ColladaTriangle(), "<library_effects>\n", "<library_effects>\n" + effects)}};
+       },
+       "The scene cannot be read: it holds 1000000 <effect> elements, more than the "},
+      {"5000000 empty elements in a Collada <extra>",
+       [] {
+         return std::vector<SceneFile>{{"bomb.dae", Replaced(ColladaTriangle(), "</mesh>",
+                                                             "</mesh><extra>" + Repeat("<a/>", 5000000) + "</extra>")}};
+       },
+       "The scene cannot be read: it holds 5000"},
+      {"2000000 nodes in a Collada <library_nodes>",
+       [] {
+         return std::vector<SceneFile>{{"bomb.dae", ColladaWithNodes(Repeat("<node/>", 2000000), "")}};
+       },
+       "The scene cannot be read: it holds 2000002 <node> elements, more than the "},
       // Below the limits: read as before.
       {"10000 glTF materials and nodes",
        [] {
@@ -179,6 +252,9 @@ TEST(CountBombsRegressionTest, RefusedOrReadWithinMemory) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const std::vector<SceneFile> files = c.files();
+    const std::string& first = files.front().name;
+    const bool viaAssimp = first.ends_with(".fbx") || first.ends_with(".dae");
+    if (viaAssimp && !AssimpScenesRead()) continue;  // refused as a format the build does not read
     const std::string path = WriteSceneFiles(dir.path(), files);
     const std::string refusal = c.refusal;
     EXPECT_TRUE(WithinMemory(MemoryBoundFor(Bytes(files)), [&] {
