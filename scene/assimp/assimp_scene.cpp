@@ -10,6 +10,7 @@
 
 #include "common/number_format.h"
 #include "platform/child_process.h"
+#include "scene/count_budget.h"
 #include "scene/assimp/assimp_limits.h"
 #include "scene/assimp/collada_checks.h"
 #include "scene/assimp/fbx_counts.h"
@@ -107,7 +108,7 @@ Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileByte
     return Error::At(ErrorKind::Malformed, path, stopped + WhatHappened(child, limits));
 
   SceneReply reply;
-  Outcome read = ReadSceneReply(child.output, reply);
+  Outcome read = ReadSceneReply(child.output, std::size_t(ReadingBudget(bytes.size())), reply);
   child.output = {};
   if (!read) return Error::At(ErrorKind::Malformed, path, stopped + read.error().reason);
   if (!reply.read) return InFile(Outcome(ReaderError(std::move(reply.read.error()), stopped, limits)), path);

@@ -44,9 +44,10 @@ private:
 // left; the first defect sticks.
 class ReplyReader {
 public:
-  explicit ReplyReader(std::string_view bytes) : bytes_(bytes) {}
+  ReplyReader(std::string_view bytes, std::size_t memoryBudget) : bytes_(bytes), budget_(memoryBudget) {}
 
   bool ok() const { return ok_; }
+  bool overBudget() const { return overBudget_; }
   bool AtEnd() const { return at_ == bytes_.size(); }
   bool Fail() { return ok_ = false; }
 
@@ -62,7 +63,7 @@ public:
   }
   std::string Text(std::size_t limit) {
     const std::uint32_t size = U32();
-    if (!ok_ || size > limit || size > bytes_.size() - at_) {
+    if (!ok_ || size > limit || size > bytes_.size() - at_ || !Spend(size)) {
       Fail();
       return {};
     }
@@ -71,10 +72,11 @@ public:
     return text;
   }
   // A count of records of at least unitBytes each, checked against the
-  // bytes left and against limit before the caller makes room for them.
-  std::size_t Count(std::size_t unitBytes, std::size_t limit) {
+  // bytes left, against limit and against the memory left for records of
+  // memoryBytes each before the caller makes room for them.
+  std::size_t Count(std::size_t unitBytes, std::size_t limit, std::size_t memoryBytes) {
     const std::uint32_t count = U32();
-    if (!ok_ || count > limit || count > (bytes_.size() - at_) / unitBytes) {
+    if (!ok_ || count > limit || count > (bytes_.size() - at_) / unitBytes || !Spend(count, memoryBytes)) {
       Fail();
       return 0;
     }
@@ -100,6 +102,15 @@ public:
   }
 
 private:
+  bool Spend(std::size_t count, std::size_t unitBytes = 1) {
+    if (count > (budget_ - spent_) / unitBytes) {
+      overBudget_ = true;
+      return false;
+    }
+    spent_ += count * unitBytes;
+    return true;
+  }
+
   std::uint64_t Bytes(int count) {
     if (!ok_ || bytes_.size() - at_ < std::size_t(count)) {
       Fail();
@@ -113,7 +124,9 @@ private:
 
   std::string_view bytes_;
   std::size_t at_ = 0;
+  std::size_t budget_ = 0, spent_ = 0;
   bool ok_ = true;
+  bool overBudget_ = false;
 };
 
 // The fewest bytes each record takes, for the counts' checks.
@@ -158,13 +171,13 @@ bool ReadMesh(ReplyReader& r, DecodedMesh& decoded, bool& failedBeforeNames) {
   if (usable > kFailedAfterNames) return r.Fail();
   failedBeforeNames = usable == kFailedBeforeNames;
   if (usable != kUsable) decoded.usable = r.Failure();
-  mesh.vertices.resize(r.Count(12, kMaxMeshVertices));
+  mesh.vertices.resize(r.Count(12, kMaxMeshVertices, sizeof(Vector3)));
   for (Vector3& p : mesh.vertices) p = {r.F32(), r.F32(), r.F32()};
-  const std::size_t uvs = r.Count(8, kMaxMeshVertices);
+  const std::size_t uvs = r.Count(8, kMaxMeshVertices, sizeof(TexCoord));
   if (uvs != 0 && uvs != mesh.vertices.size()) return r.Fail();
   mesh.texCoords.resize(uvs);
   for (TexCoord& uv : mesh.texCoords) uv = {r.F32(), r.F32()};
-  mesh.faces.resize(r.Count(6, kMaxMeshTriangles));
+  mesh.faces.resize(r.Count(6, kMaxMeshTriangles, sizeof(SourceFace)));
   for (SourceFace& face : mesh.faces)
     for (std::uint16_t& i : face.indices) {
       i = r.U16();
@@ -180,14 +193,14 @@ bool Colour(float c) { return c >= 0.0f && c <= 1.0f; }
 
 bool ReadScene(ReplyReader& r, SceneReply& reply) {
   DecodedScene& scene = reply.scene;
-  scene.materials.resize(r.Count(kMaterialBytes, kMaxRecords));
+  scene.materials.resize(r.Count(kMaterialBytes, kMaxRecords, sizeof(SourceMaterial)));
   for (SourceMaterial& m : scene.materials) {
     m.name = r.Text(kMaxReplyNameBytes);
     for (float& c : m.diffuse)
       if (!Colour(c = r.F32())) return r.Fail();
     m.textureMap = r.Text(kMaxReplyNameBytes);
   }
-  scene.meshes.resize(r.Count(kMeshBytes, kMaxRecords));
+  scene.meshes.resize(r.Count(kMeshBytes, kMaxRecords, sizeof(DecodedMesh) + 1));
   reply.failedBeforeNames.assign(scene.meshes.size(), false);
   for (std::size_t i = 0; i < scene.meshes.size() && r.ok(); ++i) {
     bool before = false;
@@ -196,7 +209,7 @@ bool ReadScene(ReplyReader& r, SceneReply& reply) {
   }
   const std::uint8_t links = r.U8();
   if (links > 1) return r.Fail();
-  scene.nodes.resize(r.Count(kNodeBytes + (links ? 16 : 0), kMaxRecords));
+  scene.nodes.resize(r.Count(kNodeBytes + (links ? 16 : 0), kMaxRecords, sizeof(ObjectNode) + sizeof(NodeLink)));
   if (links) scene.nodeLinks.resize(scene.nodes.size());
   for (std::size_t i = 0; i < scene.nodes.size() && r.ok(); ++i) {
     scene.nodes[i].name = r.Text(kMaxReplyNameBytes);
@@ -207,7 +220,7 @@ bool ReadScene(ReplyReader& r, SceneReply& reply) {
     scene.nodeLinks[i] = {mesh == kNone ? NodeLink::kNoIndex : std::size_t(mesh),
                           parent == kNone ? NodeLink::kNoIndex : std::size_t(parent)};
   }
-  scene.notes.resize(r.Count(kNoteBytes, kMaxRecords));
+  scene.notes.resize(r.Count(kNoteBytes, kMaxRecords, sizeof(SceneNote)));
   for (SceneNote& note : scene.notes) {
     const std::uint8_t kind = r.U8();
     if (kind > std::uint8_t(SceneNote::Kind::MeshRenamed)) return r.Fail();
@@ -265,9 +278,9 @@ std::string WriteSceneReply(const SceneReply& reply) {
   return std::move(w.out);
 }
 
-Outcome ReadSceneReply(std::string_view bytes, SceneReply& reply) {
+Outcome ReadSceneReply(std::string_view bytes, std::size_t memoryBudget, SceneReply& reply) {
   reply = SceneReply{};
-  ReplyReader r(bytes);
+  ReplyReader r(bytes, memoryBudget);
   bool read = r.Magic() && r.U32() == kSceneReplyVersion;
   if (read) {
     const std::uint8_t answer = r.U8();
@@ -277,6 +290,7 @@ Outcome ReadSceneReply(std::string_view bytes, SceneReply& reply) {
   }
   if (read) return {};
   reply = SceneReply{};
+  if (r.overBudget()) return Error::Malformed(kReplyOverBudget);
   return Error::Malformed("its answer cannot be read");
 }
 

@@ -45,11 +45,16 @@ struct SceneReply {
 // The bytes of the reply.
 std::string WriteSceneReply(const SceneReply& reply);
 
+// The reason of ReadSceneReply for an answer whose records would take more
+// than memoryBudget.
+inline constexpr const char* kReplyOverBudget = "it decoded to more than Brix reads from a file of its size";
+
 // Reads the bytes of a reply into reply. Every count is checked against the
-// bytes left and the bounds of decoded_scene.h before anything is made of
-// it; a usable mesh must hold finite points and faces of its vertices, a
-// node link must point at a mesh and at a node listed before it. Fails with
-// one Malformed error (without a file) for any defect.
-Outcome ReadSceneReply(std::string_view bytes, SceneReply& reply);
+// bytes left, the bounds of decoded_scene.h and the memory its records would
+// take beside what was read (at most memoryBudget bytes) before anything is
+// made of it; a usable mesh must hold finite points and faces of its
+// vertices, a node link must point at a mesh and at a node listed before
+// it. Fails with one Malformed error (without a file) for any defect.
+Outcome ReadSceneReply(std::string_view bytes, std::size_t memoryBudget, SceneReply& reply);
 
 }  // namespace brix

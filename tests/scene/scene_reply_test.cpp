@@ -9,9 +9,26 @@
 #include <string>
 
 #include "scene/assimp/scene_reply.h"
+#include "tests/support/scene_calls.h"
 
 namespace brix {
 namespace {
+
+constexpr std::size_t kBudget = std::size_t(1) << 26;
+
+std::string Repeat(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string U32(std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string F32(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return U32(bits);
+}
+
 
 SceneReply Sample() {
   SceneReply reply;
@@ -111,7 +128,7 @@ TEST(SceneReplyTest, WhatIsWrittenReadsBackTheSame) {
     SCOPED_TRACE(&written - cases);
     const std::string bytes = WriteSceneReply(written);
     SceneReply read;
-    ASSERT_TRUE(ReadSceneReply(bytes, read)) << read.read.error().reason;
+    ASSERT_TRUE(ReadSceneReply(bytes, kBudget, read)) << read.read.error().reason;
     ExpectSame(written, read);
     EXPECT_EQ(WriteSceneReply(read), bytes);
   }
@@ -119,11 +136,32 @@ TEST(SceneReplyTest, WhatIsWrittenReadsBackTheSame) {
 
 void ExpectRefused(std::string_view bytes) {
   SceneReply reply;
-  const Outcome read = ReadSceneReply(bytes, reply);
+  const Outcome read = ReadSceneReply(bytes, kBudget, reply);
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().kind, ErrorKind::Malformed);
   EXPECT_EQ(read.error().reason, "its answer cannot be read");
   EXPECT_TRUE(reply.scene.meshes.empty() && reply.read);
+}
+
+// The records an answer makes are priced as they are read: an answer that
+// would take more memory than the budget is refused before it is made.
+TEST(SceneReplyTest, AnAnswerBeyondTheMemoryBudgetIsRefused) {
+  const std::string bytes = WriteSceneReply(Sample());
+  SceneReply reply;
+  ASSERT_TRUE(ReadSceneReply(bytes, 4096, reply));
+  const Outcome read = ReadSceneReply(bytes, 1024, reply);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().reason, kReplyOverBudget);
+  EXPECT_TRUE(reply.scene.meshes.empty());
+  // A million empty meshes in 21 MB, within what 21 MB may take in the
+  // answer's own form, not as meshes.
+  std::string many = WriteSceneReply(SceneReply{});
+  many.resize(many.size() - 17);
+  many += U32(0) + U32(1000000);
+  for (int i = 0; i < 1000000; ++i) many += std::string(21, '\0');
+  many += std::string(9, '\0');
+  EXPECT_EQ(test::ReasonOf(ReadSceneReply(many, 2 * many.size(), reply)), kReplyOverBudget);
+  EXPECT_TRUE(ReadSceneReply(many, std::size_t(1) << 30, reply));
 }
 
 TEST(SceneReplyTest, EveryPrefixAndEveryChangedByteIsRefusedOrReads) {
@@ -139,7 +177,7 @@ TEST(SceneReplyTest, EveryPrefixAndEveryChangedByteIsRefusedOrReads) {
     std::string changed = bytes;
     changed[at] = char(changed[at] ^ 0x80);
     SceneReply reply;
-    if (!ReadSceneReply(changed, reply)) {
+    if (!ReadSceneReply(changed, kBudget, reply)) {
       EXPECT_TRUE(reply.scene.meshes.empty()) << at;
     }
   }
@@ -153,26 +191,14 @@ std::string OneMesh(const std::string& mesh) {
   return bytes;
 }
 
-std::string Repeat(const std::string& text, std::size_t times) {
-  std::string out;
-  for (std::size_t i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-std::string U32(std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string F32(float f) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return U32(bits);
-}
-
 TEST(SceneReplyTest, CountsAndIndexesBeyondTheirBoundsAreRefused) {
   const std::string names = U32(1) + "A" + U32(0);
   const std::string point = F32(0) + F32(0) + F32(0);
   const std::string triangle = U32(3) + point + point + point + U32(0);
   {
     SceneReply reply;
-    ASSERT_TRUE(ReadSceneReply(OneMesh(names + '\0' + triangle + U32(1) + std::string("\0\0\1\0\2\0", 6)), reply));
+    ASSERT_TRUE(
+        ReadSceneReply(OneMesh(names + '\0' + triangle + U32(1) + std::string("\0\0\1\0\2\0", 6)), kBudget, reply));
     ASSERT_EQ(reply.scene.meshes.size(), 1u);
     EXPECT_EQ(reply.scene.meshes[0].mesh.faces.size(), 1u);
   }
