@@ -273,7 +273,12 @@ Outcome Import(std::string_view bytes, SceneFormat format, Assimp::Importer& imp
   const char* hint = format == SceneFormat::Collada ? "dae" : "fbx";
   scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(),
                                       aiProcess_Triangulate | aiProcess_ValidateDataStructure, hint);
-  if (!scene) return Error::Malformed(AssimpReason(importer.GetErrorString()));
+  if (!scene) {
+    // assimp catches its own allocations' failure and says so.
+    const char* reason = importer.GetErrorString();
+    if (reason && std::strcmp(reason, "std::bad_alloc") == 0) return Error::OutOfMemory();
+    return Error::Malformed(AssimpReason(reason));
+  }
   if (!scene->mRootNode) return Error::Malformed("it holds no scene");
   return {};
 }

@@ -44,7 +44,7 @@ std::string ExactNumber(double value) {
   return text;
 }
 
-std::string MegaBytes(std::uint64_t bytes) { return Num((bytes + (1 << 20) - 1) >> 20); }
+std::string MegaBytes(std::uint64_t bytes) { return Num(bytes >> 20); }
 
 // What ended the reader, in an author's terms.
 std::string WhatHappened(const platform::ChildRun& child, const platform::ChildLimits& limits) {

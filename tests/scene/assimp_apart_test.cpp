@@ -3,8 +3,16 @@
 // the next scene reads as ever.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/child_process.h"
 #include "scene/assimp/assimp_scene.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/support/assimp_crashes.h"
@@ -35,7 +43,11 @@ TEST_F(AssimpApartTest, TheReadersCrashesAbortsAndHangsAreOneSceneThatCannotBeRe
       {"parent.fbx", SelfParentedFbx(), "the FBX reader stopped on this file: it crashed (signal 11)"},
       {"deep.fbx", DeepFbxRecords(), "the FBX reader stopped on this file: it crashed (signal 11)"},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Where the reader's address space is bounded (not under the sanitizers).
+  if (platform::ChildAddressSpaceLimitApplies())
+    all.push_back({"cdata.dae", CdataIndexCollada(), "the Collada reader stopped on this file: it needed more than 512 MB"});
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     std::string why;
     EXPECT_EQ(WithReason(OpenScene(run, Write(c.bytes, c.name)), why), OpenResult::ReadFailed);
@@ -44,6 +56,45 @@ TEST_F(AssimpApartTest, TheReadersCrashesAbortsAndHangsAreOneSceneThatCannotBeRe
     ASSERT_EQ(OpenAsRun(run, Write(Fbx(), "good.fbx"), scene), OpenResult::Ok) << host.log;
     EXPECT_EQ(CountMeshes(*scene), 1);
   }
+}
+
+// The status lines of each process whose parent is this one.
+std::vector<std::string> ChildrenStatus() {
+  namespace fs = std::filesystem;
+  const std::string self = fs::read_symlink("/proc/self").string();
+  std::vector<std::string> children;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    std::ifstream in(entry.path() / "status");
+    std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (status.find("\nPPid:\t" + self + "\n") != std::string::npos) children.push_back(status);
+  }
+  return children;
+}
+
+// While the reader works on a file it hangs on, it runs under a seccomp
+// filter (it can open no file); once the read failed, no child is left.
+TEST_F(AssimpApartTest, TheReaderRunsConfinedAndIsGoneAfterwards) {
+  if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
+  ASSERT_TRUE(ChildrenStatus().empty());
+  const std::string path = Write(SelfSkinnedCollada(), "skin.dae");
+  std::atomic<bool> done{false};
+  std::string why;
+  std::thread reading([&] {
+    WithReason(OpenScene(run, path), why);
+    done = true;
+  });
+  bool confined = false;
+  while (!done && !confined) {
+    for (const std::string& status : ChildrenStatus())
+      confined = confined || (status.find("Name:\tbrix-assimp-rea") != std::string::npos &&
+                              status.find("\nSeccomp:\t2\n") != std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  reading.join();
+  EXPECT_TRUE(confined);
+  EXPECT_EQ(why, "the Collada reader stopped on this file: it ran longer than 4 s");
+  EXPECT_TRUE(ChildrenStatus().empty());
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ inline std::string BillionColladaPolygons() {
   return Replaced(dae, "</triangles>", "</polygons>");
 }
 
+// An index list whose character that is no digit hides in a CDATA section:
+// assimp adds the same index until its memory runs out.
+inline std::string CdataIndexCollada() { return Replaced(Collada(), "<p>0 1 2</p>", "<p><![CDATA[0 1 x]]></p>"); }
+
 // A skin whose source is its own controller.
 inline std::string SelfSkinnedCollada() {
   return Replaced(Collada(), "<library_visual_scenes>",
