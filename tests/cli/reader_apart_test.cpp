@@ -46,5 +46,40 @@ TEST(ReaderApartTest, ARunGoesOnPastAReaderThatCrashed) {
   }
 }
 
+// brix-convert finds the reader beside it or in ../libexec/brix/, as
+// installed; without it, a scene of FBX or Collada says what is missing.
+TEST(ReaderApartTest, TheReaderIsFoundBesideTheProgramOrInLibexec) {
+  if (!AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
+  namespace fs = std::filesystem;
+  TempDir scenes, out, install;
+  WriteBytes(scenes.File("good.fbx"), assimp_crashes::Fbx());
+  const fs::path built = BRIX_CONVERT_PATH;
+  const fs::path reader = built.parent_path() / "brix-assimp-reader";
+  struct Case {
+    const char* program;
+    const char* reader;  // where the reader is put, or nullptr
+    const char* line;    // the log line after "Reading good.fbx"
+  };
+  const Case cases[] = {
+      {"alone/brix-convert", nullptr,
+       "The scene cannot be read: Brix's FBX and Collada reader brix-assimp-reader is missing from this installation"},
+      {"beside/brix-convert", "beside/brix-assimp-reader", "Contains 1 meshes"},
+      {"usr/bin/brix-convert", "usr/libexec/brix/brix-assimp-reader", "Contains 1 meshes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const fs::path program = fs::path(install.path()) / c.program;
+    fs::create_directories(program.parent_path());
+    fs::copy_file(built, program);
+    if (c.reader) {
+      fs::create_directories((fs::path(install.path()) / c.reader).parent_path());
+      fs::copy_file(reader, fs::path(install.path()) / c.reader);
+    }
+    const ProgramResult run = RunProgram(program.string(), {"--srf", "-o", out.path(), "good.fbx"}, scenes.path());
+    EXPECT_EQ(run.exitStatus, c.reader ? 0 : 1);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n', 17)), std::string("Reading good.fbx\n") + c.line) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace brix
