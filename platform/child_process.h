@@ -68,7 +68,8 @@ ChildRun RunConfinedChild(const std::string& program, const std::vector<std::str
 
 // False where addressSpaceBytes is not applied: a build with
 // AddressSanitizer or ThreadSanitizer, whose shadow memory needs more
-// address space than any such limit leaves.
+// address space than any such limit leaves. (Under ThreadSanitizer, whose
+// start writes a file, RLIMIT_FSIZE is not set either.)
 bool ChildAddressSpaceLimitApplies();
 
 // Called by such a child at its start, before it reads its input: from

@@ -26,11 +26,20 @@
 
 #include "platform/child_process.h"
 
-// Builds whose shadow memory rules out an address space limit.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Builds whose shadow memory rules out an address space limit; under
+// ThreadSanitizer, whose start writes a file of its own, no file size limit
+// either.
+#if defined(__SANITIZE_THREAD__)
+#define BRIX_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BRIX_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BRIX_THREAD_SANITIZER)
 #define BRIX_SHADOW_MEMORY 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
 #define BRIX_SHADOW_MEMORY 1
 #endif
 #endif
@@ -123,7 +132,10 @@ void CloseFrom(int first, int last, int highestFd) {
   CloseFrom(report + 1, INT_MAX, start.highestFd);
 
   const rlimit zero{0, 0};
-  if (::setrlimit(RLIMIT_CORE, &zero) != 0 || ::setrlimit(RLIMIT_FSIZE, &zero) != 0) ExitWithReport(report);
+  if (::setrlimit(RLIMIT_CORE, &zero) != 0) ExitWithReport(report);
+#if !defined(BRIX_THREAD_SANITIZER)
+  if (::setrlimit(RLIMIT_FSIZE, &zero) != 0) ExitWithReport(report);
+#endif
   if (start.limitCpu && ::setrlimit(RLIMIT_CPU, &start.cpu) != 0) ExitWithReport(report);
   if (start.limitAddressSpace && ::setrlimit(RLIMIT_AS, &start.addressSpace) != 0) ExitWithReport(report);
   ::execv(start.argv[0], start.argv.data());

@@ -47,9 +47,10 @@ constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
 #endif
 
 // Computing, allocating, threads, time, signals to itself, and the
-// descriptors it holds (its three streams): reading, writing, closing.
-// fstat and newfstatat (glibc's fstat) can tell a named file's size and
-// times, never its bytes.
+// descriptors it holds (its three streams): reading, writing, closing;
+// pipes within itself (the sanitizers test memory with one). fstat and
+// newfstatat (glibc's fstat) can tell a named file's size and times, never
+// its bytes.
 constexpr int kAllowed[] = {
     __NR_read, __NR_write, __NR_readv, __NR_writev, __NR_pread64, __NR_lseek, __NR_close, __NR_fstat,
     __NR_newfstatat, __NR_fcntl, __NR_dup, __NR_dup3, __NR_ppoll, __NR_pselect6, __NR_mmap, __NR_munmap,
@@ -58,7 +59,7 @@ constexpr int kAllowed[] = {
     __NR_getgid, __NR_getegid, __NR_rt_sigaction, __NR_rt_sigprocmask, __NR_rt_sigreturn, __NR_sigaltstack,
     __NR_clock_gettime, __NR_clock_getres, __NR_clock_nanosleep, __NR_nanosleep, __NR_gettimeofday,
     __NR_getrandom, __NR_exit, __NR_exit_group, __NR_restart_syscall, __NR_uname, __NR_sysinfo, __NR_getrusage,
-    __NR_times,
+    __NR_times, __NR_pipe2,
 #if defined(__NR_getrlimit)
     __NR_getrlimit,
 #endif
@@ -66,7 +67,7 @@ constexpr int kAllowed[] = {
     __NR_rseq,
 #endif
 #if defined(__x86_64__)
-    __NR_poll, __NR_select, __NR_dup2, __NR_time,
+    __NR_poll, __NR_select, __NR_dup2, __NR_time, __NR_pipe,
 #endif
 };
 

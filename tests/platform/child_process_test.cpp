@@ -6,12 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -28,6 +23,14 @@
 #include "platform/system.h"
 #include "tests/support/scene_builder.h"
 
+// After Brix's status codes, whose names windows.h takes as macros.
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace brix::platform {
 namespace {
 
@@ -43,8 +46,8 @@ constexpr int kCrashSignal = int(0xC0000005u);  // an access violation
 constexpr int kCrashSignal = SIGSEGV;
 #endif
 
-// Wine keeps a Job object's processes together but enforces none of its
-// memory and time limits.
+// Wine keeps a Job object's processes together but enforces neither its
+// memory nor its time limit.
 bool UnderWine() {
 #ifdef _WIN32
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
@@ -128,7 +131,10 @@ TEST(ChildProcessTest, EachEndIsToldWithItsOutput) {
     if (test.end == ChildEnd::Crashed) {
       EXPECT_EQ(run.signal, test.signal);
     }
-    EXPECT_EQ(run.output, test.output);
+    // Wine starts its debugger on a crash, which writes to the child's stdout.
+    if (!(test.end == ChildEnd::Crashed && UnderWine())) {
+      EXPECT_EQ(run.output, test.output);
+    }
     EXPECT_LT(took, std::chrono::seconds(20));
   }
   ExpectNoChildLeft();
@@ -172,7 +178,7 @@ TEST(ChildProcessTest, ChildThatReadsNoneOfALargeInputEndsTheRun) {
   guard.wallMilliseconds = 30000;
   for (const char* what : {"exit", "crash"}) {
     SCOPED_TRACE(what);
-    const ChildRun run = RunConfinedChild(kChild, {what, "3"}, input, guard);
+    const ChildRun run = RunConfinedChild(kChild, {what, "5"}, input, guard);
     EXPECT_EQ(run.end, std::string(what) == "exit" ? ChildEnd::Exited : ChildEnd::Crashed);
   }
   ExpectNoChildLeft();
