@@ -10,7 +10,6 @@
 
 #include "common/number_format.h"
 #include "platform/child_process.h"
-#include "scene/count_budget.h"
 #include "scene/assimp/assimp_limits.h"
 #include "scene/assimp/collada_checks.h"
 #include "scene/assimp/fbx_counts.h"
@@ -103,12 +102,13 @@ Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileByte
   const std::vector<std::string> args = {format == SceneFormat::Collada ? "dae" : "fbx",
                                          ExactNumber(run.scene.unitScale)};
   platform::ChildRun child = platform::RunConfinedChild(program, args, bytes, limits);
-  file = FileBytes{};  // the child had them; the reply is what is kept
+  file = FileBytes{};  // the child had them (bytes is no more); the reply is what is kept
   if (child.end != platform::ChildEnd::Exited || child.exitCode != 0)
     return Error::At(ErrorKind::Malformed, path, stopped + WhatHappened(child, limits));
 
   SceneReply reply;
-  Outcome read = ReadSceneReply(child.output, std::size_t(ReadingBudget(bytes.size())), reply);
+  // The scene it decoded may take as much memory as its answer may be long.
+  Outcome read = ReadSceneReply(child.output, std::size_t(limits.outputBytes), reply);
   child.output = {};
   if (!read) return Error::At(ErrorKind::Malformed, path, stopped + read.error().reason);
   if (!reply.read) return InFile(Outcome(ReaderError(std::move(reply.read.error()), stopped, limits)), path);

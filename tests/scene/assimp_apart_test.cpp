@@ -42,6 +42,9 @@ TEST_F(AssimpApartTest, TheReadersCrashesAbortsAndHangsAreOneSceneThatCannotBeRe
       {"skin.dae", SelfSkinnedCollada(), "the Collada reader stopped on this file: it ran longer than 4 s"},
       {"parent.fbx", SelfParentedFbx(), "the FBX reader stopped on this file: it crashed (signal 11)"},
       {"deep.fbx", DeepFbxRecords(), "the FBX reader stopped on this file: it crashed (signal 11)"},
+      {"chain.fbx", ModelChainFbx(), "the FBX reader stopped on this file: it crashed (signal 11)"},
+      {"count.dae", EmptyCountColladaArray(), "the Collada reader stopped on this file: it crashed (signal 11)"},
+      {"offset.dae", FarOffsetColladaAccessor(), "the Collada reader stopped on this file: it crashed (signal 11)"},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // Where the reader's address space is bounded (not under the sanitizers).

@@ -47,6 +47,29 @@ inline std::string BillionColladaPolygons() {
   return Replaced(dae, "</triangles>", "</polygons>");
 }
 
+// A position array that counts no values and holds nine.
+inline std::string EmptyCountColladaArray() {
+  return Replaced(Collada(), "-positions-array\" count=\"9\"", "-positions-array\" count=\"0\"");
+}
+
+// A position accessor that starts a billion values in.
+inline std::string FarOffsetColladaAccessor() {
+  return Replaced(Collada(), "-positions-array\" count=\"3\" stride=\"3\"",
+                  "-positions-array\" count=\"3\" stride=\"3\" offset=\"1000000000\"");
+}
+
+// A chain of 10,000 Models, each the child of the one before.
+inline std::string ModelChainFbx() {
+  std::string models, links;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string id = std::to_string(900000 + i);
+    models += "\tModel: " + id + ", \"Model::c" + std::to_string(i) + "\", \"Null\" {\n\t\tVersion: 232\n\t}\n";
+    links += "\tC: \"OO\"," + id + "," + (i ? std::to_string(900000 + i - 1) : std::string("0")) + "\n";
+  }
+  return Replaced(Replaced(Fbx(), "Objects:  {\n", "Objects:  {\n" + models), "Connections:  {\n",
+                  "Connections:  {\n" + links);
+}
+
 // An index list whose character that is no digit hides in a CDATA section:
 // assimp adds the same index until its memory runs out.
 inline std::string CdataIndexCollada() { return Replaced(Collada(), "<p>0 1 2</p>", "<p><![CDATA[0 1 x]]></p>"); }
