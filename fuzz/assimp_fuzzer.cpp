@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.empty() || !(collada ? CheckColladaText(bytes) : CheckFbxCounts(bytes))) return 0;
   fuzz::HeapPeak peak;
   {
-    const SceneReply reply = DecodeAssimpScene(bytes, format, 1.0);
+    const SceneReply reply = DecodeAssimpScene(bytes, format);
     const std::string answer = WriteSceneReply(reply);
     SceneReply read;
     fuzz::Expect(bool(ReadSceneReply(answer, std::size_t(ReadingBudget(size)), read)), "the reader's answer does not read");
     fuzz::Expect(WriteSceneReply(read) == answer, "the reader's answer reads as another");
-    for (const DecodedMesh& mesh : read.scene.meshes)
-      fuzz::Expect(mesh.usable || mesh.mesh.vertices.empty(), "a mesh that cannot be used kept its vertices");
+    for (const ReplyShape& shape : read.shapes)
+      fuzz::Expect(shape.usable || shape.points.empty(), "a shape that cannot be used kept its points");
   }
   fuzz::CheckHeapBound(peak, size, 64, std::size_t(4) << 20);
   return 0;

@@ -26,16 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     }
     const DecodedScene& scene = reply.scene;
-    fuzz::Expect(reply.failedBeforeNames.size() == scene.meshes.size(), "a mesh without its order of checks");
+    fuzz::Expect(reply.placements.size() == scene.meshes.size(), "a mesh without its placement");
     fuzz::Expect(scene.nodeLinks.empty() || scene.nodeLinks.size() == scene.nodes.size(), "links not one per node");
-    for (const DecodedMesh& decoded : scene.meshes) {
-      const SourceMesh& mesh = decoded.mesh;
-      fuzz::Expect(mesh.vertices.size() <= kMaxMeshVertices, "more vertices than a mesh holds");
-      fuzz::Expect(mesh.texCoords.empty() || mesh.texCoords.size() == mesh.vertices.size(),
-                   "texture coordinates not one per vertex");
-      for (const SourceFace& face : mesh.faces)
-        for (std::uint16_t i : face.indices) fuzz::Expect(i < mesh.vertices.size(), "a face names a missing vertex");
-      if (decoded.usable) fuzz::Expect(bool(CheckFinitePoints(mesh)), "a usable mesh holds a point at infinity");
+    for (const ReplyPlacement& placement : reply.placements)
+      fuzz::Expect(placement.shape < reply.shapes.size(), "a mesh of a missing shape");
+    for (const ReplyShape& shape : reply.shapes) {
+      fuzz::Expect(shape.points.size() <= kMaxMeshVertices, "more points than a mesh holds");
+      fuzz::Expect(shape.texCoords.empty() || shape.texCoords.size() == shape.points.size(),
+                   "texture coordinates not one per point");
+      fuzz::Expect(shape.corners.size() % 3 == 0, "corners not three to a triangle");
+      for (std::uint16_t corner : shape.corners)
+        fuzz::Expect(corner < shape.points.size(), "a corner names a missing point");
     }
     const std::string again = WriteSceneReply(reply);
     SceneReply second;

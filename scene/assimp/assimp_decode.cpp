@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <map>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -120,14 +120,14 @@ struct Placed {
 // there, with positions, and their triangles within the bound; the
 // material is the first mesh's.
 Outcome CheckNodeMeshes(const aiScene& scene, const aiNode& node, std::size_t& triangles, bool& anyTexCoords,
-                        SourceMesh& out) {
+                        std::string& materialName) {
   triangles = 0;
   anyTexCoords = false;
   for (unsigned k = 0; k < node.mNumMeshes; ++k) {
     if (node.mMeshes[k] >= scene.mNumMeshes || !scene.mMeshes[node.mMeshes[k]])
       return Error::Malformed("mesh " + Num(node.mMeshes[k]) + " does not exist");
     const aiMesh& mesh = *scene.mMeshes[node.mMeshes[k]];
-    if (k == 0) out.materialName = MaterialName(scene, mesh.mMaterialIndex);
+    if (k == 0) materialName = MaterialName(scene, mesh.mMaterialIndex);
     if (!mesh.mVertices && mesh.mNumVertices > 0) return Error::Malformed("a mesh has no positions");
     for (unsigned f = 0; f < mesh.mNumFaces; ++f)
       if (mesh.mFaces[f].mNumIndices == 3) ++triangles;
@@ -137,11 +137,10 @@ Outcome CheckNodeMeshes(const aiScene& scene, const aiNode& node, std::size_t& t
   return {};
 }
 
-// One node's meshes merged into one, in world space, once CheckNodeMeshes
-// passed. Every index is checked against its mesh.
-Outcome BuildNodeMesh(const aiScene& scene, const Placed& placed, double unitScale, std::size_t triangles,
-                      bool anyTexCoords, SourceMesh& out) {
-  const aiNode& node = *placed.node;
+// One node's meshes merged into one shape, in the node's space, once
+// CheckNodeMeshes passed. Every index is checked against its mesh.
+Outcome BuildShape(const aiScene& scene, const aiNode& node, std::size_t triangles, bool anyTexCoords,
+                   ReplyShape& out) {
   // A vertex is a distinct position and texture coordinate of the node's
   // meshes (which share the node's space), by their bits, -0 taken as 0.
   struct Key {
@@ -161,11 +160,11 @@ Outcome BuildNodeMesh(const aiScene& scene, const Placed& placed, double unitSca
     std::memcpy(&b, &f, sizeof b);
     return b;
   };
-  std::unordered_map<Key, std::uint32_t, KeyHash> numbers;
-  std::vector<std::uint32_t> corners;
+  std::unordered_map<Key, std::uint16_t, KeyHash> numbers;
+  std::vector<std::uint16_t>& corners = out.corners;
   corners.reserve(3 * triangles);
-  std::vector<aiVector3D> local;
-  std::vector<TexCoord> uvs;
+  std::vector<Vector3>& local = out.points;
+  std::vector<TexCoord>& uvs = out.texCoords;
   for (unsigned k = 0; k < node.mNumMeshes; ++k) {
     const aiMesh& mesh = *scene.mMeshes[node.mMeshes[k]];
     const aiVector3D* texCoords = mesh.mTextureCoords[0];
@@ -180,10 +179,10 @@ Outcome BuildNodeMesh(const aiScene& scene, const Placed& placed, double unitSca
         const aiVector3D& p = mesh.mVertices[index];
         const TexCoord uv = texCoords ? TexCoord{texCoords[index].x, texCoords[index].y} : TexCoord{};
         const Key key{{bitsOf(p.x), bitsOf(p.y), bitsOf(p.z), bitsOf(uv.u), bitsOf(uv.v)}};
-        auto [at, added] = numbers.emplace(key, std::uint32_t(local.size()));
+        auto [at, added] = numbers.emplace(key, std::uint16_t(local.size()));
         if (added) {
           if (local.size() == kMaxMeshVertices) return VertexCountError(local.size() + 1);
-          local.push_back(p);
+          local.push_back({p.x, p.y, p.z});
           if (anyTexCoords) uvs.push_back(uv);
         }
         corners.push_back(at->second);
@@ -191,17 +190,7 @@ Outcome BuildNodeMesh(const aiScene& scene, const Placed& placed, double unitSca
     }
   }
 
-  const Matrix4& world = placed.world;
-  out.vertices.reserve(local.size());
-  for (const aiVector3D& p : local) {
-    const Vector3d w = Transform(world, {p.x, p.y, p.z});
-    out.vertices.push_back({float(w.x * unitScale), float(w.y * unitScale), float(w.z * unitScale)});
-  }
-  out.texCoords = std::move(uvs);
-  // A mirroring placement turns the triangles' front: keep it by their order.
-  if (Determinant3(world) < 0)
-    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) std::swap(corners[i + 1], corners[i + 2]);
-  return FinishMesh(out, corners);
+  return {};
 }
 
 bool IsCameraOrLight(const aiScene& scene, const aiString& name) {
@@ -283,32 +272,37 @@ Outcome Import(std::string_view bytes, SceneFormat format, Assimp::Importer& imp
   return {};
 }
 
-// Each mesh built in turn, with why it cannot be used.
-void DecodeMeshes(const aiScene& scene, const std::vector<Placed>& placed, double unitScale, SceneReply& reply) {
-  reply.failedBeforeNames.assign(reply.scene.meshes.size(), false);
-  for (std::size_t i = 0; i < reply.scene.meshes.size(); ++i) {
-    DecodedMesh& decoded = reply.scene.meshes[i];
+// The shape of each node's meshes, once for the same meshes, with why it
+// cannot be used; and where each node places its shape.
+void DecodeShapes(const aiScene& scene, const std::vector<Placed>& placed, SceneReply& reply) {
+  std::map<std::vector<unsigned>, std::size_t> shapeOf;
+  for (const Placed& p : placed) {
+    const aiNode& node = *p.node;
+    const std::vector<unsigned> meshes(node.mMeshes, node.mMeshes + node.mNumMeshes);
+    auto [at, added] = shapeOf.emplace(meshes, reply.shapes.size());
+    reply.placements.push_back({at->second, p.world});
+    if (!added) continue;
+    ReplyShape& shape = reply.shapes.emplace_back();
     std::size_t triangles = 0;
     bool anyTexCoords = false;
     try {
-      decoded.usable = CheckNodeMeshes(scene, *placed[i].node, triangles, anyTexCoords, decoded.mesh);
-      reply.failedBeforeNames[i] = !decoded.usable;
-      if (decoded.usable)
-        decoded.usable = BuildNodeMesh(scene, placed[i], unitScale, triangles, anyTexCoords, decoded.mesh);
+      shape.usable = CheckNodeMeshes(scene, node, triangles, anyTexCoords, shape.materialName);
+      shape.failedBeforeNames = !shape.usable;
+      if (shape.usable) shape.usable = BuildShape(scene, node, triangles, anyTexCoords, shape);
     } catch (const std::bad_alloc&) {
-      decoded.usable = Error::OutOfMemory();
+      shape.usable = Error::OutOfMemory();
     }
-    if (!decoded.usable) {
-      decoded.mesh.vertices = {};
-      decoded.mesh.texCoords = {};
-      decoded.mesh.faces = {};
+    if (!shape.usable) {
+      shape.points = {};
+      shape.texCoords = {};
+      shape.corners = {};
     }
   }
 }
 
 }  // namespace
 
-SceneReply DecodeAssimpScene(std::string_view bytes, SceneFormat format, double unitScale) {
+SceneReply DecodeAssimpScene(std::string_view bytes, SceneFormat format) {
   SceneReply reply;
   try {
     Assimp::Importer importer;
@@ -320,7 +314,7 @@ SceneReply DecodeAssimpScene(std::string_view bytes, SceneFormat format, double 
       std::vector<Placed> placed;
       DecodeMaterials(*scene, reply.scene);
       DecodeNodes(*scene, frame, reply.scene, placed);
-      DecodeMeshes(*scene, placed, unitScale, reply);
+      DecodeShapes(*scene, placed, reply);
     }
   } catch (const std::bad_alloc&) {
     reply.read = Error::OutOfMemory();
@@ -329,7 +323,8 @@ SceneReply DecodeAssimpScene(std::string_view bytes, SceneFormat format, double 
   }
   if (!reply.read) {
     reply.scene = DecodedScene{};
-    reply.failedBeforeNames.clear();
+    reply.shapes.clear();
+    reply.placements.clear();
   }
   return reply;
 }

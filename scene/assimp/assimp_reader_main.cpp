@@ -2,11 +2,9 @@
 // assimp and writes the decoded scene (scene_reply.h) to stdout. Brix runs
 // it apart, under limits, because assimp may crash or run away on hostile
 // files. It may open no file.
-//   brix-assimp-reader fbx|dae UNIT_SCALE
-// UNIT_SCALE as strtod reads it (a hex float keeps it exact). Exits 0 with
-// the reply written, 2 for unusable arguments.
+//   brix-assimp-reader fbx|dae
+// Exits 0 with the reply written, 2 for unusable arguments.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -43,21 +41,18 @@ int main(int argc, char** argv) {
   // assimp reads from memory through an I/O system that serves no file; the
   // system forbids the rest where it can.
   brix::platform::ForbidFileAccess();
-  if (argc != 3) return 2;
+  if (argc != 2) return 2;
   brix::SceneFormat format;
   if (std::strcmp(argv[1], "fbx") == 0) format = brix::SceneFormat::Fbx;
   else if (std::strcmp(argv[1], "dae") == 0) format = brix::SceneFormat::Collada;
   else return 2;
-  char* end = nullptr;
-  const double unitScale = std::strtod(argv[2], &end);
-  if (end == argv[2] || *end != '\0' || !(unitScale > 0)) return 2;
 
   brix::SceneReply reply;
   std::string answer;
   try {
     std::string bytes;
     if (!ReadAll(stdin, bytes)) return 2;
-    reply = brix::DecodeAssimpScene(bytes, format, unitScale);
+    reply = brix::DecodeAssimpScene(bytes, format);
     answer = brix::WriteSceneReply(reply);
   } catch (const std::bad_alloc&) {
     reply = {};

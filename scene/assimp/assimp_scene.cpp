@@ -4,7 +4,8 @@
 #include "scene/assimp/assimp_scene.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,6 @@ Outcome CheckBeforeAssimp(std::string_view bytes, SceneFormat format) {
   return format == SceneFormat::Collada ? CheckColladaText(bytes) : CheckFbxCounts(bytes);
 }
 
-// The unit scale as a hex float, read back exactly.
-std::string ExactNumber(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%a", value);
-  return text;
-}
-
 std::string MegaBytes(std::uint64_t bytes) { return Num(bytes >> 20); }
 
 // What ended the reader, in an author's terms.
@@ -68,17 +62,35 @@ Error ReaderError(Error error, const std::string& stopped, const platform::Child
   return Error::Malformed(stopped + "it needed more than " + MegaBytes(limits.addressSpaceBytes) + " MB");
 }
 
-// The names' check of each mesh where the reader would have made it: after
-// the checks of its counts, before its geometry's.
-void CheckNamesInOrder(DecodedScene& scene, const std::vector<bool>& failedBeforeNames) {
-  for (std::size_t i = 0; i < scene.meshes.size(); ++i) {
-    DecodedMesh& decoded = scene.meshes[i];
-    if (!decoded.usable && failedBeforeNames[i]) continue;
-    if (Outcome names = CheckSceneNames(decoded.mesh); !names) {
-      decoded.usable = std::move(names);
-      decoded.mesh.vertices.clear();
-    }
+// The shapes and placements of a scene read, kept until it is closed.
+struct AssimpMeshes {
+  std::vector<ReplyShape> shapes;
+  std::vector<ReplyPlacement> placements;
+  double unitScale = 1;
+};
+
+// The mesh of a node: its shape's checks in their order around the names'
+// check, then its points placed in world space times the run's unit scale.
+Outcome PlaceShape(const AssimpMeshes& meshes, std::size_t index, SourceMesh& out) {
+  const ReplyPlacement& placement = meshes.placements.at(index);
+  const ReplyShape& shape = meshes.shapes[placement.shape];
+  out.materialName = shape.materialName;
+  if (!shape.usable && shape.failedBeforeNames) return shape.usable;
+  if (Outcome names = CheckSceneNames(out); !names) return names;
+  if (!shape.usable) return shape.usable;
+  const Matrix4& world = placement.world;
+  const double unitScale = meshes.unitScale;
+  out.vertices.reserve(shape.points.size());
+  for (const Vector3& p : shape.points) {
+    const Vector3d w = Transform(world, {p.x, p.y, p.z});
+    out.vertices.push_back({float(w.x * unitScale), float(w.y * unitScale), float(w.z * unitScale)});
   }
+  out.texCoords = shape.texCoords;
+  std::vector<std::uint32_t> corners(shape.corners.begin(), shape.corners.end());
+  // A mirroring placement turns the triangles' front: keep it by their order.
+  if (Determinant3(world) < 0)
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) std::swap(corners[i + 1], corners[i + 2]);
+  return FinishMesh(out, corners);
 }
 
 }  // namespace
@@ -99,8 +111,7 @@ Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileByte
                      std::string("Brix's FBX and Collada reader ") + kReaderProgram +
                          " is missing from this installation");
   const platform::ChildLimits limits = AssimpReaderLimits(bytes.size());
-  const std::vector<std::string> args = {format == SceneFormat::Collada ? "dae" : "fbx",
-                                         ExactNumber(run.scene.unitScale)};
+  const std::vector<std::string> args = {format == SceneFormat::Collada ? "dae" : "fbx"};
   platform::ChildRun child = platform::RunConfinedChild(program, args, bytes, limits);
   file = FileBytes{};  // the child had them (bytes is no more); the reply is what is kept
   if (child.end != platform::ChildEnd::Exited || child.exitCode != 0)
@@ -112,11 +123,24 @@ Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileByte
   child.output = {};
   if (!read) return Error::At(ErrorKind::Malformed, path, stopped + read.error().reason);
   if (!reply.read) return InFile(Outcome(ReaderError(std::move(reply.read.error()), stopped, limits)), path);
-  for (DecodedMesh& decoded : reply.scene.meshes)
-    if (!decoded.usable) decoded.usable = ReaderError(std::move(decoded.usable.error()), stopped, limits);
+  auto meshes = std::make_shared<AssimpMeshes>();
+  meshes->shapes = std::move(reply.shapes);
+  meshes->placements = std::move(reply.placements);
+  meshes->unitScale = run.scene.unitScale;
+  for (ReplyShape& shape : meshes->shapes)
+    if (!shape.usable) shape.usable = ReaderError(std::move(shape.usable.error()), stopped, limits);
   scene = std::move(reply.scene);
   NameDecodedMeshes(path, scene);
-  CheckNamesInOrder(scene, reply.failedBeforeNames);
+  // Each mesh is made when it is fetched: one node's arrays at a time.
+  scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> Outcome {
+    try {
+      Outcome decoded = PlaceShape(*meshes, index, mesh);
+      if (!decoded) mesh.vertices.clear();
+      return decoded;
+    } catch (const std::bad_alloc&) {
+      return Error::OutOfMemory();
+    }
+  };
   return {};
 }
 

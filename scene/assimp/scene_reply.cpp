@@ -1,6 +1,5 @@
 #include "scene/assimp/scene_reply.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +21,11 @@ public:
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     U32(bits);
+  }
+  void F64(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    U64(bits);
   }
   void Text(std::string_view text) {
     U32(std::uint32_t(text.size()));
@@ -60,6 +64,12 @@ public:
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
+  }
+  double F64() {
+    const std::uint64_t bits = U64();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
   }
   std::string Text(std::size_t limit) {
     const std::uint32_t size = U32();
@@ -132,60 +142,51 @@ private:
 // The fewest bytes each record takes, for the counts' checks.
 constexpr std::size_t kTextBytes = 4;
 constexpr std::size_t kMaterialBytes = 2 * kTextBytes + 12;
-constexpr std::size_t kMeshBytes = 2 * kTextBytes + 1 + 3 * 4;
+constexpr std::size_t kShapeBytes = kTextBytes + 1 + 3 * 4;
+constexpr std::size_t kMeshBytes = kTextBytes + 4 + 16 * 8;
 constexpr std::size_t kNodeBytes = 2 * kTextBytes;
 constexpr std::size_t kNoteBytes = 1 + 2 * kTextBytes + 8;
 constexpr std::size_t kMaxRecords = 0xffffffffu;
 
-void WriteMesh(ReplyWriter& w, const DecodedMesh& decoded, bool failedBeforeNames) {
-  const SourceMesh& mesh = decoded.mesh;
-  w.Text(mesh.name);
-  w.Text(mesh.materialName);
-  if (decoded.usable) {
+void WriteShape(ReplyWriter& w, const ReplyShape& shape) {
+  w.Text(shape.materialName);
+  if (shape.usable) {
     w.U8(kUsable);
   } else {
-    w.U8(failedBeforeNames ? kFailedBeforeNames : kFailedAfterNames);
-    w.Failure(decoded.usable.error());
+    w.U8(shape.failedBeforeNames ? kFailedBeforeNames : kFailedAfterNames);
+    w.Failure(shape.usable.error());
   }
-  w.U32(std::uint32_t(mesh.vertices.size()));
-  for (const Vector3& p : mesh.vertices) {
+  w.U32(std::uint32_t(shape.points.size()));
+  for (const Vector3& p : shape.points) {
     w.F32(p.x);
     w.F32(p.y);
     w.F32(p.z);
   }
-  w.U32(std::uint32_t(mesh.texCoords.size()));
-  for (const TexCoord& uv : mesh.texCoords) {
+  w.U32(std::uint32_t(shape.texCoords.size()));
+  for (const TexCoord& uv : shape.texCoords) {
     w.F32(uv.u);
     w.F32(uv.v);
   }
-  w.U32(std::uint32_t(mesh.faces.size()));
-  for (const SourceFace& face : mesh.faces)
-    for (std::uint16_t i : face.indices) w.U16(i);
+  w.U32(std::uint32_t(shape.corners.size()));
+  for (std::uint16_t corner : shape.corners) w.U16(corner);
 }
 
-bool ReadMesh(ReplyReader& r, DecodedMesh& decoded, bool& failedBeforeNames) {
-  SourceMesh& mesh = decoded.mesh;
-  mesh.name = r.Text(kMaxReplyNameBytes);
-  mesh.materialName = r.Text(kMaxReplyNameBytes);
+bool ReadShape(ReplyReader& r, ReplyShape& shape) {
+  shape.materialName = r.Text(kMaxReplyNameBytes);
   const std::uint8_t usable = r.U8();
   if (usable > kFailedAfterNames) return r.Fail();
-  failedBeforeNames = usable == kFailedBeforeNames;
-  if (usable != kUsable) decoded.usable = r.Failure();
-  mesh.vertices.resize(r.Count(12, kMaxMeshVertices, sizeof(Vector3)));
-  for (Vector3& p : mesh.vertices) p = {r.F32(), r.F32(), r.F32()};
+  shape.failedBeforeNames = usable == kFailedBeforeNames;
+  if (usable != kUsable) shape.usable = r.Failure();
+  shape.points.resize(r.Count(12, kMaxMeshVertices, sizeof(Vector3)));
+  for (Vector3& p : shape.points) p = {r.F32(), r.F32(), r.F32()};
   const std::size_t uvs = r.Count(8, kMaxMeshVertices, sizeof(TexCoord));
-  if (uvs != 0 && uvs != mesh.vertices.size()) return r.Fail();
-  mesh.texCoords.resize(uvs);
-  for (TexCoord& uv : mesh.texCoords) uv = {r.F32(), r.F32()};
-  mesh.faces.resize(r.Count(6, kMaxMeshTriangles, sizeof(SourceFace)));
-  for (SourceFace& face : mesh.faces)
-    for (std::uint16_t& i : face.indices) {
-      i = r.U16();
-      if (i >= mesh.vertices.size()) return r.Fail();
-    }
-  if (usable == kUsable)
-    for (const Vector3& p : mesh.vertices)
-      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return r.Fail();
+  if (uvs != 0 && uvs != shape.points.size()) return r.Fail();
+  shape.texCoords.resize(uvs);
+  for (TexCoord& uv : shape.texCoords) uv = {r.F32(), r.F32()};
+  shape.corners.resize(r.Count(2, 3 * kMaxMeshTriangles, sizeof(std::uint16_t)));
+  if (shape.corners.size() % 3 != 0) return r.Fail();
+  for (std::uint16_t& corner : shape.corners)
+    if ((corner = r.U16()) >= shape.points.size()) return r.Fail();
   return r.ok();
 }
 
@@ -200,12 +201,19 @@ bool ReadScene(ReplyReader& r, SceneReply& reply) {
       if (!Colour(c = r.F32())) return r.Fail();
     m.textureMap = r.Text(kMaxReplyNameBytes);
   }
-  scene.meshes.resize(r.Count(kMeshBytes, kMaxRecords, sizeof(DecodedMesh) + 1));
-  reply.failedBeforeNames.assign(scene.meshes.size(), false);
-  for (std::size_t i = 0; i < scene.meshes.size() && r.ok(); ++i) {
-    bool before = false;
-    if (!ReadMesh(r, scene.meshes[i], before)) return r.Fail();
-    reply.failedBeforeNames[i] = before;
+  reply.shapes.resize(r.Count(kShapeBytes, kMaxRecords, sizeof(ReplyShape)));
+  for (ReplyShape& shape : reply.shapes)
+    if (!ReadShape(r, shape)) return r.Fail();
+  const std::size_t meshes = r.Count(kMeshBytes, kMaxRecords, sizeof(DecodedMesh) + sizeof(ReplyPlacement));
+  scene.meshes.resize(meshes);
+  reply.placements.resize(meshes);
+  for (std::size_t i = 0; i < meshes && r.ok(); ++i) {
+    scene.meshes[i].mesh.name = r.Text(kMaxReplyNameBytes);
+    ReplyPlacement& placement = reply.placements[i];
+    placement.shape = r.U32();
+    if (placement.shape >= reply.shapes.size()) return r.Fail();
+    for (auto& row : placement.world)
+      for (double& v : row) v = r.F64();
   }
   const std::uint8_t links = r.U8();
   if (links > 1) return r.Fail();
@@ -255,9 +263,16 @@ std::string WriteSceneReply(const SceneReply& reply) {
     for (float c : m.diffuse) w.F32(c);
     w.Text(m.textureMap);
   }
+  w.U32(std::uint32_t(reply.shapes.size()));
+  for (const ReplyShape& shape : reply.shapes) WriteShape(w, shape);
   w.U32(std::uint32_t(scene.meshes.size()));
-  for (std::size_t i = 0; i < scene.meshes.size(); ++i)
-    WriteMesh(w, scene.meshes[i], i < reply.failedBeforeNames.size() && reply.failedBeforeNames[i]);
+  for (std::size_t i = 0; i < scene.meshes.size(); ++i) {
+    w.Text(scene.meshes[i].mesh.name);
+    const ReplyPlacement placement = i < reply.placements.size() ? reply.placements[i] : ReplyPlacement{};
+    w.U32(std::uint32_t(placement.shape));
+    for (const auto& row : placement.world)
+      for (double v : row) w.F64(v);
+  }
   const bool links = !scene.nodeLinks.empty() && scene.nodeLinks.size() == scene.nodes.size();
   w.U8(links ? 1 : 0);
   w.U32(std::uint32_t(scene.nodes.size()));

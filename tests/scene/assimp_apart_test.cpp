@@ -14,6 +14,7 @@
 
 #include "platform/child_process.h"
 #include "scene/assimp/assimp_scene.h"
+#include "scene/count_budget.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/support/assimp_crashes.h"
 
@@ -58,6 +59,42 @@ TEST_F(AssimpApartTest, TheReadersCrashesAbortsAndHangsAreOneSceneThatCannotBeRe
     // The reader of the next scene is unharmed.
     ASSERT_EQ(OpenAsRun(run, Write(Fbx(), "good.fbx"), scene), OpenResult::Ok) << host.log;
     EXPECT_EQ(CountMeshes(*scene), 1);
+  }
+}
+
+// A mesh placed by many nodes (a forest of one tree): the reader's answer
+// holds the tree once, so a scene whose placed meshes take many times the
+// file reads as it did in process, each mesh made when it is fetched.
+TEST_F(AssimpApartTest, AMeshPlacedByManyNodesIsSentOnce) {
+  MeshSpec tree;
+  tree.name = "Tree";
+  const int side = 100;
+  for (int y = 0; y <= side; ++y)
+    for (int x = 0; x <= side; ++x) tree.points.push_back({float(x), float(y), float((x * y) % 7)});
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const auto a = std::uint16_t(y * (side + 1) + x), c = std::uint16_t(a + side + 1);
+      tree.faces.push_back({a, std::uint16_t(a + 1), std::uint16_t(c + 1)});
+      tree.faces.push_back({a, std::uint16_t(c + 1), c});
+    }
+  SceneBuilder forest;
+  forest.Mesh(tree);
+  for (int i = 1; i < 400; ++i) forest.Instance("Tree" + std::to_string(i), 0);
+  for (SceneForm form : {SceneForm::Collada, SceneForm::Fbx}) {
+    const std::string bytes = forest.BuildAs(form, "forest").front().bytes;
+    // Its meshes' vertices and faces alone are far beyond the reading
+    // budget of the file's size.
+    ASSERT_GT(400.0L * (tree.points.size() * 12 + tree.faces.size() * 6), ReadingBudget(bytes.size()));
+    ASSERT_EQ(OpenAsRun(run, Write(bytes, form == SceneForm::Fbx ? "forest.fbx" : "forest.dae"), scene),
+              OpenResult::Ok)
+        << host.log;
+    ASSERT_EQ(CountMeshes(*scene), 400);
+    for (int i : {0, 399}) {
+      SourceMeshPtr mesh;
+      ASSERT_EQ(Fetch(run, *scene, i, mesh), FetchResult::Ok) << host.log;
+      EXPECT_EQ(mesh->vertices.size(), tree.points.size());
+      EXPECT_EQ(mesh->faces.size(), tree.faces.size());
+    }
   }
 }
 
