@@ -63,16 +63,18 @@ sanitizers() {
 }
 
 # The tests whose runs work on several threads (the parallel runs, several
-# inputs with --jobs, the run records and hosts of each thread), built with
+# inputs with --jobs, the run records and hosts of each thread, children
+# run confined from several threads), built with
 # ThreadSanitizer: any data race fails its test. Only their programs are
 # built, to keep the time down.
 tsan() {
   sanitizer_options
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
   configure build-tsan -DBRIX_WERROR=ON -DBRIX_SANITIZE_THREAD=ON -DBRIX_GUI=OFF -DBRIX_BENCH=OFF
-  one_build cmake --build build-tsan -j "$jobs" --target common_tests app_tests cli_tests brix-convert
+  one_build cmake --build build-tsan -j "$jobs" --target common_tests app_tests cli_tests brix-convert platform_tests \
+    confined_child
   cd build-tsan && ctest --output-on-failure -j "$jobs" \
-    -R '^(RunRecordTest|HostTest|ParallelRunsTest|SeveralInputsTest|BuildOutputsTest)\.'
+    -R '^(RunRecordTest|HostTest|ParallelRunsTest|SeveralInputsTest|BuildOutputsTest|ChildProcessTest)\.'
 }
 
 # The stages whose tests take longest build first.

@@ -83,8 +83,10 @@ bool ChildAddressSpaceLimitApplies();
 // renaming by name, sockets and starting programs fail with EACCES, the
 // other calls with EPERM, so that a library that tries gets an error. Under
 // AddressSanitizer the leak check of the exit is done here instead (it
-// needs what the filter forbids). On Windows it does nothing beyond what
-// the Job object of RunConfinedChild enforces, and returns true.
+// needs what the filter forbids). On Windows it forbids nothing beyond what
+// the Job object of RunConfinedChild enforces, and returns true; from then
+// on an unhandled exception ends the child at once with its code, as the
+// job makes it, also where the job does not (Wine).
 bool ForbidFileAccess();
 
 // The path of a program installed with Brix: beside the running program,

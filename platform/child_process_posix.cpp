@@ -3,6 +3,7 @@
 // non-blocking descriptors, and the child always reaped.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -111,7 +112,8 @@ void CloseFrom(int first, int last, int highestFd) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != start.parent) ::_exit(127);
 #endif
-  // Signals the caller ignores or blocks are the child's defaults again.
+  // Signals the caller handles, ignores or blocks are the child's defaults
+  // again (they stay blocked until then).
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &byDefault, nullptr);
@@ -268,10 +270,17 @@ ChildRun RunConfinedChild(const std::string& program, const std::vector<std::str
   start.streams[2] = discard.get();
   start.report = reportOut.get();
 
+  // No signal is handled between fork and exec: the caller's handlers
+  // would run in the child. The child sets its own mask.
+  sigset_t all, callers;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &callers);
   const auto began = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
-  if (pid < 0) return CannotStart(errno);
   if (pid == 0) StartInChild(start);
+  const int forkError = errno;
+  ::pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+  if (pid < 0) return CannotStart(forkError);
   childIn.Close();
   childOut.Close();
   discard.Close();

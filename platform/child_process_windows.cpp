@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/child_process.h"
+#include "platform/command_line.h"
 #include "platform/wide_text.h"
 
 namespace brix::platform {
@@ -52,25 +53,6 @@ class Handle {
  private:
   HANDLE handle_ = nullptr;
 };
-
-// One argument of a command line as the C runtime splits it again: quoted
-// when it has blanks or quotes, backslashes before a quote doubled.
-std::wstring QuotedArgument(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
 
 // The stdin writer's work: it owns the pipe and closes it when done, so
 // that the child sees the end of its input.
@@ -196,8 +178,7 @@ ChildRun RunConfinedChild(const std::string& program, const std::vector<std::str
   startup.lpAttributeList = attributes;
 
   const std::wstring application = WideText(program);
-  std::wstring commandLine = QuotedArgument(application);
-  for (const std::string& arg : args) commandLine += L" " + QuotedArgument(WideText(arg));
+  std::wstring commandLine = CommandLine(program, args);
   PROCESS_INFORMATION process{};
   if (listed) {
     const std::lock_guard<std::mutex> creating(g_creating);
@@ -290,7 +271,16 @@ ChildRun RunConfinedChild(const std::string& program, const std::vector<std::str
   return run;
 }
 
-bool ForbidFileAccess() { return true; }
+// An unhandled exception ends the process at once with its code, as the
+// job's JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION makes it: also where the
+// job does not (Wine, which would start its debugger instead).
+LONG WINAPI EndOnException(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+
+bool ForbidFileAccess() {
+  ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  ::SetUnhandledExceptionFilter(&EndOnException);
+  return true;
+}
 
 std::string CompanionProgram(const std::string& name) {
   if (name.empty()) return {};

@@ -3,8 +3,9 @@
 // allocates with, on the descriptors it has, and fails every other one with
 // an error (EACCES for the calls that reach a file by its name or start a
 // program, EPERM for the rest), so that a library that tries gets an error
-// and goes on. Elsewhere the system cannot forbid it: false.
-#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+// and goes on (arguments are read as little-endian words). Elsewhere the
+// system cannot forbid it: false.
+#if defined(__linux__) && (defined(__x86_64__) || (defined(__aarch64__) && !defined(__AARCH64EB__)))
 #define BRIX_SECCOMP 1
 #include <linux/audit.h>
 #include <linux/filter.h>

@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "tests/support/scene_builder.h"
+#ifdef _WIN32
+#include "platform/command_line.h"
+#endif
 
 namespace brix::test {
 
@@ -43,25 +46,6 @@ inline std::wstring WideText(const std::string& text) {
   return wide;
 }
 
-// One argument of a command line as the C runtime splits it again: quoted
-// when it has blanks or quotes, backslashes before a quote doubled.
-inline std::wstring QuotedArgument(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
 // The program with args started as a child with CreateProcessW, in the
 // working directory cwd (the caller's when empty), with env added to the
 // caller's environment, stdout and stderr into the files given. The
@@ -69,8 +53,7 @@ inline std::wstring QuotedArgument(const std::wstring& arg) {
 inline HANDLE StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outPath,
                            const std::string& errPath, const std::string& cwd = "",
                            const std::map<std::string, std::string>& env = {}) {
-  std::wstring commandLine = QuotedArgument(WideText(program));
-  for (const std::string& arg : args) commandLine += L" " + QuotedArgument(WideText(arg));
+  std::wstring commandLine = platform::CommandLine(program, args);
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   auto openStream = [&](const std::string& path) {
     return ::CreateFileW(WideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

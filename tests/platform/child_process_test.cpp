@@ -131,10 +131,7 @@ TEST(ChildProcessTest, EachEndIsToldWithItsOutput) {
     if (test.end == ChildEnd::Crashed) {
       EXPECT_EQ(run.signal, test.signal);
     }
-    // Wine starts its debugger on a crash, which writes to the child's stdout.
-    if (!(test.end == ChildEnd::Crashed && UnderWine())) {
-      EXPECT_EQ(run.output, test.output);
-    }
+    EXPECT_EQ(run.output, test.output);
     EXPECT_LT(took, std::chrono::seconds(20));
   }
   ExpectNoChildLeft();
@@ -172,14 +169,27 @@ TEST(ChildProcessTest, LargeInputComesBackWhole) {
   EXPECT_TRUE(run.output == input);
 }
 
+// Exiting, crashing or sleeping without reading: the writing stops, the
+// caller gets no SIGPIPE and waits no longer than the child lives.
 TEST(ChildProcessTest, ChildThatReadsNoneOfALargeInputEndsTheRun) {
   const std::string input = LargeInput();
   ChildLimits guard;
   guard.wallMilliseconds = 30000;
-  for (const char* what : {"exit", "crash"}) {
-    SCOPED_TRACE(what);
-    const ChildRun run = RunConfinedChild(kChild, {what, "5"}, input, guard);
-    EXPECT_EQ(run.end, std::string(what) == "exit" ? ChildEnd::Exited : ChildEnd::Crashed);
+  ChildLimits wall500ms;
+  wall500ms.wallMilliseconds = 500;
+  const struct {
+    const char* what;
+    ChildLimits limits;
+    ChildEnd end;
+  } cases[] = {
+      {"exit", guard, ChildEnd::Exited},
+      {"crash", guard, ChildEnd::Crashed},
+      {"sleep", wall500ms, ChildEnd::OutOfTime},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const ChildRun run = RunConfinedChild(kChild, {test.what, "5"}, input, test.limits);
+    EXPECT_EQ(run.end, test.end);
   }
   ExpectNoChildLeft();
 }

@@ -1,5 +1,6 @@
 // The child that child_process_test.cpp runs confined: its first argument
-// picks what it does.
+// picks what it does. On Windows each command starts with
+// ForbidFileAccess, which forbids no file there.
 //   echo               writes its input back
 //   write N            writes N bytes of 'x'
 //   exit N             exits with N without reading its input
@@ -16,6 +17,7 @@
 //                      making a socket and starting a process
 //   forbid-compute     ForbidFileAccess, then its input's bytes summed on a
 //                      thread of its own, 16 MB allocated: "sum N ok"
+//   forbid-echo        ForbidFileAccess, then echo
 //   forbid-abort       ForbidFileAccess, then abort()
 //   companion NAME     CompanionProgram(NAME)
 #include <cerrno>
@@ -149,6 +151,9 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  // Which forbids no file there, but makes a crash end it under Wine too
+  // (whose debugger would write to its stdout first, when it ends at all).
+  brix::platform::ForbidFileAccess();
 #endif
   const std::string what = argc > 1 ? argv[1] : "";
   const std::string first = argc > 2 ? argv[2] : "";
@@ -181,6 +186,9 @@ int main(int argc, char** argv) {
     return Open(first == "forbid", argv[3], argv[4]);
   } else if (what == "forbid-compute") {
     return ForbidAndCompute();
+  } else if (what == "forbid-echo") {
+    if (!brix::platform::ForbidFileAccess()) return 2;
+    Print(Input());
   } else if (what == "forbid-abort") {
     brix::platform::ForbidFileAccess();
     std::abort();
