@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SceneReply reply = DecodeAssimpScene(bytes, format);
     const std::string answer = WriteSceneReply(reply);
     SceneReply read;
-    fuzz::Expect(bool(ReadSceneReply(answer, std::size_t(ReadingBudget(size)), read)), "the reader's answer does not read");
+    fuzz::Expect(bool(ReadSceneReply(answer, std::size_t(ReadingBudget(size)), read)),
+                 "the reader's answer does not read");
     fuzz::Expect(WriteSceneReply(read) == answer, "the reader's answer reads as another");
     for (const ReplyShape& shape : read.shapes)
       fuzz::Expect(shape.usable || shape.points.empty(), "a shape that cannot be used kept its points");

@@ -39,6 +39,12 @@ Outcome CheckBeforeAssimp(std::string_view bytes, SceneFormat format) {
 
 std::string MegaBytes(std::uint64_t bytes) { return Num(bytes >> 20); }
 
+// The reader's memory ran out: its limit, where it has one.
+std::string OutOfMemoryText(const platform::ChildLimits& limits) {
+  if (limits.addressSpaceBytes == 0) return "it ran out of memory";
+  return "it needed more than " + MegaBytes(limits.addressSpaceBytes) + " MB";
+}
+
 // What ended the reader, in an author's terms.
 std::string WhatHappened(const platform::ChildRun& child, const platform::ChildLimits& limits) {
   using platform::ChildEnd;
@@ -49,17 +55,18 @@ std::string WhatHappened(const platform::ChildRun& child, const platform::ChildL
     case ChildEnd::OutOfTime: return "it ran longer than " + Num(limits.cpuSeconds) + " s";
     case ChildEnd::OutOfMemory: break;
     case ChildEnd::TooMuchOutput:
-      return "it answered with more than the " + MegaBytes(limits.outputBytes) + " MB Brix reads for a file of its size";
+      return "it answered with more than the " + MegaBytes(limits.outputBytes) +
+             " MB Brix reads for a file of its size";
     case ChildEnd::CannotStart: return "it could not be started: " + SystemErrorText(child.systemCode);
   }
-  return "it needed more than " + MegaBytes(limits.addressSpaceBytes) + " MB";
+  return OutOfMemoryText(limits);
 }
 
 // An error of the reader's answer as Brix reports it: memory that ran out
 // inside it is its limit, not Brix's.
 Error ReaderError(Error error, const std::string& stopped, const platform::ChildLimits& limits) {
   if (error.kind != ErrorKind::OutOfMemory) return error;
-  return Error::Malformed(stopped + "it needed more than " + MegaBytes(limits.addressSpaceBytes) + " MB");
+  return Error::Malformed(stopped + OutOfMemoryText(limits));
 }
 
 // The shapes and placements of a scene read, kept until it is closed.
@@ -103,13 +110,13 @@ Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileByte
   scene = DecodedScene{};
   if (Outcome checked = CheckBeforeAssimp(bytes, format); !checked) return InFile(std::move(checked), path);
 
-  const std::string stopped =
-      format == SceneFormat::Collada ? "the Collada reader stopped on this file: " : "the FBX reader stopped on this file: ";
+  const std::string stopped = format == SceneFormat::Collada ? "the Collada reader stopped on this file: "
+                                                             : "the FBX reader stopped on this file: ";
   const std::string program = platform::CompanionProgram(kReaderProgram);
   if (program.empty())
-    return Error::At(ErrorKind::Malformed, path,
-                     std::string("Brix's FBX and Collada reader ") + kReaderProgram +
-                         " is missing from this installation");
+    return Error::At(
+        ErrorKind::Malformed, path,
+        std::string("Brix's FBX and Collada reader ") + kReaderProgram + " is missing from this installation");
   const platform::ChildLimits limits = AssimpReaderLimits(bytes.size());
   const std::vector<std::string> args = {format == SceneFormat::Collada ? "dae" : "fbx"};
   platform::ChildRun child = platform::RunConfinedChild(program, args, bytes, limits);

@@ -50,7 +50,8 @@ TEST_F(AssimpApartTest, TheReadersCrashesAbortsAndHangsAreOneSceneThatCannotBeRe
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // Where the reader's address space is bounded (not under the sanitizers).
   if (platform::ChildAddressSpaceLimitApplies())
-    all.push_back({"cdata.dae", CdataIndexCollada(), "the Collada reader stopped on this file: it needed more than 512 MB"});
+    all.push_back(
+        {"cdata.dae", CdataIndexCollada(), "the Collada reader stopped on this file: it needed more than 512 MB"});
   for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     std::string why;
@@ -85,8 +86,7 @@ TEST_F(AssimpApartTest, AMeshPlacedByManyNodesIsSentOnce) {
     // Its meshes' vertices and faces alone are far beyond the reading
     // budget of the file's size.
     ASSERT_GT(400.0L * (tree.points.size() * 12 + tree.faces.size() * 6), ReadingBudget(bytes.size()));
-    ASSERT_EQ(OpenAsRun(run, Write(bytes, form == SceneForm::Fbx ? "forest.fbx" : "forest.dae"), scene),
-              OpenResult::Ok)
+    ASSERT_EQ(OpenAsRun(run, Write(bytes, form == SceneForm::Fbx ? "forest.fbx" : "forest.dae"), scene), OpenResult::Ok)
         << host.log;
     ASSERT_EQ(CountMeshes(*scene), 400);
     for (int i : {0, 399}) {

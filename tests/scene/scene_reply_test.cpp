@@ -32,7 +32,6 @@ std::string F32(float f) {
   return U32(bits);
 }
 
-
 SceneReply Sample() {
   SceneReply reply;
   DecodedScene& s = reply.scene;
@@ -232,7 +231,8 @@ TEST(SceneReplyTest, CountsAndIndexesBeyondTheirBoundsAreRefused) {
   } cases[] = {
       {"a corner past the points", OneShape(material + '\0' + triangle + U32(3) + std::string("\0\0\1\0\3\0", 6))},
       {"corners not three to a triangle", OneShape(material + '\0' + triangle + U32(2) + std::string("\0\0\1\0", 4))},
-      {"more points than a mesh holds", OneShape(material + '\0' + U32(65536) + Repeat(point, 65536) + U32(0) + U32(0))},
+      {"more points than a mesh holds",
+       OneShape(material + '\0' + U32(65536) + Repeat(point, 65536) + U32(0) + U32(0))},
       {"points beyond the bytes", OneShape(material + '\0' + U32(1000) + point + U32(0) + U32(0))},
       {"texture coordinates not one per point",
        OneShape(material + '\0' + triangle.substr(0, triangle.size() - 4) + U32(1) + F32(0) + F32(0) + U32(0))},
