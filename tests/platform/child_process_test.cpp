@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -135,6 +137,30 @@ TEST(ChildProcessTest, EachEndIsToldWithItsOutput) {
     EXPECT_LT(took, std::chrono::seconds(20));
   }
   ExpectNoChildLeft();
+}
+
+// A signal the caller ignores or blocks is the child's default again: past
+// its processor time SIGXCPU ends it, not the SIGKILL of the hard limit.
+TEST(ChildProcessTest, CallersIgnoredAndBlockedSignalsAreNotTheChilds) {
+#ifdef _WIN32
+  GTEST_SKIP() << "signals are POSIX";
+#else
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXCPU, &ignore, &before);
+  sigset_t blocked, callers;
+  ::sigemptyset(&blocked);
+  ::sigaddset(&blocked, SIGXCPU);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &callers);
+  ChildLimits limits;
+  limits.cpuSeconds = 1;
+  limits.wallMilliseconds = 30000;
+  const ChildRun run = RunConfinedChild(kChild, {"spin"}, "", limits);
+  ::pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+  ::sigaction(SIGXCPU, &before, nullptr);
+  EXPECT_EQ(run.end, ChildEnd::OutOfTime);
+  EXPECT_EQ(run.signal, SIGXCPU);
+#endif
 }
 
 TEST(ChildProcessTest, WallClockLimitEndsTheChildSoon) {
