@@ -41,6 +41,7 @@ TEST_F(AssimpApartTest, TheReadersCrashesAbortsAndHangsAreOneSceneThatCannotBeRe
       {"deep.dae", DeepColladaNodes(), "the Collada reader stopped on this file: it crashed (signal 11)"},
       {"polygons.dae", BillionColladaPolygons(), "the Collada reader stopped on this file: it aborted"},
       {"skin.dae", SelfSkinnedCollada(), "the Collada reader stopped on this file: it ran longer than 4 s"},
+      {"sampler.dae", SelfSampledCollada(), "the Collada reader stopped on this file: it ran longer than 4 s"},
       {"parent.fbx", SelfParentedFbx(), "the FBX reader stopped on this file: it crashed (signal 11)"},
       {"deep.fbx", DeepFbxRecords(), "the FBX reader stopped on this file: it crashed (signal 11)"},
       {"chain.fbx", ModelChainFbx(), "the FBX reader stopped on this file: it crashed (signal 11)"},

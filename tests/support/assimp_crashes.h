@@ -3,6 +3,9 @@
 // reader that runs apart.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -73,6 +76,16 @@ inline std::string ModelChainFbx() {
 // An index list whose character that is no digit hides in a CDATA section:
 // assimp adds the same index until its memory runs out.
 inline std::string CdataIndexCollada() { return Replaced(Collada(), "<p>0 1 2</p>", "<p><![CDATA[0 1 x]]></p>"); }
+
+// A textured triangle whose effect's sampler names itself as its source.
+inline std::string SelfSampledCollada() {
+  MeshSpec tri = TriangleMesh("Tri", {1, 2, 3}, {4, -5, 6}, {7, 8, -9});
+  tri.groups = {{"Wood", {0}}};
+  SceneBuilder b;
+  b.Material({"Wood", std::array<std::uint8_t, 3>{200, 100, 50}, std::nullopt, std::string("wood.png")}).Mesh(tri);
+  return Replaced(b.BuildAs(SceneForm::Collada, "t").front().bytes, "<source>image0-surface</source>",
+                  "<source>image0-sampler</source>");
+}
 
 // A skin whose source is its own controller.
 inline std::string SelfSkinnedCollada() {
