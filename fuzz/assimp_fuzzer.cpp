@@ -1,23 +1,22 @@
-// Fuzzes the FBX and Collada reader (assimp) through the scene operations.
-// The input is the scene file, named by what its content looks like, so
-// that content detection picks the reader; the format's own parser is
-// assimp's, so inputs are capped (smoke.sh -max_len) to keep its slow
-// paths within libFuzzer's time limit.
+// Fuzzes the FBX and Collada reader's side (brix-assimp-reader) in
+// process: the checks Brix makes before it runs the reader, then assimp and
+// the decoding of its scene, and the answer written and read back as Brix
+// reads it. The input is the scene file (Collada when it holds "<COLLADA",
+// else FBX); assimp's parsers are slow on some long inputs, so inputs are
+// capped (smoke.sh -max_len). Debian's assimp crashes on small files: this
+// target runs in libFuzzer's fork mode, where Brix runs the reader apart.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "fuzz/scene_exercise.h"
-
-namespace {
-
-std::string Prepare(brix::fuzz::Sandbox& sandbox, std::string_view bytes) {
-  const bool collada = bytes.find("<COLLADA") != std::string_view::npos;
-  return sandbox.WriteInput(collada ? "scene.dae" : "scene.fbx", bytes);
-}
-
-}  // namespace
+#include "fuzz/fuzz_check.h"
+#include "fuzz/heap_peak.h"
+#include "scene/assimp/assimp_decode.h"
+#include "scene/assimp/collada_checks.h"
+#include "scene/assimp/fbx_counts.h"
+#include "scene/assimp/scene_reply.h"
+#include "scene/count_budget.h"
 
 // assimp 5.2's FBX parser leaks the elements of a scope it abandons on a
 // malformed file: its own allocations, made and lost inside libassimp, are
@@ -25,5 +24,22 @@ std::string Prepare(brix::fuzz::Sandbox& sandbox, std::string_view bytes) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return brix::fuzz::FuzzSceneTarget(data, size, Prepare, 64);
+  using namespace brix;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const bool collada = bytes.find("<COLLADA") != std::string_view::npos;
+  const SceneFormat format = collada ? SceneFormat::Collada : SceneFormat::Fbx;
+  if (bytes.empty() || !(collada ? CheckColladaText(bytes) : CheckFbxCounts(bytes))) return 0;
+  fuzz::HeapPeak peak;
+  {
+    const SceneReply reply = DecodeAssimpScene(bytes, format);
+    const std::string answer = WriteSceneReply(reply);
+    SceneReply read;
+    fuzz::Expect(bool(ReadSceneReply(answer, std::size_t(ReadingBudget(size)), read)),
+                 "the reader's answer does not read");
+    fuzz::Expect(WriteSceneReply(read) == answer, "the reader's answer reads as another");
+    for (const ReplyShape& shape : read.shapes)
+      fuzz::Expect(shape.usable || shape.points.empty(), "a shape that cannot be used kept its points");
+  }
+  fuzz::CheckHeapBound(peak, size, 64, std::size_t(4) << 20);
+  return 0;
 }

@@ -42,19 +42,22 @@ fuzz() {
     obj) dict="$here/obj.dict"; max_len=16384 ;;
     # assimp's parsers are slow on some long inputs: kept short.
     assimp) dict="$here/assimp.dict"; max_len=8192 ;;
+    # The FBX and Collada reader's answer: binary, without a dictionary.
+    scene_reply) dict=""; max_len=16384 ;;
   esac
   mkdir -p "$work/$t/corpus" "$work/$t/tmp"
   # Debian's assimp crashes on small FBX and Collada files whatever Brix
-  # checks before it, so long as it runs inside Brix: its target runs each
-  # input in a child of the fuzzer's, goes on past a crash, and fails only
-  # for a fault that is not assimp's own (assimp_faults below).
+  # checks before it (Brix runs it apart, in brix-assimp-reader): its
+  # target, the reader's side in process, runs each input in a child of
+  # the fuzzer's, goes on past a crash, and fails only for a fault that is
+  # not assimp's own (assimp_faults below).
   local apart=()
   [ "$t" = assimp ] && apart=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=0)
   # A sandbox per input lives under TMPDIR; the fuzzer's limits bound every
   # input to 10 s, 1 GB of memory and 256 MB in one allocation.
   TMPDIR="$work/$t/tmp" "$build/fuzz/${t}_fuzzer" "${apart[@]}" \
     -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
-    -max_len="$max_len" -dict="$dict" -print_final_stats=1 \
+    -max_len="$max_len" ${dict:+-dict="$dict"} -print_final_stats=1 \
     -artifact_prefix="$work/$t/" "$work/$t/corpus" "$here/corpus/$t" >"$work/$t/log" 2>&1 || return
   [ "$t" != assimp ] || assimp_faults
 }

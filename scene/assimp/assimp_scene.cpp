@@ -1,27 +1,20 @@
+// The parent's half of reading FBX and Collada: the checks before assimp,
+// then assimp in brix-assimp-reader, a child under limits whose answer is
+// read as untrusted input; naming the meshes, which needs the scene's path.
 #include "scene/assimp/assimp_scene.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/IOStream.hpp>
-#include <assimp/IOSystem.hpp>
-#include <assimp/config.h>
-#include <assimp/material.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
-#include <unordered_map>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "common/number_format.h"
-#include "scene/assimp/assimp_frame.h"
+#include "platform/child_process.h"
+#include "scene/assimp/assimp_limits.h"
 #include "scene/assimp/collada_checks.h"
 #include "scene/assimp/fbx_counts.h"
-#include "scene/local_files.h"
+#include "scene/assimp/scene_reply.h"
 #include "scene/mesh_names.h"
 
 namespace brix {
@@ -32,264 +25,79 @@ namespace {
 // times its size.
 constexpr std::size_t kMaxAssimpFileBytes = std::size_t(256) << 20;
 
-std::string Num(std::size_t n) { return FormatCount(n); }
+constexpr const char* kReaderProgram = "brix-assimp-reader";
 
-// Serves no file at all: assimp reads the scene from memory, and any other
-// file it would open (an external reference of the scene) is missing. So
-// assimp never opens a file Brix would refuse, and texture files are never
-// read.
-class NoFilesIO final : public Assimp::IOSystem {
-public:
-  bool Exists(const char*) const override { return false; }
-  char getOsSeparator() const override { return '/'; }
-  Assimp::IOStream* Open(const char*, const char*) override { return nullptr; }
-  void Close(Assimp::IOStream* stream) override { delete stream; }
-};
+std::string Num(std::uint64_t n) { return FormatInt(std::int64_t(n)); }
 
-// assimp's message for the log: one line, no control characters, bounded.
-std::string AssimpReason(const char* text) {
-  std::string reason = text ? text : "";
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
-  for (char& c : reason)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  if (reason.size() > 200) reason = reason.substr(0, 200) + "...";
-  return reason.empty() ? std::string("assimp cannot read it") : "assimp cannot read it: " + reason;
-}
-
-std::string NameOf(const aiString& name) { return std::string(name.data, name.length); }
-
-// assimp's own names for what a file leaves unnamed.
-bool IsGeneratedName(std::string_view name) {
-  return name.rfind("$ColladaAutoName$", 0) == 0 || name == AI_DEFAULT_MATERIAL_NAME;
-}
-
-// An FBX helper node holding one part of a transform (pivot, offset) of
-// the node below it.
-bool IsHelperNode(std::string_view name) { return name.find("$AssimpFbx$") != std::string_view::npos; }
-
-Matrix4 MatrixOf(const aiMatrix4x4& m) {
-  return {{{m.a1, m.a2, m.a3, m.a4}, {m.b1, m.b2, m.b3, m.b4}, {m.c1, m.c2, m.c3, m.c4}, {m.d1, m.d2, m.d3, m.d4}}};
-}
-
-// A texture's name as the texture map: a name below the scene's folder as
-// it stands, any other only its file name; an embedded texture ("*N") by
-// the file name it was embedded from.
-std::string TextureMapName(const aiScene& scene, const aiString& path) {
-  std::string name = NameOf(path);
-  if (!name.empty() && name.front() == '*') {
-    const char* digits = name.c_str() + 1;
-    char* end = nullptr;
-    const unsigned long index = std::strtoul(digits, &end, 10);
-    name = end != digits && *end == '\0' && index < scene.mNumTextures && scene.mTextures[index]
-               ? NameOf(scene.mTextures[index]->mFilename)
-               : std::string();
-  }
-  if (IsLocalFileName(name)) return name;
-  const std::size_t cut = name.find_last_of("/\\:");
-  return cut == std::string::npos ? name : name.substr(cut + 1);
-}
-
-void DecodeMaterials(const aiScene& scene, DecodedScene& out) {
-  for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
-    const aiMaterial* m = scene.mMaterials[i];
-    if (!m) continue;
-    aiString name;
-    if (m->Get(AI_MATKEY_NAME, name) != AI_SUCCESS || IsGeneratedName(NameOf(name))) continue;
-    SourceMaterial material;
-    material.name = NameOf(name);
-    aiColor4D diffuse(0, 0, 0, 1);
-    if (m->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS) {
-      material.diffuse[0] = ColourComponent(diffuse.r);
-      material.diffuse[1] = ColourComponent(diffuse.g);
-      material.diffuse[2] = ColourComponent(diffuse.b);
-    }
-    aiString texture;
-    if (m->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS)
-      material.textureMap = TextureMapName(scene, texture);
-    out.materials.push_back(std::move(material));
-  }
-}
-
-std::string MaterialName(const aiScene& scene, unsigned index) {
-  if (index >= scene.mNumMaterials || !scene.mMaterials[index]) return {};
-  aiString name;
-  if (scene.mMaterials[index]->Get(AI_MATKEY_NAME, name) != AI_SUCCESS) return {};
-  const std::string text = NameOf(name);
-  return IsGeneratedName(text) ? std::string() : text;
-}
-
-// The imported scene, kept until the scene is closed, and where each mesh
-// of the decoded scene is placed.
-struct AssimpMeshes {
-  struct Placed {
-    const aiNode* node;
-    Matrix4 world;  // file units, z up, without the run's unit scale
-  };
-  Assimp::Importer importer;
-  const aiScene* scene = nullptr;
-  std::vector<Placed> placed;
-  double unitScale = 1;
-};
-
-// One node's meshes merged into one, in world space. Every count is checked
-// before anything is built and every index against its mesh.
-Outcome DecodeNodeMesh(const aiScene& scene, const AssimpMeshes::Placed& placed, double unitScale, SourceMesh& out) {
-  const aiNode& node = *placed.node;
-  std::size_t triangles = 0;
-  bool anyTexCoords = false;
-  for (unsigned k = 0; k < node.mNumMeshes; ++k) {
-    if (node.mMeshes[k] >= scene.mNumMeshes || !scene.mMeshes[node.mMeshes[k]])
-      return Error::Malformed("mesh " + Num(node.mMeshes[k]) + " does not exist");
-    const aiMesh& mesh = *scene.mMeshes[node.mMeshes[k]];
-    if (k == 0) out.materialName = MaterialName(scene, mesh.mMaterialIndex);
-    if (!mesh.mVertices && mesh.mNumVertices > 0) return Error::Malformed("a mesh has no positions");
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f)
-      if (mesh.mFaces[f].mNumIndices == 3) ++triangles;
-    if (triangles > kMaxMeshTriangles) return TriangleCountError(triangles);
-    anyTexCoords = anyTexCoords || mesh.mTextureCoords[0] != nullptr;
-  }
-  if (Outcome names = CheckSceneNames(out); !names) return names;
-
-  // A vertex is a distinct position and texture coordinate of the node's
-  // meshes (which share the node's space), by their bits, -0 taken as 0.
-  struct Key {
-    std::uint32_t bits[5];
-    bool operator==(const Key& other) const { return std::memcmp(bits, other.bits, sizeof bits) == 0; }
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-      std::uint64_t h = 1469598103934665603ull;
-      for (std::uint32_t b : key.bits) h = (h ^ b) * 1099511628211ull;
-      return std::size_t(h ^ (h >> 29));
-    }
-  };
-  const auto bitsOf = [](float f) {
-    f += 0.0f;
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-  };
-  std::unordered_map<Key, std::uint32_t, KeyHash> numbers;
-  std::vector<std::uint32_t> corners;
-  corners.reserve(3 * triangles);
-  std::vector<aiVector3D> local;
-  std::vector<TexCoord> uvs;
-  for (unsigned k = 0; k < node.mNumMeshes; ++k) {
-    const aiMesh& mesh = *scene.mMeshes[node.mMeshes[k]];
-    const aiVector3D* texCoords = mesh.mTextureCoords[0];
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-      const aiFace& face = mesh.mFaces[f];
-      if (face.mNumIndices != 3) continue;  // points and lines: logged at opening
-      for (unsigned c = 0; c < 3; ++c) {
-        const unsigned index = face.mIndices[c];
-        if (index >= mesh.mNumVertices)
-          return Error::Malformed("face " + Num(corners.size() / 3) + " uses vertex " + Num(index) + " of " +
-                                  Num(mesh.mNumVertices));
-        const aiVector3D& p = mesh.mVertices[index];
-        const TexCoord uv = texCoords ? TexCoord{texCoords[index].x, texCoords[index].y} : TexCoord{};
-        const Key key{{bitsOf(p.x), bitsOf(p.y), bitsOf(p.z), bitsOf(uv.u), bitsOf(uv.v)}};
-        auto [at, added] = numbers.emplace(key, std::uint32_t(local.size()));
-        if (added) {
-          if (local.size() == kMaxMeshVertices) return VertexCountError(local.size() + 1);
-          local.push_back(p);
-          if (anyTexCoords) uvs.push_back(uv);
-        }
-        corners.push_back(at->second);
-      }
-    }
-  }
-
-  const Matrix4& world = placed.world;
-  out.vertices.reserve(local.size());
-  for (const aiVector3D& p : local) {
-    const Vector3d w = Transform(world, {p.x, p.y, p.z});
-    out.vertices.push_back({float(w.x * unitScale), float(w.y * unitScale), float(w.z * unitScale)});
-  }
-  out.texCoords = std::move(uvs);
-  // A mirroring placement turns the triangles' front: keep it by their order.
-  if (Determinant3(world) < 0)
-    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) std::swap(corners[i + 1], corners[i + 2]);
-  return FinishMesh(out, corners);
-}
-
-bool IsCameraOrLight(const aiScene& scene, const aiString& name) {
-  for (unsigned i = 0; i < scene.mNumCameras; ++i)
-    if (scene.mCameras[i] && scene.mCameras[i]->mName == name) return true;
-  for (unsigned i = 0; i < scene.mNumLights; ++i)
-    if (scene.mLights[i] && scene.mLights[i]->mName == name) return true;
-  return false;
-}
-
-// Lists the nodes depth first: a node that is named or carries meshes is an
-// object node under the nearest such node above it; helper nodes, cameras,
-// lights and a root without meshes are none, their transforms passed on.
-void DecodeNodes(const aiScene& scene, const Matrix4& frame, DecodedScene& out,
-                 std::vector<AssimpMeshes::Placed>& placed) {
-  struct Visit {
-    const aiNode* node;
-    Matrix4 parentWorld;
-    std::size_t parentNode;
-  };
-  std::vector<Visit> stack{{scene.mRootNode, frame, NodeLink::kNoIndex}};
-  while (!stack.empty()) {
-    const Visit visit = stack.back();
-    stack.pop_back();
-    const aiNode& node = *visit.node;
-    const Matrix4 world = Multiply(visit.parentWorld, MatrixOf(node.mTransformation));
-    std::string name = NameOf(node.mName);
-    if (IsGeneratedName(name)) name.clear();
-    const bool meshes = node.mNumMeshes > 0;
-    if (name.empty() && meshes && node.mMeshes[0] < scene.mNumMeshes && scene.mMeshes[node.mMeshes[0]])
-      name = NameOf(scene.mMeshes[node.mMeshes[0]]->mName);
-    const bool root = visit.node == scene.mRootNode;
-    const bool listed =
-        meshes || (!root && !name.empty() && !IsHelperNode(name) && !IsCameraOrLight(scene, node.mName));
-    if (listed) {
-      out.nodes.push_back({name, {}});
-      out.nodeLinks.push_back({meshes ? out.meshes.size() : NodeLink::kNoIndex, visit.parentNode});
-    }
-    if (meshes) {
-      for (unsigned k = 0; k < node.mNumMeshes; ++k) {
-        const aiMesh* mesh = node.mMeshes[k] < scene.mNumMeshes ? scene.mMeshes[node.mMeshes[k]] : nullptr;
-        if (mesh && (mesh->mPrimitiveTypes & (aiPrimitiveType_POINT | aiPrimitiveType_LINE))) {
-          out.notes.push_back({SceneNote::Kind::PointsAndLinesLeftOut, name, {}, 0});
-          break;
-        }
-      }
-      DecodedMesh decoded;
-      decoded.mesh.name = name;
-      out.meshes.push_back(std::move(decoded));
-      placed.push_back({&node, ToZUp(world)});
-    }
-    const std::size_t childParent = listed ? out.nodes.size() - 1 : visit.parentNode;
-    for (unsigned c = node.mNumChildren; c-- > 0;)
-      if (node.mChildren[c]) stack.push_back({node.mChildren[c], world, childParent});
-  }
-  for (std::size_t i = 0; i < out.nodes.size(); ++i)
-    if (out.nodeLinks[i].parent != NodeLink::kNoIndex)
-      out.nodes[i].parentName = out.nodes[out.nodeLinks[i].parent].name;
-}
-
-Outcome Import(std::string_view bytes, SceneFormat format, AssimpMeshes& meshes) {
+Outcome CheckBeforeAssimp(std::string_view bytes, SceneFormat format) {
   if (bytes.empty()) return Error::Malformed("it is empty");
   if (bytes.size() > kMaxAssimpFileBytes)
     return Error::Malformed("it is larger than the " + Num(kMaxAssimpFileBytes >> 20) +
                             " MiB Brix reads of an FBX or Collada file");
-  if (Outcome checked = format == SceneFormat::Collada ? CheckColladaText(bytes) : CheckFbxCounts(bytes); !checked)
-    return checked;
-  Assimp::Importer& importer = meshes.importer;
-  importer.SetIOHandler(new NoFilesIO);
-  importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
-  importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_ANIMATIONS, false);
-  importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_TEXTURES, false);
-  importer.SetPropertyBool(AI_CONFIG_FBX_CONVERT_TO_M, false);
-  importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES, true);
-  const char* hint = format == SceneFormat::Collada ? "dae" : "fbx";
-  meshes.scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(),
-                                             aiProcess_Triangulate | aiProcess_ValidateDataStructure, hint);
-  if (!meshes.scene) return Error::Malformed(AssimpReason(importer.GetErrorString()));
-  if (!meshes.scene->mRootNode) return Error::Malformed("it holds no scene");
-  return {};
+  return format == SceneFormat::Collada ? CheckColladaText(bytes) : CheckFbxCounts(bytes);
+}
+
+std::string MegaBytes(std::uint64_t bytes) { return Num(bytes >> 20); }
+
+// The reader's memory ran out: its limit, where it has one.
+std::string OutOfMemoryText(const platform::ChildLimits& limits) {
+  if (limits.addressSpaceBytes == 0) return "it ran out of memory";
+  return "it needed more than " + MegaBytes(limits.addressSpaceBytes) + " MB";
+}
+
+// What ended the reader, in an author's terms.
+std::string WhatHappened(const platform::ChildRun& child, const platform::ChildLimits& limits) {
+  using platform::ChildEnd;
+  switch (child.end) {
+    case ChildEnd::Exited: return "it ended with exit status " + Num(std::uint64_t(child.exitCode));
+    case ChildEnd::Crashed: return "it crashed (signal " + Num(std::uint64_t(child.signal)) + ")";
+    case ChildEnd::Aborted: return "it aborted";
+    case ChildEnd::OutOfTime: return "it ran longer than " + Num(limits.cpuSeconds) + " s";
+    case ChildEnd::OutOfMemory: break;
+    case ChildEnd::TooMuchOutput:
+      return "it answered with more than the " + MegaBytes(limits.outputBytes) +
+             " MB Brix reads for a file of its size";
+    case ChildEnd::CannotStart: return "it could not be started: " + SystemErrorText(child.systemCode);
+  }
+  return OutOfMemoryText(limits);
+}
+
+// An error of the reader's answer as Brix reports it: memory that ran out
+// inside it is its limit, not Brix's.
+Error ReaderError(Error error, const std::string& stopped, const platform::ChildLimits& limits) {
+  if (error.kind != ErrorKind::OutOfMemory) return error;
+  return Error::Malformed(stopped + OutOfMemoryText(limits));
+}
+
+// The shapes and placements of a scene read, kept until it is closed.
+struct AssimpMeshes {
+  std::vector<ReplyShape> shapes;
+  std::vector<ReplyPlacement> placements;
+  double unitScale = 1;
+};
+
+// The mesh of a node: its shape's checks in their order around the names'
+// check, then its points placed in world space times the run's unit scale.
+Outcome PlaceShape(const AssimpMeshes& meshes, std::size_t index, SourceMesh& out) {
+  const ReplyPlacement& placement = meshes.placements.at(index);
+  const ReplyShape& shape = meshes.shapes[placement.shape];
+  out.materialName = shape.materialName;
+  if (!shape.usable && shape.failedBeforeNames) return shape.usable;
+  if (Outcome names = CheckSceneNames(out); !names) return names;
+  if (!shape.usable) return shape.usable;
+  const Matrix4& world = placement.world;
+  const double unitScale = meshes.unitScale;
+  out.vertices.reserve(shape.points.size());
+  for (const Vector3& p : shape.points) {
+    const Vector3d w = Transform(world, {p.x, p.y, p.z});
+    out.vertices.push_back({float(w.x * unitScale), float(w.y * unitScale), float(w.z * unitScale)});
+  }
+  out.texCoords = shape.texCoords;
+  std::vector<std::uint32_t> corners(shape.corners.begin(), shape.corners.end());
+  // A mirroring placement turns the triangles' front: keep it by their order.
+  if (Determinant3(world) < 0)
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) std::swap(corners[i + 1], corners[i + 2]);
+  return FinishMesh(out, corners);
 }
 
 }  // namespace
@@ -300,31 +108,40 @@ Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileByte
                         DecodedScene& scene) {
   const std::string_view bytes = file.view();
   scene = DecodedScene{};
+  if (Outcome checked = CheckBeforeAssimp(bytes, format); !checked) return InFile(std::move(checked), path);
+
+  const std::string stopped = format == SceneFormat::Collada ? "the Collada reader stopped on this file: "
+                                                             : "the FBX reader stopped on this file: ";
+  const std::string program = platform::CompanionProgram(kReaderProgram);
+  if (program.empty())
+    return Error::At(
+        ErrorKind::Malformed, path,
+        std::string("Brix's FBX and Collada reader ") + kReaderProgram + " is missing from this installation");
+  const platform::ChildLimits limits = AssimpReaderLimits(bytes.size());
+  const std::vector<std::string> args = {format == SceneFormat::Collada ? "dae" : "fbx"};
+  platform::ChildRun child = platform::RunConfinedChild(program, args, bytes, limits);
+  file = FileBytes{};  // the child had them (bytes is no more); the reply is what is kept
+  if (child.end != platform::ChildEnd::Exited || child.exitCode != 0)
+    return Error::At(ErrorKind::Malformed, path, stopped + WhatHappened(child, limits));
+
+  SceneReply reply;
+  // The scene it decoded may take as much memory as its answer may be long.
+  Outcome read = ReadSceneReply(child.output, std::size_t(limits.outputBytes), reply);
+  child.output = {};
+  if (!read) return Error::At(ErrorKind::Malformed, path, stopped + read.error().reason);
+  if (!reply.read) return InFile(Outcome(ReaderError(std::move(reply.read.error()), stopped, limits)), path);
   auto meshes = std::make_shared<AssimpMeshes>();
+  meshes->shapes = std::move(reply.shapes);
+  meshes->placements = std::move(reply.placements);
   meshes->unitScale = run.scene.unitScale;
-  Outcome read;
-  try {
-    read = Import(bytes, format, *meshes);
-    Matrix4 frame = kIdentity4;
-    if (read) read = SceneFrame(meshes->scene->mMetaData, frame);
-    if (read) {
-      DecodeMaterials(*meshes->scene, scene);
-      DecodeNodes(*meshes->scene, frame, scene, meshes->placed);
-      NameDecodedMeshes(path, scene);
-    }
-  } catch (const std::bad_alloc&) {
-    read = Error::OutOfMemory();
-  } catch (const std::exception& e) {
-    read = Error::Malformed(AssimpReason(e.what()));
-  }
-  if (!read) {
-    scene = DecodedScene{};
-    return InFile(std::move(read), path);
-  }
-  // Each mesh is built when it is fetched: one node's arrays at a time.
+  for (ReplyShape& shape : meshes->shapes)
+    if (!shape.usable) shape.usable = ReaderError(std::move(shape.usable.error()), stopped, limits);
+  scene = std::move(reply.scene);
+  NameDecodedMeshes(path, scene);
+  // Each mesh is made when it is fetched: one node's arrays at a time.
   scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> Outcome {
     try {
-      Outcome decoded = DecodeNodeMesh(*meshes->scene, meshes->placed.at(index), meshes->unitScale, mesh);
+      Outcome decoded = PlaceShape(*meshes, index, mesh);
       if (!decoded) mesh.vertices.clear();
       return decoded;
     } catch (const std::bad_alloc&) {

@@ -31,11 +31,16 @@ bool AssimpScenesRead();
 // once. FBX's helper nodes ("$AssimpFbx$") are folded into the node they
 // serve; the artificial root is no node; cameras and lights are none.
 // Nothing but the scene file is read: texture files are named, never
-// opened, embedded textures never written. A scene that cannot be read is
-// a Malformed error with assimp's reason, or Brix's where a bound refuses
-// it (OutOfMemory where memory runs out); in a build without assimp, every
-// such file is refused saying so. A node whose meshes hold points or lines
-// is noted (scene.notes): they are left out.
+// opened, embedded textures never written. assimp runs apart, in
+// brix-assimp-reader (platform::RunConfinedChild, under the limits of
+// assimp_limits.h), after Brix's checks of the file; its answer is read as
+// untrusted input (scene_reply.h). A scene that cannot be read is a
+// Malformed error with assimp's reason, or Brix's where a bound refuses it;
+// where the reader crashed, aborted, ran out of time or memory or answered
+// with what does not read, "the FBX reader stopped on this file: " (or "the
+// Collada reader ...") and what happened; a missing reader says so. In a
+// build without assimp, every such file is refused saying so. A node whose
+// meshes hold points or lines is noted (scene.notes): they are left out.
 Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
                         DecodedScene& scene);
 

@@ -91,6 +91,25 @@ grep -q "buffer 0 'chair.bin' is missing or cannot be read" "$work/buffer.log" |
   { cat "$work/buffer.log"; fail "the run without its buffer did not fail clearly"; }
 echo "bazel: a brix_assets target without the glTF buffer fails: $(grep -m1 "buffer 0" "$work/buffer.log")"
 
+# A Collada scene: brix-convert runs the FBX and Collada reader built
+# beside it.
+mkdir -p examples/triangle
+cp "$source_dir/tests/support/triangle.dae" examples/triangle/
+cat >>examples/BUILD.bazel <<'BUILD'
+
+brix_assets(
+    name = "triangle",
+    kind = "general",
+    scenes = ["triangle/triangle.dae"],
+    srf = True,
+)
+BUILD
+bazel_in root1 build //examples:triangle >"$work/triangle.log" 2>&1 || { cat "$work/triangle.log"; fail "//examples:triangle"; }
+mkdir -p "$work/by-hand/triangle"
+(cd "$work/src" && "$tool" --srf -o "$work/by-hand/triangle/" examples/triangle/triangle.dae) >/dev/null
+diff -r "$work/by-hand/triangle" "$bin/examples/triangle" || fail "//examples:triangle differs from brix-convert by hand"
+echo "bazel: //examples:triangle, a Collada scene, holds the bytes of brix-convert run by hand"
+
 # An action that reads a scene it does not declare at all. Its brix-convert
 # is the one built above (exec_tools: the configuration of brix_assets's
 # tool; plain tools would build it again for the host).

@@ -3,7 +3,8 @@
 #   deb_package_test.sh BUILD_DIR SOURCE_DIR
 # cpack -G DEB gives brix_<version>_amd64.deb with Depends from the shared
 # libraries; apt-get installs it; the installed brix-convert converts the
-# examples to the bytes of the build's own; the manual pages, the
+# examples and a Collada triangle (through the FBX and Collada reader in
+# /usr/libexec/brix) to the bytes of the build's own; the manual pages, the
 # completion, the metainfo and the CMake package are where their readers
 # look; apt-get removes it again. Needs root, and leaves alone a brix that
 # was installed before.
@@ -50,7 +51,8 @@ done
 
 installed=yes
 apt install -y "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; }
-for file in /usr/bin/brix /usr/bin/brix-convert /usr/bin/brix-inspect /usr/lib/cmake/Brix/BrixConfig.cmake \
+for file in /usr/bin/brix /usr/bin/brix-convert /usr/bin/brix-inspect /usr/libexec/brix/brix-assimp-reader \
+            /usr/lib/cmake/Brix/BrixConfig.cmake \
             /usr/share/applications/brix.desktop /usr/share/icons/hicolor/256x256/apps/brix.png \
             /usr/share/metainfo/com.tarvel.brix.metainfo.xml /usr/share/bash-completion/completions/brix-convert \
             /usr/share/bash-completion/completions/brix-inspect /usr/share/doc/brix/copyright; do
@@ -63,7 +65,8 @@ env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/brix --version | grep -qx "brix $vers
 
 # The installed program makes the build's bytes.
 cd "$source_dir/examples"
-for run in "chair --furn chair/chair.3ds" "house --bldg --soul SoulHouse house/house.3ds" "face --muscle face/face.3ds"; do
+for run in "chair --furn chair/chair.3ds" "house --bldg --soul SoulHouse house/house.3ds" "face --muscle face/face.3ds" \
+           "triangle --srf $source_dir/tests/support/triangle.dae"; do
   read -r name options <<<"$run"
   mkdir -p "$work/installed/$name" "$work/built/$name"
   # shellcheck disable=SC2086
@@ -72,9 +75,10 @@ for run in "chair --furn chair/chair.3ds" "house --bldg --soul SoulHouse house/h
   "$build_dir/brix-convert" $options -o "$work/built/$name" >/dev/null || fail "the build's brix-convert $options"
 done
 diff -r "$work/built" "$work/installed" || fail "the installed brix-convert writes other bytes"
-echo "package: the installed brix-convert writes the build's bytes for the chair, the house and the face"
+echo "package: the installed brix-convert writes the build's bytes for the chair, the house, the face and a Collada triangle"
 
 installed=
 apt remove -y brix >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
 [ ! -e /usr/bin/brix-convert ] || fail "/usr/bin/brix-convert is left after apt-get remove"
+[ ! -e /usr/libexec/brix ] || fail "/usr/libexec/brix is left after apt-get remove"
 echo "package: removed again"
