@@ -106,10 +106,15 @@ bool AssimpScenesRead() { return true; }
 
 Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
                         DecodedScene& scene) {
+  scene = DecodedScene{};
+  if (Outcome checked = CheckBeforeAssimp(file.view(), format); !checked) return InFile(std::move(checked), path);
+  return ReadAssimpSceneApart(run, path, std::move(file), format, scene);
+}
+
+Outcome ReadAssimpSceneApart(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
+                             DecodedScene& scene) {
   const std::string_view bytes = file.view();
   scene = DecodedScene{};
-  if (Outcome checked = CheckBeforeAssimp(bytes, format); !checked) return InFile(std::move(checked), path);
-
   const std::string stopped = format == SceneFormat::Collada ? "the Collada reader stopped on this file: "
                                                              : "the FBX reader stopped on this file: ";
   const std::string program = platform::CompanionProgram(kReaderProgram);

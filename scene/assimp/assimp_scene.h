@@ -44,4 +44,10 @@ bool AssimpScenesRead();
 Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
                         DecodedScene& scene);
 
+// As ReadAssimpScene, without Brix's checks of the file before assimp: the
+// reader's own half, which must stand whatever the file holds (its tests
+// hand it the files assimp crashes or hangs on, which the checks refuse).
+Outcome ReadAssimpSceneApart(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
+                             DecodedScene& scene);
+
 }  // namespace brix

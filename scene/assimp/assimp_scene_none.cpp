@@ -2,6 +2,8 @@
 // are known by their content and refused with a reason that says so.
 #include "scene/assimp/assimp_scene.h"
 
+#include <utility>
+
 namespace brix {
 
 bool AssimpScenesRead() { return false; }
@@ -12,6 +14,11 @@ Outcome ReadAssimpScene(const RunContext&, const std::string& path, FileBytes, S
   const char* name = format == SceneFormat::Collada ? "a Collada scene" : "an FBX scene";
   return Error::At(ErrorKind::Malformed, path,
                    std::string("it is ") + name + ", which this build of Brix does not read (built without assimp)");
+}
+
+Outcome ReadAssimpSceneApart(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
+                             DecodedScene& scene) {
+  return ReadAssimpScene(run, path, std::move(file), format, scene);
 }
 
 }  // namespace brix

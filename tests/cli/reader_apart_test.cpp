@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "scene/assimp/assimp_scene.h"
 #include "tests/cli/run_program.h"
@@ -15,34 +16,44 @@ namespace {
 
 using namespace test;
 
+// Brix's checks refuse every file assimp is known to crash on, so the
+// reader here is one that always crashes, installed beside a copy of
+// brix-convert: an FBX scene cannot be read, a glTF one beside it converts.
 TEST(ReaderApartTest, ARunGoesOnPastAReaderThatCrashed) {
   if (!AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
-  TempDir scenes, out;
-  WriteBytes(scenes.File("deep.dae"), assimp_crashes::DeepColladaNodes());
-  WriteBytes(scenes.File("good.fbx"), assimp_crashes::Fbx());
+  namespace fs = std::filesystem;
+  TempDir scenes, out, install;
+  WriteBytes(scenes.File("bad.fbx"), assimp_crashes::Fbx());
+  WriteBytes(scenes.File("good.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  const fs::path program = fs::path(install.path()) / "brix-convert";
+  fs::copy_file(BRIX_CONVERT_PATH, program);
+  WriteBytes(install.File("brix-assimp-reader"), "#!/bin/sh\nkill -SEGV $$\n");
+  fs::permissions(install.File("brix-assimp-reader"), fs::perms::owner_all);
+  const auto convert = [&](std::vector<std::string> args) {
+    return RunProgram(program.string(), std::move(args), scenes.path());
+  };
 
-  const ProgramResult bad = RunConvert({"--srf", "-o", out.path(), "deep.dae"}, scenes.path());
+  const ProgramResult bad = convert({"--srf", "-o", out.path(), "bad.fbx"});
   EXPECT_EQ(bad.exitStatus, 1);
-  EXPECT_NE(bad.out.find("deep.dae"), std::string::npos) << bad.out;
-  EXPECT_NE(bad.out.find("the Collada reader stopped on this file: it crashed (signal 11)"), std::string::npos)
+  EXPECT_NE(bad.out.find("bad.fbx"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("the FBX reader stopped on this file: it crashed (signal 11)"), std::string::npos)
       << bad.out;
-  const ProgramResult good = RunConvert({"--srf", "-o", out.path(), "good.fbx"}, scenes.path());
+  const ProgramResult good = convert({"--srf", "-o", out.path(), "good.obj"});
   EXPECT_EQ(good.exitStatus, 0) << good.out << good.err;
   const auto goodFiles = FilesBelow(out.path());
-  ASSERT_EQ(goodFiles.count("Tri.SRF"), 1u);
-  std::filesystem::remove(out.File("Tri.SRF"));
+  ASSERT_EQ(goodFiles.count("good.SRF"), 1u);
+  fs::remove(out.File("good.SRF"));
 
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(jobs);
-    const ProgramResult run =
-        RunConvert({"--srf", "--jobs", jobs, "-o", out.path(), "deep.dae", "good.fbx"}, scenes.path());
+    const ProgramResult run = convert({"--srf", "--jobs", jobs, "-o", out.path(), "bad.fbx", "good.obj"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, bad.out + good.out);
     EXPECT_EQ(run.err,
-              "brix-convert: 'deep.dae': the run failed: The scene cannot be read: the Collada reader stopped on "
+              "brix-convert: 'bad.fbx': the run failed: The scene cannot be read: the FBX reader stopped on "
               "this file: it crashed (signal 11)\n");
     EXPECT_EQ(FilesBelow(out.path()), goodFiles);
-    std::filesystem::remove(out.File("Tri.SRF"));
+    fs::remove(out.File("good.SRF"));
   }
 }
 

@@ -3,12 +3,15 @@
 // the next scene reads as ever.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,6 +33,18 @@ protected:
     if (!AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
   }
 };
+
+// The reader's half alone, handed the files assimp crashes, aborts or
+// hangs on (Brix's checks refuse each of them before assimp sees it): each
+// is one read failure saying what happened to the reader.
+Outcome ReadApart(const RunContext& run, const std::string& bytes, SceneFormat format) {
+  FileBytes file;
+  file.data = std::make_unique<char[]>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), file.data.get());
+  file.size = bytes.size();
+  DecodedScene scene;
+  return ReadAssimpSceneApart(run, "scene", std::move(file), format, scene);
+}
 
 TEST_F(AssimpApartTest, TheReadersCrashesAbortsAndHangsAreOneSceneThatCannotBeRead) {
   struct Case {
@@ -55,9 +70,17 @@ TEST_F(AssimpApartTest, TheReadersCrashesAbortsAndHangsAreOneSceneThatCannotBeRe
         {"cdata.dae", CdataIndexCollada(), "the Collada reader stopped on this file: it needed more than 512 MB"});
   for (const Case& c : all) {
     SCOPED_TRACE(c.name);
+    const SceneFormat format =
+        std::string_view(c.name).ends_with(".dae") ? SceneFormat::Collada : SceneFormat::Fbx;
+    const Outcome apart = ReadApart(run, c.bytes, format);
+    ASSERT_FALSE(apart);
+    EXPECT_EQ(apart.error().kind, ErrorKind::Malformed);
+    EXPECT_EQ(apart.error().reason, c.reason);
+    // Read as a scene, the file is refused before the reader starts.
     std::string why;
     EXPECT_EQ(WithReason(OpenScene(run, Write(c.bytes, c.name)), why), OpenResult::ReadFailed);
-    EXPECT_EQ(why, c.reason);
+    EXPECT_EQ(why.find("the FBX reader stopped"), std::string::npos) << why;
+    EXPECT_EQ(why.find("the Collada reader stopped"), std::string::npos) << why;
     // The reader of the next scene is unharmed.
     ASSERT_EQ(OpenAsRun(run, Write(Fbx(), "good.fbx"), scene), OpenResult::Ok) << host.log;
     EXPECT_EQ(CountMeshes(*scene), 1);
@@ -118,11 +141,10 @@ std::vector<std::string> ChildrenStatus() {
 TEST_F(AssimpApartTest, TheReaderRunsConfinedAndIsGoneAfterwards) {
   if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc";
   ASSERT_TRUE(ChildrenStatus().empty());
-  const std::string path = Write(SelfSkinnedCollada(), "skin.dae");
   std::atomic<bool> done{false};
-  std::string why;
+  Outcome read;
   std::thread reading([&] {
-    WithReason(OpenScene(run, path), why);
+    read = ReadApart(run, SelfSkinnedCollada(), SceneFormat::Collada);
     done = true;
   });
   bool confined = false;
@@ -134,7 +156,8 @@ TEST_F(AssimpApartTest, TheReaderRunsConfinedAndIsGoneAfterwards) {
   }
   reading.join();
   EXPECT_TRUE(confined);
-  EXPECT_EQ(why, "the Collada reader stopped on this file: it ran longer than 4 s");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().reason, "the Collada reader stopped on this file: it ran longer than 4 s");
   EXPECT_TRUE(ChildrenStatus().empty());
 }
 
