@@ -54,7 +54,7 @@ bool IsTemporaryNameFor(std::string_view name, std::string_view target) {
 
 OutputFile::~OutputFile() { Discard(); }
 
-Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMode mode) {
+void OutputFile::Reset(const RunContext& run, const std::string& path, FileMode mode) {
   Discard();
   placer_ = run.placer;
   recorder_ = run.recorder;
@@ -67,6 +67,10 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
   notStarted_ = 0;
   dryRun_ = run.dryRun;
   through_ = false;
+}
+
+Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMode mode) {
+  Reset(run, path, mode);
   if (dryRun_) return {};  // nothing is created: Commit only records the path
   buffer_.resize(kBufferSize);
 
@@ -94,16 +98,8 @@ Outcome OutputFile::Open(const RunContext& run, const std::string& path, FileMod
 Outcome OutputFile::OpenThrough(const RunContext& run, const std::string& path, FileMode mode) {
   platform::FileStatus status;
   if (!run.dryRun && platform::StatusOf(path, status) == 0 && status.kind == platform::FileKind::Other) {
-    Discard();
+    Reset(run, path, mode);
     placer_ = nullptr;
-    recorder_ = run.recorder;
-    path_ = path;
-    mode_ = mode;
-    error_ = 0;
-    targetMode_ = -1;
-    synced_ = false;
-    used_ = 0;
-    notStarted_ = 0;
     through_ = true;
     if (const int error = file_.OpenExistingForWriting(path, status); error != 0)
       return Error::System(ErrorKind::CannotOpen, path, error);
@@ -133,12 +129,7 @@ int OutputFile::CheckTarget(const std::string& path) {
 }
 
 Outcome OutputFile::OpenReplaced(const RunContext& run, const std::string& path, FileMode mode) {
-  Discard();
-  recorder_ = run.recorder;
-  path_ = path;
-  mode_ = mode;
-  error_ = 0;
-  through_ = false;
+  Reset(run, path, mode);
   if (!run.dryRun)
     if (const int error = CheckTarget(path); error != 0) return Error::System(ErrorKind::CannotOpen, path, error);
   dryRun_ = true;  // as under a dry run: Commit only records the path

@@ -102,6 +102,8 @@ public:
 private:
   friend void SyncTogether(const std::vector<OutputFile*>& files);
   void Append(const char* data, std::size_t size);
+  // Discards what was open and takes the run, path and mode afresh.
+  void Reset(const RunContext& run, const std::string& path, FileMode mode);
   int CheckTarget(const std::string& path);
   int NameTemporaryFile();
   int PutInPlace();
