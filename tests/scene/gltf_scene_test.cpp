@@ -9,11 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "common/recording_host.h"
 #include "scene/decoded_backend.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/scene_calls.h"
 #include "tests/support/platform_skips.h"
@@ -623,6 +625,10 @@ TEST_F(GltfSceneTest, ABufferThatCannotBeOpenedGivesTheSystemsReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+#ifdef BRIX_UNDER_ASAN
+    // The sanitizers' checks need file handles of their own.
+    if (std::string_view(c.what) == "no file handle left") continue;
+#endif
     ExpectUnprivileged([&]() -> std::string {
       if (!c.deny()) return "cannot deny the file";
       DecodedScene read;

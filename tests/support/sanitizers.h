@@ -9,3 +9,12 @@
 #define BRIX_UNDER_ASAN 1
 #endif
 #endif
+
+// UndefinedBehaviorSanitizer, built with AddressSanitizer here, checks a
+// virtual call's object through a pipe of its own: with every file handle
+// taken it reports a fault that is none, so such tests skip its checks.
+#ifdef BRIX_UNDER_ASAN
+#define BRIX_SKIP_WITHOUT_FILE_HANDLES() GTEST_SKIP() << "the sanitizers' checks need file handles of their own"
+#else
+#define BRIX_SKIP_WITHOUT_FILE_HANDLES() static_cast<void>(0)
+#endif

@@ -10,6 +10,7 @@
 #include "common/error_text.h"
 #include "common/recording_host.h"
 #include "tests/support/output_checks.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scene_builder.h"
 #include "tests/writers/used_up_file_handles.h"
 
@@ -296,6 +297,7 @@ TEST_F(GeneralImportTest, Status) {
 }
 
 TEST_F(GeneralImportTest, RunningOutOfFileHandlesIsNamed) {
+  BRIX_SKIP_WITHOUT_FILE_HANDLES();
   const std::string kTooMany = SystemErrorText(EMFILE);
   WriteBytes(input, BodyAndArm().Build());
   struct Case {
