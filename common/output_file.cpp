@@ -121,6 +121,13 @@ int OutputFile::CheckTarget(const std::string& path) {
   const int isDirectory = platform::ErrorCode(platform::SystemError::IsDirectory);
   platform::FileStatus target;
   if (path.empty() || EndsWithSeparator(path)) return isDirectory;
+  // Where the system forbids the name (Windows: "a:b.SRF" would be a stream
+  // of the file "a", "nul.SRF" the device), nothing is made.
+  if (platform::kNamesAsOnWindows) {
+    const PathParts parts = SplitPath(path);
+    if (WindowsForbidsName(parts.name + parts.extension))
+      return platform::ErrorCode(platform::SystemError::InvalidName);
+  }
   if (platform::StatusOf(path, target) != 0) return 0;
   if (target.kind == platform::FileKind::Directory) return isDirectory;
   if (const int error = platform::CheckWritable(path); error != 0) return error;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "common/ascii.h"
+
 namespace brix {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -70,6 +72,30 @@ bool HoldsControlCharacter(std::string_view text) {
     if (u < 0x20 || u == 0x7f) return true;
   }
   return false;
+}
+
+bool IsWindowsForbiddenCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 0x20 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*';
+}
+
+bool HasWindowsDeviceStem(std::string_view name) {
+  const std::string_view stem = name.substr(0, name.find('.'));
+  for (std::string_view device : {"con", "prn", "aux", "nul"})
+    if (EqualsNoCase(stem, device)) return true;
+  if (stem.size() < 4) return false;
+  const std::string_view port = stem.substr(0, 3), number = stem.substr(3);
+  if (!EqualsNoCase(port, "com") && !EqualsNoCase(port, "lpt")) return false;
+  // COM1 to COM9, and the superscripts 1, 2 and 3 (in UTF-8) that Windows
+  // takes for the same ports.
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xC2\xB9" ||
+         number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+bool WindowsForbidsName(std::string_view name) {
+  for (char c : name)
+    if (IsWindowsForbiddenCharacter(c)) return true;
+  return HasWindowsDeviceStem(name);
 }
 
 }  // namespace brix

@@ -48,4 +48,17 @@ bool IsSafeGivenName(std::string_view name);
 // True when text holds a control character (a byte below 0x20, or 0x7F).
 bool HoldsControlCharacter(std::string_view text);
 
+// True when a file named name (no folder) cannot be made on Windows: it
+// holds a character Windows forbids in names (< > : " | ? * or a control
+// character), or the part before its first "." is a device name (CON,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with the superscripts 1 to 3
+// too), in any letter case ("nul.SRF" names the device).
+bool WindowsForbidsName(std::string_view name);
+
+// True for a character Windows forbids in a file name.
+bool IsWindowsForbiddenCharacter(char c);
+
+// True when name's part before its first "." is a Windows device name.
+bool HasWindowsDeviceStem(std::string_view name);
+
 }  // namespace brix

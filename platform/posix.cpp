@@ -582,6 +582,7 @@ int ErrorCode(SystemError error) {
     case SystemError::InputOutput: return EIO;
     case SystemError::LeadsOutside: return EXDEV;
     case SystemError::NotFound: return ENOENT;
+    case SystemError::InvalidName: return EINVAL;
   }
   return EIO;
 }

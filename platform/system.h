@@ -19,7 +19,17 @@ enum class SystemError {
   InputOutput,   // a read or write failed without a code of its own
   LeadsOutside,  // a name or link leads outside the folder it was taken from
   NotFound,      // no file or folder is there
+  InvalidName,   // the system cannot make a file of that name
 };
+
+// True where file names follow Windows's rules (forbidden characters and
+// device names); the rest of Brix gives every system's files the same
+// names, so only a name taken as it is (a .3ds mesh's) can meet them.
+#ifdef _WIN32
+inline constexpr bool kNamesAsOnWindows = true;
+#else
+inline constexpr bool kNamesAsOnWindows = false;
+#endif
 
 // The system's error code (errno, or what GetLastError gives) for one of
 // Brix's errors.

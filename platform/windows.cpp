@@ -603,6 +603,7 @@ int ErrorCode(SystemError error) {
     case SystemError::InputOutput: return ERROR_IO_DEVICE;
     case SystemError::LeadsOutside: return ERROR_NOT_SAME_DEVICE;
     case SystemError::NotFound: return ERROR_FILE_NOT_FOUND;
+    case SystemError::InvalidName: return ERROR_INVALID_NAME;
   }
   return ERROR_IO_DEVICE;
 }

@@ -1,5 +1,6 @@
 #include "scene/mesh_names.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,15 +15,19 @@ namespace {
 
 bool IsMarker(std::string_view name) { return !name.empty() && name.front() == '_'; }
 
-// The name with every byte that cannot be in a file name made "_".
+// The name with every byte that cannot be in a file name, on any system
+// (Windows forbids < > : " | ? * too), made "_", and a Windows device name
+// ("CON", "nul.1") given a "_" after its stem, so that a scene gives the
+// same files everywhere.
 std::string FileSafe(std::string_view name) {
   if (name == ".") return "_";
   if (name == "..") return "__";
   std::string safe(name);
   for (char& c : safe) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) c = '_';
+    if (c == '/' || c == '\\' || u == 0x7f || IsWindowsForbiddenCharacter(c)) c = '_';
   }
+  if (HasWindowsDeviceStem(safe)) safe.insert(std::min(safe.find('.'), safe.size()), "_");
   return safe;
 }
 

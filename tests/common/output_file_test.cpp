@@ -12,6 +12,7 @@
 
 #include "common/recording_host.h"
 #include "common/run_context.h"
+#include "platform/system.h"
 #include "tests/support/output_checks.h"
 #include "tests/support/scene_builder.h"
 #include "tests/support/system_texts.h"
@@ -56,6 +57,28 @@ TEST_F(OutputFileTest, TextModeStoresEachLineFeedAsCrLf) {
   ASSERT_TRUE(file.Commit());
   EXPECT_EQ(ReadBytes(path), expected);
   EXPECT_TRUE(host.messages.empty());
+}
+
+// On Windows a name the system forbids is no file: "a:b.SRF" would be a
+// stream of the file "a" and "nul.SRF" the device, a success that wrote
+// nothing where it says. Elsewhere such names are files like any other.
+TEST_F(OutputFileTest, ANameWindowsForbidsIsNoFileThere) {
+  for (const char* name : {"a:b.SRF", "nul.SRF", "COM1.SRF"}) {
+    SCOPED_TRACE(name);
+    OutputFile file;
+    const Outcome opened = file.Open(run, dir.File(name), FileMode::Binary);
+    if (!platform::kNamesAsOnWindows) {
+      if (std::string_view(name).find(':') == std::string_view::npos) {
+        ASSERT_TRUE(opened);
+        file.Write("x");
+        ASSERT_TRUE(file.Commit());
+      }
+      continue;
+    }
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().systemCode, platform::ErrorCode(platform::SystemError::InvalidName));
+    EXPECT_EQ(FinishedEntries(dir.path()), Entries{});
+  }
 }
 
 TEST_F(OutputFileTest, BinaryValuesAreLittleEndian) {

@@ -90,5 +90,22 @@ TEST(PathTest, IsSafeName) {
   }
 }
 
+TEST(PathTest, WindowsForbidsName) {
+  struct Case {
+    std::string name;
+    bool forbidden;
+  };
+  const Case cases[] = {
+      {"chair.SRF", false}, {"a:b.SRF", true},       {"a<b", true},          {"a>b", true},
+      {"a\"b", true},       {"a|b", true},           {"a?b", true},          {"a*b", true},
+      {"tab\t", true},      {"CON", true},           {"con.SRF", true},      {"Nul.tar.gz", true},
+      {"aux", true},        {"prn.1.SRF", true},     {"COM1.SRF", true},     {"lpt9", true},
+      {"COM0", false},      {"COM10", false},        {"com\xC2\xB9", true},  {"LPT\xC2\xB3.x", true},
+      {"console", false},   {"xcon", false},         {"con_.SRF", false},    {"nul_", false},
+      {"a.con", false},     {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WindowsForbidsName(c.name), c.forbidden) << '"' << c.name << '"';
+}
+
 }  // namespace
 }  // namespace brix

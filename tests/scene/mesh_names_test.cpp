@@ -33,6 +33,12 @@ TEST(UniqueMeshNamesTest, FileSafeAndNoneTwice) {
   };
   const std::vector<Case> cases = {
       {{"a/b", "c\\d", "x\ty\n", "z\x7F", ".", "..", "/lead"}, "s", {"a_b", "c_d", "x_y_", "z_", "_", "__", "_lead"}},
+      // What Windows forbids is made "_" on every system, so that a scene
+      // gives the same files everywhere; a device name keeps its stem.
+      {{"a:b", "<>\"|?*", "CON", "nul.1", "Com1", "lpt\xC2\xB2", "console"},
+       "s",
+       {"a_b", "______", "CON_", "nul_.1", "Com1_", "lpt\xC2\xB2_", "console"}},
+      {{"con", "con_"}, "s", {"con_", "con_.1"}},
       {{"", "", ""}, "bunny", {"bunny", "bunny.1", "bunny.2"}},
       {{""}, "a\nb", {"a_b"}},
       {{""}, "", {"mesh"}},
