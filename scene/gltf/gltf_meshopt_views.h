@@ -25,11 +25,11 @@ public:
   explicit MeshoptViews(std::size_t viewCount);
 
   // The decoded bytes of meshopt view index, one of the model's views
-  // (DecodeMeshoptView, allowed
-  // exactly its byteLength), decoded by the first call, or null with why
-  // it cannot be decoded in why (the same reason on every call). Safe to
-  // call from several threads at once: a call for a view being decoded
-  // waits for it. model and buffers are those of every call.
+  // (DecodeMeshoptView, allowed exactly its byteLength), decoded by the
+  // first call; or null, with why it cannot be decoded in why (the same
+  // reason on every call). Safe to call from several threads at once: a
+  // call for a view being decoded waits for it. model and buffers are the
+  // same on every call.
   const unsigned char* Bytes(const tinygltf::Model& model, const GltfBufferBytes& buffers, int index, Outcome& why);
 
 private:

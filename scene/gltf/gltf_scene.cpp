@@ -960,10 +960,9 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
     return meshes->decodings->Run([&](DecodeAllowance& allowance) -> Outcome {
       mesh = fetched;
       try {
-        Outcome decoded =
-            DecodeMesh(meshes->model, meshes->buffers, meshes->views.get(), meshes->model.meshes[std::size_t(placed.mesh)],
-                       placed.world, placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, allowance,
-                       mesh);
+        Outcome decoded = DecodeMesh(meshes->model, meshes->buffers, meshes->views.get(),
+                                     meshes->model.meshes[std::size_t(placed.mesh)], placed.world, placed.skin,
+                                     meshes->globals, meshes->unitScale, meshes->byteBudget, allowance, mesh);
         if (!decoded) mesh.vertices.clear();
         return decoded;
       } catch (const std::bad_alloc&) {
