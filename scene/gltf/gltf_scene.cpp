@@ -26,6 +26,7 @@
 #include "scene/gltf/gltf_draco.h"
 #include "scene/gltf/gltf_matrix.h"
 #include "scene/gltf/gltf_meshopt.h"
+#include "scene/gltf/gltf_meshopt_views.h"
 #include "scene/gltf/gltf_rewrite.h"
 #include "scene/gltf/gltf_skin.h"
 #include "scene/gltf/gltf_texture_transform.h"
@@ -163,13 +164,14 @@ bool KeepImageName(tinygltf::Image*, const int, std::string*, std::string*, int,
 
 // One accessor's elements, read with every offset checked against its
 // buffer view and buffer, sparse substitutions applied. Views compressed by
-// meshopt are decoded when first read. What it allocates for the elements
-// is taken from the decoding's allowance first.
+// meshopt are those the scene keeps decoded (views), or else decoded when
+// first read, from the decoding's allowance. What it allocates for the
+// elements is taken from the decoding's allowance first.
 class AccessorReader {
 public:
-  AccessorReader(const tinygltf::Model& model, const GltfBufferBytes& buffers, std::size_t byteBudget,
-                 DecodeAllowance& allowance)
-      : model_(model), buffers_(buffers), budget_(byteBudget), allowance_(allowance) {}
+  AccessorReader(const tinygltf::Model& model, const GltfBufferBytes& buffers, MeshoptViews* views,
+                 std::size_t byteBudget, DecodeAllowance& allowance)
+      : model_(model), buffers_(buffers), views_(views), budget_(byteBudget), allowance_(allowance) {}
 
   // Reads accessor index as count x components values. Fails saying why.
   Outcome Read(int index, int components, std::vector<double>& values) {
@@ -332,6 +334,7 @@ private:
   // decodes to (why it cannot be decoded in viewDecoded_).
   const unsigned char* ViewBytes(int viewIndex) {
     const tinygltf::BufferView& view = model_.bufferViews[std::size_t(viewIndex)];
+    if (IsMeshoptView(view) && views_) return views_->Bytes(model_, buffers_, viewIndex, viewDecoded_);
     if (IsMeshoptView(view)) {
       auto found = decoded_.find(viewIndex);
       if (found == decoded_.end()) {
@@ -405,6 +408,7 @@ private:
 
   const tinygltf::Model& model_;
   const GltfBufferBytes& buffers_;
+  MeshoptViews* views_;  // null when each decoding decodes its own
   std::size_t budget_;
   DecodeAllowance& allowance_;
   std::map<int, std::vector<unsigned char>> decoded_;  // meshopt views by index
@@ -424,10 +428,10 @@ std::string MaterialName(const tinygltf::Model& model, int index) {
 
 // One mesh instance: the mesh of a node, in world space; with a skin
 // (skin not negative), its skinned primitives in the skin's bind pose.
-Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers, const tinygltf::Mesh& mesh,
-                   const Matrix& world, int skin, const gltf::NodeGlobals& globals, double unitScale,
-                   std::size_t byteBudget, DecodeAllowance& allowance, SourceMesh& out) {
-  AccessorReader reader(model, buffers, byteBudget, allowance);
+Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers, MeshoptViews* views,
+                   const tinygltf::Mesh& mesh, const Matrix& world, int skin, const gltf::NodeGlobals& globals,
+                   double unitScale, std::size_t byteBudget, DecodeAllowance& allowance, SourceMesh& out) {
+  AccessorReader reader(model, buffers, views, byteBudget, allowance);
   for (const tinygltf::Primitive& primitive : mesh.primitives)
     if (HoldsTriangles(primitive.mode)) {
       out.materialName = MaterialName(model, primitive.material);
@@ -672,6 +676,7 @@ struct GltfMeshes {
   gltf::NodeGlobals globals;   // of every node, when a placed mesh has a skin
   double unitScale = 1;
   std::size_t byteBudget = 0;          // the bytes of the scene's files
+  std::unique_ptr<MeshoptViews> views;       // the meshopt views kept decoded, or null
   std::unique_ptr<MeshDecodings> decodings;  // what decoding the placed meshes may allocate
 };
 
@@ -936,8 +941,17 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
     meshes->byteBudget += data.size();
   }
   // What is left of the budget of the scene's files once its objects are
-  // made is what decoding its meshes may allocate.
-  meshes->decodings = std::make_unique<MeshDecodings>(ReadingBudget(meshes->byteBudget) - objectsCost);
+  // made is what decoding its meshes may allocate. Its meshopt views,
+  // which many meshes may share, are decoded once each and kept, charged
+  // to it once, when together they take at most half of it; else each
+  // decoding decodes the views it reads.
+  long double budget = ReadingBudget(meshes->byteBudget) - objectsCost;
+  const long double viewBytes = MeshoptViewBytes(meshes->model);
+  if (viewBytes > 0 && viewBytes <= budget / 2) {
+    meshes->views = std::make_unique<MeshoptViews>(meshes->model.bufferViews.size());
+    budget -= viewBytes;
+  }
+  meshes->decodings = std::make_unique<MeshDecodings>(budget);
   // Each mesh is decoded when it is fetched: at most one mesh's arrays per
   // fetch, however often the nodes place a mesh.
   scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> Outcome {
@@ -946,9 +960,9 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
     return meshes->decodings->Run([&](DecodeAllowance& allowance) -> Outcome {
       mesh = fetched;
       try {
-        Outcome decoded =
-            DecodeMesh(meshes->model, meshes->buffers, meshes->model.meshes[std::size_t(placed.mesh)], placed.world,
-                       placed.skin, meshes->globals, meshes->unitScale, meshes->byteBudget, allowance, mesh);
+        Outcome decoded = DecodeMesh(meshes->model, meshes->buffers, meshes->views.get(),
+                                     meshes->model.meshes[std::size_t(placed.mesh)], placed.world, placed.skin,
+                                     meshes->globals, meshes->unitScale, meshes->byteBudget, allowance, mesh);
         if (!decoded) mesh.vertices.clear();
         return decoded;
       } catch (const std::bad_alloc&) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
 #include "common/recording_host.h"
 #include "scene/gltf/gltf_scene.h"
@@ -46,6 +47,13 @@ struct Converted {
   std::string log;
 };
 
+std::map<std::string, std::string> FilesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+  return files;
+}
+
 // The general import's SRF files and template of the scene files.
 Converted Convert(const std::vector<SceneFile>& files) {
   TempDir in, out;
@@ -54,8 +62,7 @@ Converted Convert(const std::vector<SceneFile>& files) {
   const std::string path = WriteSceneFiles(in.path(), files);
   EXPECT_EQ(RunGeneralImport(run, path, std::nullopt, out.path(), true, true, nullptr), 0) << host.log;
   Converted c;
-  for (const auto& entry : std::filesystem::directory_iterator(out.path()))
-    c.files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+  c.files = FilesIn(out.path());
   c.log = host.log;
   // The folders' names aside.
   for (const std::string& folder : {in.path(), out.path()})
@@ -114,6 +121,48 @@ protected:
   DecodedScene scene;
   std::string why;
 };
+
+// The corners of each face, in order.
+std::vector<std::array<std::uint16_t, 3>> Corners(const SourceMesh& mesh) {
+  std::vector<std::array<std::uint16_t, 3>> out;
+  for (const SourceFace& f : mesh.faces) out.push_back({f.indices[0], f.indices[1], f.indices[2]});
+  return out;
+}
+
+// Meshes whose attributes and indexes share meshopt views, fetched from
+// several threads at once (each mesh twice), are the uncompressed twin's.
+TEST_F(GltfCompressedRead, MeshesSharingViewsFetchedAtOnceAreTheTwins) {
+  constexpr std::size_t kMeshes = 12;
+  SceneBuilder b;
+  for (std::size_t m = 0; m < kMeshes; ++m)
+    b.Mesh(BoxMesh("Box" + std::to_string(m), {float(m), 0, 0}, {float(m) + 1, 2, 4}));
+  const std::vector<SceneFile> twin = b.BuildAs(SceneForm::Gltf, "boxes");
+  ASSERT_EQ(Read(twin), OpenResult::Ok) << why;
+  std::vector<SourceMesh> want(kMeshes);
+  for (std::size_t i = 0; i < kMeshes; ++i) ASSERT_EQ(Fetch(i, want[i]), "");
+  ASSERT_EQ(Read(MeshoptCompressed(twin, MeshoptIndexes::Sequence, MeshoptViews::SharedByKind)), OpenResult::Ok)
+      << why;
+  std::vector<SourceMesh> got(2 * kMeshes);
+  std::vector<std::string> problems(2 * kMeshes);
+  {
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < got.size(); ++k)
+      threads.emplace_back([&, k] {
+        got[k] = scene.meshes[k % kMeshes].mesh;
+        problems[k] = ReasonOf(scene.decodeMesh(k % kMeshes, got[k]));
+      });
+    for (std::thread& thread : threads) thread.join();
+  }
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    SCOPED_TRACE(k);
+    const SourceMesh& w = want[k % kMeshes];
+    EXPECT_EQ(problems[k], "");
+    EXPECT_EQ(got[k].name, w.name);
+    EXPECT_EQ(got[k].vertices, w.vertices);
+    EXPECT_EQ(Corners(got[k]), Corners(w));
+    EXPECT_EQ(got[k].texCoords.size(), w.texCoords.size());
+  }
+}
 
 // Draco's edgebreaker and meshopt's triangle codec reorder triangles and
 // their corners.
@@ -343,13 +392,13 @@ TEST_F(GltfCompressedRead, CorruptOrOversizedStreamsMakeTheMeshMalformed) {
 
 // A flat grid of 250 x 250 vertices (62500) with texture coordinates, as
 // its uncompressed glTF.
-std::vector<SceneFile> GridTwin() {
+MeshSpec Grid(const std::string& name, float height) {
   constexpr int kSide = 250;
   MeshSpec grid;
-  grid.name = "Grid";
+  grid.name = name;
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
-      grid.points.push_back({float(x), float(y), 0});
+      grid.points.push_back({float(x), float(y), height});
       grid.texCoords.push_back({float(x) / (kSide - 1), float(y) / (kSide - 1)});
     }
   for (int y = 0; y + 1 < kSide; ++y)
@@ -358,8 +407,12 @@ std::vector<SceneFile> GridTwin() {
       grid.faces.push_back({at(x, y), at(x + 1, y), at(x, y + 1)});
       grid.faces.push_back({at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)});
     }
+  return grid;
+}
+
+std::vector<SceneFile> GridTwin() {
   SceneBuilder b;
-  b.Mesh(grid);
+  b.Mesh(Grid("Grid", 0));
   return b.BuildAs(SceneForm::Gltf, "grid");
 }
 
@@ -498,6 +551,35 @@ TEST(GltfCompressedBombsTest, RefusedOrReadWithinMemory) {
       return c.problem.empty() ? read : !read && host.log.find("is malformed: " + c.problem) != std::string::npos;
     }));
   }
+}
+
+// Grids whose positions and indexes each lie in one meshopt view shared by
+// all of them, in a .glb: each view is decoded once for the scene, not once
+// for every mesh fetched, so that the run keeps within the memory bound
+// and writes the uncompressed twin's files.
+TEST(GltfCompressedBombsTest, MeshesSharingMeshoptViewsAreReadWithinMemory) {
+  constexpr int kMeshes = 37;
+  SceneBuilder b;
+  for (int m = 0; m < kMeshes; ++m) {
+    MeshSpec grid = Grid("Grid" + std::to_string(m), float(m));
+    grid.texCoords.clear();
+    grid.faces.resize(20000);
+    b.Mesh(grid);
+  }
+  const std::vector<SceneFile> twin = b.BuildAs(SceneForm::Gltf, "grids");
+  const Converted want = Convert(twin);
+  ASSERT_EQ(want.files.size(), kMeshes + 1u);  // the SRF files and the template
+  const std::vector<SceneFile> shared =
+      AsGlb(MeshoptCompressed(twin, MeshoptIndexes::Sequence, MeshoptViews::SharedByKind), "grids");
+  const std::size_t bytes = shared[0].bytes.size();
+  TempDir in, out;
+  const std::string path = WriteSceneFiles(in.path(), shared);
+  EXPECT_TRUE(WithinMemory(MemoryBoundFor(bytes), [&] {
+    RecordingHost host;
+    RunContext run(host);
+    return RunGeneralImport(run, path, std::nullopt, out.path(), true, true, nullptr) == 0;
+  }));
+  EXPECT_EQ(FilesIn(out.path()), want.files);
 }
 
 }  // namespace

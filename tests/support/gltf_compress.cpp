@@ -3,6 +3,7 @@
 #include "tests/support/gltf_compress.h"
 
 #include <cstring>
+#include <map>
 #include <draco/compression/encode.h>
 #include <meshoptimizer.h>
 #include <nlohmann/json.hpp>
@@ -45,6 +46,42 @@ int AddFloatAttribute(draco::Mesh& mesh, draco::GeometryAttribute::Type type, in
     mesh.attribute(id)->SetAttributeValue(draco::AttributeValueIndex(i),
                                           &values[std::size_t(i) * std::size_t(components)]);
   return int(mesh.attribute(id)->unique_id());
+}
+
+// The bytes of one element of an accessor.
+std::size_t ElementSize(const json& accessor) {
+  const std::map<std::string, std::size_t> components = {{"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4}};
+  const int type = accessor["componentType"];
+  return components.at(accessor["type"].get<std::string>()) * (type == 5123 ? 2 : type == 5121 ? 1 : 4);
+}
+
+// The accessors of each kind moved into one view of their kind, one after
+// another, each at its offset in it; bin then holds those views alone.
+void ShareViews(json& root, std::string& bin) {
+  std::map<std::pair<std::string, int>, std::size_t> kinds;  // view by kind
+  std::vector<std::string> shared;
+  for (json& accessor : root["accessors"]) {
+    const json& view = root["bufferViews"][accessor["bufferView"].get<int>()];
+    const std::string bytes =
+        bin.substr(view.value("byteOffset", std::size_t(0)), view["byteLength"].get<std::size_t>());
+    const auto kind = std::make_pair(accessor["type"].get<std::string>(), accessor["componentType"].get<int>());
+    auto found = kinds.try_emplace(kind, shared.size()).first;
+    if (found->second == shared.size()) shared.emplace_back();
+    std::string& into = shared[found->second];
+    accessor["bufferView"] = found->second;
+    accessor["byteOffset"] = into.size();
+    into += bytes;
+  }
+  json views = json::array();
+  std::string out;
+  for (const std::string& bytes : shared) {
+    Pad(out);
+    views.push_back({{"buffer", 0}, {"byteOffset", out.size()}, {"byteLength", bytes.size()}});
+    out += bytes;
+  }
+  root["bufferViews"] = views;
+  root["buffers"][0]["byteLength"] = out.size();
+  bin = out;
 }
 
 }  // namespace
@@ -116,18 +153,27 @@ std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, const
   return {{gltf[0].name, root.dump()}, {gltf[1].name, out}};
 }
 
-std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, MeshoptIndexes mode) {
+std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, MeshoptIndexes mode,
+                                         MeshoptViews layout) {
   json root = json::parse(gltf.at(0).bytes);
-  const std::string& bin = gltf.at(1).bytes;
+  std::string bin = gltf.at(1).bytes;
+  if (layout == MeshoptViews::SharedByKind) ShareViews(root, bin);
   std::string out;
-  for (const json& accessor : root["accessors"]) {
-    json& view = root["bufferViews"][accessor["bufferView"].get<int>()];
+  for (std::size_t v = 0; v < root["bufferViews"].size(); ++v) {
+    json& view = root["bufferViews"][v];
     const std::string bytes =
         bin.substr(view.value("byteOffset", std::size_t(0)), view["byteLength"].get<std::size_t>());
-    const std::size_t count = accessor["count"];
+    const json* first = nullptr;
+    for (const json& accessor : root["accessors"])
+      if (accessor["bufferView"] == v) {
+        first = &accessor;
+        break;
+      }
+    if (!first) throw std::runtime_error("a view that no accessor reads");
+    const std::size_t stride = ElementSize(*first), count = bytes.size() / stride;
     std::vector<unsigned char> stream;
     json e;
-    if (accessor["type"] == "SCALAR") {
+    if ((*first)["type"] == "SCALAR") {
       const std::vector<std::uint16_t> indexes = Values<std::uint16_t>(bytes);
       const std::vector<unsigned int> wide(indexes.begin(), indexes.end());
       std::size_t vertices = 0;
@@ -141,7 +187,6 @@ std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, Mes
       }
       e = {{"byteStride", 2}, {"mode", mode == MeshoptIndexes::Triangles ? "TRIANGLES" : "INDICES"}};
     } else {
-      const std::size_t stride = bytes.size() / count;
       stream.resize(meshopt_encodeVertexBufferBound(count, stride));
       stream.resize(meshopt_encodeVertexBuffer(stream.data(), stream.size(), bytes.data(), count, stride));
       e = {{"byteStride", stride}, {"mode", "ATTRIBUTES"}};
@@ -161,6 +206,25 @@ std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, Mes
                      {{"byteLength", bin.size()}, {"extensions", {{"EXT_meshopt_compression", {{"fallback", true}}}}}}};
   MarkExtension(root, "EXT_meshopt_compression");
   return {{gltf[0].name, root.dump()}, {gltf[1].name, out}};
+}
+
+std::vector<SceneFile> AsGlb(const std::vector<SceneFile>& gltf, const std::string& baseName) {
+  json root = json::parse(gltf.at(0).bytes);
+  root["buffers"][0].erase("uri");
+  std::string text = root.dump(), bin = gltf.at(1).bytes;
+  while (text.size() % 4) text += ' ';
+  Pad(bin);
+  auto u32 = [](std::string& out, std::size_t value) {
+    for (int k = 0; k < 4; ++k) out += char((value >> (8 * k)) & 0xFF);
+  };
+  std::string out = "glTF";
+  u32(out, 2);
+  u32(out, 12 + 8 + text.size() + 8 + bin.size());
+  u32(out, text.size());
+  out += "JSON" + text;
+  u32(out, bin.size());
+  out += std::string("BIN\0", 4) + bin;
+  return {{baseName + ".glb", out}};
 }
 
 }  // namespace brix::test

@@ -4,6 +4,7 @@
 // meshopt stream over a fallback buffer. The files keep their names.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tests/support/scene_builder.h"
@@ -14,6 +15,10 @@ enum class DracoMethod { Sequential, Edgebreaker };
 // Index views as meshopt's triangle codec (which may turn a triangle's
 // corners and reorder triangles) or its sequence codec (which keeps them).
 enum class MeshoptIndexes { Triangles, Sequence };
+// Each accessor in a view of its own, or the accessors of each kind (type
+// and component type) of every mesh in one view shared by them all, as
+// gltfpack lays out a scene whose meshes it keeps apart.
+enum class MeshoptViews { OnePerAccessor, SharedByKind };
 
 // How Draco encodes: by default its own settings (no quantization) with the
 // method given.
@@ -30,6 +35,10 @@ struct DracoSettings {
 
 std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, DracoMethod method);
 std::vector<SceneFile> DracoCompressed(const std::vector<SceneFile>& gltf, const DracoSettings& settings);
-std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, MeshoptIndexes indexes);
+std::vector<SceneFile> MeshoptCompressed(const std::vector<SceneFile>& gltf, MeshoptIndexes indexes,
+                                         MeshoptViews views = MeshoptViews::OnePerAccessor);
+// A compressed .gltf and its .bin as one .glb (baseName.glb) whose binary
+// chunk is that buffer.
+std::vector<SceneFile> AsGlb(const std::vector<SceneFile>& gltf, const std::string& baseName);
 
 }  // namespace brix::test
