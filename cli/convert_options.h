@@ -28,15 +28,16 @@ struct ConvertOptions {
   std::vector<std::string> inputs;
   std::optional<std::string> jointsPath;  // --joints
   int jobs = 1;
-  double unitScale = 1.0;  // --unit-scale: every scene position is multiplied by it
+  double unitScale = 1.0;                // --unit-scale: every scene position is multiplied by it
   LogDetail detail = LogDetail::Normal;  // --quiet, --verbose
   bool watch = false;                    // --watch: convert again whenever what was read changes
+  bool strict = false;                   // --strict: a run that warns fails
   // For build systems.
   bool listOutputs = false;                // --list-outputs: print the files the run would write
   std::optional<std::string> depfilePath;  // --depfile
   // --depfile-target: the depfile's targets in place of the files written
   std::vector<std::string> depfileTargets;
-  std::optional<std::string> reportPath;   // --report
+  std::optional<std::string> reportPath;  // --report
 };
 
 struct ParsedCommandLine {
@@ -45,6 +46,10 @@ struct ParsedCommandLine {
   std::optional<int> exitStatus;
   ConvertOptions options;
 };
+
+// A general import asked for neither SRF files nor a template: nothing to
+// make.
+bool AsksForNothing(const ConversionRequest& request);
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
