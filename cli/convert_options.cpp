@@ -306,10 +306,6 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
   return parsed;
 }
 
-bool AsksForNothing(const ConversionRequest& request) {
-  return !request.muscleMode && !request.genFurn && !request.genBldg && !request.genSrf && !request.genTemplate;
-}
-
 ConversionRequest RequestFor(const ConvertOptions& options, const std::string& input) {
   ConversionRequest request = options.request;
   request.inputPath = input;

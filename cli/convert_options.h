@@ -47,10 +47,6 @@ struct ParsedCommandLine {
   ConvertOptions options;
 };
 
-// A general import asked for neither SRF files nor a template: nothing to
-// make.
-bool AsksForNothing(const ConversionRequest& request);
-
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 // The request for one input: with --muscle and no prefix, the SRF file is
