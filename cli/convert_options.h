@@ -28,7 +28,7 @@ struct ConvertOptions {
   std::vector<std::string> inputs;
   std::optional<std::string> jointsPath;  // --joints
   int jobs = 1;
-  double unitScale = 1.0;                // --unit-scale: every scene position is multiplied by it
+  double unitScale = 1.0;  // --unit-scale: every scene position is multiplied by it
   LogDetail detail = LogDetail::Normal;  // --quiet, --verbose
   bool watch = false;                    // --watch: convert again whenever what was read changes
   bool strict = false;                   // --strict: a run that warns fails
@@ -37,7 +37,7 @@ struct ConvertOptions {
   std::optional<std::string> depfilePath;  // --depfile
   // --depfile-target: the depfile's targets in place of the files written
   std::vector<std::string> depfileTargets;
-  std::optional<std::string> reportPath;  // --report
+  std::optional<std::string> reportPath;   // --report
 };
 
 struct ParsedCommandLine {

@@ -81,9 +81,10 @@ std::vector<ListedFile> ListFiles(const RunContext& run, const std::string& patt
     // box that says so, since the directory itself may be fine.
     if (const int error = platform::ListDirectory(current.openPath, current.followLink, entries); error != 0) {
       if (platform::OutOfFileHandles(error))
-        ShowMuscleMessage(
-            run, "'" + DisplayText(current.openPath) + "' cannot be listed: " + SystemErrorText(error) + " - skipping",
-            MessageIcon::Warning);
+        ShowMuscleMessage(run,
+                          "'" + DisplayText(current.openPath) + "' cannot be listed: " + SystemErrorText(error) +
+                              " - skipping",
+                          MessageIcon::Warning);
       continue;
     }
     // A directory read is an input: a file added to it changes the list.

@@ -25,11 +25,13 @@ enum class MuscleMeshKind { Base, Variant };
 // morph targets (glTF) are chained to it as variants, in their order and
 // moved as a variant is.
 // "'%s' not found or corrupt" box and E_ACCESSDENIED when the file cannot be
-// opened (kNoFileHandleLeft and its own box where no file handle was left); E_FAIL without a box when its scene or mesh
-// cannot be read, or it holds no mesh with vertices (the log says which: LogNoMesh, LogNoVertices of
-// writers/run_scene.h), or a variant's moved position is beyond single precision (far outside the base's box). A scene
-// of several meshes shows "More than one mesh in BASE.3DS - ignoring..." and uses the first. With a tree, the file is
-// opened so that it cannot lead outside it (as OpenSceneBeneath does): one that does shows "'%s' leads outside the base
+// opened (kNoFileHandleLeft and its own box where no file handle was left); E_FAIL without a box when its scene or mesh cannot be read, or it
+// holds no mesh with vertices (the log says which: LogNoMesh, LogNoVertices
+// of writers/run_scene.h), or a variant's moved position is beyond
+// single precision (far outside the base's box). A scene of several meshes
+// shows "More than one mesh in BASE.3DS - ignoring..." and uses the first.
+// With a tree, the file is opened so that it cannot lead outside it (as
+// OpenSceneBeneath does): one that does shows "'%s' leads outside the base
 // mesh's folder - skipping" and gives kLeadsOutsideTree. Memory running out
 // while the scene or its mesh is read is logged with the out-of-memory text
 // (common/error_text.h) and gives kRanOutOfMemory: the run stops.

@@ -69,7 +69,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
       [&](std::size_t i, Pose& pose) {
         const std::string& path = poses[i]->path;
         if (pose.status == kLeadsOutsideTree || pose.status == kNoFileHandleLeft) return true;  // its box is shown
-        if (pose.status == kRanOutOfMemory) {                                                   // logged: the run stops
+        if (pose.status == kRanOutOfMemory) {               // logged: the run stops
           outOfMemory = true;
           return false;
         }

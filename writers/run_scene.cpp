@@ -35,7 +35,8 @@ std::string SceneNoteText(const SceneNote& note) {
     case SceneNote::Kind::LibraryOutside:
       return "Material library '" + name + "' leads outside the scene's folder: its materials are left out";
     case SceneNote::Kind::MeshRenamed: return "Mesh '" + name + "' is named '" + DisplayText(note.given) + "'";
-    case SceneNote::Kind::MaterialRenamed: return "Material '" + name + "' is named '" + DisplayText(note.given) + "'";
+    case SceneNote::Kind::MaterialRenamed:
+      return "Material '" + name + "' is named '" + DisplayText(note.given) + "'";
   }
   return {};
 }

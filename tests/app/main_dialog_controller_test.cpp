@@ -20,6 +20,7 @@ using namespace gui;
 using namespace test;
 using Paths = std::vector<std::string>;
 
+
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
