@@ -28,6 +28,12 @@ struct ConversionRequest {
   bool genBldg = false;
 };
 
+// A general import (no other run chosen) asked for neither SRF files nor a
+// template: nothing to make.
+inline bool AsksForNothing(const ConversionRequest& request) {
+  return !request.muscleMode && !request.genFurn && !request.genBldg && !request.genSrf && !request.genTemplate;
+}
+
 // What the dispatch needs of the main dialog.
 class DispatchDialog {
 public:

@@ -73,6 +73,7 @@ bool ConvertAll(const ConvertOptions& options, const JointDescList* jointDescs, 
         context.placer = &placer;
         context.recorder = &recorder;
         context.dryRun = options.listOutputs;
+        context.strict = options.strict;
         context.scene.unitScale = options.unitScale;
         run.status = DispatchRun(context, run.request, jointDescs);
         if (Failed(run.status)) allSucceeded = false;

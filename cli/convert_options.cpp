@@ -39,10 +39,12 @@ constexpr const char* kFooter =
     "\n"
     "Exit status:\n"
     "  0  every run succeeded\n"
-    "  1  a run failed (its closing line says so), or the log could not be written; with --list-outputs: a scene "
+    "  1  a run failed (its closing line says so; with --strict also a run that warned), or the log could not be "
+    "written; with --list-outputs: a scene "
     "could not be opened or read\n"
     "  2  usage error: unknown option, missing INPUT, an output directory that does not exist (not asked for with "
-    "--list-outputs), a --joints file that cannot be read, a --prefix or --soul that is no name (holding \"/\", "
+    "--list-outputs), a general import with neither --srf nor --uni, a --joints file that cannot be read, a --prefix "
+    "or --soul that is no name (holding \"/\", "
     "\"\\\" or a control character, or \".\" or \"..\"), an INPUT path holding a control character\n"
     "\n"
     "Examples:\n"
@@ -262,6 +264,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                  "written with size and SHA-256")
       ->type_name("FILE.json")
       ->excludes(list);
+  app.add_flag("--strict", o.strict,
+               "A run that warns (a part without a joint, a mesh of no role, a name like a copy of a role name, "
+               "a pose that moves nothing or is named like a backup) fails");
   app.add_option("--unit-scale", o.unitScale,
                  "Every scene position is multiplied by FACTOR as it is read (glTF scenes are in metres, FBX and "
                  "Collada positions are taken in the units they are stored in)")

@@ -31,6 +31,7 @@ struct ConvertOptions {
   double unitScale = 1.0;  // --unit-scale: every scene position is multiplied by it
   LogDetail detail = LogDetail::Normal;  // --quiet, --verbose
   bool watch = false;                    // --watch: convert again whenever what was read changes
+  bool strict = false;                   // --strict: a run that warns fails
   // For build systems.
   bool listOutputs = false;                // --list-outputs: print the files the run would write
   std::optional<std::string> depfilePath;  // --depfile

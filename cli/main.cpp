@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
     jointDescs = std::move(loaded).value();
   }
 
+  if (AsksForNothing(options.request)) {
+    std::cerr << "brix-convert: nothing to make: the general import needs --srf, --uni or both (see brix-convert "
+                 "--help)\n";
+    return kExitUsage;
+  }
+
   if (std::optional<std::string> clash = BuildFileClash(options, options.jointsPath ? &jointDescs : nullptr)) {
     std::cerr << "brix-convert: " << *clash << "\n";
     return kExitUsage;

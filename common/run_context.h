@@ -28,6 +28,7 @@ struct RunContext {
   FilePlacer* placer = nullptr;     // puts finished output files in place; null: renamed over the target
   RunRecorder* recorder = nullptr;  // notes what the run reads and writes; null: nothing noted
   bool dryRun = false;              // output files are only recorded, nothing is created or written
+  bool strict = false;              // a warning of the run (LogWarning) makes it fail
   SceneOptions scene;
   // The threads a run's items are worked on; null: one after the other on
   // the run's own thread.

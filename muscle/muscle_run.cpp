@@ -12,6 +12,7 @@
 #include "muscle/list_files.h"
 #include "muscle/muscle_mesh.h"
 #include "muscle/muscle_message.h"
+#include "muscle/pose_warnings.h"
 #include "scene/scene_format.h"
 #include "writers/srf_writer.h"
 
@@ -52,6 +53,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
     PolyMeshPtr mesh;
   };
   bool outOfMemory = false;
+  Status warned = S_OK;  // E_FAIL when a strict run warned of a pose
   WorkInOrder<Pose>(
       run, poses.size(), kPoseWindow,
       [&](const RunContext& item, std::size_t i) {
@@ -80,6 +82,7 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
           ShowMuscleMessage(run, "'" + DisplayText(path) + "':\nVertex data not matching", MessageIcon::Warning);
           return true;  // the variant is released here
         }
+        if (Failed(WarnOfPose(run, path, *base, *variant))) warned = E_FAIL;
         variant->name = BaseName(path).substr(0, PolyMesh::kMaxNameLength);
         variant->nextVariant = std::move(base->nextVariant);
         base->nextVariant = std::move(variant);
@@ -87,7 +90,8 @@ Status RunMuscleMode(const RunContext& run, const std::string& basePath, const s
       });
   if (outOfMemory) return E_FAIL;
 
-  return ShowFileFailure(run, WriteSrf(run, srfPath, *base));
+  const Status written = ShowFileFailure(run, WriteSrf(run, srfPath, *base));
+  return Failed(written) ? written : warned;
 }
 
 }  // namespace brix

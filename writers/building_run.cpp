@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "common/ascii.h"
 #include "common/display_text.h"
@@ -53,7 +54,8 @@ void AddSide(const RunContext& run, BuildingRun& state, const SourceMesh& mesh) 
 // An object mesh made ready apart from the others: centred on its origin
 // and written up to its commit; only its names and origin are kept.
 struct ObjectWork {
-  bool lost = false;  // its name was refused
+  bool lost = false;     // its name was refused
+  Status warned = S_OK;  // what a warning about it gave
   bool buildingWide = false;
   PolyMeshPtr mesh;
   ItemSrf srf;
@@ -66,7 +68,8 @@ ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const 
   work.buildingWide = name.size() >= 2 && name[1] == '_';
   const std::size_t underscore = work.buildingWide ? 1 : name.find('_', 1);
   if (underscore == std::string::npos) {
-    AppendLog(run, "Object mesh '" + DisplayText(name) + "' has no '_' before the object's name; skipped\r\n");
+    work.warned =
+        LogWarning(run, "Object mesh '" + DisplayText(name) + "' has no '_' before the object's name; skipped");
     return work;
   }
   const std::string ownName = name.substr(underscore + 1);
@@ -98,7 +101,7 @@ ObjectWork PrepareObject(const RunContext& run, const SourceMesh& source, const 
 }
 
 void AddObject(const RunContext& run, BuildingRun& state, const std::string& meshName, ObjectWork& work) {
-  if (work.lost) state.lost = E_FAIL;
+  if (work.lost || Failed(work.warned)) state.lost = E_FAIL;
   if (!work.mesh) return;
   WriteDeferredSrf(run, work.srf, *work.mesh);
   if (!state.objectFiles.insert(work.mesh->srfName).second)
@@ -111,11 +114,19 @@ void AddObject(const RunContext& run, BuildingRun& state, const std::string& mes
 // How many meshes may be worked on ahead of the one the run takes next.
 constexpr std::size_t kMeshWindow = 512;
 
+// A side's or object's name: its first letter, in any case, is E, I, P or O.
+bool IsBuildingRoleName(std::string_view name) {
+  if (name.empty()) return false;
+  const char role = AsciiUpper(name[0]);
+  return role == 'E' || role == 'I' || role == 'P' || role == 'O';
+}
+
 // What one mesh gives the run: a side's source mesh, whose corners go into
 // the pool in mesh order, or an object made ready.
 struct MeshWork {
   bool fetched = true;
-  char kind = '\0';  // 'S' side, 'O' object, else nothing
+  char kind = '\0';      // 'S' side, 'O' object, else nothing
+  Status warned = S_OK;  // what a warning about its name gave
   SourceMeshPtr side;
   std::string name;
   ObjectWork object;
@@ -149,6 +160,7 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
           return work;
         }
         AppendLog(item, "Found mesh '" + DisplayText(mesh->name) + "'\r\n");
+        work.warned = WarnIfCopyOfRoleName(item, mesh->name, IsBuildingRoleName);
         switch (mesh->name.empty() ? '\0' : AsciiUpper(mesh->name[0])) {
           case 'E':
           case 'I':
@@ -161,7 +173,7 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
             work.name = mesh->name;
             work.object = PrepareObject(item, *mesh, state.prefix, state.outputDir, seen);
             break;
-          default: break;
+          default: work.warned = WarnNoRole(item, mesh->name); break;
         }
         return work;
       },
@@ -169,6 +181,7 @@ Status RunBuilding(const RunContext& run, const std::string& inputPath, const st
                                      [](const MeshWork& work) { return !work.fetched; }),
       [&](std::size_t, MeshWork& work) {
         if (!work.fetched) return fetched = false;
+        if (Failed(work.warned)) state.lost = E_FAIL;
         if (work.kind == 'S') AddSide(run, state, *work.side);
         if (work.kind == 'O') AddObject(run, state, work.name, work.object);
         return true;

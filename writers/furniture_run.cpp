@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/display_text.h"
@@ -51,6 +52,7 @@ constexpr std::size_t kMeshWindow = 512;
 struct MeshWork {
   bool fetched = true;
   bool nameRefused = false;
+  Status warned = S_OK;  // what a warning about its name gave
   FurnitureRole role = FurnitureRole::None;
   PolyMeshPtr mesh;
   ItemSrf srf;  // a part's SRF file to commit
@@ -69,6 +71,10 @@ MeshWork WorkOnMesh(const RunContext& run, const Scene& scene, std::size_t index
   if (!mesh) return work;
   const FurnitureRole role = FurnitureRoleOf(source->name);
   if (role == FurnitureRole::Ignored) return work;
+  work.warned = WarnIfCopyOfRoleName(run, source->name, [](std::string_view name) {
+    const FurnitureRole copied = FurnitureRoleOf(name);
+    return copied == FurnitureRole::Box || copied == FurnitureRole::Sit;
+  });
   if ((role == FurnitureRole::Part || role == FurnitureRole::Sit) && !AcceptSceneName(run, mesh->name)) {
     work.nameRefused = true;
     return work;
@@ -122,7 +128,7 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
                                      [](const MeshWork& work) { return !work.fetched; }),
       [&](std::size_t i, MeshWork& work) {
         if (!work.fetched) return fetched = false;
-        if (work.nameRefused) lost = E_FAIL;
+        if (work.nameRefused || Failed(work.warned)) lost = E_FAIL;
         if (!work.mesh) return true;
         WriteDeferredSrf(run, work.srf, *work.mesh);
         MeshSlot& slot = slots[i];
@@ -146,8 +152,7 @@ Status RunFurniture(const RunContext& run, const std::string& inputPath, const s
     if (!slot.mesh) continue;
     if (slot.role == FurnitureRole::Part) contents.parts.push_back(slot.mesh.get());
     // A mesh of no role has neither bounds nor a surface to list.
-    if (slot.role == FurnitureRole::None)
-      AppendLog(run, "Mesh '" + DisplayText(slot.mesh->name) + "' has no role; left out\r\n");
+    if (slot.role == FurnitureRole::None && Failed(WarnNoRole(run, slot.mesh->name))) lost = E_FAIL;
   }
 
   // A flat box leaves nothing to scale the parts by: no file rather than one

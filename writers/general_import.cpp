@@ -7,9 +7,11 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "common/display_text.h"
 #include "common/run_context.h"
 #include "common/number_format.h"
 #include "common/ordered_work.h"
@@ -160,6 +162,26 @@ std::vector<TemplateJoint> CollectJoints(const Scene& scene, const Parts& parts,
   return joints;
 }
 
+// In a figure (a template with a joint), each part that no joint names, in
+// mesh order: "Mesh '%s' is a part without a joint" (LogWarning), as
+// Blender's default cube left in the scene would be. S_OK, or E_FAIL when a
+// strict run warned.
+Status WarnUnjoinedParts(const RunContext& run, const std::vector<const PolyMesh*>& placed,
+                         const std::vector<TemplateJoint>& joints) {
+  if (joints.empty()) return S_OK;
+  std::unordered_set<std::string_view> joined;
+  for (const TemplateJoint& joint : joints) {
+    joined.insert(joint.parentName);
+    joined.insert(joint.childName);
+  }
+  Status status = S_OK;
+  for (const PolyMesh* part : placed)
+    if (joined.count(part->name) == 0 &&
+        Failed(LogWarning(run, "Mesh '" + DisplayText(part->name) + "' is a part without a joint")))
+      status = E_FAIL;
+  return status;
+}
+
 }  // namespace
 
 Status RunGeneralImport(const RunContext& run, const std::string& inputPath,
@@ -190,8 +212,9 @@ Status RunGeneralImport(const RunContext& run, const std::string& inputPath,
   std::vector<const PolyMesh*> placed;
   for (const PolyMeshPtr& part : parts.slots)
     if (part) placed.push_back(part.get());
-  status.Set(ShowFileFailure(run, WriteTemplate(run, outputDir + baseName + ".UNI", baseName, placed,
-                                                CollectJoints(*scene, parts, jointDescs))));
+  std::vector<TemplateJoint> joints = CollectJoints(*scene, parts, jointDescs);
+  if (Failed(WarnUnjoinedParts(run, placed, joints))) status.Lose(E_FAIL);
+  status.Set(ShowFileFailure(run, WriteTemplate(run, outputDir + baseName + ".UNI", baseName, placed, joints)));
   return status.Result();
 }
 

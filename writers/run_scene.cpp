@@ -68,6 +68,26 @@ void LogNothingAskedFor(const RunContext& run) {
   AppendLog(run, "Nothing is written: neither SRF files nor a template are asked for\r\n");
 }
 
+Status LogWarning(const RunContext& run, const std::string& line) {
+  AppendLog(run, line + "\r\n");
+  return run.strict ? E_FAIL : S_OK;
+}
+
+Status WarnNoRole(const RunContext& run, const std::string& meshName) {
+  return LogWarning(run, "Mesh '" + DisplayText(meshName) + "' has no role; left out");
+}
+
+Status WarnIfCopyOfRoleName(const RunContext& run, const std::string& meshName,
+                            bool (*isRoleName)(std::string_view name)) {
+  const std::size_t n = meshName.size();
+  const auto digit = [&](std::size_t i) { return meshName[i] >= '0' && meshName[i] <= '9'; };
+  if (n < 5 || meshName[n - 4] != '.' || !digit(n - 3) || !digit(n - 2) || !digit(n - 1)) return S_OK;
+  const std::string_view stem = std::string_view(meshName).substr(0, n - 4);
+  if (!isRoleName(stem)) return S_OK;
+  return LogWarning(run,
+                    "Mesh '" + DisplayText(meshName) + "' looks like a modeller's copy of '" + DisplayText(stem) + "'");
+}
+
 ItemSrf WriteItemSrf(const RunContext& item, const std::string& path, PolyMesh& mesh) {
   ItemSrf srf;
   srf.pending = WritePendingSrf(item, path, mesh);

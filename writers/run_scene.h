@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -53,6 +54,23 @@ void LogNoMesh(const RunContext& run);
 void LogNoVertices(const RunContext& run, const std::string& meshName);
 void LogNoPart(const RunContext& run);
 void LogNothingAskedFor(const RunContext& run);
+
+// A trap the run found and went past (a part joined to no other part, a
+// name that looks like a modeller's copy of a role name, a pose that moves
+// nothing): logs line (without its end) and "\r\n". S_OK; E_FAIL when the run
+// is strict, so that the run fails once it has written what it would have.
+Status LogWarning(const RunContext& run, const std::string& line);
+
+// "Mesh '%s' has no role; left out": a mesh that a run of roles (the
+// furniture and building runs) has no place for. As LogWarning.
+Status WarnNoRole(const RunContext& run, const std::string& meshName);
+
+// "Mesh '%s' looks like a modeller's copy of '%s'" where the name is a
+// role name and "." and three digits, as modelling tools name a copy
+// ("BBOX.001"), and isRoleName tells that what comes before is a role name.
+// S_OK where it is not such a name, else as LogWarning.
+Status WarnIfCopyOfRoleName(const RunContext& run, const std::string& meshName,
+                            bool (*isRoleName)(std::string_view name));
 
 // An SRF file that an item of a run wrote up to its commit: the failure of
 // its writing is shown by the item at once (ShowFileFailure), as WriteSrf's

@@ -34,6 +34,9 @@ const FieldControl kFieldControls[] = {
 
 }  // namespace
 
+const char* const kNothingToCreateText =
+    "Nothing to create: tick \"Create SRF File(s)\" or \"Create Template UNI\", or choose another run.";
+
 std::string MainDialogController::StartFields() { return ReadStartFields(fields_); }
 
 void MainDialogController::FinishStart(const std::string& executableDir) {
@@ -80,6 +83,13 @@ void MainDialogController::OnInputPathChange() {
 
 void MainDialogController::OnCreate() {
   if (running_) return;
+  // A general import that would make nothing is not started: the box says
+  // what to tick.
+  ReadControls();
+  if (AsksForNothing(fields_)) {
+    view_.host().ShowMessage("Brix", kNothingToCreateText, MessageIcon::Warning);
+    return;
+  }
   running_ = true;
   // While the run works the window takes no command: input that reaches it
   // meanwhile is dropped.

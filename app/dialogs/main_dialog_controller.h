@@ -16,6 +16,10 @@
 
 namespace brix::gui {
 
+// The box "Create!" shows, captioned "Brix", for a general import that would
+// make nothing (AsksForNothing): the run is not started, nothing is stored.
+extern const char* const kNothingToCreateText;
+
 class MainDialogController final : public DispatchDialog {
 public:
   explicit MainDialogController(MainDialogView& view) : view_(view) {}

@@ -250,6 +250,36 @@ TEST_F(MainDialogControllerTest, ARefusedRunShowsItsBoxAndStoresNothing) {
   EXPECT_TRUE(controller.lastRunFiles().empty());
 }
 
+TEST_F(MainDialogControllerTest, AGeneralImportThatWouldMakeNothingShowsItsBoxAndRunsNot) {
+  const std::string scene = OneBoxScene("chair.3ds");
+  Start();
+  view.WriteText(kIdInputPath, scene);
+  view.WriteText(kIdOutputDir, work.path());
+  view.WriteCheck(kIdGenSrf, false);
+  view.WriteCheck(kIdGenTemplate, false);
+  view.WriteCheck(kIdUseJointInfo, true);
+  controller.OnCreate();
+  ASSERT_EQ(view.viewHost.boxes.size(), 1u);
+  EXPECT_EQ(view.viewHost.boxes[0].caption, "Brix");
+  EXPECT_EQ(view.viewHost.boxes[0].text,
+            "Nothing to create: tick \"Create SRF File(s)\" or \"Create Template UNI\", or choose another run.");
+  EXPECT_EQ(view.viewHost.boxes[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(log(), "Ready\r\n");
+  EXPECT_FALSE(settings.Stored());
+  EXPECT_FALSE(FileExists(work.File("chairBody.SRF")));
+  EXPECT_FALSE(controller.running());
+
+  // Each other run makes something of its own: it runs.
+  for (const int run : {kIdGenFurn, kIdGenBldg, kIdMuscleMode}) {
+    SCOPED_TRACE(run);
+    view.WriteCheck(run, true);
+    controller.OnCreate();
+    view.WriteCheck(run, false);
+    EXPECT_EQ(view.viewHost.boxes.size(), 1u);
+  }
+  EXPECT_EQ(Count(log(), ">>"), 3u);
+}
+
 TEST_F(MainDialogControllerTest, ThePreviewShowsTheFilesOfTheLastRunThatWroteAny) {
   const std::string scene = OneBoxScene("chair.3ds");
   Start();

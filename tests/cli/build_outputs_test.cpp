@@ -416,7 +416,6 @@ TEST_F(BuildOutputsTest, ARunThatWritesNothingOfAScenesMeshesTellsWhy) {
   } cases[] = {
       {{"--srf"}, "empty.3ds", "The scene holds no mesh"},
       {{"--srf"}, "markers.3ds", "The scene holds no part to write: its meshes are markers or hold no vertices"},
-      {{}, "markers.3ds", "Nothing is written: neither SRF files nor a template are asked for"},
       {{"--muscle"}, "empty.3ds", "The scene holds no mesh"},
   };
   for (const auto& c : cases) {

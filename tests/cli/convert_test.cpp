@@ -12,6 +12,7 @@
 #include "common/recording_host.h"
 #include "examples/example_scenes.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/scene_builder.h"
 #include "tests/support/system_texts.h"
 
 namespace brix {
@@ -117,12 +118,6 @@ TEST_F(ConvertTest, EachKindOfRunDoesWhatTheDispatchDoes) {
        false,
        0,
        {"fig_arm_l.SRF", "fig_arm_r.SRF", "fig_body.SRF", "fig_head.SRF"}},
-      {"general import with nothing to write",
-       {"-o", out, "figure/figure.3ds"},
-       with("figure/figure.3ds", [](auto&) {}),
-       false,
-       1,
-       {}},
       {"furniture",
        {"--furn", "-o", out, "chair/chair.3ds"},
        with("chair/chair.3ds", [](auto& r) { r.genFurn = true; }),
@@ -264,6 +259,8 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
   ASSERT_EQ(::mkfifo(scenes.File("pipe.txt").c_str(), 0600), 0);
   const std::string pipe = "pipe.txt";
 #endif
+  const std::string kNothingToMake =
+      "brix-convert: nothing to make: the general import needs --srf, --uni or both (see brix-convert --help)\n";
   const std::string kNameRule =
       "cannot be used: a name holds no path separator and no control character, and is not \".\" or \"..\"\n";
   const struct {
@@ -286,6 +283,10 @@ TEST_F(ConvertTest, UsageErrorsExitWithTwoAndOneLine) {
       {{"--joints", pipe, "--uni", "figure/figure.3ds"},
        "brix-convert: cannot read the joint descriptions '" + pipe + "': it is not a regular file\n"},
       {{"--srf", "-o", "missing/", "figure/figure.3ds"}, "brix-convert: output directory 'missing/' does not exist\n"},
+      // A general import asked to make nothing, with or without joints.
+      {{"-o", out, "figure/figure.3ds"}, kNothingToMake},
+      {{"--strict", "--joints", "figure/JointInfo.txt", "-p", "fig", "figure/figure.3ds"}, kNothingToMake},
+      {{"--list-outputs", "figure/figure.3ds"}, kNothingToMake},
       {{"--muscle", "--output-dir=adir/missing", "face/face.3ds"},
        "brix-convert: output directory 'adir/missing' does not exist\n"},
       {{"--furn", "-o", "figure/figure.3ds", "figure/figure.3ds"},
@@ -479,6 +480,68 @@ TEST_F(SeveralInputsTest, AllSucceedingGivesZero) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '>'), 6);  // three closing lines
   EXPECT_EQ(result.out.find("Reading figure/figure.3ds\n"), 0u);
+}
+
+TEST_F(ConvertTest, StrictFailsARunThatWarnsAndWritesTheSameFiles) {
+  WriteBytes(scenes.File("copies.3ds"), SceneBuilder()
+                                            .Mesh(BoxMesh("BBOX", {0, 0, 0}, {10, 10, 10}))
+                                            .Mesh(BoxMesh("1seat", {0, 0, 0}, {10, 10, 2}))
+                                            .Mesh(BoxMesh("BBOX.001", {0, 0, 0}, {20, 20, 20}))
+                                            .Build());
+  WriteBytes(scenes.File("cube.3ds"), SceneBuilder()
+                                          .Mesh(BoxMesh("body", {0, 0, 0}, {2, 2, 6}))
+                                          .Mesh(BoxMesh("arm", {2, 0, 4}, {5, 1, 5}))
+                                          .Mesh(BoxMesh("Cube", {-1, -1, -1}, {1, 1, 1}))
+                                          .Node({chunk::kObjectNode, "body", 0xFFFF, 0, ""})
+                                          .Node({chunk::kObjectNode, "arm", 0, 1, ""})
+                                          .Build());
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> warnings;  // none: the examples, which warn of nothing
+  } cases[] = {
+      {{"--furn", "copies.3ds"},
+       {"Mesh 'BBOX.001' looks like a modeller's copy of 'BBOX'", "Mesh 'BBOX.001' has no role; left out"}},
+      {{"--srf", "--uni", "cube.3ds"}, {"Mesh 'Cube' is a part without a joint"}},
+      {{"--srf", "--uni", "--joints", "figure/JointInfo.txt", "figure/figure.3ds"}, {}},
+      {{"--furn", "chair/chair.3ds"}, {}},
+      {{"--furn", "chair/chair.gltf"}, {}},
+      {{"--bldg", "house/house.3ds"}, {}},
+      {{"--muscle", "face/face.3ds"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::vector<std::string> args = {"-o", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Files lenientFiles;
+    const ProgramResult lenient = Convert(args, lenientFiles);
+    for (const auto& entry : fs::directory_iterator(out)) fs::remove_all(entry.path());
+    args.insert(args.begin(), "--strict");
+    Files strictFiles;
+    const ProgramResult strict = Convert(args, strictFiles);
+    for (const auto& entry : fs::directory_iterator(out)) fs::remove_all(entry.path());
+
+    EXPECT_EQ(lenient.exitStatus, 0);
+    EXPECT_EQ(strict.exitStatus, c.warnings.empty() ? 0 : 1);
+    EXPECT_EQ(strictFiles, lenientFiles);
+    EXPECT_FALSE(lenientFiles.empty());
+    EXPECT_EQ(strict.err, lenient.err);
+    // The same log but for its closing line.
+    const std::string success = ">>Import & creation successful\n";
+    ASSERT_GE(lenient.out.size(), success.size());
+    const std::string body = lenient.out.substr(0, lenient.out.size() - success.size());
+    EXPECT_EQ(lenient.out, body + success);
+    EXPECT_EQ(strict.out, body + (c.warnings.empty() ? success : ">>Import or creation FAILED!\n"));
+    std::string warned;
+    for (const std::string& line : c.warnings) warned += line + "\n";
+    std::string found;
+    for (const char* kind : {"' is a part without a joint\n", "' looks like a modeller's copy of '", "' has no role",
+                             "' moves no vertex", "' is named like a backup"})
+      for (std::size_t at = body.find(kind); at != std::string::npos; at = body.find(kind, at + 1)) {
+        const std::size_t start = body.rfind('\n', at) + 1;
+        found += body.substr(start, body.find('\n', at) + 1 - start);
+      }
+    EXPECT_EQ(found, warned);
+  }
 }
 
 }  // namespace

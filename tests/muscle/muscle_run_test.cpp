@@ -112,6 +112,64 @@ protected:
   RunContext run{host};
 };
 
+TEST_F(MuscleRunTest, APoseThatMovesNothingOrIsNamedLikeABackupIsWarnedOf) {
+  // Positions that the box does not take to round numbers: a copy of the
+  // base must still come out as the base.
+  auto odd = [](std::map<int, Vector3> moved) {
+    std::vector<Vector3> points = BoxPoints(moved);
+    for (Vector3& p : points) p = {p.x * 1.37f + 0.11f, p.y * 0.73f - 3.3f, p.z * 2.9f + 17.01f};
+    return SceneWith(EngineMesh("Face", points, kBoxFaces));
+  };
+  const std::string base = odd({});
+  const std::string smile = odd({{7, {1, 2, 3}}});
+  Put("base.3ds", base);
+  const struct {
+    const char* file;
+    const std::string& bytes;
+    std::vector<std::string> warnings;
+  } poses[] = {
+      // in the order listed: by name, byte for byte
+      {"Copy of smile.3ds", smile, {}},
+      {"bak.3ds", smile, {}},
+      {"face copy.3ds", smile, {"is named like a backup"}},
+      {"face-orig.3ds", base, {"is named like a backup", "moves no vertex of the base mesh"}},
+      {"frown.3ds", smile, {}},
+      {"oldsmile.3ds", smile, {}},
+      {"same.3ds", base, {"moves no vertex of the base mesh"}},
+      {"smile-bak.3ds", smile, {"is named like a backup"}},
+      {"smile.Backup.3ds", smile, {"is named like a backup"}},
+      {"smile_OLD.3ds", smile, {"is named like a backup"}},
+      {"smile~.3ds", smile, {"is named like a backup"}},
+  };
+  std::string warned;
+  for (const auto& pose : poses) {
+    Put(pose.file, pose.bytes);
+    for (const std::string& warning : pose.warnings)
+      warned += "Muscle '" + faces.File(pose.file) + "' " + warning + "\r\n";
+  }
+  auto warnings = [&] {
+    std::string lines;
+    std::istringstream in(host.log);
+    for (std::string line; std::getline(in, line, '\n');)
+      if (line.rfind("Muscle '", 0) == 0) lines += line + "\n";
+    return lines;
+  };
+
+  ASSERT_EQ(Run(), S_OK);
+  EXPECT_EQ(warnings(), warned);
+  EXPECT_TRUE(host.messages.empty());
+  const std::string srf = ReadBytes(srfPath);
+  EXPECT_EQ(VariantNames(srf).size(), std::size(poses));
+  const std::string log = host.log;
+
+  // A strict run writes the same file with the same log, and fails.
+  host.log.clear();
+  run.strict = true;
+  EXPECT_EQ(Run(), E_FAIL);
+  EXPECT_EQ(host.log, log);
+  EXPECT_EQ(ReadBytes(srfPath), srf);
+}
+
 TEST_F(MuscleRunTest, BaseThenVariantsLastAcceptedFirst) {
   Put("base.3ds", BoxScene());
   // A variant corner at (12, 10, 20) lies outside the base's box at (70, 0, 0);
