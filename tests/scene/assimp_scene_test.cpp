@@ -334,21 +334,6 @@ TEST_F(AssimpSceneTest, AColladaSceneWithoutGeometryHoldsNoMesh) {
   }
 }
 
-// UTF-8 text of characters below U+10000 as UTF-16 with its byte order mark.
-std::string Utf16(const std::string& utf8, bool bigEndian) {
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
-    unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1Fu : 0x0Fu);
-    for (std::size_t k = 1; k < length; ++k) unit = (unit << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    const char high = char(unit >> 8), low = char(unit & 0xFF);
-    out += bigEndian ? std::string{high, low} : std::string{low, high};
-    i += length;
-  }
-  return out;
-}
-
 TEST_F(AssimpSceneTest, AUtf16ColladaReadsAsItsUtf8) {
   SceneBuilder b;
   b.Mesh(TriangleMesh("Tr\xC3\xA9", {1, 2, 3}, {4, -5, 6}, {7, 8, -9}));
@@ -359,7 +344,7 @@ TEST_F(AssimpSceneTest, AUtf16ColladaReadsAsItsUtf8) {
   for (bool bigEndian : {false, true}) {
     SCOPED_TRACE(bigEndian);
     // Named without an extension, its content tells it.
-    const SourceMesh got = OnlyMesh(Utf16(declared, bigEndian), "utf16");
+    const SourceMesh got = OnlyMesh(Utf16Text(declared, bigEndian), "utf16");
     EXPECT_EQ(got.name, want.name);
     EXPECT_EQ(got.vertices, want.vertices);
     ASSERT_EQ(got.faces.size(), want.faces.size());
@@ -367,14 +352,14 @@ TEST_F(AssimpSceneTest, AUtf16ColladaReadsAsItsUtf8) {
   }
   EXPECT_EQ(host.log, "");
   // Text that is no UTF-16 is refused before assimp sees it.
-  std::string broken = Utf16(declared, false);
+  std::string broken = Utf16Text(declared, false);
   const std::size_t at = broken.find(std::string("T\0r\0", 4));
   broken.replace(at, 2, std::string("\x00\xD8", 2));
   const struct {
     std::string bytes, reason;
   } refused[] = {
       {broken, "its UTF-16 text has a broken character at byte " + std::to_string(at)},
-      {Utf16(declared, true) + "x", "its UTF-16 text ends in half a character"},
+      {Utf16Text(declared, true) + "x", "its UTF-16 text ends in half a character"},
   };
   for (const auto& c : refused) {
     std::string why;
