@@ -545,7 +545,8 @@ Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers,
     // A matrix and a sum of weights per vertex.
     if (skinned && !allowance.Take(count, sizeof(Matrix) + sizeof(double))) return Error::Malformed(tooMuch);
     if (skinned)
-      if (Outcome matrices = gltf::BindPoseMatrices(model, *primitive, joints, world, count, base, read, bindPose); !matrices)
+      if (Outcome matrices = gltf::BindPoseMatrices(model, *primitive, joints, world, count, base, read, bindPose);
+          !matrices)
         return matrices;
     for (std::size_t i = 0; i < (direct ? 0 : count); ++i) {
       const Matrix& place = bindPose.empty() ? world : bindPose[i];

@@ -106,8 +106,8 @@ bool IsSkinned(const tinygltf::Primitive& primitive) {
   return primitive.attributes.count("JOINTS_0") > 0 && primitive.attributes.count("WEIGHTS_0") > 0;
 }
 
-Outcome WeightlessVertices(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                           const ReadAccessor& read, std::size_t& count) {
+Outcome WeightlessVertices(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const ReadAccessor& read,
+                           std::size_t& count) {
   count = 0;
   auto first = primitive.attributes.find("WEIGHTS_0");
   if (first == primitive.attributes.end() || first->second < 0 || std::size_t(first->second) >= model.accessors.size())

@@ -54,7 +54,7 @@ Outcome BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primitive
 
 // How many vertices of a skinned primitive have weights that are all 0, by
 // its WEIGHTS_n sets alone; fails where a set cannot be read.
-Outcome WeightlessVertices(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                           const ReadAccessor& read, std::size_t& count);
+Outcome WeightlessVertices(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const ReadAccessor& read,
+                           std::size_t& count);
 
 }  // namespace brix::gltf

@@ -301,19 +301,20 @@ std::string ColladaOf(const std::string& libraries, const std::string& nodes) {
 // assimp builds a stand-in mesh for a scene without geometry (of its
 // nodes as bones); Brix writes only what the file holds.
 TEST_F(AssimpSceneTest, AColladaSceneWithoutGeometryHoldsNoMesh) {
-  const std::string cameraAndLight =
-      ColladaOf("<library_cameras><camera id=\"cam\" name=\"Cam\"><optics><technique_common><perspective>"
-                "<yfov>45</yfov><aspect_ratio>1</aspect_ratio><znear>0.1</znear><zfar>100</zfar></perspective>"
-                "</technique_common></optics></camera></library_cameras>\n"
-                "<library_lights><light id=\"sun\" name=\"Sun\"><technique_common><directional>"
-                "<color>1 1 1</color></directional></technique_common></light></library_lights>\n",
-                "<node id=\"n0\" name=\"Cam\"><translate>0 -5 2</translate><instance_camera url=\"#cam\"/></node>\n"
-                "<node id=\"n1\" name=\"Sun\"><instance_light url=\"#sun\"/></node>\n");
+  const std::string cameraAndLight = ColladaOf(
+      "<library_cameras><camera id=\"cam\" name=\"Cam\"><optics><technique_common><perspective>"
+      "<yfov>45</yfov><aspect_ratio>1</aspect_ratio><znear>0.1</znear><zfar>100</zfar></perspective>"
+      "</technique_common></optics></camera></library_cameras>\n"
+      "<library_lights><light id=\"sun\" name=\"Sun\"><technique_common><directional>"
+      "<color>1 1 1</color></directional></technique_common></light></library_lights>\n",
+      "<node id=\"n0\" name=\"Cam\"><translate>0 -5 2</translate><instance_camera url=\"#cam\"/></node>\n"
+      "<node id=\"n1\" name=\"Sun\"><instance_light url=\"#sun\"/></node>\n");
   const std::string skeleton =
-      ColladaOf("", "<node id=\"hip\" name=\"Hip\" sid=\"hip\" type=\"JOINT\"><translate>0 0 1</translate>"
-                    "<node id=\"knee\" name=\"Knee\" sid=\"knee\" type=\"JOINT\"><translate>0 0 -0.5</translate>"
-                    "<node id=\"foot\" name=\"Foot\" sid=\"foot\" type=\"JOINT\"><translate>0 0.2 -0.5</translate>"
-                    "</node></node></node>\n");
+      ColladaOf("",
+                "<node id=\"hip\" name=\"Hip\" sid=\"hip\" type=\"JOINT\"><translate>0 0 1</translate>"
+                "<node id=\"knee\" name=\"Knee\" sid=\"knee\" type=\"JOINT\"><translate>0 0 -0.5</translate>"
+                "<node id=\"foot\" name=\"Foot\" sid=\"foot\" type=\"JOINT\"><translate>0 0.2 -0.5</translate>"
+                "</node></node></node>\n");
   struct Case {
     const char* name;
     std::string bytes;

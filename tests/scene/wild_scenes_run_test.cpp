@@ -31,8 +31,7 @@ std::map<std::string, std::string> Files(const std::string& dir) {
 std::map<std::string, std::string> SrfFiles(const std::string& path, std::string& log) {
   TempDir out;
   RecordingHost host;
-  EXPECT_EQ(RunGeneralImport(RunContext(host), path, std::nullopt, out.path(), true, false, nullptr), S_OK)
-      << host.log;
+  EXPECT_EQ(RunGeneralImport(RunContext(host), path, std::nullopt, out.path(), true, false, nullptr), S_OK) << host.log;
   log = host.log;
   return Files(out.path());
 }
