@@ -15,6 +15,7 @@ struct SceneNote {
     LibraryOutside,         // OBJ: material library `name` leads outside the scene's folder
     MeshRenamed,            // mesh `name` is given the name `given` (scene/mesh_names.h)
     MaterialRenamed,        // material `name` is given the name `given` (scene/mesh_names.h)
+    WeightlessVertices,     // glTF: `index` vertices of skinned mesh `name` have no joint weight
   };
   Kind kind = Kind::MeshRenamed;
   std::string name;

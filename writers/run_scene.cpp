@@ -37,6 +37,9 @@ std::string SceneNoteText(const SceneNote& note) {
     case SceneNote::Kind::MeshRenamed: return "Mesh '" + name + "' is named '" + DisplayText(note.given) + "'";
     case SceneNote::Kind::MaterialRenamed:
       return "Material '" + name + "' is named '" + DisplayText(note.given) + "'";
+    case SceneNote::Kind::WeightlessVertices:
+      return "Mesh '" + name + "' has " + FormatCount(note.index) +
+             " vertices without skin weights: they stay where its node places them";
   }
   return {};
 }

@@ -258,6 +258,10 @@ Outcome Import(std::string_view bytes, SceneFormat format, Assimp::Importer& imp
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_TEXTURES, false);
   importer.SetPropertyBool(AI_CONFIG_FBX_CONVERT_TO_M, false);
   importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES, true);
+  // No stand-in geometry: a scene without meshes would be given one of its
+  // nodes drawn as bones. (The stand-in materials of meshes without one,
+  // "DefaultMaterial", count as none: IsGeneratedName.)
+  importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
   const char* hint = format == SceneFormat::Collada ? "dae" : "fbx";
   scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(),
                                       aiProcess_Triangulate | aiProcess_ValidateDataStructure, hint);

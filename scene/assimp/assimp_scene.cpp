@@ -3,6 +3,7 @@
 // read as untrusted input; naming the meshes, which needs the scene's path.
 #include "scene/assimp/assimp_scene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -16,6 +17,7 @@
 #include "scene/assimp/fbx_counts.h"
 #include "scene/assimp/scene_reply.h"
 #include "scene/mesh_names.h"
+#include "scene/text_encoding.h"
 
 namespace brix {
 namespace {
@@ -35,6 +37,22 @@ Outcome CheckBeforeAssimp(std::string_view bytes, SceneFormat format) {
     return Error::Malformed("it is larger than the " + Num(kMaxAssimpFileBytes >> 20) +
                             " MiB Brix reads of an FBX or Collada file");
   return format == SceneFormat::Collada ? CheckColladaText(bytes) : CheckFbxCounts(bytes);
+}
+
+// A Collada document in UTF-16 (by its byte order mark) as the UTF-8 that
+// assimp's XML parser reads; any other file as it is.
+Outcome ColladaAsUtf8(FileBytes& file, SceneFormat format) {
+  const TextEncoding encoding = EncodingByBom(file.view());
+  if (format != SceneFormat::Collada || (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE))
+    return {};
+  Result<std::string> utf8 = Utf16ToUtf8(file.view().substr(BomLength(encoding)), encoding == TextEncoding::Utf16BE);
+  if (!utf8) return std::move(utf8.error());
+  FileBytes converted;
+  converted.size = utf8.value().size();
+  converted.data.reset(new char[converted.size]);
+  std::copy(utf8.value().begin(), utf8.value().end(), converted.data.get());
+  file = std::move(converted);
+  return {};
 }
 
 std::string MegaBytes(std::uint64_t bytes) { return Num(bytes >> 20); }
@@ -107,6 +125,7 @@ bool AssimpScenesRead() { return true; }
 Outcome ReadAssimpScene(const RunContext& run, const std::string& path, FileBytes file, SceneFormat format,
                         DecodedScene& scene) {
   scene = DecodedScene{};
+  if (Outcome converted = ColladaAsUtf8(file, format); !converted) return InFile(std::move(converted), path);
   if (Outcome checked = CheckBeforeAssimp(file.view(), format); !checked) return InFile(std::move(checked), path);
   return ReadAssimpSceneApart(run, path, std::move(file), format, scene);
 }

@@ -549,7 +549,8 @@ Outcome DecodeMesh(const tinygltf::Model& model, const GltfBufferBytes& buffers,
     // A matrix and a sum of weights per vertex.
     if (skinned && !allowance.Take(count, sizeof(Matrix) + sizeof(double))) return Error::Malformed(tooMuch);
     if (skinned)
-      if (Outcome matrices = gltf::BindPoseMatrices(model, *primitive, joints, count, base, read, bindPose); !matrices)
+      if (Outcome matrices = gltf::BindPoseMatrices(model, *primitive, joints, world, count, base, read, bindPose);
+          !matrices)
         return matrices;
     for (std::size_t i = 0; i < (direct ? 0 : count); ++i) {
       const Matrix& place = bindPose.empty() ? world : bindPose[i];
@@ -679,6 +680,39 @@ struct GltfMeshes {
   std::unique_ptr<MeshoptViews> views;       // the meshopt views kept decoded, or null
   std::unique_ptr<MeshDecodings> decodings;  // what decoding the placed meshes may allocate
 };
+
+// Notes each placed mesh with a skin whose skinned primitives have vertices
+// without weights. A primitive that cannot be read counts none here: the
+// mesh's decoding says why it fails.
+void NoteWeightlessVertices(GltfMeshes& meshes, DecodedScene& scene) {
+  const tinygltf::Model& model = meshes.model;
+  constexpr std::size_t kNotCounted = std::size_t(-1);
+  std::vector<std::size_t> counts(model.meshes.size(), kNotCounted);  // by glTF mesh
+  for (std::size_t i = 0; i < meshes.placed.size() && i < scene.meshes.size(); ++i) {
+    const GltfMeshes::Placed& placed = meshes.placed[i];
+    if (placed.skin < 0 || placed.mesh < 0 || std::size_t(placed.mesh) >= model.meshes.size()) continue;
+    std::size_t& count = counts[std::size_t(placed.mesh)];
+    if (count == kNotCounted) {
+      count = 0;
+      const Outcome counted = meshes.decodings->Run([&](DecodeAllowance& allowance) -> Outcome {
+        count = 0;
+        AccessorReader reader(model, meshes.buffers, meshes.views.get(), meshes.byteBudget, allowance);
+        const gltf::ReadAccessor read = [&reader](int index, int components, std::vector<double>& values) {
+          return reader.Read(index, components, values);
+        };
+        for (const tinygltf::Primitive& primitive : model.meshes[std::size_t(placed.mesh)].primitives) {
+          std::size_t weightless = 0;
+          if (HoldsTriangles(primitive.mode) && gltf::IsSkinned(primitive) &&
+              gltf::WeightlessVertices(model, primitive, read, weightless))
+            count += weightless;
+        }
+        return {};
+      });
+      if (!counted) count = 0;
+    }
+    if (count > 0) scene.notes.push_back({SceneNote::Kind::WeightlessVertices, scene.meshes[i].mesh.name, {}, count});
+  }
+}
 
 Outcome DecodeNodes(const tinygltf::Model& model, DecodedScene& scene, std::vector<GltfMeshes::Placed>& placed) {
   std::vector<int> roots;
@@ -952,6 +986,12 @@ Outcome ReadGltf(const RunContext& run, const std::string& path, FileBytes file,
     budget -= viewBytes;
   }
   meshes->decodings = std::make_unique<MeshDecodings>(budget);
+  try {
+    NoteWeightlessVertices(*meshes, scene);
+  } catch (const std::bad_alloc&) {
+    scene = DecodedScene{};
+    return Error::OutOfMemory();
+  }
   // Each mesh is decoded when it is fetched: at most one mesh's arrays per
   // fetch, however often the nodes place a mesh.
   scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> Outcome {

@@ -106,9 +106,31 @@ bool IsSkinned(const tinygltf::Primitive& primitive) {
   return primitive.attributes.count("JOINTS_0") > 0 && primitive.attributes.count("WEIGHTS_0") > 0;
 }
 
+Outcome WeightlessVertices(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const ReadAccessor& read,
+                           std::size_t& count) {
+  count = 0;
+  auto first = primitive.attributes.find("WEIGHTS_0");
+  if (first == primitive.attributes.end() || first->second < 0 || std::size_t(first->second) >= model.accessors.size())
+    return Error::Malformed("accessor " + FormatInt(first == primitive.attributes.end() ? -1 : first->second) +
+                            " does not exist");
+  const std::size_t vertexCount = model.accessors[std::size_t(first->second)].count;
+  std::vector<bool> weighted(vertexCount, false);
+  std::vector<double> weights;
+  for (int set = 0; set < kMaxInfluenceSets; ++set) {
+    auto w = primitive.attributes.find("WEIGHTS_" + FormatInt(set));
+    if (w == primitive.attributes.end() || primitive.attributes.count("JOINTS_" + FormatInt(set)) == 0) break;
+    if (Outcome checked = CheckInfluences(model, w->second, true, vertexCount); !checked) return checked;
+    if (Outcome readWeights = read(w->second, 4, weights); !readWeights) return readWeights;
+    for (std::size_t v = 0; v < vertexCount; ++v)
+      for (std::size_t k = 0; k < 4; ++k) weighted[v] = weighted[v] || weights[4 * v + k] != 0;
+  }
+  for (std::size_t v = 0; v < vertexCount; ++v) count += weighted[v] ? 0 : 1;
+  return {};
+}
+
 Outcome BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                         const std::vector<Matrix>& joints, std::size_t vertexCount, std::size_t firstVertex,
-                         const ReadAccessor& read, std::vector<Matrix>& out) {
+                         const std::vector<Matrix>& joints, const Matrix& unskinned, std::size_t vertexCount,
+                         std::size_t firstVertex, const ReadAccessor& read, std::vector<Matrix>& out) {
   out.assign(vertexCount, Matrix{});
   std::vector<double> sums(vertexCount, 0.0);
   std::vector<double> indexes, weights;
@@ -140,7 +162,11 @@ Outcome BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primitive
       }
   }
   for (std::size_t v = 0; v < vertexCount; ++v) {
-    if (!(sums[v] > 0)) return Error::Malformed("vertex " + Num(firstVertex + v) + " has no joint weight");
+    // A vertex without weights stays where the mesh's node places it.
+    if (!(sums[v] > 0)) {
+      out[v] = unskinned;
+      continue;
+    }
     // Weights that sum to 1 within rounding, or not at all, count by their
     // share: a sum of exactly 1 leaves the matrix as it is.
     if (sums[v] != 1)

@@ -1,7 +1,8 @@
 // Skinned glTF meshes placed in their bind pose: each vertex moved by the
 // sum of its joints' matrices (the joint's global transform times its
 // inverse bind matrix), each times the vertex's weight for that joint. The
-// transform of the node that places the mesh plays no part, as glTF has it.
+// transform of the node that places the mesh plays no part, as glTF has it,
+// but for a vertex without weights, which stays where the node places it.
 #pragma once
 
 #include <cstddef>
@@ -44,10 +45,16 @@ bool IsSkinned(const tinygltf::Primitive& primitive);
 // vertices: every JOINTS_n / WEIGHTS_n set (four joints and weights a
 // vertex) added, the weights scaled to sum to 1. Joints are unsigned bytes
 // or shorts, each below the joint count; weights floats, or normalised
-// unsigned bytes or shorts, none negative, and not all 0. firstVertex
-// numbers the vertices in a problem, which it fails with.
+// unsigned bytes or shorts, none negative or no number. A vertex whose
+// weights are all 0 is given unskinned, the transform of the mesh's node.
+// firstVertex numbers the vertices in a problem, which it fails with.
 Outcome BindPoseMatrices(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                         const std::vector<Matrix>& joints, std::size_t vertexCount, std::size_t firstVertex,
-                         const ReadAccessor& read, std::vector<Matrix>& out);
+                         const std::vector<Matrix>& joints, const Matrix& unskinned, std::size_t vertexCount,
+                         std::size_t firstVertex, const ReadAccessor& read, std::vector<Matrix>& out);
+
+// How many vertices of a skinned primitive have weights that are all 0, by
+// its WEIGHTS_n sets alone; fails where a set cannot be read.
+Outcome WeightlessVertices(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const ReadAccessor& read,
+                           std::size_t& count);
 
 }  // namespace brix::gltf

@@ -288,6 +288,87 @@ TEST_F(AssimpSceneTest, AssimpsFailureIsTheReasonAndNothingIsPrinted) {
   }
 }
 
+// A Collada scene of the given libraries and visual scene nodes.
+std::string ColladaOf(const std::string& libraries, const std::string& nodes) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+         "<asset><unit name=\"meter\" meter=\"1\"/><up_axis>Z_UP</up_axis></asset>\n" +
+         libraries + "<library_visual_scenes><visual_scene id=\"scene\">\n" + nodes +
+         "</visual_scene></library_visual_scenes>\n<scene><instance_visual_scene url=\"#scene\"/></scene>\n"
+         "</COLLADA>\n";
+}
+
+// assimp builds a stand-in mesh for a scene without geometry (of its
+// nodes as bones); Brix writes only what the file holds.
+TEST_F(AssimpSceneTest, AColladaSceneWithoutGeometryHoldsNoMesh) {
+  const std::string cameraAndLight = ColladaOf(
+      "<library_cameras><camera id=\"cam\" name=\"Cam\"><optics><technique_common><perspective>"
+      "<yfov>45</yfov><aspect_ratio>1</aspect_ratio><znear>0.1</znear><zfar>100</zfar></perspective>"
+      "</technique_common></optics></camera></library_cameras>\n"
+      "<library_lights><light id=\"sun\" name=\"Sun\"><technique_common><directional>"
+      "<color>1 1 1</color></directional></technique_common></light></library_lights>\n",
+      "<node id=\"n0\" name=\"Cam\"><translate>0 -5 2</translate><instance_camera url=\"#cam\"/></node>\n"
+      "<node id=\"n1\" name=\"Sun\"><instance_light url=\"#sun\"/></node>\n");
+  const std::string skeleton =
+      ColladaOf("",
+                "<node id=\"hip\" name=\"Hip\" sid=\"hip\" type=\"JOINT\"><translate>0 0 1</translate>"
+                "<node id=\"knee\" name=\"Knee\" sid=\"knee\" type=\"JOINT\"><translate>0 0 -0.5</translate>"
+                "<node id=\"foot\" name=\"Foot\" sid=\"foot\" type=\"JOINT\"><translate>0 0.2 -0.5</translate>"
+                "</node></node></node>\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> nodes;
+  } cases[] = {
+      {"camera.dae", cameraAndLight, {}},
+      {"skeleton.dae", skeleton, {"Hip", "Knee", "Foot"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.log.clear();
+    ASSERT_EQ(OpenAsRun(run, Write(c.bytes, c.name), scene), OpenResult::Ok) << host.log;
+    EXPECT_EQ(CountMeshes(*scene), 0);
+    std::vector<std::string> names;
+    for (const ObjectNode& node : ListObjectNodes(*scene)) names.push_back(node.name);
+    EXPECT_EQ(names, c.nodes);
+    EXPECT_EQ(host.log, "");
+  }
+}
+
+TEST_F(AssimpSceneTest, AUtf16ColladaReadsAsItsUtf8) {
+  SceneBuilder b;
+  b.Mesh(TriangleMesh("Tr\xC3\xA9", {1, 2, 3}, {4, -5, 6}, {7, 8, -9}));
+  const std::string dae = b.BuildAs(SceneForm::Collada, "t").front().bytes;
+  const SourceMesh want = OnlyMesh(dae, "utf8.dae");
+  ASSERT_EQ(want.name, "Tr\xC3\xA9");
+  const std::string declared = Replaced(dae, "encoding=\"utf-8\"", "encoding=\"UTF-16\"");
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian);
+    // Named without an extension, its content tells it.
+    const SourceMesh got = OnlyMesh(Utf16Text(declared, bigEndian), "utf16");
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.vertices, want.vertices);
+    ASSERT_EQ(got.faces.size(), want.faces.size());
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(got.faces[0].indices[k], want.faces[0].indices[k]);
+  }
+  EXPECT_EQ(host.log, "");
+  // Text that is no UTF-16 is refused before assimp sees it.
+  std::string broken = Utf16Text(declared, false);
+  const std::size_t at = broken.find(std::string("T\0r\0", 4));
+  broken.replace(at, 2, std::string("\x00\xD8", 2));
+  const struct {
+    std::string bytes, reason;
+  } refused[] = {
+      {broken, "its UTF-16 text has a broken character at byte " + std::to_string(at)},
+      {Utf16Text(declared, true) + "x", "its UTF-16 text ends in half a character"},
+  };
+  for (const auto& c : refused) {
+    std::string why;
+    EXPECT_EQ(WithReason(OpenScene(run, Write(c.bytes, "broken.dae")), why), OpenResult::ReadFailed);
+    EXPECT_EQ(why, c.reason);
+  }
+}
+
 // A build without assimp (BRIX_ASSIMP=OFF) knows the files by their
 // content and refuses them saying so.
 TEST(AssimpOffTest, ABuildWithoutAssimpRefusesFbxAndCollada) {

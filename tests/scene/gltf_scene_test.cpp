@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -329,8 +330,46 @@ TEST_F(GltfSceneTest, ASkinnedMeshIsPlacedInItsBindPoseNotByItsNode) {
   EXPECT_EQ(turned.faces[0].indices[2], 1);
 }
 
+TEST_F(GltfSceneTest, SkinnedVerticesWithoutWeightsStayWhereTheirNodePlacesThem) {
+  Doc d;
+  const int joint = d.Node({{"name", "Joint"}, {"translation", {10, 0, 0}}});
+  d.root["skins"] = {{{"joints", {joint}}}};
+  const int tri = d.Positions(kTriangle);
+  // Vertex 0 follows the joint, vertex 1 too by its second set alone;
+  // vertex 2 and the second primitive have no weight.
+  const json body = Skinned(d, tri, std::vector<std::uint8_t>(12, 0), {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                            std::vector<std::uint8_t>(12, 0), {0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0, 0, 0});
+  const json whole = Skinned(d, tri, std::vector<std::uint8_t>(12, 0), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  const int mesh = d.Mesh("Body", {body, whole});
+  const int placed = d.Node({{"name", "Body"}, {"mesh", mesh}, {"skin", 0}, {"translation", {100, 0, 0}}});
+  // The same mesh placed again, and once without a skin: its joints play
+  // no part there.
+  const int again = d.Node({{"name", "Again"}, {"mesh", mesh}, {"skin", 0}, {"scale", {2, 2, 2}}});
+  const int plain = d.Node({{"name", "Plain"}, {"mesh", mesh}});
+  ASSERT_EQ(Read(d.Text({joint, placed, again, plain})), OpenResult::Ok) << why;
+  EXPECT_EQ(NotesLog(scene.notes),
+            "Mesh 'Body' has 4 vertices without skin weights: they stay where its node places them\r\n"
+            "Mesh 'Again' has 4 vertices without skin weights: they stay where its node places them\r\n");
+  ASSERT_EQ(scene.meshes.size(), 3u);
+  struct Case {
+    std::size_t mesh;
+    std::vector<Vector3> vertices;
+  };
+  const std::vector<Case> cases = {
+      {0, {{10, 0, 0}, {11, 0, 0}, {100, 0, 1}, {100, 0, 0}, {101, 0, 0}, {100, 0, 1}}},
+      {1, {{10, 0, 0}, {11, 0, 0}, {0, 0, 2}, {0, 0, 0}, {2, 0, 0}, {0, 0, 2}}},
+      {2, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    const SourceMesh m = Mesh(c.mesh);
+    EXPECT_EQ(m.vertices, c.vertices) << c.mesh;
+    EXPECT_EQ(m.faces.size(), 2u) << c.mesh;
+  }
+}
+
 TEST_F(GltfSceneTest, SkinsThatCannotPlaceTheirVerticesMakeTheMeshMalformed) {
   Doc d;
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
   const int joint = d.Node({{"name", "Joint"}});
   const int oneMatrix = d.Accessor(std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 5126, 1, "MAT4");
   d.root["skins"] = {{{"joints", {joint}}},
@@ -347,10 +386,10 @@ TEST_F(GltfSceneTest, SkinsThatCannotPlaceTheirVerticesMakeTheMeshMalformed) {
   };
   const std::vector<Case> cases = {
       {Skinned(d, tri, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, whole), 0, "vertex 1 uses joint 1 of 1"},
-      {Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}), 0,
-       "vertex 1 has no joint weight"},
       {Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0}), 0,
        "vertex 1 has a joint weight that is negative or no number"},
+      {Skinned(d, tri, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0, 0, kInfinity, 0, 0}), 0,
+       "vertex 2 has a joint weight that is negative or no number"},
       {Skinned(d, tri, {0, 0, 0, 0}, {1, 0, 0, 0}), 0, "primitive joints are not one per vertex"},
       {floatJoints, 0,
        "accessor " + std::to_string(int(floatJoints["attributes"]["JOINTS_0"])) + " holds no joint indexes"},

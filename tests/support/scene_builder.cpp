@@ -244,4 +244,18 @@ std::string ReadBytes(const std::string& path) {
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(SystemPath(path)); }
 
+std::string Utf16Text(const std::string& utf8, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1Fu : 0x0Fu);
+    for (std::size_t k = 1; k < length; ++k) unit = (unit << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    const char high = char(unit >> 8), low = char(unit & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace brix::test

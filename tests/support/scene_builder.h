@@ -160,5 +160,7 @@ std::string WriteSceneFiles(const std::string& directory, const std::vector<Scen
 std::string ExtensionOf(SceneForm form);
 std::string ReadBytes(const std::string& path);  // empty when missing
 bool FileExists(const std::string& path);
+// UTF-8 text of characters below U+10000 as UTF-16 with its byte order mark.
+std::string Utf16Text(const std::string& utf8, bool bigEndian);
 
 }  // namespace brix::test
