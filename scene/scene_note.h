@@ -15,6 +15,7 @@ struct SceneNote {
     LibraryOutside,         // OBJ: material library `name` leads outside the scene's folder
     MeshRenamed,            // mesh `name` is given the name `given` (scene/mesh_names.h)
     MaterialRenamed,        // material `name` is given the name `given` (scene/mesh_names.h)
+    UnitApplied,            // FBX, Collada: positions are multiplied by the file's unit, `given` in metres
   };
   Kind kind = Kind::MeshRenamed;
   std::string name;

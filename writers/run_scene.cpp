@@ -37,6 +37,8 @@ std::string SceneNoteText(const SceneNote& note) {
     case SceneNote::Kind::MeshRenamed: return "Mesh '" + name + "' is named '" + DisplayText(note.given) + "'";
     case SceneNote::Kind::MaterialRenamed:
       return "Material '" + name + "' is named '" + DisplayText(note.given) + "'";
+    case SceneNote::Kind::UnitApplied:
+      return "The scene's unit is " + note.given + " m: its positions are multiplied by " + note.given;
   }
   return {};
 }

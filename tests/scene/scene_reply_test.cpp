@@ -23,8 +23,8 @@ std::string Repeat(const std::string& text, std::size_t times) {
 }
 
 std::string U32(std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-// The magic, the version and the answer of a scene.
-std::string Header() { return "BXAR" + U32(kSceneReplyVersion) + '\0'; }
+// The magic, the version, the answer of a scene and its unit of 1.
+std::string Header() { return "BXAR" + U32(kSceneReplyVersion) + '\0' + std::string("\0\0\0\0\0\0\xf0\x3f", 8); }
 
 std::string F32(float f) {
   std::uint32_t bits;
