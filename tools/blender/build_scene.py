@@ -56,8 +56,9 @@ bpy.ops.export_scene.gltf(filepath=out_base + ".gltf", export_format="GLTF_SEPAR
 bpy.ops.wm.obj_export(filepath=out_base + ".obj", export_normals=False, export_uv=True, export_materials=True,
                       forward_axis="NEGATIVE_Z", up_axis="Y")
 # The numbers as the author typed them: Blender's metres stored as they are
-# with UnitScaleFactor 100 (Brix does not apply UnitScaleFactor; Blender's
-# default, FBX_SCALE_NONE, stores centimetres instead), and Blender's z up
+# with UnitScaleFactor 100 (Blender's default, FBX_SCALE_NONE, stores
+# centimetres with UnitScaleFactor 1, the same size once Brix applies the
+# unit, but each number through a factor of 100), and Blender's z up
 # (a y-up export turns every root object by -90 degrees, which the file
 # holds only to about 2.4e-7).
 bpy.ops.export_scene.fbx(filepath=out_base + ".fbx", use_selection=False, apply_unit_scale=True,
