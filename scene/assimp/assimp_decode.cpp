@@ -204,7 +204,7 @@ bool IsCameraOrLight(const aiScene& scene, const aiString& name) {
 // Lists the nodes depth first: a node that is named or carries meshes is an
 // object node under the nearest such node above it; helper nodes, cameras,
 // lights and a root without meshes are none, their transforms passed on.
-// The root's transform is rootTransform.
+// rootTransform stands for the root's own (the Collada unit taken out).
 void DecodeNodes(const aiScene& scene, const Matrix4& frame, const Matrix4& rootTransform, DecodedScene& out,
                  std::vector<Placed>& placed) {
   struct Visit {
