@@ -264,7 +264,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
       ->excludes(list);
   app.add_option("--unit-scale", o.unitScale,
                  "Every scene position is multiplied by FACTOR as it is read (glTF scenes are in metres, FBX and "
-                 "Collada positions are taken in the units they are stored in)")
+                 "Collada scenes are taken to metres by the unit they declare, before FACTOR)")
       ->type_name("FACTOR")
       ->check(PositiveFactor())
       ->capture_default_str();
