@@ -269,7 +269,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                "a pose that moves nothing or is named like a backup) fails");
   app.add_option("--unit-scale", o.unitScale,
                  "Every scene position is multiplied by FACTOR as it is read (glTF scenes are in metres, FBX and "
-                 "Collada positions are taken in the units they are stored in)")
+                 "Collada scenes are taken to metres by the unit they declare, before FACTOR)")
       ->type_name("FACTOR")
       ->check(PositiveFactor())
       ->capture_default_str();

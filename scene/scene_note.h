@@ -16,6 +16,7 @@ struct SceneNote {
     MeshRenamed,            // mesh `name` is given the name `given` (scene/mesh_names.h)
     MaterialRenamed,        // material `name` is given the name `given` (scene/mesh_names.h)
     WeightlessVertices,     // glTF: `index` vertices of skinned mesh `name` have no joint weight
+    UnitApplied,            // FBX, Collada: positions are multiplied by the file's unit, `given` in metres
   };
   Kind kind = Kind::MeshRenamed;
   std::string name;

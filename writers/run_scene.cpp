@@ -40,6 +40,8 @@ std::string SceneNoteText(const SceneNote& note) {
     case SceneNote::Kind::WeightlessVertices:
       return "Mesh '" + name + "' has " + FormatCount(note.index) +
              " vertices without skin weights: they stay where its node places them";
+    case SceneNote::Kind::UnitApplied:
+      return "The scene's unit is " + note.given + " m: its positions are multiplied by " + note.given;
   }
   return {};
 }

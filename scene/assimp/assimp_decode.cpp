@@ -204,7 +204,9 @@ bool IsCameraOrLight(const aiScene& scene, const aiString& name) {
 // Lists the nodes depth first: a node that is named or carries meshes is an
 // object node under the nearest such node above it; helper nodes, cameras,
 // lights and a root without meshes are none, their transforms passed on.
-void DecodeNodes(const aiScene& scene, const Matrix4& frame, DecodedScene& out, std::vector<Placed>& placed) {
+// rootTransform stands for the root's own (the Collada unit taken out).
+void DecodeNodes(const aiScene& scene, const Matrix4& frame, const Matrix4& rootTransform, DecodedScene& out,
+                 std::vector<Placed>& placed) {
   struct Visit {
     const aiNode* node;
     Matrix4 parentWorld;
@@ -215,7 +217,8 @@ void DecodeNodes(const aiScene& scene, const Matrix4& frame, DecodedScene& out, 
     const Visit visit = stack.back();
     stack.pop_back();
     const aiNode& node = *visit.node;
-    const Matrix4 world = Multiply(visit.parentWorld, MatrixOf(node.mTransformation));
+    const Matrix4 world =
+        Multiply(visit.parentWorld, visit.node == scene.mRootNode ? rootTransform : MatrixOf(node.mTransformation));
     std::string name = NameOf(node.mName);
     if (IsGeneratedName(name)) name.clear();
     const bool meshes = node.mNumMeshes > 0;
@@ -269,6 +272,8 @@ Outcome Import(std::string_view bytes, SceneFormat format, Assimp::Importer& imp
     // assimp catches its own allocations' failure and says so.
     const char* reason = importer.GetErrorString();
     if (reason && std::strcmp(reason, "std::bad_alloc") == 0) return Error::OutOfMemory();
+    if (reason && std::strcmp(reason, "FBX: The UnitScaleFactor must be non-zero") == 0)
+      return Error::Malformed(UnusableUnitReason("UnitScaleFactor", 0));
     return Error::Malformed(AssimpReason(reason));
   }
   if (!scene->mRootNode) return Error::Malformed("it holds no scene");
@@ -313,10 +318,14 @@ SceneReply DecodeAssimpScene(std::string_view bytes, SceneFormat format) {
     reply.read = Import(bytes, format, importer, scene);
     Matrix4 frame = kIdentity4;
     if (reply.read) reply.read = SceneFrame(scene->mMetaData, frame);
+    Matrix4 root = reply.read ? MatrixOf(scene->mRootNode->mTransformation) : kIdentity4;
+    if (reply.read)
+      reply.read = format == SceneFormat::Collada ? TakeColladaUnit(root, reply.unit)
+                                                  : FbxUnit(scene->mMetaData, reply.unit);
     if (reply.read) {
       std::vector<Placed> placed;
       DecodeMaterials(*scene, reply.scene);
-      DecodeNodes(*scene, frame, reply.scene, placed);
+      DecodeNodes(*scene, frame, root, reply.scene, placed);
       DecodeShapes(*scene, placed, reply);
     }
   } catch (const std::bad_alloc&) {
@@ -325,6 +334,7 @@ SceneReply DecodeAssimpScene(std::string_view bytes, SceneFormat format) {
     reply.read = Error::Malformed(AssimpReason(e.what()));
   }
   if (!reply.read) {
+    reply.unit = 1;
     reply.scene = DecodedScene{};
     reply.shapes.clear();
     reply.placements.clear();

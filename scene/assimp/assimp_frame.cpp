@@ -2,6 +2,8 @@
 
 #include <assimp/scene.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "common/number_format.h"
@@ -68,7 +70,68 @@ bool MetaInt(const aiMetadata& metadata, const char* key, std::int64_t& value) {
   return false;
 }
 
+bool UsableUnit(double unit) { return std::isfinite(unit) && unit > 0; }
+
+std::string ShortestText(const auto value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// The decimal a float is written with (the shortest that reads back as
+// it), times 10 to the power shift, as the double nearest to it.
+double WrittenDecimal(float value, int shift) {
+  char buffer[48];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  std::string text(buffer, written.ptr);
+  const std::size_t e = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+  text = text.substr(0, e) + "e" + std::to_string(exponent + shift);
+  double out = 0;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
+}
+
 }  // namespace
+
+std::string UnitText(double unit) { return ShortestText(unit); }
+
+std::string UnusableUnitReason(const char* setting, float value) {
+  return std::string("its unit (") + setting + " " + ShortestText(value) + ") is not a positive number";
+}
+
+Outcome FbxUnit(const aiMetadata* metadata, double& unit) {
+  unit = 1;
+  if (!metadata) return {};
+  double stored = 1;
+  float centimetres = 1;
+  if (metadata->Get("UnitScaleFactor", stored)) centimetres = float(stored);
+  else metadata->Get("UnitScaleFactor", centimetres);
+  if (!UsableUnit(centimetres)) return Error::Malformed(UnusableUnitReason("UnitScaleFactor", centimetres));
+  unit = WrittenDecimal(centimetres, -2);
+  return {};
+}
+
+Outcome TakeColladaUnit(Matrix4& root, double& unit) {
+  // root is the unit times the turn of the file's up axis: every entry of
+  // the first column but one is 0, that one is the unit or its negative,
+  // and the sign of the determinant is the unit's.
+  float scale = 0;
+  bool finite = true;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      finite = finite && std::isfinite(root[r][c]);
+      if (c == 0 && std::fabs(root[r][0]) > scale) scale = float(std::fabs(root[r][0]));
+    }
+  if (Determinant3(root) < 0) scale = -scale;
+  if (!finite) scale = NAN;  // an infinite unit too: assimp leaves no entry of it finite
+  if (!UsableUnit(scale)) return Error::Malformed(UnusableUnitReason("meter", scale));
+  unit = WrittenDecimal(scale, 0);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) root[r][c] /= double(scale);
+  return {};
+}
 
 Outcome SceneFrame(const aiMetadata* metadata, Matrix4& frame) {
   frame = kIdentity4;

@@ -3,6 +3,9 @@
 // assimp brings a Collada scene to y up itself (its up_axis); an FBX scene
 // keeps the axes its file declares (UpAxis, FrontAxis, CoordAxis and their
 // signs), which are turned here to y up, right handed, front towards +z.
+// The unit a file declares is read here too, as the size of one of its
+// units in Brix's units, which are metres: the unit of a .3ds Blender
+// writes and of glTF.
 #pragma once
 
 #include <array>
@@ -40,5 +43,24 @@ Matrix4 ToZUp(const Matrix4& m);
 // identity without them, and for every other format); fails saying why the
 // axes cannot be used (not three different axes, a sign other than 1 or -1).
 Outcome SceneFrame(const aiMetadata* metadata, Matrix4& frame);
+
+// The unit an FBX file's metadata declares: UnitScaleFactor, in
+// centimetres (1 where it has none), which assimp reads as a float: given
+// back as the decimal that float is written with. Fails saying why when it
+// is not a positive finite number.
+Outcome FbxUnit(const aiMetadata* metadata, double& unit);
+
+// The unit of a Collada file (<unit meter>, in metres), which assimp has
+// multiplied into the root node's transform as a float: taken out of root
+// again, and given back as the decimal that float is written with, as the
+// author wrote it. Fails saying why when it is not a positive finite
+// number.
+Outcome TakeColladaUnit(Matrix4& root, double& unit);
+
+// Why a unit cannot be used, as FbxUnit and TakeColladaUnit say it.
+std::string UnusableUnitReason(const char* setting, float value);
+
+// The shortest text that reads back as the number.
+std::string UnitText(double unit);
 
 }  // namespace brix

@@ -91,11 +91,13 @@ Error ReaderError(Error error, const std::string& stopped, const platform::Child
 struct AssimpMeshes {
   std::vector<ReplyShape> shapes;
   std::vector<ReplyPlacement> placements;
+  double fileUnit = 1;  // the file's, in metres
   double unitScale = 1;
 };
 
 // The mesh of a node: its shape's checks in their order around the names'
-// check, then its points placed in world space times the run's unit scale.
+// check, then its points placed in world space times the file's unit and
+// the run's unit scale.
 Outcome PlaceShape(const AssimpMeshes& meshes, std::size_t index, SourceMesh& out) {
   const ReplyPlacement& placement = meshes.placements.at(index);
   const ReplyShape& shape = meshes.shapes[placement.shape];
@@ -104,11 +106,12 @@ Outcome PlaceShape(const AssimpMeshes& meshes, std::size_t index, SourceMesh& ou
   if (Outcome names = CheckSceneNames(out); !names) return names;
   if (!shape.usable) return shape.usable;
   const Matrix4& world = placement.world;
-  const double unitScale = meshes.unitScale;
+  const double unit = meshes.fileUnit, unitScale = meshes.unitScale;
   out.vertices.reserve(shape.points.size());
   for (const Vector3& p : shape.points) {
     const Vector3d w = Transform(world, {p.x, p.y, p.z});
-    out.vertices.push_back({float(w.x * unitScale), float(w.y * unitScale), float(w.z * unitScale)});
+    out.vertices.push_back(
+        {float(w.x * unit * unitScale), float(w.y * unit * unitScale), float(w.z * unit * unitScale)});
   }
   out.texCoords = shape.texCoords;
   std::vector<std::uint32_t> corners(shape.corners.begin(), shape.corners.end());
@@ -157,10 +160,13 @@ Outcome ReadAssimpSceneApart(const RunContext& run, const std::string& path, Fil
   auto meshes = std::make_shared<AssimpMeshes>();
   meshes->shapes = std::move(reply.shapes);
   meshes->placements = std::move(reply.placements);
+  meshes->fileUnit = reply.unit;
   meshes->unitScale = run.scene.unitScale;
   for (ReplyShape& shape : meshes->shapes)
     if (!shape.usable) shape.usable = ReaderError(std::move(shape.usable.error()), stopped, limits);
   scene = std::move(reply.scene);
+  if (meshes->fileUnit != 1)
+    scene.notes.insert(scene.notes.begin(), {SceneNote::Kind::UnitApplied, {}, UnitText(meshes->fileUnit), 0});
   NameDecodedMeshes(path, scene);
   // Each mesh is made when it is fetched: one node's arrays at a time.
   scene.decodeMesh = [meshes](std::size_t index, SourceMesh& mesh) -> Outcome {

@@ -22,8 +22,9 @@ bool AssimpScenesRead();
 // first mesh when the node has no name; made a file name of its own by
 // NameDecodedMeshes, scene/mesh_names.h); a node's meshes (assimp splits
 // one per material) merged back into one mesh whose material is the first
-// one's; its positions in world space in the file's own units (FBX's
-// UnitScaleFactor is not applied; times the run's unit scale), turned from
+// one's; its positions in world space, in metres as the file's unit says
+// (FBX UnitScaleFactor, Collada <unit>; noted when it is not the metre,
+// refused when it is no positive number), times the run's unit scale, turned from
 // the file's axes (FBX UpAxis, FrontAxis, CoordAxis; Collada up_axis) to
 // z up; texture coordinates of the first set as stored (v = 0 at the
 // bottom, as in a .3ds); vertices numbered in the order the triangles

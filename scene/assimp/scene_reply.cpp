@@ -1,5 +1,6 @@
 #include "scene/assimp/scene_reply.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -194,6 +195,8 @@ bool Colour(float c) { return c >= 0.0f && c <= 1.0f; }
 
 bool ReadScene(ReplyReader& r, SceneReply& reply) {
   DecodedScene& scene = reply.scene;
+  reply.unit = r.F64();
+  if (!(std::isfinite(reply.unit) && reply.unit > 0)) return r.Fail();
   scene.materials.resize(r.Count(kMaterialBytes, kMaxRecords, sizeof(SourceMaterial)));
   for (SourceMaterial& m : scene.materials) {
     m.name = r.Text(kMaxReplyNameBytes);
@@ -256,6 +259,7 @@ std::string WriteSceneReply(const SceneReply& reply) {
     return std::move(w.out);
   }
   w.U8(0);
+  w.F64(reply.unit);
   const DecodedScene& scene = reply.scene;
   w.U32(std::uint32_t(scene.materials.size()));
   for (const SourceMaterial& m : scene.materials) {

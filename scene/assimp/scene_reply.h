@@ -9,8 +9,9 @@
 // with the placements), and where the node places it. The parent turns a
 // shape into the mesh of a node when the mesh is fetched.
 //
-// The form, little endian: "BXAR", u32 version (2), u8 answer (0 scene,
-// 1 error). An error: u8 ErrorKind, text reason. A scene: u32 materials
+// The form, little endian: "BXAR", u32 version (3), u8 answer (0 scene,
+// 1 error). An error: u8 ErrorKind, text reason. A scene: f64 unit (finite,
+// above 0); u32 materials
 // (text name, 3 x f32 diffuse, text texture map); u32 shapes (text material
 // name, u8 usable (0 usable, 1 failed before the names of its meshes are
 // checked, 2 after), for a failed one u8 ErrorKind and text reason, u32
@@ -34,7 +35,7 @@
 
 namespace brix {
 
-inline constexpr std::uint32_t kSceneReplyVersion = 2;
+inline constexpr std::uint32_t kSceneReplyVersion = 3;
 // The longest name the reply carries: assimp holds none longer (aiString).
 inline constexpr std::size_t kMaxReplyNameBytes = 1024;
 // The longest reason of an error.
@@ -61,6 +62,8 @@ struct ReplyPlacement {
 struct SceneReply {
   // The scene's: an error without a file when it cannot be read.
   Outcome read;
+  // The size of one of the file's units in metres, as the file declares it.
+  double unit = 1;
   // Materials, nodes, links and notes; the meshes by name only, usable,
   // without decodeMesh.
   DecodedScene scene;

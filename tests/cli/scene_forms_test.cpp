@@ -201,6 +201,70 @@ TEST(SceneFormsTest, UnitScaleReachesEveryFormAsTheThreeDsScaledByHand) {
   }
 }
 
+// An FBX or Collada scene stored in centimetres, saying so, gives the SRF
+// files of the same scene in metres byte for byte, and one log line more;
+// --unit-scale multiplies on top. (Numbers that the unit turns exactly.)
+TEST(SceneFormsTest, TheUnitAnFbxOrColladaDeclaresGivesTheSizeOfTheThreeDs) {
+  if (!AssimpScenesRead()) GTEST_SKIP() << "built without assimp";
+  const auto scene = [](float scale) {
+    const auto at = [scale](Vector3 v) { return Vector3{v.x * scale, v.y * scale, v.z * scale}; };
+    SceneBuilder b;
+    b.Mesh(BoxMesh("Box", at({0.25f, -0.5f, 0}), at({1.5f, 2, 0.75f})))
+        .Mesh(TriangleMesh("Tri", at({-1, 0, 0.5f}), at({3, 0.25f, 0}), at({0, 1.25f, 2})));
+    return b;
+  };
+  const std::string fbxUnit = "\"UnitScaleFactor\", \"double\", \"Number\", \"\",";
+  const std::string line = "The scene's unit is 0.01 m: its positions are multiplied by 0.01\n";
+  const struct {
+    const char* what;
+    SceneForm form;
+    float scale;  // of the numbers stored
+    std::string from, to;
+    std::vector<std::string> options;
+    float referenceScale;
+    std::string extraLine;
+  } cases[] = {
+      {"FBX in metres", SceneForm::Fbx, 1, "", "", {}, 1, ""},
+      {"FBX in centimetres", SceneForm::Fbx, 100, fbxUnit + "100", fbxUnit + "1", {}, 1, line},
+      {"Collada in metres", SceneForm::Collada, 1, "", "", {}, 1, ""},
+      {"Collada in centimetres", SceneForm::Collada, 100, "meter=\"1\"", "meter=\"0.01\"", {}, 1, line},
+      {"FBX in centimetres, scaled by 4", SceneForm::Fbx, 100, fbxUnit + "100", fbxUnit + "1",
+       {"--unit-scale", "4"}, 4, line},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir top;
+    fs::create_directories(top.File("want"));
+    fs::create_directories(top.File("got"));
+    const std::string reference =
+        WriteSceneFiles(top.path(), scene(c.referenceScale).InFirstUseOrder().BuildAs(SceneForm::ThreeDs, "s"));
+    std::vector<SceneFile> files = scene(c.scale).BuildAs(c.form, "s");
+    if (!c.from.empty()) {
+      const std::string before = files.front().bytes;
+      files.front().bytes = Replaced(before, c.from, c.to);
+      ASSERT_NE(files.front().bytes, before);
+    }
+    const std::string input = WriteSceneFiles(top.path(), files);
+    const ProgramResult want = RunConvert({"--srf", "-o", "want", reference}, top.path());
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(), {"--srf", "-o", "got", input});
+    const ProgramResult got = RunConvert(options, top.path());
+    ASSERT_EQ(want.exitStatus, 0) << want.out;
+    EXPECT_EQ(got.exitStatus, 0) << got.out;
+    // The log of the .3ds, naming the input and the folder, with the unit's
+    // line after the one that names the input.
+    std::string wantLog =
+        Replaced(Replaced(want.out, "s.3ds", fs::path(input).filename().string()), "SRF 'want/", "SRF 'got/");
+    const std::size_t reading = wantLog.find('\n', wantLog.find("Reading "));
+    ASSERT_NE(reading, std::string::npos) << wantLog;
+    wantLog.insert(reading + 1, c.extraLine);
+    EXPECT_EQ(got.out, wantLog);
+    const auto wantFiles = FilesBelow(top.File("want")), gotFiles = FilesBelow(top.File("got"));
+    EXPECT_EQ(gotFiles.size(), 2u);
+    EXPECT_EQ(gotFiles, wantFiles);
+  }
+}
+
 TEST(SceneFormsTest, UnitScaleMustBeANumberAboveZero) {
   const std::string kTooSmall = "is below 1.17549435e-38, the smallest normal single-precision number";
   const struct {

@@ -1,5 +1,5 @@
-// FBX and Collada through assimp: the file's axes turned to z up, FBX units
-// left as the author's, a node's meshes split by material merged back, a
+// FBX and Collada through assimp: the file's axes turned to z up, the unit
+// the file declares applied (and unusable ones refused), a node's meshes split by material merged back, a
 // mirroring placement keeping the triangles' front, assimp's failures as a
 // reason, and nothing printed by assimp. (The forms test proves the rest
 // against the .3ds of the same scene.)
@@ -59,9 +59,25 @@ std::string FbxAxes(const std::string& fbx, int up, int upSign, int front, int f
   return out;
 }
 
-// Each case: the file, and how each 3DS point (x, y, z) of the triangle
-// comes out; a mirrored one with its winding turned.
-TEST_F(AssimpSceneTest, TheFileAxesAreTurnedToZUpAndUnitsLeftAsStored) {
+// The fixture's FBX with its UnitScaleFactor (100, metres) set to value.
+std::string FbxUnit(const std::string& fbx, const std::string& value) {
+  return Replaced(fbx, "\"UnitScaleFactor\", \"double\", \"Number\", \"\",100",
+                  "\"UnitScaleFactor\", \"double\", \"Number\", \"\"," + value);
+}
+
+// The fixture's Collada with its <unit meter> (1) set to value.
+std::string ColladaUnit(const std::string& dae, const std::string& value) {
+  return Replaced(dae, "meter=\"1\"", "meter=\"" + value + "\"");
+}
+
+constexpr const char* kCentimetresLine = "The scene's unit is 0.01 m: its positions are multiplied by 0.01\r\n";
+
+Vector3 Centimetres(Vector3 p) { return {float(p.x * 0.01), float(p.y * 0.01), float(p.z * 0.01)}; }
+
+// Each case: the file, how each 3DS point (x, y, z) of the triangle comes
+// out, a mirrored one with its winding turned, and the log: a unit other
+// than the metre is applied and said.
+TEST_F(AssimpSceneTest, TheFileAxesAreTurnedToZUpAndTheDeclaredUnitApplied) {
   const std::string fbx = Triangle().BuildAs(SceneForm::Fbx, "t").front().bytes;
   const std::string dae = Triangle().BuildAs(SceneForm::Collada, "t").front().bytes;
   struct Case {
@@ -70,39 +86,50 @@ TEST_F(AssimpSceneTest, TheFileAxesAreTurnedToZUpAndUnitsLeftAsStored) {
     const char* name;
     Vector3 (*point)(Vector3);
     bool mirrored;
+    const char* log;
   };
   const Case cases[] = {
-      {"FBX y up", fbx, "a.fbx", [](Vector3 p) { return p; }, false},
-      {"FBX in metres",
-       Replaced(fbx, "\"UnitScaleFactor\", \"double\", \"Number\", \"\",1",
-                "\"UnitScaleFactor\", \"double\", \"Number\", \"\",100"),
-       "b.fbx", [](Vector3 p) { return p; }, false},
+      {"FBX y up in metres", fbx, "a.fbx", [](Vector3 p) { return p; }, false, ""},
+      {"FBX in centimetres", FbxUnit(fbx, "1"), "b.fbx", Centimetres, false, kCentimetresLine},
+      {"FBX in inches", FbxUnit(fbx, "2.54"), "i.fbx",
+       [](Vector3 p) {
+         return Vector3{float(p.x * 0.0254), float(p.y * 0.0254), float(p.z * 0.0254)};
+       },
+       false, "The scene's unit is 0.0254 m: its positions are multiplied by 0.0254\r\n"},
       // The stored (x, z, -y) read as z up (3ds Max's axes).
       {"FBX z up", FbxAxes(fbx, 2, 1, 1, -1, 0, 1), "c.fbx",
        [](Vector3 p) {
          return Vector3{p.x, p.z, -p.y};
        },
-       false},
+       false, ""},
       {"FBX x mirrored", FbxAxes(fbx, 1, 1, 2, 1, 0, -1), "d.fbx",
        [](Vector3 p) {
          return Vector3{-p.x, p.y, p.z};
        },
-       true},
-      {"Collada z up", dae, "e.dae", [](Vector3 p) { return p; }, false},
+       true, ""},
+      {"Collada z up in metres", dae, "e.dae", [](Vector3 p) { return p; }, false, ""},
       // The stored (x, y, z) read as y up.
       {"Collada y up", Replaced(dae, "Z_UP", "Y_UP"), "f.dae",
        [](Vector3 p) {
          return Vector3{p.x, -p.z, p.y};
        },
-       false},
+       false, ""},
+      {"Collada in centimetres", ColladaUnit(dae, "0.01"), "g.dae", Centimetres, false, kCentimetresLine},
+      {"Collada y up in centimetres", ColladaUnit(Replaced(dae, "Z_UP", "Y_UP"), "0.01"), "h.dae",
+       [](Vector3 p) {
+         return Centimetres({p.x, -p.z, p.y});
+       },
+       false, kCentimetresLine},
   };
   const MeshSpec want = TriangleMesh("Tri", {1, 2, 3}, {4, -5, 6}, {7, 8, -9});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Each variant was made.
-    const bool original = &c == &cases[0] || &c == &cases[4];
+    const bool original = &c == &cases[0] || &c == &cases[5];
     EXPECT_EQ(c.bytes == fbx || c.bytes == dae, original);
+    host.log.clear();
     const SourceMesh mesh = OnlyMesh(c.bytes, c.name);
+    EXPECT_EQ(host.log, c.log);
     ASSERT_EQ(mesh.vertices.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(mesh.vertices[k], c.point(want.points[k])) << k;
     ASSERT_EQ(mesh.faces.size(), 1u);
@@ -110,6 +137,36 @@ TEST_F(AssimpSceneTest, TheFileAxesAreTurnedToZUpAndUnitsLeftAsStored) {
     EXPECT_EQ(face.indices[0], 0);
     EXPECT_EQ(face.indices[1], c.mirrored ? 2 : 1);
     EXPECT_EQ(face.indices[2], c.mirrored ? 1 : 2);
+  }
+}
+
+// A unit that is no size refuses the scene, saying which it is.
+TEST_F(AssimpSceneTest, AUnitThatIsNotAPositiveNumberRefusesTheScene) {
+  const std::string fbx = Triangle().BuildAs(SceneForm::Fbx, "t").front().bytes;
+  const std::string dae = Triangle().BuildAs(SceneForm::Collada, "t").front().bytes;
+  struct Case {
+    std::string bytes;
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {FbxUnit(fbx, "0"), "zero.fbx", "its unit (UnitScaleFactor 0) is not a positive number"},
+      {FbxUnit(fbx, "-100"), "negative.fbx", "its unit (UnitScaleFactor -100) is not a positive number"},
+      {FbxUnit(fbx, "nan"), "nan.fbx", "its unit (UnitScaleFactor nan) is not a positive number"},
+      {FbxUnit(fbx, "inf"), "inf.fbx", "its unit (UnitScaleFactor inf) is not a positive number"},
+      {ColladaUnit(dae, "0"), "zero.dae", "its unit (meter 0) is not a positive number"},
+      {ColladaUnit(dae, "-0.01"), "negative.dae", "its unit (meter -0.01) is not a positive number"},
+      {ColladaUnit(Replaced(dae, "Z_UP", "Y_UP"), "-2"), "negative-y.dae",
+       "its unit (meter -2) is not a positive number"},
+      {ColladaUnit(dae, "nan"), "nan.dae", "its unit (meter nan) is not a positive number"},
+      {ColladaUnit(dae, "inf"), "inf.dae", "its unit (meter nan) is not a positive number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.bytes, c.name[std::string(c.name).size() - 1] == 'x' ? fbx : dae);
+    std::string why;
+    EXPECT_EQ(WithReason(OpenScene(run, Write(c.bytes, c.name)), why), OpenResult::ReadFailed);
+    EXPECT_EQ(why, c.reason);
   }
 }
 

@@ -23,8 +23,8 @@ std::string Repeat(const std::string& text, std::size_t times) {
 }
 
 std::string U32(std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-// The magic, the version and the answer of a scene.
-std::string Header() { return "BXAR" + U32(kSceneReplyVersion) + '\0'; }
+// The magic, the version, the answer of a scene and its unit of 1.
+std::string Header() { return "BXAR" + U32(kSceneReplyVersion) + '\0' + std::string("\0\0\0\0\0\0\xf0\x3f", 8); }
 
 std::string F32(float f) {
   std::uint32_t bits;
@@ -34,6 +34,7 @@ std::string F32(float f) {
 
 SceneReply Sample() {
   SceneReply reply;
+  reply.unit = 0.0254;
   DecodedScene& s = reply.scene;
   s.materials.push_back({"Red", {1.0f, 0.0f, 0.25f}, "red.png"});
   s.materials.push_back({"", {0, 0, 0}, ""});
@@ -81,6 +82,7 @@ void ExpectSameOutcome(const Outcome& a, const Outcome& b) {
 
 void ExpectSame(const SceneReply& a, const SceneReply& b) {
   ExpectSameOutcome(a.read, b.read);
+  EXPECT_EQ(a.unit, b.unit);
   const DecodedScene &x = a.scene, &y = b.scene;
   ASSERT_EQ(x.materials.size(), y.materials.size());
   for (std::size_t i = 0; i < x.materials.size(); ++i) {
@@ -156,6 +158,15 @@ void ExpectRefused(std::string_view bytes) {
   EXPECT_EQ(read.error().kind, ErrorKind::Malformed);
   EXPECT_EQ(read.error().reason, "its answer cannot be read");
   EXPECT_TRUE(reply.scene.meshes.empty() && reply.shapes.empty() && reply.read);
+}
+
+TEST(SceneReplyTest, AUnitThatIsNoPositiveNumberIsRefused) {
+  for (double unit : {0.0, -0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    SCOPED_TRACE(unit);
+    SceneReply reply = Sample();
+    reply.unit = unit;
+    ExpectRefused(WriteSceneReply(reply));
+  }
 }
 
 // The records an answer makes are priced as they are read: an answer that

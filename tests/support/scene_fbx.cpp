@@ -2,8 +2,8 @@
 // its faces as polygons of three corners, its texture coordinates by
 // polygon corner, its first material for all its faces), one Model per
 // mesh placing it, connected as the hierarchy of object nodes; y up as FBX
-// declares by default (UpAxis 1, FrontAxis 2, CoordAxis 0), in centimetres
-// (UnitScaleFactor 1).
+// declares by default (UpAxis 1, FrontAxis 2, CoordAxis 0), in metres
+// (UnitScaleFactor 100, in centimetres), the unit of the builder's numbers.
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -124,7 +124,7 @@ std::string MakeFbx(const std::vector<MeshSpec>& meshes, const std::vector<std::
          Property("UpAxis", "int", "Integer", "1") + Property("UpAxisSign", "int", "Integer", "1") +
          Property("FrontAxis", "int", "Integer", "2") + Property("FrontAxisSign", "int", "Integer", "1") +
          Property("CoordAxis", "int", "Integer", "0") + Property("CoordAxisSign", "int", "Integer", "1") +
-         Property("UnitScaleFactor", "double", "Number", "1") + "\t}\n}\n\nObjects:  {\n" + objects +
+         Property("UnitScaleFactor", "double", "Number", "100") + "\t}\n}\n\nObjects:  {\n" + objects +
          "}\n\nConnections:  {\n" + connections + "}\n";
 }
 

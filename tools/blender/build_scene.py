@@ -55,13 +55,12 @@ bpy.ops.export_scene.gltf(filepath=out_base + ".gltf", export_format="GLTF_SEPAR
                           export_lights=False)
 bpy.ops.wm.obj_export(filepath=out_base + ".obj", export_normals=False, export_uv=True, export_materials=True,
                       forward_axis="NEGATIVE_Z", up_axis="Y")
-# The numbers as the author typed them: Blender's metres stored as they are
-# with UnitScaleFactor 100 (Brix does not apply UnitScaleFactor; Blender's
-# default, FBX_SCALE_NONE, stores centimetres instead), and Blender's z up
-# (a y-up export turns every root object by -90 degrees, which the file
-# holds only to about 2.4e-7).
+# Blender's default units: centimetres (FBX_SCALE_NONE, UnitScaleFactor 1),
+# which Brix takes back to metres; and Blender's z up (a y-up export turns
+# every root object by -90 degrees, which the file holds only to about
+# 2.4e-7: a coordinate of 0 comes back as -0.000 in a .Bldg).
 bpy.ops.export_scene.fbx(filepath=out_base + ".fbx", use_selection=False, apply_unit_scale=True,
-                         apply_scale_options="FBX_SCALE_UNITS", global_scale=1.0, axis_forward="Y", axis_up="Z",
+                         apply_scale_options="FBX_SCALE_NONE", global_scale=1.0, axis_forward="Y", axis_up="Z",
                          bake_space_transform=False, object_types={"MESH"}, use_mesh_modifiers=False,
                          mesh_smooth_type="OFF", add_leaf_bones=False, bake_anim=False, path_mode="AUTO")
 if bpy.app.build_options.collada:

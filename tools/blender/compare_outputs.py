@@ -27,6 +27,7 @@ EXAMPLES = [
     ("house/house", ["--bldg"]),
     ("face/face", ["--muscle"]),
 ]
+CENTIMETRES_LINE = "The scene's unit is 0.01 m: its positions are multiplied by 0.01\n"
 EXTENSION = {"3ds": ".3ds", "gltf": ".gltf", "obj": ".obj", "fbx": ".fbx", "dae": ".dae"}
 # Exporters that write the objects in an order of their own: what their
 # scenes give in another order only is a note.
@@ -148,11 +149,16 @@ def main():
             if got[0] != want[0]:
                 problems.append(f"exit status {got[0]}")
             reordered = []
-            if got[1] != want[1]:
-                if sorted(got[1].splitlines()) == sorted(want[1].splitlines()):
+            log = got[1]
+            if form == "fbx" and CENTIMETRES_LINE in log:
+                # Blender's default FBX export stores centimetres and says so.
+                log = log.replace(CENTIMETRES_LINE, "")
+                notes.append("the file's unit, 0.01 m, applied")
+            if log != want[1]:
+                if sorted(log.splitlines()) == sorted(want[1].splitlines()):
                     reordered.append("the log")
                 else:
-                    lines = [f"  {a!r} / {b!r}" for a, b in zip(got[1].splitlines(), want[1].splitlines()) if a != b]
+                    lines = [f"  {a!r} / {b!r}" for a, b in zip(log.splitlines(), want[1].splitlines()) if a != b]
                     problems.append("the log differs:\n" + "\n".join(lines[:8]))
             if got[2] != want[2]:
                 problems.append(f"the messages differ: {got[2]!r} / {want[2]!r}")
