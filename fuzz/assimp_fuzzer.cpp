@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ReplyShape& shape : read.shapes)
       fuzz::Expect(shape.usable || shape.points.empty(), "a shape that cannot be used kept its points");
   }
-  fuzz::CheckHeapBound(peak, size, 64, std::size_t(4) << 20);
+  // What Brix's checks keep assimp within, as they keep a whole run: 16
+  // times the input and 64 MB (the reader's own address-space limit, far
+  // above, ends it in any case).
+  fuzz::CheckHeapBound(peak, size, 16, std::size_t(64) << 20);
   return 0;
 }
