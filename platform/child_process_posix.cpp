@@ -27,23 +27,10 @@
 
 #include "platform/child_process.h"
 
-// Builds whose shadow memory rules out an address space limit; under
-// ThreadSanitizer, whose start writes a file of its own, no file size limit
-// either.
-#if defined(__SANITIZE_THREAD__)
-#define BRIX_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define BRIX_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(BRIX_THREAD_SANITIZER)
-#define BRIX_SHADOW_MEMORY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define BRIX_SHADOW_MEMORY 1
-#endif
-#endif
+// Builds whose shadow memory rules out an address space limit
+// (BRIX_SHADOW_MEMORY); under ThreadSanitizer, whose start writes a file of
+// its own, no file size limit either.
+#include "platform/sanitizers.h"
 
 namespace brix::platform {
 namespace {

@@ -21,17 +21,10 @@
 #include <vector>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "platform/sanitizers.h"
+#if defined(BRIX_LEAK_SANITIZER) && __has_include(<sanitizer/lsan_interface.h>)
 #define BRIX_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define BRIX_LEAK_CHECK 1
-#endif
-#endif
-#if defined(BRIX_LEAK_CHECK) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
-#else
-#undef BRIX_LEAK_CHECK
 #endif
 
 #include "platform/child_process.h"

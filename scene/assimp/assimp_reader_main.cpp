@@ -10,17 +10,13 @@
 #include <string>
 
 #include "platform/child_process.h"
+#include "platform/sanitizers.h"
 #include "scene/assimp/assimp_decode.h"
 
 // Under AddressSanitizer a crash of assimp ends the reader as it would end
 // without it (by its signal), not as a sanitizer report with exit status 1:
 // Brix tells the author what happened to the reader either way.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIX_READER_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(BRIX_READER_SANITIZED)
+#if defined(BRIX_ADDRESS_SANITIZER)
 extern "C" const char* __asan_default_options() {
   return "handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0:handle_sigill=0";
 }

@@ -44,19 +44,14 @@
 #endif
 
 #include "platform/child_process.h"
+#include "platform/sanitizers.h"
 
 // A crash ends it with its signal under AddressSanitizer and
 // ThreadSanitizer too, whose own report would end it with an exit code.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BRIX_ADDRESS_SANITIZER)
 extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
-#elif defined(__SANITIZE_THREAD__)
+#elif defined(BRIX_THREAD_SANITIZER)
 extern "C" const char* __tsan_default_options() { return "handle_segv=0"; }
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
-#elif __has_feature(thread_sanitizer)
-extern "C" const char* __tsan_default_options() { return "handle_segv=0"; }
-#endif
 #endif
 
 namespace {

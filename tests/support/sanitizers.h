@@ -2,12 +2,10 @@
 // AddressSanitizer, whose shadow memory rules out an address space limit.
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "platform/sanitizers.h"
+
+#if defined(BRIX_ADDRESS_SANITIZER)
 #define BRIX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIX_UNDER_ASAN 1
-#endif
 #endif
 
 // UndefinedBehaviorSanitizer, built with AddressSanitizer here, checks a
