@@ -260,12 +260,7 @@ TEST(CountBombsRegressionTest, RefusedOrReadWithinMemory) {
     EXPECT_TRUE(WithinMemory(MemoryBoundFor(Bytes(files)), [&] {
       RecordingHost host;
       RunContext run(host);
-      ScenePtr scene;
-      bool read = OpenAsRun(run, path, scene) == OpenResult::Ok;
-      for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
-        SourceMeshPtr mesh;
-        read = Fetch(run, *scene, i, mesh) == FetchResult::Ok && read;
-      }
+      const bool read = OpenAndFetchEveryMesh(run, path);
       return refusal.empty() ? read : !read && host.log.find(refusal) != std::string::npos;
     }));
   }

@@ -542,12 +542,7 @@ TEST(GltfCompressedBombsTest, RefusedOrReadWithinMemory) {
     EXPECT_TRUE(WithinMemory(MemoryBoundFor(bytes), [&] {
       RecordingHost host;
       RunContext run(host);
-      ScenePtr scene;
-      bool read = OpenAsRun(run, path, scene) == OpenResult::Ok;
-      for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
-        SourceMeshPtr mesh;
-        read = Fetch(run, *scene, i, mesh) == FetchResult::Ok && read;
-      }
+      const bool read = OpenAndFetchEveryMesh(run, path);
       return c.problem.empty() ? read : !read && host.log.find("is malformed: " + c.problem) != std::string::npos;
     }));
   }

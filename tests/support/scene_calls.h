@@ -57,6 +57,18 @@ inline FetchResult Fetch(const RunContext& run, const Scene& scene, int index, S
   return mesh ? FetchResult::Ok : FetchResult::None;
 }
 
+// Opens the scene at path as a run does and fetches every mesh: true when
+// it opened and each mesh was fetched; the run's host has the log.
+inline bool OpenAndFetchEveryMesh(const RunContext& run, const std::string& path) {
+  ScenePtr scene;
+  bool read = OpenAsRun(run, path, scene) == OpenResult::Ok;
+  for (int i = 0; scene && i < CountMeshes(*scene); ++i) {
+    SourceMeshPtr mesh;
+    read = Fetch(run, *scene, i, mesh) == FetchResult::Ok && read;
+  }
+  return read;
+}
+
 inline FetchResult FetchMaterial(const Scene& scene, std::string_view name, SourceMaterialPtr& material) {
   if (!GetMaterial(scene, name, material)) return FetchResult::Failed;
   return material ? FetchResult::Ok : FetchResult::None;
